@@ -1,0 +1,83 @@
+#include "UObject/NameTypes.h"
+
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace
+{
+	struct FLowerHash
+	{
+		size_t operator()(const std::u16string& Key) const { return HashStringIgnoreCase(Key.c_str(), static_cast<int32>(Key.size())); }
+	};
+
+	struct FLowerEqual
+	{
+		bool operator()(const std::u16string& A, const std::u16string& B) const
+		{
+			return A.size() == B.size() && FCString::Stricmp(A.c_str(), B.c_str()) == 0;
+		}
+	};
+
+	// Names are created from animation worker threads too, so the table is locked.
+	struct FNameTable
+	{
+		std::mutex Mutex;
+		std::vector<std::u16string> Entries{std::u16string(u"None")};
+		std::unordered_map<std::u16string, uint32, FLowerHash, FLowerEqual> Lookup{{std::u16string(u"None"), 0u}};
+
+		uint32 FindOrAdd(const TCHAR* Text, EFindName FindType)
+		{
+			const std::u16string Key(Text);
+			std::lock_guard<std::mutex> Lock(Mutex);
+			const auto Found = Lookup.find(Key);
+			if (Found != Lookup.end())
+			{
+				return Found->second;
+			}
+			if (FindType == FNAME_Find)
+			{
+				return 0;
+			}
+			const uint32 NewIndex = static_cast<uint32>(Entries.size());
+			Entries.push_back(Key);
+			Lookup.emplace(Key, NewIndex);
+			return NewIndex;
+		}
+
+		std::u16string Get(uint32 Index)
+		{
+			std::lock_guard<std::mutex> Lock(Mutex);
+			return Entries[Index];
+		}
+	};
+
+	FNameTable& GetNameTable()
+	{
+		static FNameTable Table;
+		return Table;
+	}
+}
+
+FName::FName(const TCHAR* Name, EFindName FindType)
+{
+	if (Name && *Name)
+	{
+		Index = GetNameTable().FindOrAdd(Name, FindType);
+	}
+}
+
+FName::FName(const ANSICHAR* Name, EFindName FindType)
+	: FName(*FString(Name), FindType)
+{
+}
+
+FString FName::ToString() const
+{
+	return FString(GetNameTable().Get(Index));
+}
+
+bool FName::operator==(const TCHAR* Other) const
+{
+	return ToString() == Other;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "CoreTypes.h"
+
+#include <atomic>
+
+class FOutputDeviceRedirector;
+
+// Frames the engine loop has completed; read from animation worker threads, so it is atomic.
+extern CORE_API std::atomic<uint64> GFrameCounter;
+extern CORE_API bool GIsEditor;
+extern CORE_API bool GIsAutomationTesting;
+extern CORE_API FOutputDeviceRedirector* GLog;
+
+// The game thread is the thread that loaded Core (the host's main thread).
+CORE_API bool IsInGameThread();

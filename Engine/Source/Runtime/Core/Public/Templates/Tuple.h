@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Templates/TypeHash.h"
+#include "Templates/UnrealTemplate.h"
+
+#include <tuple>
+
+template <typename KeyType, typename ValueType>
+struct TPair
+{
+	KeyType Key;
+	ValueType Value;
+
+	TPair() = default;
+	template <typename K, typename V>
+	TPair(K&& InKey, V&& InValue)
+		: Key(Forward<K>(InKey))
+		, Value(Forward<V>(InValue))
+	{
+	}
+
+	bool operator==(const TPair& Other) const { return Key == Other.Key && Value == Other.Value; }
+	bool operator!=(const TPair& Other) const { return !(*this == Other); }
+	bool operator<(const TPair& Other) const { return Key < Other.Key || (!(Other.Key < Key) && Value < Other.Value); }
+};
+
+template <typename K, typename V>
+TPair<std::decay_t<K>, std::decay_t<V>> MakeTuple(K&& Key, V&& Value)
+{
+	return TPair<std::decay_t<K>, std::decay_t<V>>(Forward<K>(Key), Forward<V>(Value));
+}
+
+template <typename K, typename V>
+uint32 GetTypeHash(const TPair<K, V>& Pair)
+{
+	return HashCombine(GetTypeHash(Pair.Key), GetTypeHash(Pair.Value));
+}
+
+template <typename... Types>
+using TTuple = std::tuple<Types...>;
