@@ -34,6 +34,36 @@ function(ue_read_third_party BuildCsText OutVar)
 	set(${OutVar} "${Names}" PARENT_SCOPE)
 endfunction()
 
+# Reflection: when any of Headers declares a UCLASS, USTRUCT, UENUM or UINTERFACE, the header tool runs at build time
+# (again whenever a header or the tool changes) and writes X.generated.h and X.gen.cpp per header into
+# Intermediate/<Name>/Inc, which goes on Target's include path; <Name>.init.gen.cpp compiles them into Target.
+# Adding the first reflected type to a module needs a re-run of the configure step.
+function(ue_add_reflection Target Name)
+	set(Headers ${ARGN})
+	set(HasReflection FALSE)
+	foreach(Header IN LISTS Headers)
+		file(STRINGS "${Header}" Markers REGEX "^[ \t]*(UCLASS|USTRUCT|UENUM|UINTERFACE)[ \t]*\\(" LIMIT_COUNT 1)
+		if(Markers)
+			set(HasReflection TRUE)
+			break()
+		endif()
+	endforeach()
+	if(NOT HasReflection)
+		return()
+	endif()
+	set(GeneratedDir "${CMAKE_BINARY_DIR}/Intermediate/${Name}/Inc")
+	set(ResponseFile "${CMAKE_BINARY_DIR}/Intermediate/${Name}/Headers.rsp")
+	list(JOIN Headers "\n" HeaderLines)
+	file(GENERATE OUTPUT "${ResponseFile}" CONTENT "${HeaderLines}\n")
+	add_custom_command(OUTPUT "${GeneratedDir}/${Name}.init.gen.cpp"
+		COMMAND HeaderTool --module ${Name} --root "${CMAKE_SOURCE_DIR}" --output "${GeneratedDir}" "@${ResponseFile}"
+		DEPENDS HeaderTool ${Headers} "${ResponseFile}"
+		COMMENT "Generating reflection code for ${Name}"
+		VERBATIM)
+	target_sources(${Target} PRIVATE "${GeneratedDir}/${Name}.init.gen.cpp")
+	target_include_directories(${Target} PUBLIC "${GeneratedDir}")
+endfunction()
+
 # Declares one module. Engine modules export everything; plug-in modules export only their *_API symbols.
 function(ue_add_module ModuleDir Kind)
 	file(GLOB BuildCs "${ModuleDir}/*.Build.cs")
@@ -46,6 +76,8 @@ function(ue_add_module ModuleDir Kind)
 	add_library(${Target} SHARED ${Sources})
 	set_target_properties(${Target} PROPERTIES PREFIX "lib" OUTPUT_NAME "${Target}")
 	target_include_directories(${Target} PUBLIC "${ModuleDir}/Public" PRIVATE "${ModuleDir}/Private")
+	file(GLOB_RECURSE Headers CONFIGURE_DEPENDS "${ModuleDir}/Public/*.h" "${ModuleDir}/Private/*.h")
+	ue_add_reflection(${Target} ${Module} ${Headers})
 	target_compile_definitions(${Target}
 		PRIVATE ${ModuleUpper}_API=__attribute__\(\(visibility\(\"default\"\)\)\) UE_MODULE_NAME=\"${Module}\"
 		INTERFACE ${ModuleUpper}_API=)
@@ -106,7 +138,9 @@ function(ue_link_modules)
 		if(TestSources)
 			add_executable(${Module}Tests ${TestSources})
 			target_include_directories(${Module}Tests PRIVATE "${ModuleDir}/Private" "${ModuleDir}/Tests")
-			target_link_libraries(${Module}Tests PRIVATE UnrealEditor-${Module} UeTestSupport GTest::gtest GTest::gmock)
+			target_link_libraries(${Module}Tests PRIVATE UnrealEditor-${Module} UeTestSupport GTest::gtest_main GTest::gmock)
+			file(GLOB_RECURSE TestHeaders CONFIGURE_DEPENDS "${ModuleDir}/Tests/*.h")
+			ue_add_reflection(${Module}Tests ${Module}Tests ${TestHeaders})
 			add_test(NAME ${Module}Tests COMMAND ${Module}Tests)
 		endif()
 	endforeach()

@@ -488,10 +488,6 @@ FString FString::SanitizeFloat(double Value, int32 MinFractionalDigits)
 		End = Dot;
 	}
 	Result.LeftInline(End);
-	while (Result.Len() < MinEnd)
-	{
-		Result.AppendChar('0');
-	}
 	return Result;
 }
 

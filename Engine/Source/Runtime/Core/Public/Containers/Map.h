@@ -83,54 +83,46 @@ public:
 		return Table.Append(ElementType(Key, Default)).Value;
 	}
 
-	template <typename ComparableKey>
-	ValueType* Find(const ComparableKey& Key)
+	ValueType* Find(const KeyType& Key)
 	{
 		ElementType* Pair = Table.Find(Key);
 		return Pair ? &Pair->Value : nullptr;
 	}
 
-	template <typename ComparableKey>
-	const ValueType* Find(const ComparableKey& Key) const
+	const ValueType* Find(const KeyType& Key) const
 	{
 		const ElementType* Pair = Table.Find(Key);
 		return Pair ? &Pair->Value : nullptr;
 	}
 
-	template <typename ComparableKey>
-	ValueType FindRef(const ComparableKey& Key) const
+	ValueType FindRef(const KeyType& Key) const
 	{
 		const ValueType* Value = Find(Key);
 		return Value ? *Value : ValueType();
 	}
 
-	template <typename ComparableKey>
-	ValueType FindRef(const ComparableKey& Key, ValueType Default) const
+	ValueType FindRef(const KeyType& Key, ValueType Default) const
 	{
 		const ValueType* Value = Find(Key);
 		return Value ? *Value : Default;
 	}
 
-	template <typename ComparableKey>
-	ValueType& FindChecked(const ComparableKey& Key)
+	ValueType& FindChecked(const KeyType& Key)
 	{
 		ValueType* Value = Find(Key);
 		check(Value != nullptr);
 		return *Value;
 	}
 
-	template <typename ComparableKey>
-	const ValueType& FindChecked(const ComparableKey& Key) const
+	const ValueType& FindChecked(const KeyType& Key) const
 	{
 		const ValueType* Value = Find(Key);
 		check(Value != nullptr);
 		return *Value;
 	}
 
-	template <typename ComparableKey>
-	ValueType& operator[](const ComparableKey& Key) { return FindChecked(Key); }
-	template <typename ComparableKey>
-	const ValueType& operator[](const ComparableKey& Key) const { return FindChecked(Key); }
+	ValueType& operator[](const KeyType& Key) { return FindChecked(Key); }
+	const ValueType& operator[](const KeyType& Key) const { return FindChecked(Key); }
 
 	const KeyType* FindKey(const ValueType& Value) const
 	{
@@ -144,14 +136,11 @@ public:
 		return nullptr;
 	}
 
-	template <typename ComparableKey>
-	bool Contains(const ComparableKey& Key) const { return Table.Find(Key) != nullptr; }
+	bool Contains(const KeyType& Key) const { return Table.Find(Key) != nullptr; }
 
-	template <typename ComparableKey>
-	int32 Remove(const ComparableKey& Key) { return Table.Remove(Key) ? 1 : 0; }
+	int32 Remove(const KeyType& Key) { return Table.Remove(Key) ? 1 : 0; }
 
-	template <typename ComparableKey>
-	bool RemoveAndCopyValue(const ComparableKey& Key, ValueType& OutRemovedValue)
+	bool RemoveAndCopyValue(const KeyType& Key, ValueType& OutRemovedValue)
 	{
 		ValueType* Value = Find(Key);
 		if (!Value)
@@ -163,8 +152,7 @@ public:
 		return true;
 	}
 
-	template <typename ComparableKey>
-	ValueType FindAndRemoveChecked(const ComparableKey& Key)
+	ValueType FindAndRemoveChecked(const KeyType& Key)
 	{
 		ValueType Result;
 		const bool bRemoved = RemoveAndCopyValue(Key, Result);

@@ -66,7 +66,7 @@ public:
 	// "{0}" and "{Name}" are replaced by the matching argument; a backtick escapes the next brace.
 	static FText Format(const FText& Pattern, const FFormatNamedArguments& Arguments);
 	static FText Format(const FText& Pattern, const FFormatOrderedArguments& Arguments);
-	template <typename... ArgTypes>
+	template <typename... ArgTypes, typename = std::enable_if_t<(std::is_constructible_v<FFormatArgumentValue, ArgTypes> && ...)>>
 	static FText Format(const FText& Pattern, ArgTypes&&... Args);
 	template <typename... ArgTypes>
 	static FText FormatOrdered(const FText& Pattern, ArgTypes&&... Args) { return Format(Pattern, Forward<ArgTypes>(Args)...); }
@@ -111,7 +111,7 @@ private:
 
 typedef FText FTextFormat;
 
-template <typename... ArgTypes>
+template <typename... ArgTypes, typename>
 FText FText::Format(const FText& Pattern, ArgTypes&&... Args)
 {
 	const FFormatOrderedArguments Ordered = {FFormatArgumentValue(Forward<ArgTypes>(Args))...};
