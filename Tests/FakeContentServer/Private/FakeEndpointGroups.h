@@ -1,0 +1,17 @@
+// The endpoint groups of the fake content server. Each group lives in a file of its own and registers its routes (and
+// creates its state with FFakeContentServer::GetState) when a server is built; a new group adds one function here and
+// one call in RegisterAllEndpointGroups.
+#pragma once
+
+namespace FakeContent
+{
+	class FFakeContentServer;
+
+	/** "/api/login", "/api/plugin/register", "/api/logout", "/api/check_token", "/api/chunk-owners", "/admin/login". */
+	void RegisterAccountEndpoints(FFakeContentServer& Server);
+
+	inline void RegisterAllEndpointGroups(FFakeContentServer& Server)
+	{
+		RegisterAccountEndpoints(Server);
+	}
+}

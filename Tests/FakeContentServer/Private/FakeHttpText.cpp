@@ -1,0 +1,166 @@
+#include "FakeHttpText.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace FakeContent
+{
+	namespace
+	{
+		char LowerAscii(char C)
+		{
+			return static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+		}
+
+		/** Value of Param="..." in a header such as Content-Disposition; nullopt when absent. */
+		std::optional<std::string> FindQuotedParam(std::string_view Header, std::string_view Param)
+		{
+			const std::string Needle = std::string("; ") + std::string(Param) + "=\"";
+			const size_t Start = Header.find(Needle);
+			if (Start == std::string_view::npos)
+			{
+				return std::nullopt;
+			}
+			const size_t ValueStart = Start + Needle.size();
+			const size_t End = Header.find('"', ValueStart);
+			if (End == std::string_view::npos)
+			{
+				return std::nullopt;
+			}
+			return std::string(Header.substr(ValueStart, End - ValueStart));
+		}
+
+		bool ParsePartHeaders(std::string_view HeaderText, FMultipartPart& Part)
+		{
+			size_t LineStart = 0;
+			while (LineStart < HeaderText.size())
+			{
+				size_t LineEnd = HeaderText.find("\r\n", LineStart);
+				if (LineEnd == std::string_view::npos)
+				{
+					LineEnd = HeaderText.size();
+				}
+				const std::string_view Line = HeaderText.substr(LineStart, LineEnd - LineStart);
+				const size_t Colon = Line.find(':');
+				if (Colon == std::string_view::npos)
+				{
+					return false;
+				}
+				const std::string_view Name = Line.substr(0, Colon);
+				const std::string_view Value = Line.substr(std::min(Line.size(), Colon + 2));
+				if (EqualsIgnoreCase(Name, "Content-Disposition"))
+				{
+					Part.Name = FindQuotedParam(Value, "name").value_or(std::string());
+					const std::optional<std::string> FileName = FindQuotedParam(Value, "filename");
+					Part.bHasFileName = FileName.has_value();
+					Part.FileName = FileName.value_or(std::string());
+				}
+				else if (EqualsIgnoreCase(Name, "Content-Type"))
+				{
+					Part.ContentType = std::string(Value);
+				}
+				LineStart = LineEnd + 2;
+			}
+			return true;
+		}
+	}
+
+	bool EqualsIgnoreCase(std::string_view A, std::string_view B)
+	{
+		return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) { return LowerAscii(X) == LowerAscii(Y); });
+	}
+
+	bool StartsWithIgnoreCase(std::string_view Text, std::string_view Prefix)
+	{
+		return Text.size() >= Prefix.size() && EqualsIgnoreCase(Text.substr(0, Prefix.size()), Prefix);
+	}
+
+	FHeaderList ParseUrlEncodedPairs(std::string_view Text)
+	{
+		FHeaderList Pairs;
+		size_t Start = 0;
+		while (Start <= Text.size())
+		{
+			size_t End = Text.find('&', Start);
+			if (End == std::string_view::npos)
+			{
+				End = Text.size();
+			}
+			const std::string_view Field = Text.substr(Start, End - Start);
+			if (!Field.empty())
+			{
+				const size_t Equals = Field.find('=');
+				const std::string_view Key = Field.substr(0, Equals);
+				const std::string_view Value = Equals == std::string_view::npos ? std::string_view() : Field.substr(Equals + 1);
+				Pairs.emplace_back(httplib::detail::decode_url(std::string(Key), true), httplib::detail::decode_url(std::string(Value), true));
+			}
+			Start = End + 1;
+		}
+		return Pairs;
+	}
+
+	std::string FindMultipartBoundary(std::string_view ContentType)
+	{
+		if (!StartsWithIgnoreCase(ContentType, "multipart/"))
+		{
+			return std::string();
+		}
+		const size_t Start = ContentType.find("boundary=");
+		if (Start == std::string_view::npos)
+		{
+			return std::string();
+		}
+		std::string_view Boundary = ContentType.substr(Start + 9);
+		Boundary = Boundary.substr(0, Boundary.find(';'));
+		if (Boundary.size() >= 2 && Boundary.front() == '"' && Boundary.back() == '"')
+		{
+			Boundary = Boundary.substr(1, Boundary.size() - 2);
+		}
+		return std::string(Boundary);
+	}
+
+	bool ParseMultipartBody(std::string_view Body, std::string_view Boundary, std::vector<FMultipartPart>& OutParts)
+	{
+		const std::string Delimiter = "--" + std::string(Boundary);
+		const std::string InnerDelimiter = "\r\n" + Delimiter;
+		if (Boundary.empty() || Body.substr(0, Delimiter.size()) != Delimiter)
+		{
+			return false;
+		}
+		size_t Pos = Delimiter.size();
+		while (true)
+		{
+			if (Body.substr(Pos, 2) == "--")
+			{
+				const std::string_view Rest = Body.substr(Pos + 2);
+				return Rest.empty() || Rest == "\r\n";
+			}
+			if (Body.substr(Pos, 2) != "\r\n")
+			{
+				return false;
+			}
+			Pos += 2;
+			const size_t HeaderEnd = Body.find("\r\n\r\n", Pos);
+			if (HeaderEnd == std::string_view::npos)
+			{
+				return false;
+			}
+			FMultipartPart Part;
+			if (!ParsePartHeaders(Body.substr(Pos, HeaderEnd - Pos), Part))
+			{
+				return false;
+			}
+			const size_t ContentStart = HeaderEnd + 4;
+			const size_t ContentEnd = Body.find(InnerDelimiter, ContentStart);
+			if (ContentEnd == std::string_view::npos)
+			{
+				return false;
+			}
+			Part.Content = std::string(Body.substr(ContentStart, ContentEnd - ContentStart));
+			OutParts.push_back(std::move(Part));
+			Pos = ContentEnd + InnerDelimiter.size();
+		}
+	}
+}
