@@ -1,8 +1,0 @@
-// The entry point of every GoogleTest program that links UeTestSupport.
-#include <gmock/gmock.h>
-
-int main(int argc, char** argv)
-{
-	testing::InitGoogleMock(&argc, argv);
-	return RUN_ALL_TESTS();
-}
