@@ -1,0 +1,12 @@
+# Runs the header tool on one header and passes when it fails with the expected message.
+execute_process(
+	COMMAND "${TOOL}" --module BadModule --root "${ROOT}" --output "${OUTPUT}" "${HEADER}"
+	RESULT_VARIABLE Result
+	ERROR_VARIABLE Errors)
+if(Result EQUAL 0)
+	message(FATAL_ERROR "the header tool accepted ${HEADER}")
+endif()
+string(FIND "${Errors}" "${EXPECTED}" Found)
+if(Found EQUAL -1)
+	message(FATAL_ERROR "expected \"${EXPECTED}\" in the tool's output:\n${Errors}")
+endif()
