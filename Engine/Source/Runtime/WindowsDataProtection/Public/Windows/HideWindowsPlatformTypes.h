@@ -1,0 +1,1 @@
+// Closes a block of Windows SDK includes opened by AllowWindowsPlatformTypes.h.

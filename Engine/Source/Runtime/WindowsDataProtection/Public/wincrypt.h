@@ -1,0 +1,4 @@
+// The Windows cryptography header; of it, only the data protection calls exist here.
+#pragma once
+
+#include "dpapi.h"
