@@ -6,7 +6,7 @@
 #include <mutex>
 
 // Every member of the math templates exists in Core for both precisions, so that code which includes only part
-// of the math headers (a vector's Rotation() without Rotator.h, say) still links.
+// of the math headers still links: a rotator's RotateVector is defined in Quat.h, but Rotator.h is enough to call it.
 template struct UE::Math::TVector<float>;
 template struct UE::Math::TVector<double>;
 template struct UE::Math::TVector2<float>;
