@@ -11,6 +11,7 @@
 #include "Delegates/Delegate.h"
 #include "Internationalization/Text.h"
 #include "Logging/LogMacros.h"
+#include "Math/UnrealMath.h"
 #include "Misc/Optional.h"
 #include "Misc/OutputDevice.h"
 #include "Templates/Function.h"
