@@ -142,6 +142,10 @@ bool FJsonValue::CompareEqual(const FJsonValue& Lhs, const FJsonValue& Rhs)
 	{
 		const TSharedPtr<FJsonObject>& LhsObject = Lhs.AsObject();
 		const TSharedPtr<FJsonObject>& RhsObject = Rhs.AsObject();
+		if (!LhsObject.IsValid() || !RhsObject.IsValid())
+		{
+			return LhsObject.IsValid() == RhsObject.IsValid();
+		}
 		if (LhsObject->Values.Num() != RhsObject->Values.Num())
 		{
 			return false;
