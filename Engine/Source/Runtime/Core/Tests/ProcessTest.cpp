@@ -290,6 +290,26 @@ TEST(FPlatformProcess, FindsProgramsNamedTheWindowsWay)
 	}
 }
 
+TEST(FPlatformProcess, RelativeProgramPathsStartFromTheCurrentFolderNotTheWorkingFolder)
+{
+	const TestSupport::FScopedTempDir Current("ProcessCurrent");
+	const TestSupport::FScopedTempDir Working("ProcessWorking");
+	std::filesystem::create_directory(Current.GetPath() / "tools");
+	std::filesystem::create_symlink(TestSupport::GetFixtureProgram("FixtureEcho"), Current.GetPath() / "tools" / "probe");
+	void* ReadPipe = nullptr;
+	void* WritePipe = nullptr;
+	ASSERT_TRUE(FPlatformProcess::CreatePipe(ReadPipe, WritePipe));
+
+	const std::filesystem::path OldCurrent = std::filesystem::current_path();
+	std::filesystem::current_path(Current.GetPath());
+	FProcHandle Handle = FPlatformProcess::CreateProc(TEXT("tools\\probe.exe"), TEXT("--cwd"), false, true, true, nullptr, 0, *ToFString(Working.GetPath()), WritePipe);
+	std::filesystem::current_path(OldCurrent);
+	ASSERT_TRUE(Handle.IsValid());
+	EXPECT_EQ(ToUtf8(ReadLineFromPipe(ReadPipe)), Working.GetPath().string());
+	EXPECT_TRUE(WaitUntilEnded(Handle));
+	FPlatformProcess::ClosePipe(ReadPipe, WritePipe);
+}
+
 TEST(FPlatformProcess, RunsBatchFilesThroughTheCommandInterpreterOnPath)
 {
 	const TestSupport::FScopedProgramsOnPath Programs;

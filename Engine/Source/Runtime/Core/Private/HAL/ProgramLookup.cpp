@@ -3,6 +3,7 @@
 #include "Containers/StringConv.h"
 #include "Logging/LogMacros.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -77,16 +78,18 @@ namespace UE::Process::Private
 			{
 				return std::nullopt;
 			}
+			// A relative name means the current folder of this process, as on Windows, not the child's working folder.
+			std::error_code Error;
 			const bool bHasFolder = Name.Contains(TEXT("/"));
-			const std::vector<std::filesystem::path> SearchPath = bHasFolder ? std::vector<std::filesystem::path>{std::filesystem::current_path()} : GetSearchPath();
+			const std::vector<std::filesystem::path> SearchPath = bHasFolder ? std::vector<std::filesystem::path>{std::filesystem::current_path(Error)} : GetSearchPath();
 			for (const FString& Candidate : GetCandidateNames(Name))
 			{
 				const std::string CandidateUtf8 = TCHAR_TO_UTF8(*Candidate);
 				const bool bBatchFile = IsBatchFileName(Candidate);
 				for (const std::filesystem::path& Dir : SearchPath)
 				{
-					const std::filesystem::path Path = std::filesystem::absolute(Dir / CandidateUtf8);
-					if (IsUsable(Path, bBatchFile))
+					const std::filesystem::path Path = std::filesystem::absolute(Dir / CandidateUtf8, Error);
+					if (!Error && IsUsable(Path, bBatchFile))
 					{
 						return FFoundProgram{Path, bBatchFile};
 					}
