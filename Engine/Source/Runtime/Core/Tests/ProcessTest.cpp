@@ -1,6 +1,8 @@
 #include "CoreMinimal.h"
 #include "HAL/PlatformProcess.h"
+#include "HAL/PlatformTime.h"
 #include "HAL/RecordedLaunches.h"
+#include "HAL/StandInClock.h"
 #include "HAL/WindowsCommandLine.h"
 
 #include "CoreTestText.h"
@@ -349,4 +351,13 @@ TEST(FPlatformProcess, DesktopLaunchesAreRecordedNotPerformed)
 	EXPECT_EQ(Launches[2].Verb, ELaunchVerb::Edit);
 	FRecordedLaunches::Reset();
 	EXPECT_TRUE(FRecordedLaunches::Get().IsEmpty());
+}
+
+TEST(FPlatformProcess, SleepOnTheGameThreadAlsoMovesTheManualClock)
+{
+	const FScopedManualClock Clock(100.0);
+	FPlatformProcess::Sleep(0.25f);
+	EXPECT_DOUBLE_EQ(FPlatformTime::Seconds(), 100.25);
+	FPlatformProcess::Sleep(0.0f);
+	EXPECT_DOUBLE_EQ(FPlatformTime::Seconds(), 100.25);
 }

@@ -1,10 +1,12 @@
 #include "HAL/PlatformProcess.h"
+#include "HAL/StandInClock.h"
 #include "PlatformPipe.h"
 #include "ProcState.h"
 #include "ProcessSpawn.h"
 #include "ProcessTree.h"
 #include "ProgramLookup.h"
 #include "Containers/StringConv.h"
+#include "CoreGlobals.h"
 
 #include <chrono>
 #include <csignal>
@@ -205,9 +207,15 @@ void FGenericPlatformProcess::Sleep(float Seconds)
 
 void FGenericPlatformProcess::SleepNoStats(float Seconds)
 {
-	if (Seconds > 0.0f)
+	if (Seconds <= 0.0f)
 	{
-		std::this_thread::sleep_for(std::chrono::duration<double>(Seconds));
+		return;
+	}
+	std::this_thread::sleep_for(std::chrono::duration<double>(Seconds));
+	// The time slept passes on a manual clock too, so that a wait bounded by FPlatformTime ends in tests as well.
+	if (IsInGameThread() && FStandInClock::IsManual())
+	{
+		FStandInClock::Advance(Seconds);
 	}
 }
 

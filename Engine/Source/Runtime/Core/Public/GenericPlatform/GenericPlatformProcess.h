@@ -82,6 +82,7 @@ struct CORE_API FGenericPlatformProcess
 	static bool WritePipe(void* WritePipe, const FString& Message, FString* OutWritten = nullptr);
 	static bool WritePipe(void* WritePipe, const uint8* Data, const int32 DataLength, int32* OutDataLength = nullptr);
 
+	/** On the game thread, the time slept also passes on the stand-in's manual clock (HAL/StandInClock.h). */
 	static void Sleep(float Seconds);
 	static void SleepNoStats(float Seconds);
 
