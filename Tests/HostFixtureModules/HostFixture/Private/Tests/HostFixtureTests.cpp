@@ -1,0 +1,91 @@
+#include "Misc/AutomationTest.h"
+#include "Modules/ModuleManager.h"
+
+#include <thread>
+
+#if WITH_DEV_AUTOMATION_TESTS
+
+namespace
+{
+	constexpr EAutomationTestFlags FixtureFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHostFixturePassesTest, "HostFixture.Passes", FixtureFlags)
+bool FHostFixturePassesTest::RunTest(const FString& Parameters)
+{
+	TestTrue(TEXT("HostFixture is loaded"), FModuleManager::Get().IsModuleLoaded(TEXT("HostFixture")));
+	TestEqual(TEXT("answer"), 6 * 7, 42);
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHostFixtureExpectedErrorTest, "HostFixture.ExpectedError", FixtureFlags)
+bool FHostFixtureExpectedErrorTest::RunTest(const FString& Parameters)
+{
+	AddExpectedError(TEXT("announced problem"));
+	UE_LOG(LogTemp, Error, TEXT("An announced problem"));
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHostFixtureWarningTest, "HostFixture.Warning", FixtureFlags)
+bool FHostFixtureWarningTest::RunTest(const FString& Parameters)
+{
+	UE_LOG(LogTemp, Warning, TEXT("A warning does not fail a test"));
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHostFixtureAddErrorTest, "HostFixture.Failing.AddError", FixtureFlags)
+bool FHostFixtureAddErrorTest::RunTest(const FString& Parameters)
+{
+	TestEqual(TEXT("answer"), 6 * 9, 42);
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHostFixtureLogsErrorTest, "HostFixture.Failing.LogsError", FixtureFlags)
+bool FHostFixtureLogsErrorTest::RunTest(const FString& Parameters)
+{
+	UE_LOG(LogTemp, Error, TEXT("An unannounced problem"));
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHostFixtureLogsErrorOnWorkerTest, "HostFixture.Failing.LogsErrorOnWorkerThread", FixtureFlags)
+bool FHostFixtureLogsErrorOnWorkerTest::RunTest(const FString& Parameters)
+{
+	std::thread Worker([]() { UE_LOG(LogTemp, Error, TEXT("A problem on a worker thread")); });
+	Worker.join();
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHostFixtureEnsureTest, "HostFixture.Failing.Ensure", FixtureFlags)
+bool FHostFixtureEnsureTest::RunTest(const FString& Parameters)
+{
+	const bool bNeverTrue = Parameters.Len() < 0;
+	ensureMsgf(bNeverTrue, TEXT("deliberate ensure"));
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHostFixtureReturnsFalseTest, "HostFixture.Failing.ReturnsFalse", FixtureFlags)
+bool FHostFixtureReturnsFalseTest::RunTest(const FString& Parameters)
+{
+	return false;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHostFixtureMissingExpectedErrorTest, "HostFixture.Failing.MissingExpectedError", FixtureFlags)
+bool FHostFixtureMissingExpectedErrorTest::RunTest(const FString& Parameters)
+{
+	AddExpectedError(TEXT("a problem that never comes"));
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHostFixtureDisabledTest, "HostFixture.Disabled", FixtureFlags | EAutomationTestFlags::Disabled)
+bool FHostFixtureDisabledTest::RunTest(const FString& Parameters)
+{
+	return false;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHostFixtureClientOnlyTest, "HostFixture.ClientOnly", EAutomationTestFlags::ClientContext | EAutomationTestFlags::EngineFilter)
+bool FHostFixtureClientOnlyTest::RunTest(const FString& Parameters)
+{
+	return false;
+}
+
+#endif
