@@ -1,0 +1,205 @@
+#include "Interfaces/IPluginManager.h"
+#include "PluginFolders.h"
+#include "ProjectManager.h"
+
+DEFINE_LOG_CATEGORY_STATIC(LogPluginManager, Log, All);
+
+using namespace UE::Projects::Private;
+
+namespace
+{
+	class FPlugin final : public IPlugin
+	{
+	public:
+		FPlugin(const FString& InFileName, const FPluginDescriptor& InDescriptor)
+			: Name(GetBaseFileName(InFileName))
+			, FileName(InFileName)
+			, Descriptor(InDescriptor)
+		{
+		}
+
+		virtual const FString& GetName() const override { return Name; }
+		virtual const FString& GetFriendlyName() const override { return Descriptor.FriendlyName.IsEmpty() ? Name : Descriptor.FriendlyName; }
+		virtual const FString& GetDescriptorFileName() const override { return FileName; }
+		virtual FString GetBaseDir() const override { return GetParentDir(FileName); }
+		virtual FString GetContentDir() const override { return GetBaseDir() / TEXT("Content"); }
+		virtual FString GetMountedAssetPath() const override { return FString(TEXT("/")) + Name + TEXT("/"); }
+		virtual EPluginType GetType() const override { return EPluginType::Project; }
+		virtual EPluginLoadedFrom GetLoadedFrom() const override { return EPluginLoadedFrom::Project; }
+		virtual bool IsEnabled() const override { return bEnabled; }
+		virtual bool CanContainContent() const override { return Descriptor.bCanContainContent; }
+		virtual const FPluginDescriptor& GetDescriptor() const override { return Descriptor; }
+
+		bool bEnabled = false;
+
+	private:
+		FString Name;
+		FString FileName;
+		FPluginDescriptor Descriptor;
+	};
+
+	class FPluginManager final : public IPluginManager
+	{
+	public:
+		FPluginManager() { RefreshPluginsList(); }
+
+		virtual void RefreshPluginsList() override;
+		virtual bool AddPluginSearchPath(const FString& ExtraDiscoveryPath, bool bRefresh) override;
+		virtual bool LoadModulesForEnabledPlugins(const ELoadingPhase::Type LoadingPhase) override;
+		virtual TSharedPtr<IPlugin> FindPlugin(const FString& Name) override;
+		virtual TArray<TSharedRef<IPlugin>> GetDiscoveredPlugins() override;
+		virtual TArray<TSharedRef<IPlugin>> GetEnabledPlugins() override;
+		virtual TArray<TSharedRef<IPlugin>> GetEnabledPluginsWithContent() const override;
+
+	private:
+		void ReadPlugin(const FString& FileName);
+
+		template <typename PredicateType>
+		TArray<TSharedRef<IPlugin>> CollectPlugins(PredicateType Predicate) const
+		{
+			TArray<TSharedRef<IPlugin>> Result;
+			for (const TSharedRef<FPlugin>& Plugin : Plugins)
+			{
+				if (Predicate(*Plugin))
+				{
+					Result.Add(Plugin);
+				}
+			}
+			return Result;
+		}
+		bool IsEnabledByProject(const FPlugin& Plugin) const;
+
+		TArray<FString> ExtraSearchPaths;
+		TArray<TSharedRef<FPlugin>> Plugins;
+	};
+
+	void FPluginManager::RefreshPluginsList()
+	{
+		Plugins.Reset();
+		TArray<FString> SearchPaths;
+		const FString& ProjectDir = FProjectManager::Get().GetProjectDir();
+		if (!ProjectDir.IsEmpty())
+		{
+			SearchPaths.Add(ProjectDir / TEXT("Plugins"));
+		}
+		SearchPaths.Append(ExtraSearchPaths);
+
+		for (const FString& SearchPath : SearchPaths)
+		{
+			TArray<FString> FileNames;
+			FindPluginDescriptors(SearchPath, FileNames);
+			for (const FString& FileName : FileNames)
+			{
+				ReadPlugin(FileName);
+			}
+		}
+		Plugins.Sort([](const TSharedRef<FPlugin>& A, const TSharedRef<FPlugin>& B) { return A->GetName().Compare(B->GetName(), ESearchCase::IgnoreCase) < 0; });
+		for (const TSharedRef<FPlugin>& Plugin : Plugins)
+		{
+			Plugin->bEnabled = IsEnabledByProject(*Plugin);
+		}
+	}
+
+	void FPluginManager::ReadPlugin(const FString& FileName)
+	{
+		FPluginDescriptor Descriptor;
+		FText FailReason;
+		if (!Descriptor.Load(FileName, FailReason))
+		{
+			UE_LOG(LogPluginManager, Error, TEXT("Unable to read plugin %s: %s"), *FileName, *FailReason.ToString());
+			return;
+		}
+		TSharedRef<FPlugin> Plugin = MakeShared<FPlugin>(FileName, Descriptor);
+		if (const TSharedPtr<IPlugin> Existing = FindPlugin(Plugin->GetName()))
+		{
+			UE_LOG(LogPluginManager, Warning, TEXT("Plugin '%s' is found twice; %s is used, %s is ignored"), *Plugin->GetName(),
+				*Existing->GetDescriptorFileName(), *FileName);
+			return;
+		}
+		Plugins.Add(Plugin);
+	}
+
+	bool FPluginManager::IsEnabledByProject(const FPlugin& Plugin) const
+	{
+		if (const FProjectDescriptor* Project = FProjectManager::Get().GetCurrentProject())
+		{
+			for (const FPluginReferenceDescriptor& Reference : Project->Plugins)
+			{
+				if (Reference.Name == Plugin.GetName())
+				{
+					return Reference.bEnabled;
+				}
+			}
+		}
+		return Plugin.GetDescriptor().EnabledByDefault != EPluginEnabledByDefault::Disabled;
+	}
+
+	bool FPluginManager::AddPluginSearchPath(const FString& ExtraDiscoveryPath, bool bRefresh)
+	{
+		const FString Dir = MakeAbsoluteDir(ExtraDiscoveryPath);
+		if (ExtraSearchPaths.Contains(Dir))
+		{
+			return false;
+		}
+		ExtraSearchPaths.Add(Dir);
+		if (bRefresh)
+		{
+			RefreshPluginsList();
+		}
+		return true;
+	}
+
+	bool FPluginManager::LoadModulesForEnabledPlugins(const ELoadingPhase::Type LoadingPhase)
+	{
+		bool bSuccess = true;
+		for (const TSharedRef<FPlugin>& Plugin : Plugins)
+		{
+			if (!Plugin->IsEnabled())
+			{
+				continue;
+			}
+			TMap<FName, EModuleLoadResult> ModuleLoadErrors;
+			FModuleDescriptor::LoadModulesForPhase(LoadingPhase, Plugin->GetDescriptor().Modules, ModuleLoadErrors);
+			for (const auto& Error : ModuleLoadErrors)
+			{
+				UE_LOG(LogPluginManager, Error, TEXT("Plugin '%s' failed to load because module '%s' could not be loaded (%s)"), *Plugin->GetName(),
+					*Error.Key.ToString(), LexToString(Error.Value));
+				bSuccess = false;
+			}
+		}
+		return bSuccess;
+	}
+
+	TSharedPtr<IPlugin> FPluginManager::FindPlugin(const FString& Name)
+	{
+		for (const TSharedRef<FPlugin>& Plugin : Plugins)
+		{
+			if (Plugin->GetName() == Name)
+			{
+				return Plugin;
+			}
+		}
+		return nullptr;
+	}
+
+	TArray<TSharedRef<IPlugin>> FPluginManager::GetDiscoveredPlugins()
+	{
+		return CollectPlugins([](const FPlugin&) { return true; });
+	}
+
+	TArray<TSharedRef<IPlugin>> FPluginManager::GetEnabledPlugins()
+	{
+		return CollectPlugins([](const FPlugin& Plugin) { return Plugin.IsEnabled(); });
+	}
+
+	TArray<TSharedRef<IPlugin>> FPluginManager::GetEnabledPluginsWithContent() const
+	{
+		return CollectPlugins([](const FPlugin& Plugin) { return Plugin.IsEnabled() && Plugin.CanContainContent(); });
+	}
+}
+
+IPluginManager& IPluginManager::Get()
+{
+	static FPluginManager Manager;
+	return Manager;
+}
