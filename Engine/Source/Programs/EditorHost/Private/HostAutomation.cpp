@@ -1,0 +1,94 @@
+#include "HostAutomation.h"
+#include "HostOutput.h"
+#include "Misc/AutomationTest.h"
+
+namespace
+{
+	// The tests whose full name starts with one of Prefixes (ignoring case), sorted by that name; each prefix that
+	// selects nothing is reported.
+	TArray<FAutomationTestInfo> SelectTests(const TArray<FString>& Prefixes, TArray<FString>& OutUnmatchedPrefixes)
+	{
+		TArray<FAutomationTestInfo> AllTests;
+		FAutomationTestFramework::Get().GetValidTestNames(AllTests);
+		AllTests.Sort([](const FAutomationTestInfo& A, const FAutomationTestInfo& B) { return A.GetFullTestPath().Compare(B.GetFullTestPath(), ESearchCase::IgnoreCase) < 0; });
+
+		TArray<FAutomationTestInfo> Selected;
+		for (const FAutomationTestInfo& Test : AllTests)
+		{
+			if (Prefixes.IsEmpty() || Prefixes.ContainsByPredicate([&Test](const FString& Prefix) { return Test.GetFullTestPath().StartsWith(Prefix); }))
+			{
+				Selected.Add(Test);
+			}
+		}
+		OutUnmatchedPrefixes.Reset();
+		for (const FString& Prefix : Prefixes)
+		{
+			if (!Selected.ContainsByPredicate([&Prefix](const FAutomationTestInfo& Test) { return Test.GetFullTestPath().StartsWith(Prefix); }))
+			{
+				OutUnmatchedPrefixes.Add(Prefix);
+			}
+		}
+		return Selected;
+	}
+
+	void PrintProblems(const FAutomationTestExecutionInfo& ExecutionInfo)
+	{
+		bool bPrintedAny = false;
+		for (const FAutomationExecutionEntry& Entry : ExecutionInfo.GetEntries())
+		{
+			if (Entry.Event.Type == EAutomationEventType::Info)
+			{
+				continue;
+			}
+			const TCHAR* Kind = Entry.Event.Type == EAutomationEventType::Error ? TEXT("Error") : TEXT("Warning");
+			PrintLine(FString::Printf(TEXT("    %s: %s"), Kind, *Entry.Event.Message));
+			bPrintedAny = true;
+		}
+		if (!bPrintedAny)
+		{
+			PrintLine(TEXT("    Error: the test returned false"));
+		}
+	}
+
+	bool RunOneTest(const FAutomationTestInfo& Test)
+	{
+		FAutomationTestFramework& Framework = FAutomationTestFramework::Get();
+		const FString Command = Test.GetTestParameter().IsEmpty() ? Test.GetTestName() : Test.GetTestName() + TEXT(" ") + Test.GetTestParameter();
+		Framework.StartTestByName(Command, 0, Test.GetFullTestPath());
+		FAutomationTestExecutionInfo ExecutionInfo;
+		const bool bPassed = Framework.StopTest(ExecutionInfo);
+		PrintLine(FString::Printf(TEXT("[%s] %s"), bPassed ? TEXT("PASS") : TEXT("FAIL"), *Test.GetFullTestPath()));
+		if (!bPassed)
+		{
+			PrintProblems(ExecutionInfo);
+		}
+		return bPassed;
+	}
+}
+
+void ListAutomationTests(const TArray<FString>& Prefixes)
+{
+	TArray<FString> Unmatched;
+	for (const FAutomationTestInfo& Test : SelectTests(Prefixes, Unmatched))
+	{
+		PrintLine(Test.GetFullTestPath());
+	}
+}
+
+bool RunAutomationTests(const TArray<FString>& Prefixes)
+{
+	TArray<FString> Unmatched;
+	const TArray<FAutomationTestInfo> Tests = SelectTests(Prefixes, Unmatched);
+	int32 Passed = 0;
+	int32 Failed = 0;
+	for (const FAutomationTestInfo& Test : Tests)
+	{
+		++(RunOneTest(Test) ? Passed : Failed);
+	}
+	for (const FString& Prefix : Unmatched)
+	{
+		PrintLine(FString::Printf(TEXT("No test matches \"%s\""), *Prefix));
+	}
+	PrintLine(FString::Printf(TEXT("%d passed, %d failed"), Passed, Failed));
+	return Failed == 0 && Unmatched.IsEmpty();
+}

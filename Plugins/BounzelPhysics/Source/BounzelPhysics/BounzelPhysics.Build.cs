@@ -1,0 +1,12 @@
+using UnrealBuildTool;
+
+public class BounzelPhysics : ModuleRules
+{
+	public BounzelPhysics(ReadOnlyTargetRules Target) : base(Target)
+	{
+		PCHUsage = ModuleRules.PCHUsageMode.UseExplicitOrSharedPCHs;
+
+		PublicDependencyModuleNames.AddRange(new string[] { "Core" });
+		PrivateDependencyModuleNames.AddRange(new string[] { });
+	}
+}
