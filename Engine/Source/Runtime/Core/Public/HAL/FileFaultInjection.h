@@ -1,0 +1,27 @@
+#pragma once
+
+#include "CoreTypes.h"
+#include "Containers/UnrealString.h"
+#include "Misc/DateTime.h"
+
+/**
+ * Stand-in only: makes the file layer fail the way files fail on Windows, for tests (which run as root, so
+ * permissions cannot do it). Paths may be relative or use "\"; they are matched as full paths without case.
+ * Plug-in code never calls this.
+ */
+struct CORE_API FFileFaultInjection
+{
+	/** Another program holds the file: opening it for writing, deleting it and moving onto or away from it fail. */
+	static void MarkInUse(const FString& Path);
+	/** Opening the file for reading (and so copying from it) fails. */
+	static void MarkUnreadable(const FString& Path);
+	/** Writing to the file fails once BytesBeforeFailure bytes were written, as on a full disk. */
+	static void FailWrites(const FString& Path, int64 BytesBeforeFailure = 0);
+	/** Creating this folder fails. */
+	static void FailDirectoryCreation(const FString& Path);
+	/** The creation time the file's stat data reports (a real file's creation time cannot be set). */
+	static void SetCreationTime(const FString& Path, FDateTime CreationTime);
+
+	static void Clear(const FString& Path);
+	static void ClearAll();
+};
