@@ -2,9 +2,11 @@
 // automation tests, then shuts every module down in the reverse order.
 #include "CoreMinimal.h"
 #include "HostAutomation.h"
+#include "HostEngineLoop.h"
 #include "HostCommandLine.h"
 #include "HostOutput.h"
 #include "HostProject.h"
+#include "Misc/StandInEngineLoop.h"
 #include "Modules/ModuleManager.h"
 
 namespace
@@ -15,6 +17,8 @@ namespace
 		TestsFailed = 1,
 		StartupFailed = 2,
 	};
+
+	constexpr double BackgroundTasksTimeoutSeconds = 60.0;
 
 	const TCHAR* const Usage = TEXT("Usage: EditorHost [-project=DIR] [-list-modules] [-list-tests[=FILTER]] [-run-tests=FILTER]\n")
 		TEXT("FILTER: test-name prefixes separated by \"+\", e.g. Vandel+BounzelPhysics.Simulation");
@@ -33,6 +37,8 @@ namespace
 			UE_LOG(LogTemp, Error, TEXT("The plug-ins of %s could not all be loaded"), *ProjectFile);
 			return StartupFailed;
 		}
+		// The engine has run a frame before anything uses it: GFrameCounter is 1, start-up's game-thread work is done.
+		FStandInEngineLoop::Tick(HostFrameSeconds);
 		if (CommandLine.bListModules)
 		{
 			ListLoadedModules();
@@ -60,6 +66,12 @@ int main(int ArgC, char** ArgV)
 		return StartupFailed;
 	}
 	const int ExitCode = Run(CommandLine);
+	// Work still queued runs while the modules whose code it calls are loaded.
+	if (!FStandInEngineLoop::WaitForBackgroundTasks(BackgroundTasksTimeoutSeconds))
+	{
+		UE_LOG(LogTemp, Error, TEXT("Background tasks were still running after %.0f seconds"), BackgroundTasksTimeoutSeconds);
+	}
+	FStandInEngineLoop::PumpGameThread();
 	FModuleManager::Get().UnloadModulesAtShutdown();
 	return ExitCode;
 }

@@ -1,9 +1,14 @@
 #include "HostAutomation.h"
+#include "HostEngineLoop.h"
 #include "HostOutput.h"
 #include "Misc/AutomationTest.h"
+#include "Misc/StandInEngineLoop.h"
 
 namespace
 {
+	// How long a test's latent commands may take, in real time.
+	constexpr double LatentCommandTimeoutSeconds = 300.0;
+
 	// The tests whose full name starts with one of Prefixes (ignoring case), sorted by that name; each prefix that
 	// selects nothing is reported.
 	TArray<FAutomationTestInfo> SelectTests(const TArray<FString>& Prefixes, TArray<FString>& OutUnmatchedPrefixes)
@@ -55,8 +60,12 @@ namespace
 		FAutomationTestFramework& Framework = FAutomationTestFramework::Get();
 		const FString Command = Test.GetTestParameter().IsEmpty() ? Test.GetTestName() : Test.GetTestName() + TEXT(" ") + Test.GetTestParameter();
 		Framework.StartTestByName(Command, 0, Test.GetFullTestPath());
+		// Whatever is still queued when time runs out fails the test in StopTest.
+		FStandInEngineLoop::RunUntil([&Framework]() { return Framework.ExecuteLatentCommands(); }, LatentCommandTimeoutSeconds, HostFrameSeconds);
 		FAutomationTestExecutionInfo ExecutionInfo;
 		const bool bPassed = Framework.StopTest(ExecutionInfo);
+		// One frame between tests delivers what the test left for the game thread before the next one starts.
+		FStandInEngineLoop::Tick(HostFrameSeconds);
 		PrintLine(FString::Printf(TEXT("[%s] %s"), bPassed ? TEXT("PASS") : TEXT("FAIL"), *Test.GetFullTestPath()));
 		if (!bPassed)
 		{

@@ -158,10 +158,10 @@ TEST_F(EditorHostFixtureTest, PassesWhenEveryTestPasses)
 	Project.AddPlugin("FixturePlugin", {RuntimeFixture});
 	Project.Write();
 
-	const FHostRun Run = RunHost({Project.ProjectArgument(), "-run-tests=HostFixture.Passes+HostFixture.ExpectedError+HostFixture.Warning"});
+	const FHostRun Run = RunHost({Project.ProjectArgument(), "-run-tests=HostFixture.Passes+HostFixture.ExpectedError+HostFixture.Warning+HostFixture.Latent"});
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Output << Run.Errors;
-	EXPECT_THAT(Run.OutputLines(),
-		ElementsAre("[PASS] HostFixture.ExpectedError", "[PASS] HostFixture.Passes", "[PASS] HostFixture.Warning", "3 passed, 0 failed"));
+	EXPECT_THAT(Run.OutputLines(), ElementsAre("[PASS] HostFixture.ExpectedError", "[PASS] HostFixture.Latent", "[PASS] HostFixture.Passes",
+		"[PASS] HostFixture.Warning", "4 passed, 0 failed"));
 }
 
 TEST_F(EditorHostFixtureTest, ReportsEachFailureWithItsErrorsAndExitsNonZero)
@@ -179,6 +179,7 @@ TEST_F(EditorHostFixtureTest, ReportsEachFailureWithItsErrorsAndExitsNonZero)
 		{"HostFixture.Failing.Ensure", "deliberate ensure"},
 		{"HostFixture.Failing.ReturnsFalse", "Error: the test returned false"},
 		{"HostFixture.Failing.MissingExpectedError", "a problem that never comes"},
+		{"HostFixture.Failing.LatentError", "Error: LogTemp: A problem in a later frame"},
 	};
 	const std::map<std::string, std::vector<std::string>> Blocks = ResultBlocks(Run);
 	for (const auto& [Test, Error] : ExpectedErrors)
@@ -187,7 +188,7 @@ TEST_F(EditorHostFixtureTest, ReportsEachFailureWithItsErrorsAndExitsNonZero)
 		ASSERT_NE(Block, Blocks.end()) << Test << "\n" << Run.Output;
 		EXPECT_THAT(Block->second, Contains(HasSubstr(Error))) << Test;
 	}
-	EXPECT_EQ(Run.OutputLines().back(), "0 passed, 6 failed");
+	EXPECT_EQ(Run.OutputLines().back(), "0 passed, 7 failed");
 }
 
 TEST_F(EditorHostFixtureTest, FailsWhenAFilterMatchesNoTest)

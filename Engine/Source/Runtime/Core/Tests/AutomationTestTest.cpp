@@ -294,3 +294,36 @@ TEST(AutomationTest, ASecondTestUnderATakenNameIsIgnoredAndLeavesTheFirst)
 	}
 	EXPECT_FALSE(FAutomationTestFramework::Get().ContainsTest(TEXT("FHandMadeTest")));
 }
+
+TEST(AutomationTest, LatentCommandsRunInOrderAndUnfinishedOnesFailTheTest)
+{
+	FAutomationTestFramework& Framework = FAutomationTestFramework::Get();
+	TArray<FString> Order;
+	int32 Polls = 0;
+	GScript = [&Order, &Polls](FAutomationTestBase&) {
+		ADD_LATENT_AUTOMATION_COMMAND(FFunctionLatentCommand([&Order, &Polls]() {
+			Order.Add(TEXT("first"));
+			return ++Polls == 2;
+		}));
+		ADD_LATENT_AUTOMATION_COMMAND(FDelayedFunctionLatentCommand([&Order]() { Order.Add(TEXT("second")); }, 0.0f));
+		return true;
+	};
+	Framework.StartTestByName(TEXT("FScriptedAutomationTest"), 0);
+	EXPECT_FALSE(Framework.ExecuteLatentCommands());
+	EXPECT_TRUE(Framework.ExecuteLatentCommands());
+	FAutomationTestExecutionInfo Info;
+	EXPECT_TRUE(Framework.StopTest(Info));
+	EXPECT_EQ(Order, (TArray<FString>{TEXT("first"), TEXT("first"), TEXT("second")}));
+
+	GScript = [](FAutomationTestBase&) {
+		ADD_LATENT_AUTOMATION_COMMAND(FFunctionLatentCommand([]() { return false; }));
+		return true;
+	};
+	Framework.StartTestByName(TEXT("FScriptedAutomationTest"), 0);
+	EXPECT_FALSE(Framework.ExecuteLatentCommands());
+	EXPECT_FALSE(Framework.StopTest(Info));
+	ASSERT_EQ(Info.GetErrorTotal(), 1);
+	EXPECT_EQ(ToUtf8(Info.GetEntries()[0].Event.Message), "1 latent command(s) had not finished when the test was stopped");
+	EXPECT_TRUE(Framework.ExecuteLatentCommands()) << "the unfinished command was dropped";
+	GScript = nullptr;
+}

@@ -1,3 +1,4 @@
+#include "Async/Async.h"
 #include "Misc/AutomationTest.h"
 #include "Modules/ModuleManager.h"
 
@@ -14,7 +15,26 @@ IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHostFixturePassesTest, "HostFixture.Passes", F
 bool FHostFixturePassesTest::RunTest(const FString& Parameters)
 {
 	TestTrue(TEXT("HostFixture is loaded"), FModuleManager::Get().IsModuleLoaded(TEXT("HostFixture")));
+	TestTrue(TEXT("the engine has run a frame"), GFrameCounter >= 1);
 	TestEqual(TEXT("answer"), 6 * 7, 42);
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHostFixtureLatentTest, "HostFixture.Latent", FixtureFlags)
+bool FHostFixtureLatentTest::RunTest(const FString& Parameters)
+{
+	const uint64 StartFrame = GFrameCounter;
+	const TSharedRef<bool> bDelivered = MakeShared<bool>(false);
+	AsyncTask(ENamedThreads::GameThread, [bDelivered]() { *bDelivered = true; });
+	ADD_LATENT_AUTOMATION_COMMAND(FFunctionLatentCommand([bDelivered]() { return *bDelivered; }));
+	ADD_LATENT_AUTOMATION_COMMAND(FDelayedFunctionLatentCommand([this, StartFrame]() { TestTrue(TEXT("later frames ran"), GFrameCounter > StartFrame); }, 0.05f));
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHostFixtureLatentErrorTest, "HostFixture.Failing.LatentError", FixtureFlags)
+bool FHostFixtureLatentErrorTest::RunTest(const FString& Parameters)
+{
+	ADD_LATENT_AUTOMATION_COMMAND(FDelayedFunctionLatentCommand([]() { UE_LOG(LogTemp, Error, TEXT("A problem in a later frame")); }, 0.0f));
 	return true;
 }
 

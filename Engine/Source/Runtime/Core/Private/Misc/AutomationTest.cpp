@@ -1,6 +1,7 @@
 #include "Misc/AutomationTest.h"
 #include "Containers/Map.h"
 #include "CoreGlobals.h"
+#include "HAL/PlatformTime.h"
 #include "Logging/LogMacros.h"
 #include "Misc/OutputDevice.h"
 
@@ -180,6 +181,36 @@ namespace
 	}
 }
 
+double IAutomationLatentCommand::GetCurrentRunTime() const
+{
+	return bStarted ? FPlatformTime::Seconds() - StartTime : 0.0;
+}
+
+bool IAutomationLatentCommand::InternalUpdate()
+{
+	if (!bStarted)
+	{
+		bStarted = true;
+		StartTime = FPlatformTime::Seconds();
+	}
+	return Update();
+}
+
+bool FFunctionLatentCommand::Update()
+{
+	return LatentPredicate();
+}
+
+bool FDelayedFunctionLatentCommand::Update()
+{
+	if (GetCurrentRunTime() < Delay)
+	{
+		return false;
+	}
+	Callback();
+	return true;
+}
+
 struct FAutomationTestFramework::FImpl
 {
 	// Never held while logging: the log holds its own lock while it calls the output device, which takes this one.
@@ -191,6 +222,8 @@ struct FAutomationTestFramework::FImpl
 	bool bCurrentRunResult = false;
 	std::chrono::steady_clock::time_point StartTime;
 	FTestOutputDevice OutputDevice;
+	// Game thread only, like running tests.
+	TArray<TSharedPtr<IAutomationLatentCommand>> LatentCommands;
 };
 
 void FAutomationTestFramework::HandleLoggedMessage(const TCHAR* Message, ELogVerbosity::Type Verbosity, const FName& Category)
@@ -333,6 +366,12 @@ bool FAutomationTestFramework::StopTest(FAutomationTestExecutionInfo& OutExecuti
 		Test = Exchange(Impl->CurrentTest, nullptr);
 		MissingTestName = Impl->MissingTestName;
 	}
+	const int32 UnfinishedCommands = Impl->LatentCommands.Num();
+	Impl->LatentCommands.Reset();
+	if (Test && UnfinishedCommands > 0)
+	{
+		Test->AddError(FString::Printf(TEXT("%d latent command(s) had not finished when the test was stopped"), UnfinishedCommands));
+	}
 	GLog->RemoveOutputDevice(&Impl->OutputDevice);
 	GIsAutomationTesting = false;
 
@@ -347,6 +386,26 @@ bool FAutomationTestFramework::StopTest(FAutomationTestExecutionInfo& OutExecuti
 	Test->EndRun(Impl->bCurrentRunResult, OutExecutionInfo);
 	OutExecutionInfo.Duration = std::chrono::duration<double>(std::chrono::steady_clock::now() - Impl->StartTime).count();
 	return OutExecutionInfo.bSuccessful;
+}
+
+void FAutomationTestFramework::EnqueueLatentCommand(TSharedPtr<IAutomationLatentCommand> NewCommand)
+{
+	Impl->LatentCommands.Add(MoveTemp(NewCommand));
+}
+
+bool FAutomationTestFramework::ExecuteLatentCommands()
+{
+	while (!Impl->LatentCommands.IsEmpty())
+	{
+		// Held here: the command may queue further ones while it runs.
+		const TSharedPtr<IAutomationLatentCommand> Command = Impl->LatentCommands[0];
+		if (!Command->InternalUpdate())
+		{
+			return false;
+		}
+		Impl->LatentCommands.RemoveAt(0);
+	}
+	return true;
 }
 
 FAutomationTestBase* FAutomationTestFramework::GetCurrentTest() const

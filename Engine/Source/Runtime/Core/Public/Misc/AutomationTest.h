@@ -414,6 +414,54 @@ private:
 };
 
 /**
+ * Work a test leaves for later frames: after RunTest returns, the host runs the engine loop and updates the queued
+ * commands in order, one after the other, until all are done; the test ends after the last one.
+ */
+class CORE_API IAutomationLatentCommand : public TSharedFromThis<IAutomationLatentCommand>
+{
+public:
+	virtual ~IAutomationLatentCommand() = default;
+
+	// Called once per frame until it returns true.
+	virtual bool Update() = 0;
+
+protected:
+	// Seconds on the engine's clock since the first Update.
+	double GetCurrentRunTime() const;
+
+private:
+	friend class FAutomationTestFramework;
+
+	bool InternalUpdate();
+
+	double StartTime = 0.0;
+	bool bStarted = false;
+};
+
+// Runs a function every frame until it returns true.
+class CORE_API FFunctionLatentCommand : public IAutomationLatentCommand
+{
+public:
+	explicit FFunctionLatentCommand(TFunction<bool()> InLatentPredicate) : LatentPredicate(MoveTemp(InLatentPredicate)) {}
+	virtual bool Update() override;
+
+private:
+	TFunction<bool()> LatentPredicate;
+};
+
+// Runs a function once, when Delay seconds have passed on the engine's clock.
+class CORE_API FDelayedFunctionLatentCommand : public IAutomationLatentCommand
+{
+public:
+	explicit FDelayedFunctionLatentCommand(TFunction<void()> InCallback, float InDelay = 0.1f) : Callback(MoveTemp(InCallback)), Delay(InDelay) {}
+	virtual bool Update() override;
+
+private:
+	TFunction<void()> Callback;
+	float Delay;
+};
+
+/**
  * The registry of every test of the loaded modules, and the runner of one test at a time on the game thread.
  */
 class CORE_API FAutomationTestFramework
@@ -436,8 +484,13 @@ public:
 
 	// InTestToRun is the registered test name, then a space and the test's parameter when it has one.
 	void StartTestByName(const FString& InTestToRun, const int32 InRoleIndex, const FString& InFullTestPath = FString());
-	// Ends the test that StartTestByName began; returns whether it passed.
+	// Ends the test that StartTestByName began; returns whether it passed. Latent commands still queued are dropped
+	// and fail the test.
 	bool StopTest(FAutomationTestExecutionInfo& OutExecutionInfo);
+
+	void EnqueueLatentCommand(TSharedPtr<IAutomationLatentCommand> NewCommand);
+	// Updates the queued commands in order until one is not done yet; true when none is left.
+	bool ExecuteLatentCommands();
 	FAutomationTestBase* GetCurrentTest() const;
 
 private:
@@ -478,3 +531,46 @@ private:
 	{ \
 		TClass TClass##AutomationTestInstance(TEXT(#TClass)); \
 	}
+
+#define DEFINE_LATENT_AUTOMATION_COMMAND(CommandName) \
+	class CommandName : public IAutomationLatentCommand \
+	{ \
+	public: \
+		virtual bool Update() override; \
+	}
+
+#define DEFINE_LATENT_AUTOMATION_COMMAND_ONE_PARAMETER(CommandName, ParamType, ParamName) \
+	class CommandName : public IAutomationLatentCommand \
+	{ \
+	public: \
+		explicit CommandName(ParamType InputParam) : ParamName(InputParam) {} \
+		virtual bool Update() override; \
+	private: \
+		ParamType ParamName; \
+	}
+
+#define DEFINE_LATENT_AUTOMATION_COMMAND_TWO_PARAMETER(CommandName, ParamType0, ParamName0, ParamType1, ParamName1) \
+	class CommandName : public IAutomationLatentCommand \
+	{ \
+	public: \
+		CommandName(ParamType0 InputParam0, ParamType1 InputParam1) : ParamName0(InputParam0), ParamName1(InputParam1) {} \
+		virtual bool Update() override; \
+	private: \
+		ParamType0 ParamName0; \
+		ParamType1 ParamName1; \
+	}
+
+#define DEFINE_LATENT_AUTOMATION_COMMAND_THREE_PARAMETER(CommandName, ParamType0, ParamName0, ParamType1, ParamName1, ParamType2, ParamName2) \
+	class CommandName : public IAutomationLatentCommand \
+	{ \
+	public: \
+		CommandName(ParamType0 InputParam0, ParamType1 InputParam1, ParamType2 InputParam2) \
+			: ParamName0(InputParam0), ParamName1(InputParam1), ParamName2(InputParam2) {} \
+		virtual bool Update() override; \
+	private: \
+		ParamType0 ParamName0; \
+		ParamType1 ParamName1; \
+		ParamType2 ParamName2; \
+	}
+
+#define ADD_LATENT_AUTOMATION_COMMAND(ClassDeclaration) FAutomationTestFramework::Get().EnqueueLatentCommand(MakeShareable(new ClassDeclaration));

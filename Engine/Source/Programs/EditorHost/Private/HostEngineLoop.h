@@ -1,0 +1,6 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+// The length of one frame of the host's engine loop.
+inline constexpr float HostFrameSeconds = 1.0f / 60.0f;
