@@ -2,6 +2,7 @@
 #include "HostOutput.h"
 #include "Interfaces/IPluginManager.h"
 #include "Interfaces/IProjectManager.h"
+#include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
 
 #include <algorithm>
@@ -44,6 +45,7 @@ bool FindProjectFile(const FString& Project, FString& OutProjectFile, FString& O
 
 bool LoadProjectModules(const FString& ProjectFile)
 {
+	FPaths::SetProjectFilePath(ProjectFile);
 	if (!IProjectManager::Get().LoadProjectFile(ProjectFile))
 	{
 		return false;

@@ -1,5 +1,6 @@
 #include "Async/Async.h"
 #include "Misc/AutomationTest.h"
+#include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
 
 #include <thread>
@@ -16,6 +17,8 @@ bool FHostFixturePassesTest::RunTest(const FString& Parameters)
 {
 	TestTrue(TEXT("HostFixture is loaded"), FModuleManager::Get().IsModuleLoaded(TEXT("HostFixture")));
 	TestTrue(TEXT("the engine has run a frame"), GFrameCounter >= 1);
+	TestTrue(TEXT("the project file is the host's project"), FPaths::FileExists(FPaths::GetProjectFilePath()));
+	TestTrue(TEXT("the project holds the Plugins folder"), FPaths::DirectoryExists(FPaths::ProjectPluginsDir()));
 	TestEqual(TEXT("answer"), 6 * 7, 42);
 	return true;
 }
