@@ -1,0 +1,83 @@
+#pragma once
+
+#include "CoreTypes.h"
+
+#include <atomic>
+
+// The stand-in collects no timings: cycle stats and their scopes compile to nothing beyond a check that the stat was
+// declared. Counter and memory stats keep their last value, so that tests can read them by the stat's name.
+
+struct TStatId
+{
+	constexpr TStatId() = default;
+	constexpr bool IsValidStat() const { return false; }
+	friend constexpr bool operator==(TStatId, TStatId) { return true; }
+	friend constexpr bool operator!=(TStatId, TStatId) { return false; }
+};
+
+/** Stand-in only: the value of one counter or memory stat. */
+class FStandInStatCounter
+{
+public:
+	void Set(int64 InValue) { Value.store(InValue, std::memory_order_relaxed); }
+	void Add(int64 Amount) { Value.fetch_add(Amount, std::memory_order_relaxed); }
+	int64 Get() const { return Value.load(std::memory_order_relaxed); }
+
+private:
+	std::atomic<int64> Value{0};
+};
+
+/** Stand-in only: the counters, one per stat name, shared by every module that declares the stat. */
+struct CORE_API FStandInStats
+{
+	// Created on first use; lives until the process ends.
+	static FStandInStatCounter& FindOrAddCounter(const TCHAR* StatName);
+	// The last value of the counter or memory stat named like its declaration ("STAT_NumBones"); false when no
+	// code has touched it yet.
+	static bool GetCounterValue(const TCHAR* StatName, int64& OutValue);
+	static void ResetCounters();
+};
+
+#define UE_STANDIN_DECLARE_SCOPE_STAT(StatId) \
+	struct FStat_##StatId \
+	{ \
+	};
+#define UE_STANDIN_DECLARE_COUNTER_STAT(StatId) \
+	struct FStat_##StatId \
+	{ \
+		static FStandInStatCounter& Get() \
+		{ \
+			static FStandInStatCounter& Counter = FStandInStats::FindOrAddCounter(TEXT(#StatId)); \
+			return Counter; \
+		} \
+	};
+
+// Groups are only names here; a group may be declared any number of times.
+#define DECLARE_STATS_GROUP(GroupDesc, GroupId, GroupCat) struct FStatGroup_##GroupId;
+#define DECLARE_STATS_GROUP_VERBOSE(GroupDesc, GroupId, GroupCat) struct FStatGroup_##GroupId;
+
+#define DECLARE_CYCLE_STAT(CounterName, StatId, GroupId) UE_STANDIN_DECLARE_SCOPE_STAT(StatId)
+#define DECLARE_CYCLE_STAT_EXTERN(CounterName, StatId, GroupId, API) UE_STANDIN_DECLARE_SCOPE_STAT(StatId)
+#define DECLARE_DWORD_COUNTER_STAT(CounterName, StatId, GroupId) UE_STANDIN_DECLARE_COUNTER_STAT(StatId)
+#define DECLARE_DWORD_COUNTER_STAT_EXTERN(CounterName, StatId, GroupId, API) UE_STANDIN_DECLARE_COUNTER_STAT(StatId)
+#define DECLARE_DWORD_ACCUMULATOR_STAT(CounterName, StatId, GroupId) UE_STANDIN_DECLARE_COUNTER_STAT(StatId)
+#define DECLARE_DWORD_ACCUMULATOR_STAT_EXTERN(CounterName, StatId, GroupId, API) UE_STANDIN_DECLARE_COUNTER_STAT(StatId)
+#define DECLARE_MEMORY_STAT(CounterName, StatId, GroupId) UE_STANDIN_DECLARE_COUNTER_STAT(StatId)
+#define DECLARE_MEMORY_STAT_EXTERN(CounterName, StatId, GroupId, API) UE_STANDIN_DECLARE_COUNTER_STAT(StatId)
+#define DEFINE_STAT(StatId)
+
+#define SCOPE_CYCLE_COUNTER(StatId) static_cast<void>(sizeof(FStat_##StatId))
+#define CONDITIONAL_SCOPE_CYCLE_COUNTER(StatId, bCondition) static_cast<void>(sizeof(FStat_##StatId))
+#define DECLARE_SCOPE_CYCLE_COUNTER(CounterName, StatId, GroupId) static_cast<void>(0)
+#define QUICK_SCOPE_CYCLE_COUNTER(StatId) static_cast<void>(0)
+#define GET_STATID(StatId) (static_cast<void>(sizeof(FStat_##StatId)), TStatId())
+#define RETURN_QUICK_DECLARE_CYCLE_STAT(StatId, GroupId) return TStatId()
+
+#define SET_DWORD_STAT(StatId, Value) FStat_##StatId::Get().Set(static_cast<int64>(Value))
+#define INC_DWORD_STAT(StatId) FStat_##StatId::Get().Add(1)
+#define INC_DWORD_STAT_BY(StatId, Amount) FStat_##StatId::Get().Add(static_cast<int64>(Amount))
+#define DEC_DWORD_STAT(StatId) FStat_##StatId::Get().Add(-1)
+#define DEC_DWORD_STAT_BY(StatId, Amount) FStat_##StatId::Get().Add(-static_cast<int64>(Amount))
+#define SET_MEMORY_STAT(StatId, Value) FStat_##StatId::Get().Set(static_cast<int64>(Value))
+#define INC_MEMORY_STAT_BY(StatId, Amount) FStat_##StatId::Get().Add(static_cast<int64>(Amount))
+#define DEC_MEMORY_STAT_BY(StatId, Amount) FStat_##StatId::Get().Add(-static_cast<int64>(Amount))
