@@ -182,6 +182,11 @@ namespace UE::Automation::Private
 		{ Value.ToString() } -> std::convertible_to<FString>;
 	};
 
+	template <typename A, typename B>
+	concept CComparableWithTolerance = requires(const A& Actual, const B& Expected) {
+		{ Actual.Equals(Expected, DefaultTolerance) } -> std::convertible_to<bool>;
+	};
+
 	template <typename T>
 	FString Describe(const T& Value)
 	{
@@ -223,8 +228,8 @@ namespace UE::Automation::Private
 		}
 	}
 
-	// Strings compare with case, numbers by value whatever their types, floating-point values within the default
-	// tolerance, everything else with its own ==.
+	// Strings compare with case, numbers by value whatever their types, floating-point values and values with
+	// Equals(Other, Tolerance) (vectors, rotators...) within the default tolerance, everything else with its own ==.
 	template <typename A, typename B>
 	bool AreEqual(const A& Actual, const B& Expected)
 	{
@@ -250,6 +255,10 @@ namespace UE::Automation::Private
 		else if constexpr (std::is_same_v<A, FText> && std::is_same_v<B, FText>)
 		{
 			return Actual.ToString().Equals(Expected.ToString(), ESearchCase::CaseSensitive);
+		}
+		else if constexpr (CComparableWithTolerance<A, B>)
+		{
+			return Actual.Equals(Expected, DefaultTolerance);
 		}
 		else
 		{
