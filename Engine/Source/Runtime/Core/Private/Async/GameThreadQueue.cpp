@@ -5,8 +5,9 @@ namespace UE::Core::Private
 {
 	FGameThreadQueue& FGameThreadQueue::Get()
 	{
-		static FGameThreadQueue Queue;
-		return Queue;
+		// Never destroyed: tasks left at exit may hold code of modules that are unloaded already.
+		static FGameThreadQueue* Queue = new FGameThreadQueue();
+		return *Queue;
 	}
 
 	void FGameThreadQueue::Post(TUniqueFunction<void()> Task)

@@ -17,7 +17,8 @@ namespace UE::Core::Private
 		{
 			const std::lock_guard<std::mutex> Lock(Mutex);
 			bStopping = true;
-			Tasks.clear();
+			// Dropped without being destroyed: their code may belong to a module that is unloaded already.
+			new std::deque<TUniqueFunction<void()>>(MoveTemp(Tasks));
 			Remaining.swap(OwnThreads);
 		}
 		TaskQueued.notify_all();

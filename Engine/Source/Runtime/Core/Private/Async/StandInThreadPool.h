@@ -16,7 +16,8 @@ namespace UE::Core::Private
 {
 	/**
 	 * The background threads: a small pool that runs tasks in the order they arrive, and threads of their own for
-	 * EAsyncExecution::Thread. At exit, tasks not yet started are dropped and every thread is joined.
+	 * EAsyncExecution::Thread. At exit, tasks not yet started are dropped and every thread is joined; the host waits
+	 * for the pool (FStandInEngineLoop::WaitForBackgroundTasks) before it unloads modules.
 	 */
 	class FStandInThreadPool
 	{

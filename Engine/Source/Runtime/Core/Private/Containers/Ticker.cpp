@@ -2,8 +2,9 @@
 
 FTSTicker& FTSTicker::GetCoreTicker()
 {
-	static FTSTicker CoreTicker;
-	return CoreTicker;
+	// Never destroyed: tickers left at exit may hold code of modules that are unloaded already.
+	static FTSTicker* CoreTicker = new FTSTicker();
+	return *CoreTicker;
 }
 
 FTSTicker::FTSTicker() = default;

@@ -68,6 +68,7 @@ bool FStandInEngineLoop::WaitForBackgroundTasks(double TimeoutSeconds)
 
 FOnStandInEngineTick& FStandInEngineLoop::OnEngineTick()
 {
-	static FOnStandInEngineTick Delegate;
-	return Delegate;
+	// Never destroyed, for the same reason as the core ticker.
+	static FOnStandInEngineTick* Delegate = new FOnStandInEngineTick();
+	return *Delegate;
 }
