@@ -9,6 +9,8 @@
 #include "Misc/StandInEngineLoop.h"
 #include "Modules/ModuleManager.h"
 
+DEFINE_LOG_CATEGORY_STATIC(LogEditorHost, Log, All);
+
 namespace
 {
 	enum EHostExitCode : int
@@ -29,12 +31,12 @@ namespace
 		FString Error;
 		if (!FindProjectFile(CommandLine.Project, ProjectFile, Error))
 		{
-			UE_LOG(LogTemp, Error, TEXT("%s"), *Error);
+			UE_LOG(LogEditorHost, Error, TEXT("%s"), *Error);
 			return StartupFailed;
 		}
 		if (!LoadProjectModules(ProjectFile))
 		{
-			UE_LOG(LogTemp, Error, TEXT("The plug-ins of %s could not all be loaded"), *ProjectFile);
+			UE_LOG(LogEditorHost, Error, TEXT("The plug-ins of %s could not all be loaded"), *ProjectFile);
 			return StartupFailed;
 		}
 		// The engine has run a frame before anything uses it: GFrameCounter is 1, start-up's game-thread work is done.
@@ -69,7 +71,7 @@ int main(int ArgC, char** ArgV)
 	// Work still queued runs while the modules whose code it calls are loaded.
 	if (!FStandInEngineLoop::WaitForBackgroundTasks(BackgroundTasksTimeoutSeconds))
 	{
-		UE_LOG(LogTemp, Error, TEXT("Background tasks were still running after %.0f seconds"), BackgroundTasksTimeoutSeconds);
+		UE_LOG(LogEditorHost, Error, TEXT("Background tasks were still running after %.0f seconds"), BackgroundTasksTimeoutSeconds);
 	}
 	FStandInEngineLoop::PumpGameThread();
 	FModuleManager::Get().UnloadModulesAtShutdown();

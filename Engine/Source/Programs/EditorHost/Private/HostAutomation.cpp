@@ -9,6 +9,11 @@ namespace
 	// How long a test's latent commands may take, in real time.
 	constexpr double LatentCommandTimeoutSeconds = 300.0;
 
+	bool HasPrefix(const FAutomationTestInfo& Test, const FString& Prefix)
+	{
+		return Test.GetFullTestPath().StartsWith(Prefix);
+	}
+
 	// The tests whose full name starts with one of Prefixes (ignoring case), sorted by that name; each prefix that
 	// selects nothing is reported.
 	TArray<FAutomationTestInfo> SelectTests(const TArray<FString>& Prefixes, TArray<FString>& OutUnmatchedPrefixes)
@@ -20,7 +25,7 @@ namespace
 		TArray<FAutomationTestInfo> Selected;
 		for (const FAutomationTestInfo& Test : AllTests)
 		{
-			if (Prefixes.IsEmpty() || Prefixes.ContainsByPredicate([&Test](const FString& Prefix) { return Test.GetFullTestPath().StartsWith(Prefix); }))
+			if (Prefixes.IsEmpty() || Prefixes.ContainsByPredicate([&Test](const FString& Prefix) { return HasPrefix(Test, Prefix); }))
 			{
 				Selected.Add(Test);
 			}
@@ -28,7 +33,7 @@ namespace
 		OutUnmatchedPrefixes.Reset();
 		for (const FString& Prefix : Prefixes)
 		{
-			if (!Selected.ContainsByPredicate([&Prefix](const FAutomationTestInfo& Test) { return Test.GetFullTestPath().StartsWith(Prefix); }))
+			if (!Selected.ContainsByPredicate([&Prefix](const FAutomationTestInfo& Test) { return HasPrefix(Test, Prefix); }))
 			{
 				OutUnmatchedPrefixes.Add(Prefix);
 			}
@@ -38,18 +43,15 @@ namespace
 
 	void PrintProblems(const FAutomationTestExecutionInfo& ExecutionInfo)
 	{
-		bool bPrintedAny = false;
 		for (const FAutomationExecutionEntry& Entry : ExecutionInfo.GetEntries())
 		{
-			if (Entry.Event.Type == EAutomationEventType::Info)
+			if (Entry.Event.Type != EAutomationEventType::Info)
 			{
-				continue;
+				const TCHAR* Kind = Entry.Event.Type == EAutomationEventType::Error ? TEXT("Error") : TEXT("Warning");
+				PrintLine(FString::Printf(TEXT("    %s: %s"), Kind, *Entry.Event.Message));
 			}
-			const TCHAR* Kind = Entry.Event.Type == EAutomationEventType::Error ? TEXT("Error") : TEXT("Warning");
-			PrintLine(FString::Printf(TEXT("    %s: %s"), Kind, *Entry.Event.Message));
-			bPrintedAny = true;
 		}
-		if (!bPrintedAny)
+		if (ExecutionInfo.GetErrorTotal() == 0)
 		{
 			PrintLine(TEXT("    Error: the test returned false"));
 		}
