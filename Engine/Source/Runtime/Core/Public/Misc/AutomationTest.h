@@ -304,6 +304,7 @@ public:
 	const FString& GetTestName() const { return TestName; }
 	bool IsComplexTask() const { return bComplexTask; }
 
+	// StackOffset and bCaptureStack keep the engine's signatures; no call stacks are recorded.
 	virtual void AddError(const FString& InError, int32 StackOffset = 0);
 	virtual void AddWarning(const FString& InWarning, int32 StackOffset = 0);
 	virtual void AddInfo(const FString& InLogItem, int32 StackOffset = 0, bool bCaptureStack = false);
