@@ -1,5 +1,3 @@
-// Copyright the project authors. All rights reserved.
-
 #include "HeaderParser.h"
 
 #include "HeaderToolError.h"

@@ -1,5 +1,3 @@
-// Copyright the project authors. All rights reserved.
-
 #include "HeaderTool.h"
 
 #include "CodeWriter.h"

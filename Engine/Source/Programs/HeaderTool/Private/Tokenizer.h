@@ -1,5 +1,3 @@
-// Copyright the project authors. All rights reserved.
-
 #pragma once
 
 #include <string>

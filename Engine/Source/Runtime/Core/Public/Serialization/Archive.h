@@ -5,6 +5,7 @@
 #include "Containers/Map.h"
 #include "Containers/Set.h"
 #include "Containers/UnrealString.h"
+#include "Serialization/CustomVersion.h"
 
 #include <type_traits>
 
@@ -78,6 +79,14 @@ public:
 	int64 RemainingBytes();
 	/** Whether a loaded count of elements of at least BytesPerElement bytes each can be right; sets the error when not. */
 	bool CheckLoadedCount(int64 Count, int64 BytesPerElement = 1);
+	/** Saving: records the key's current version in the data. Loading: the versions came with the data. */
+	void UsingCustomVersion(const FGuid& Key);
+	/** The key's version in this archive's data; -1 when the data was saved without it. */
+	int32 CustomVer(const FGuid& Key) const;
+	void SetCustomVersion(const FGuid& Key, int32 Version, FName FriendlyName);
+	const FCustomVersionContainer& GetCustomVersions() const { return CustomVersions; }
+	void SetCustomVersions(const FCustomVersionContainer& InVersions) { CustomVersions = InVersions; }
+
 	/** Serialize for values whose bytes would be swapped on a big-endian platform (there is none here). */
 	void ByteOrderSerialize(void* Data, int64 Length) { Serialize(Data, Length); }
 
@@ -184,4 +193,5 @@ private:
 	bool ArIsPersistent = false;
 	bool ArIsError = false;
 	bool ArIsCriticalError = false;
+	FCustomVersionContainer CustomVersions;
 };

@@ -1,0 +1,873 @@
+#include "UObject/UnrealType.h"
+
+#include "UObject/NoExportTypes.h"
+#include "UObject/PropertyText.h"
+
+#include <new>
+
+using namespace UE::CoreUObject::Private;
+
+IMPLEMENT_FIELD(FStructProperty)
+IMPLEMENT_FIELD(FArrayProperty)
+IMPLEMENT_FIELD(FMapProperty)
+IMPLEMENT_FIELD(FSetProperty)
+
+namespace
+{
+	// A value of a property held on the heap for the time of one operation (a key being read, for instance).
+	class FTempValue
+	{
+	public:
+		explicit FTempValue(const FProperty* InProperty)
+			: Property(InProperty)
+			, Memory(::operator new(static_cast<size_t>(std::max(1, InProperty->GetSize())), std::align_val_t(static_cast<size_t>(std::max(1, InProperty->GetMinAlignment())))))
+		{
+			std::memset(Memory, 0, static_cast<size_t>(std::max(1, Property->GetSize())));
+			Property->InitializeValue(Memory);
+		}
+		~FTempValue()
+		{
+			Property->DestroyValue(Memory);
+			::operator delete(Memory, std::align_val_t(static_cast<size_t>(std::max(1, Property->GetMinAlignment()))));
+		}
+		void* Get() const { return Memory; }
+
+	private:
+		const FProperty* Property;
+		void* Memory;
+	};
+
+	// Reads "(Element,Element,...)"; ReadElement reads one element and returns where it stopped, or null.
+	const TCHAR* ImportList(const TCHAR* Buffer, TFunctionRef<const TCHAR*(const TCHAR*)> ReadElement)
+	{
+		if (*Buffer != TEXT('('))
+		{
+			return nullptr;
+		}
+		++Buffer;
+		while (true)
+		{
+			Buffer = SkipWhitespace(Buffer);
+			if (*Buffer == TEXT(')'))
+			{
+				return Buffer + 1;
+			}
+			Buffer = ReadElement(Buffer);
+			if (!Buffer)
+			{
+				return nullptr;
+			}
+			Buffer = SkipWhitespace(Buffer);
+			if (*Buffer == TEXT(','))
+			{
+				++Buffer;
+			}
+			else if (*Buffer != TEXT(')'))
+			{
+				return nullptr;
+			}
+		}
+	}
+
+	void ExportList(FString& ValueStr, int32 Count, TFunctionRef<void(int32 Index)> ExportElement)
+	{
+		ValueStr += TEXT("(");
+		for (int32 Index = 0; Index < Count; ++Index)
+		{
+			ValueStr += Index ? TEXT(",") : TEXT("");
+			ExportElement(Index);
+		}
+		ValueStr += TEXT(")");
+	}
+
+	// Each element of a static array of container values (a container property's ArrayDim).
+	template <typename FunctionType>
+	void ForEachElement(const FProperty* Property, void* Dest, int32 Count, FunctionType&& Function)
+	{
+		for (int32 Index = 0; Index < Count; ++Index)
+		{
+			Function(static_cast<uint8*>(Dest) + Index * Property->ElementSize);
+		}
+	}
+
+	// Storage of arrays whose element type exists only at run time; same layout as TArray.
+	struct FScriptArray
+	{
+		uint8* Data = nullptr;
+		int32 Num = 0;
+		int32 Max = 0;
+	};
+
+	class FRuntimeArrayOps final : public FScriptArrayOps
+	{
+	public:
+		explicit FRuntimeArrayOps(const FArrayProperty* InOwner)
+			: Owner(InOwner)
+		{
+		}
+
+		void Construct(void* Array) const override { new (Array) FScriptArray(); }
+		void Destruct(void* Array) const override
+		{
+			SetNum(Array, 0);
+			::operator delete(static_cast<FScriptArray*>(Array)->Data);
+		}
+		int32 Num(const void* Array) const override { return static_cast<const FScriptArray*>(Array)->Num; }
+		void* GetData(void* Array) const override { return static_cast<FScriptArray*>(Array)->Data; }
+		void SetNum(void* Array, int32 NewNum) const override
+		{
+			FScriptArray& Script = *static_cast<FScriptArray*>(Array);
+			const int32 Size = Owner->Inner->GetSize();
+			if (NewNum > Script.Max)
+			{
+				uint8* NewData = static_cast<uint8*>(::operator new(static_cast<size_t>(NewNum * Size)));
+				for (int32 Index = 0; Index < Script.Num; ++Index)
+				{
+					Owner->Inner->InitializeValue(NewData + Index * Size);
+					Owner->Inner->CopyCompleteValue(NewData + Index * Size, Script.Data + Index * Size);
+					Owner->Inner->DestroyValue(Script.Data + Index * Size);
+				}
+				::operator delete(Script.Data);
+				Script.Data = NewData;
+				Script.Max = NewNum;
+			}
+			for (int32 Index = NewNum; Index < Script.Num; ++Index)
+			{
+				Owner->Inner->DestroyValue(Script.Data + Index * Size);
+			}
+			for (int32 Index = Script.Num; Index < NewNum; ++Index)
+			{
+				std::memset(Script.Data + Index * Size, 0, static_cast<size_t>(Size));
+				Owner->Inner->InitializeValue(Script.Data + Index * Size);
+			}
+			Script.Num = NewNum;
+		}
+		void Insert(void* Array, int32 Index, int32 Count) const override
+		{
+			const int32 OldNum = Num(Array);
+			SetNum(Array, OldNum + Count);
+			uint8* Data = static_cast<uint8*>(GetData(Array));
+			const int32 Size = Owner->Inner->GetSize();
+			for (int32 Move = OldNum - 1; Move >= Index; --Move)
+			{
+				Owner->Inner->CopyCompleteValue(Data + (Move + Count) * Size, Data + Move * Size);
+			}
+			for (int32 Fresh = Index; Fresh < Index + Count; ++Fresh)
+			{
+				Owner->Inner->ClearValue(Data + Fresh * Size);
+			}
+		}
+		void Remove(void* Array, int32 Index, int32 Count) const override
+		{
+			uint8* Data = static_cast<uint8*>(GetData(Array));
+			const int32 Size = Owner->Inner->GetSize();
+			const int32 OldNum = Num(Array);
+			for (int32 Move = Index; Move + Count < OldNum; ++Move)
+			{
+				Owner->Inner->CopyCompleteValue(Data + Move * Size, Data + (Move + Count) * Size);
+			}
+			SetNum(Array, OldNum - Count);
+		}
+		int32 GetStorageSize() const override { return sizeof(FScriptArray); }
+		int32 GetStorageAlignment() const override { return alignof(FScriptArray); }
+
+	private:
+		const FArrayProperty* Owner;
+	};
+}
+
+int32 FStructProperty::GetMinAlignment() const
+{
+	return Struct ? Struct->GetMinAlignment() : 1;
+}
+
+void FStructProperty::InitializeValue(void* Dest) const
+{
+	Struct->InitializeStruct(Dest, ArrayDim);
+}
+
+void FStructProperty::DestroyValue(void* Dest) const
+{
+	Struct->DestroyStruct(Dest, ArrayDim);
+}
+
+void FStructProperty::CopyValuesInternal(void* Dest, const void* Src, int32 Count) const
+{
+	Struct->CopyScriptStruct(Dest, Src, Count);
+}
+
+void FStructProperty::ClearValue(void* Data) const
+{
+	Struct->ClearScriptStruct(Data);
+}
+
+bool FStructProperty::Identical(const void* A, const void* B, uint32 PortFlags) const
+{
+	return Struct->CompareScriptStruct(A, B, PortFlags);
+}
+
+void FStructProperty::SerializeItem(FArchive& Ar, void* Value, const void* Defaults) const
+{
+	Struct->SerializeItem(Ar, Value, Defaults);
+}
+
+void FStructProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
+	UObject* ExportRootScope) const
+{
+	Struct->ExportText(ValueStr, PropertyValue, DefaultValue, Parent, PortFlags, ExportRootScope);
+}
+
+const TCHAR* FStructProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const
+{
+	return Struct->ImportText(Buffer, Data, OwnerObject, PortFlags, ErrorText, GetName());
+}
+
+FString FStructProperty::GetCPPType(FString* ExtendedTypeText, uint32 CPPExportFlags) const
+{
+	return Struct->GetStructCPPName();
+}
+
+bool FStructProperty::SameType(const FProperty* Other) const
+{
+	return FProperty::SameType(Other) && static_cast<const FStructProperty*>(Other)->Struct == Struct;
+}
+
+FString FStructProperty::GetTagTypeName() const
+{
+	return TEXT("StructProperty(") + Struct->GetName() + TEXT(")");
+}
+
+void FStructProperty::CollectSoftObjectPaths(const void* Value, TArray<FSoftObjectPath>& OutPaths) const
+{
+	if (Struct == TBaseStructure<FSoftObjectPath>::Get() || Struct->IsChildOf(TBaseStructure<FSoftObjectPath>::Get()))
+	{
+		const FSoftObjectPath& Path = *static_cast<const FSoftObjectPath*>(Value);
+		if (Path.IsValid())
+		{
+			OutPaths.Add(Path);
+		}
+		return;
+	}
+	FProperty::CollectSoftObjectPaths(Value, OutPaths);
+}
+
+void FStructProperty::ForEachInnerValue(const void* Value, TFunctionRef<void(const FProperty* Property, const void* Data)> Visit) const
+{
+	for (TFieldIterator<FProperty> It(Struct); It; ++It)
+	{
+		for (int32 Index = 0; Index < It->ArrayDim; ++Index)
+		{
+			Visit(*It, It->ContainerPtrToValuePtr(Value, Index));
+		}
+	}
+}
+
+void UScriptStruct::ExportText(FString& ValueStr, const void* Value, const void* Defaults, UObject* OwnerObject, int32 PortFlags, UObject* ExportRootScope) const
+{
+	if (CppStructOps && CppStructOps->HasExportTextItem()
+		&& CppStructOps->ExportTextItem(ValueStr, Value, Defaults, OwnerObject, PortFlags, ExportRootScope))
+	{
+		return;
+	}
+	ValueStr += TEXT("(");
+	bool bFirst = true;
+	for (TFieldIterator<FProperty> It(this); It; ++It)
+	{
+		if (It->HasAnyPropertyFlags(CPF_Transient | CPF_Deprecated))
+		{
+			continue;
+		}
+		for (int32 Index = 0; Index < It->ArrayDim; ++Index)
+		{
+			ValueStr += bFirst ? TEXT("") : TEXT(",");
+			bFirst = false;
+			ValueStr += It->ArrayDim > 1 ? FString::Printf(TEXT("%s[%d]="), *It->GetName(), Index) : It->GetName() + TEXT("=");
+			It->ExportTextItem_Direct(ValueStr, It->ContainerPtrToValuePtr(Value, Index), nullptr, OwnerObject, PortFlags | PPF_Delimited, ExportRootScope);
+		}
+	}
+	ValueStr += TEXT(")");
+}
+
+const TCHAR* UScriptStruct::ImportText(const TCHAR* Buffer, void* Value, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText,
+	const FString& StructName, bool bAllowNativeOverride) const
+{
+	Buffer = SkipWhitespace(Buffer);
+	if (bAllowNativeOverride && CppStructOps && CppStructOps->HasImportTextItem())
+	{
+		const TCHAR* Cursor = Buffer;
+		if (CppStructOps->ImportTextItem(Cursor, Value, PortFlags, OwnerObject, ErrorText))
+		{
+			return Cursor;
+		}
+	}
+	if (*Buffer != TEXT('('))
+	{
+		return nullptr;
+	}
+	++Buffer;
+	while (true)
+	{
+		Buffer = SkipWhitespace(Buffer);
+		if (*Buffer == TEXT(')'))
+		{
+			return Buffer + 1;
+		}
+		const TCHAR* NameStart = Buffer;
+		while (*Buffer && *Buffer != TEXT('=') && *Buffer != TEXT('[') && *Buffer != TEXT(',') && *Buffer != TEXT(')'))
+		{
+			++Buffer;
+		}
+		FString Name(static_cast<int32>(Buffer - NameStart), NameStart);
+		Name.TrimStartAndEndInline();
+		int32 ArrayIndex = 0;
+		if (*Buffer == TEXT('['))
+		{
+			ArrayIndex = FCString::Atoi(Buffer + 1);
+			while (*Buffer && *Buffer != TEXT(']'))
+			{
+				++Buffer;
+			}
+			Buffer += *Buffer ? 1 : 0;
+		}
+		if (*Buffer != TEXT('='))
+		{
+			return nullptr;
+		}
+		++Buffer;
+		FProperty* Property = FindPropertyByName(FName(*Name));
+		if (Property && ArrayIndex >= 0 && ArrayIndex < Property->ArrayDim)
+		{
+			Buffer = Property->ImportText_Direct(Buffer, Property->ContainerPtrToValuePtr(Value, ArrayIndex), OwnerObject, PortFlags | PPF_Delimited, ErrorText);
+		}
+		else
+		{
+			// An unknown member is skipped whole.
+			FString Ignored;
+			Buffer = ReadToken(Buffer, Ignored);
+		}
+		if (!Buffer)
+		{
+			return nullptr;
+		}
+		Buffer = SkipWhitespace(Buffer);
+		if (*Buffer == TEXT(','))
+		{
+			++Buffer;
+		}
+		else if (*Buffer != TEXT(')'))
+		{
+			return nullptr;
+		}
+	}
+}
+
+FArrayProperty::~FArrayProperty()
+{
+	delete Inner;
+}
+
+void FArrayProperty::SetOps(const FScriptArrayOps* InOps)
+{
+	if (!InOps)
+	{
+		OwnedOps = TUniquePtr<FScriptArrayOps>(new FRuntimeArrayOps(this));
+		InOps = OwnedOps.Get();
+	}
+	Ops = InOps;
+	ElementSize = Ops->GetStorageSize();
+}
+
+void FArrayProperty::AddCppProperty(FProperty* Property)
+{
+	Inner = Property;
+}
+
+int32 FArrayProperty::GetMinAlignment() const
+{
+	return Ops->GetStorageAlignment();
+}
+
+void FArrayProperty::InitializeValue(void* Dest) const
+{
+	ForEachElement(this, Dest, ArrayDim, [this](uint8* Element) { Ops->Construct(Element); });
+}
+
+void FArrayProperty::DestroyValue(void* Dest) const
+{
+	ForEachElement(this, Dest, ArrayDim, [this](uint8* Element) { Ops->Destruct(Element); });
+}
+
+void FArrayProperty::CopyValuesInternal(void* Dest, const void* Src, int32 Count) const
+{
+	for (int32 Index = 0; Index < Count; ++Index)
+	{
+		void* DestArray = static_cast<uint8*>(Dest) + Index * ElementSize;
+		void* SrcArray = const_cast<uint8*>(static_cast<const uint8*>(Src)) + Index * ElementSize;
+		if (DestArray == SrcArray)
+		{
+			continue;
+		}
+		const int32 Num = Ops->Num(SrcArray);
+		Ops->SetNum(DestArray, Num);
+		uint8* DestData = static_cast<uint8*>(Ops->GetData(DestArray));
+		const uint8* SrcData = static_cast<const uint8*>(Ops->GetData(SrcArray));
+		for (int32 Element = 0; Element < Num; ++Element)
+		{
+			Inner->CopyCompleteValue(DestData + Element * Inner->GetSize(), SrcData + Element * Inner->GetSize());
+		}
+	}
+}
+
+void FArrayProperty::ClearValue(void* Data) const
+{
+	Ops->SetNum(Data, 0);
+}
+
+bool FArrayProperty::Identical(const void* A, const void* B, uint32 PortFlags) const
+{
+	FScriptArrayHelper Left(this, A);
+	const int32 RightNum = B ? Ops->Num(B) : 0;
+	if (Left.Num() != RightNum)
+	{
+		return false;
+	}
+	FScriptArrayHelper Right(this, B);
+	for (int32 Index = 0; Index < RightNum; ++Index)
+	{
+		if (!Inner->Identical(Left.GetRawPtr(Index), Right.GetRawPtr(Index), PortFlags))
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
+void FArrayProperty::SerializeItem(FArchive& Ar, void* Value, const void* Defaults) const
+{
+	FScriptArrayHelper Helper(this, Value);
+	int32 Num = Helper.Num();
+	Ar << Num;
+	if (Ar.IsLoading())
+	{
+		if (Num < 0 || Ar.IsError() || (Ar.TotalSize() >= 0 && Num > Ar.TotalSize() - Ar.Tell()))
+		{
+			Ar.SetError();
+			return;
+		}
+		Helper.EmptyAndAddValues(Num);
+	}
+	for (int32 Index = 0; Index < Num && !Ar.IsError(); ++Index)
+	{
+		Inner->SerializeItem(Ar, Helper.GetRawPtr(Index));
+	}
+}
+
+void FArrayProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
+	UObject* ExportRootScope) const
+{
+	FScriptArrayHelper Helper(this, PropertyValue);
+	ExportList(ValueStr, Helper.Num(), [&](int32 Index)
+	{
+		Inner->ExportTextItem_Direct(ValueStr, Helper.GetRawPtr(Index), nullptr, Parent, PortFlags | PPF_Delimited, ExportRootScope);
+	});
+}
+
+const TCHAR* FArrayProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const
+{
+	FScriptArrayHelper Helper(this, Data);
+	Helper.EmptyValues();
+	return ImportList(Buffer, [&](const TCHAR* Element)
+	{
+		return Inner->ImportText_Direct(Element, Helper.GetRawPtr(Helper.AddValue()), OwnerObject, PortFlags | PPF_Delimited, ErrorText);
+	});
+}
+
+FString FArrayProperty::GetCPPType(FString* ExtendedTypeText, uint32 CPPExportFlags) const
+{
+	return TEXT("TArray<") + Inner->GetCPPType() + TEXT(">");
+}
+
+bool FArrayProperty::SameType(const FProperty* Other) const
+{
+	return FProperty::SameType(Other) && Inner->SameType(static_cast<const FArrayProperty*>(Other)->Inner);
+}
+
+FString FArrayProperty::GetTagTypeName() const
+{
+	return TEXT("ArrayProperty(") + Inner->GetTagTypeName() + TEXT(")");
+}
+
+void FArrayProperty::ForEachInnerValue(const void* Value, TFunctionRef<void(const FProperty* Property, const void* Data)> Visit) const
+{
+	FScriptArrayHelper Helper(this, Value);
+	for (int32 Index = 0; Index < Helper.Num(); ++Index)
+	{
+		Visit(Inner, Helper.GetRawPtr(Index));
+	}
+}
+
+FScriptArrayHelper::FScriptArrayHelper(const FArrayProperty* InProperty, const void* InArray)
+	: Property(InProperty)
+	, Array(const_cast<void*>(InArray))
+{
+}
+
+int32 FScriptArrayHelper::Num() const
+{
+	return Property->GetOps().Num(Array);
+}
+
+uint8* FScriptArrayHelper::GetRawPtr(int32 Index)
+{
+	return static_cast<uint8*>(Property->GetOps().GetData(Array)) + Index * Property->Inner->GetSize();
+}
+
+int32 FScriptArrayHelper::AddValue()
+{
+	return AddValues(1);
+}
+
+int32 FScriptArrayHelper::AddValues(int32 Count)
+{
+	const int32 OldNum = Num();
+	Property->GetOps().SetNum(Array, OldNum + Count);
+	return OldNum;
+}
+
+void FScriptArrayHelper::InsertValues(int32 Index, int32 Count)
+{
+	Property->GetOps().Insert(Array, Index, Count);
+}
+
+void FScriptArrayHelper::RemoveValues(int32 Index, int32 Count)
+{
+	Property->GetOps().Remove(Array, Index, Count);
+}
+
+void FScriptArrayHelper::EmptyValues(int32 Slack)
+{
+	Property->GetOps().SetNum(Array, 0);
+}
+
+void FScriptArrayHelper::EmptyAndAddValues(int32 Count)
+{
+	EmptyValues();
+	AddValues(Count);
+}
+
+void FScriptArrayHelper::Resize(int32 NewNum)
+{
+	Property->GetOps().SetNum(Array, NewNum);
+}
+
+void FScriptArrayHelper::SwapValues(int32 A, int32 B)
+{
+	FTempValue Temp(Property->Inner);
+	Property->Inner->CopyCompleteValue(Temp.Get(), GetRawPtr(A));
+	Property->Inner->CopyCompleteValue(GetRawPtr(A), GetRawPtr(B));
+	Property->Inner->CopyCompleteValue(GetRawPtr(B), Temp.Get());
+}
+
+FMapProperty::~FMapProperty()
+{
+	delete KeyProp;
+	delete ValueProp;
+}
+
+void FMapProperty::AddCppProperty(FProperty* Property)
+{
+	(KeyProp ? ValueProp : KeyProp) = Property;
+}
+
+bool FMapProperty::Identical(const void* A, const void* B, uint32 PortFlags) const
+{
+	FScriptMapHelper Left(this, A);
+	if (!B)
+	{
+		return Left.Num() == 0;
+	}
+	if (Left.Num() != Ops->Num(B))
+	{
+		return false;
+	}
+	for (int32 Index = 0; Index < Left.Num(); ++Index)
+	{
+		const void* Other = Ops->Find(B, Left.GetKeyPtr(Index));
+		if (!Other || !ValueProp->Identical(Left.GetValuePtr(Index), Other, PortFlags))
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
+void FMapProperty::SerializeItem(FArchive& Ar, void* Value, const void* Defaults) const
+{
+	FScriptMapHelper Helper(this, Value);
+	int32 Num = Helper.Num();
+	Ar << Num;
+	if (Ar.IsSaving())
+	{
+		for (int32 Index = 0; Index < Num; ++Index)
+		{
+			KeyProp->SerializeItem(Ar, Helper.GetKeyPtr(Index));
+			ValueProp->SerializeItem(Ar, Helper.GetValuePtr(Index));
+		}
+		return;
+	}
+	if (Num < 0 || (Ar.TotalSize() >= 0 && Num > Ar.TotalSize() - Ar.Tell()))
+	{
+		Ar.SetError();
+		return;
+	}
+	Ops->Empty(Value);
+	for (int32 Index = 0; Index < Num && !Ar.IsError(); ++Index)
+	{
+		FTempValue Key(KeyProp);
+		KeyProp->SerializeItem(Ar, Key.Get());
+		ValueProp->SerializeItem(Ar, Ops->FindOrAdd(Value, Key.Get()));
+	}
+}
+
+void FMapProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
+	UObject* ExportRootScope) const
+{
+	FScriptMapHelper Helper(this, PropertyValue);
+	ExportList(ValueStr, Helper.Num(), [&](int32 Index)
+	{
+		ValueStr += TEXT("(");
+		KeyProp->ExportTextItem_Direct(ValueStr, Helper.GetKeyPtr(Index), nullptr, Parent, PortFlags | PPF_Delimited, ExportRootScope);
+		ValueStr += TEXT(",");
+		ValueProp->ExportTextItem_Direct(ValueStr, Helper.GetValuePtr(Index), nullptr, Parent, PortFlags | PPF_Delimited, ExportRootScope);
+		ValueStr += TEXT(")");
+	});
+}
+
+const TCHAR* FMapProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const
+{
+	Ops->Empty(Data);
+	// Each element is a "(Key,Value)" pair.
+	return ImportList(Buffer, [&](const TCHAR* PairText) -> const TCHAR*
+	{
+		FTempValue Key(KeyProp);
+		const TCHAR* Cursor = PairText;
+		bool bSawKey = false;
+		return ImportList(Cursor, [&](const TCHAR* Part) -> const TCHAR*
+		{
+			const int32 LocalPortFlags = PortFlags | PPF_Delimited;
+			if (!bSawKey)
+			{
+				bSawKey = true;
+				return KeyProp->ImportText_Direct(Part, Key.Get(), OwnerObject, LocalPortFlags, ErrorText);
+			}
+			return ValueProp->ImportText_Direct(Part, Ops->FindOrAdd(Data, Key.Get()), OwnerObject, LocalPortFlags, ErrorText);
+		});
+	});
+}
+
+FString FMapProperty::GetCPPType(FString* ExtendedTypeText, uint32 CPPExportFlags) const
+{
+	return TEXT("TMap<") + KeyProp->GetCPPType() + TEXT(",") + ValueProp->GetCPPType() + TEXT(">");
+}
+
+bool FMapProperty::SameType(const FProperty* Other) const
+{
+	const FMapProperty* OtherMap = static_cast<const FMapProperty*>(Other);
+	return FProperty::SameType(Other) && KeyProp->SameType(OtherMap->KeyProp) && ValueProp->SameType(OtherMap->ValueProp);
+}
+
+FString FMapProperty::GetTagTypeName() const
+{
+	return TEXT("MapProperty(") + KeyProp->GetTagTypeName() + TEXT(",") + ValueProp->GetTagTypeName() + TEXT(")");
+}
+
+void FMapProperty::ForEachInnerValue(const void* Value, TFunctionRef<void(const FProperty* Property, const void* Data)> Visit) const
+{
+	FScriptMapHelper Helper(this, Value);
+	for (int32 Index = 0; Index < Helper.Num(); ++Index)
+	{
+		Visit(KeyProp, Helper.GetKeyPtr(Index));
+		Visit(ValueProp, Helper.GetValuePtr(Index));
+	}
+}
+
+FScriptMapHelper::FScriptMapHelper(const FMapProperty* InProperty, const void* InMap)
+	: Property(InProperty)
+	, Map(const_cast<void*>(InMap))
+{
+	Refresh();
+}
+
+void FScriptMapHelper::Refresh()
+{
+	Property->GetOps().GetPairs(Map, Pairs);
+}
+
+uint8* FScriptMapHelper::FindOrAdd(const void* KeyPtr)
+{
+	uint8* Value = static_cast<uint8*>(Property->GetOps().FindOrAdd(Map, KeyPtr));
+	Refresh();
+	return Value;
+}
+
+uint8* FScriptMapHelper::FindValueFromHash(const void* KeyPtr)
+{
+	return static_cast<uint8*>(Property->GetOps().Find(Map, KeyPtr));
+}
+
+void FScriptMapHelper::AddPair(const void* KeyPtr, const void* ValuePtr)
+{
+	Property->ValueProp->CopyCompleteValue(Property->GetOps().FindOrAdd(Map, KeyPtr), ValuePtr);
+	Refresh();
+}
+
+bool FScriptMapHelper::RemovePair(const void* KeyPtr)
+{
+	const bool bRemoved = Property->GetOps().Remove(Map, KeyPtr);
+	Refresh();
+	return bRemoved;
+}
+
+void FScriptMapHelper::EmptyValues(int32 Slack)
+{
+	Property->GetOps().Empty(Map);
+	Refresh();
+}
+
+FSetProperty::~FSetProperty()
+{
+	delete ElementProp;
+}
+
+void FSetProperty::AddCppProperty(FProperty* Property)
+{
+	ElementProp = Property;
+}
+
+bool FSetProperty::Identical(const void* A, const void* B, uint32 PortFlags) const
+{
+	FScriptSetHelper Left(this, A);
+	if (!B)
+	{
+		return Left.Num() == 0;
+	}
+	if (Left.Num() != Ops->Num(B))
+	{
+		return false;
+	}
+	for (int32 Index = 0; Index < Left.Num(); ++Index)
+	{
+		if (!Ops->Contains(B, Left.GetElementPtr(Index)))
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
+void FSetProperty::SerializeItem(FArchive& Ar, void* Value, const void* Defaults) const
+{
+	FScriptSetHelper Helper(this, Value);
+	int32 Num = Helper.Num();
+	Ar << Num;
+	if (Ar.IsSaving())
+	{
+		for (int32 Index = 0; Index < Num; ++Index)
+		{
+			ElementProp->SerializeItem(Ar, Helper.GetElementPtr(Index));
+		}
+		return;
+	}
+	if (Num < 0 || (Ar.TotalSize() >= 0 && Num > Ar.TotalSize() - Ar.Tell()))
+	{
+		Ar.SetError();
+		return;
+	}
+	Ops->Empty(Value);
+	for (int32 Index = 0; Index < Num && !Ar.IsError(); ++Index)
+	{
+		FTempValue Element(ElementProp);
+		ElementProp->SerializeItem(Ar, Element.Get());
+		Ops->Add(Value, Element.Get());
+	}
+}
+
+void FSetProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
+	UObject* ExportRootScope) const
+{
+	FScriptSetHelper Helper(this, PropertyValue);
+	ExportList(ValueStr, Helper.Num(), [&](int32 Index)
+	{
+		ElementProp->ExportTextItem_Direct(ValueStr, Helper.GetElementPtr(Index), nullptr, Parent, PortFlags | PPF_Delimited, ExportRootScope);
+	});
+}
+
+const TCHAR* FSetProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const
+{
+	Ops->Empty(Data);
+	return ImportList(Buffer, [&](const TCHAR* ElementText)
+	{
+		FTempValue Element(ElementProp);
+		const TCHAR* End = ElementProp->ImportText_Direct(ElementText, Element.Get(), OwnerObject, PortFlags | PPF_Delimited, ErrorText);
+		if (End)
+		{
+			Ops->Add(Data, Element.Get());
+		}
+		return End;
+	});
+}
+
+FString FSetProperty::GetCPPType(FString* ExtendedTypeText, uint32 CPPExportFlags) const
+{
+	return TEXT("TSet<") + ElementProp->GetCPPType() + TEXT(">");
+}
+
+bool FSetProperty::SameType(const FProperty* Other) const
+{
+	return FProperty::SameType(Other) && ElementProp->SameType(static_cast<const FSetProperty*>(Other)->ElementProp);
+}
+
+FString FSetProperty::GetTagTypeName() const
+{
+	return TEXT("SetProperty(") + ElementProp->GetTagTypeName() + TEXT(")");
+}
+
+void FSetProperty::ForEachInnerValue(const void* Value, TFunctionRef<void(const FProperty* Property, const void* Data)> Visit) const
+{
+	FScriptSetHelper Helper(this, Value);
+	for (int32 Index = 0; Index < Helper.Num(); ++Index)
+	{
+		Visit(ElementProp, Helper.GetElementPtr(Index));
+	}
+}
+
+FScriptSetHelper::FScriptSetHelper(const FSetProperty* InProperty, const void* InSet)
+	: Property(InProperty)
+	, Set(const_cast<void*>(InSet))
+{
+	Refresh();
+}
+
+void FScriptSetHelper::Refresh()
+{
+	Property->GetOps().GetElements(Set, Elements);
+}
+
+void FScriptSetHelper::AddElement(const void* ElementToAdd)
+{
+	Property->GetOps().Add(Set, ElementToAdd);
+	Refresh();
+}
+
+bool FScriptSetHelper::RemoveElement(const void* ElementToRemove)
+{
+	const bool bRemoved = Property->GetOps().Remove(Set, ElementToRemove);
+	Refresh();
+	return bRemoved;
+}
+
+void FScriptSetHelper::EmptyElements(int32 Slack)
+{
+	Property->GetOps().Empty(Set);
+	Refresh();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+class UObject;
+class UField;
+class UStruct;
+class UClass;
+class UScriptStruct;
+class UEnum;
+class UFunction;
+class UPackage;
+class UInterface;
+class UWorld;
+class FField;
+class FProperty;
+class FArchive;
+class FObjectInitializer;
+class FEditPropertyChain;
+struct FPropertyChangedEvent;
+struct FPropertyChangedChainEvent;
+struct FPrimaryAssetId;
+struct FGuid;
+class FObjectPreSaveContext;
