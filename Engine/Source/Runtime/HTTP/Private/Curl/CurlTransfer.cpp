@@ -1,0 +1,120 @@
+#include "Curl/CurlTransfer.h"
+
+#include "Curl/CurlHttpRequest.h"
+
+#include <algorithm>
+
+namespace
+{
+	size_t ReceiveBody(char* Data, size_t Size, size_t Count, void* UserData)
+	{
+		FCurlTransfer& Transfer = *static_cast<FCurlTransfer*>(UserData);
+		const size_t Bytes = Size * Count;
+		TArray<uint8>& Body = Transfer.ResponseBody;
+		// Grows geometrically: the body arrives in many small pieces.
+		if (Body.Num() + static_cast<int32>(Bytes) > Body.Max())
+		{
+			Body.Reserve(std::max(Body.Max() * 2, Body.Num() + static_cast<int32>(Bytes)));
+		}
+		Body.Append(reinterpret_cast<const uint8*>(Data), static_cast<int32>(Bytes));
+		return Bytes;
+	}
+
+	/** Keeps the headers of the last response only: a redirect starts a new list. */
+	size_t ReceiveHeader(char* Data, size_t Size, size_t Count, void* UserData)
+	{
+		FCurlTransfer& Transfer = *static_cast<FCurlTransfer*>(UserData);
+		const size_t Bytes = Size * Count;
+		FString Line = FString::FromUtf8(Data, static_cast<int32>(Bytes)).TrimEnd();
+		if (Line.StartsWith(TEXT("HTTP/"), ESearchCase::CaseSensitive))
+		{
+			Transfer.ResponseHeaders.Empty();
+			return Bytes;
+		}
+		FString Name;
+		FString Value;
+		if (Line.Split(TEXT(":"), &Name, &Value, ESearchCase::CaseSensitive))
+		{
+			Name.TrimStartAndEndInline();
+			Value.TrimStartAndEndInline();
+			FString& Existing = Transfer.ResponseHeaders.FindOrAdd(Name);
+			Existing = Existing.IsEmpty() ? Value : Existing + TEXT(", ") + Value;
+		}
+		return Bytes;
+	}
+
+	int ReportProgress(void* UserData, curl_off_t DownloadTotal, curl_off_t DownloadNow, curl_off_t UploadTotal, curl_off_t UploadNow)
+	{
+		FCurlTransfer& Transfer = *static_cast<FCurlTransfer*>(UserData);
+		Transfer.BytesSent = static_cast<uint64>(UploadNow);
+		Transfer.BytesReceived = static_cast<uint64>(DownloadNow);
+		return 0;
+	}
+}
+
+FCurlTransfer::FCurlTransfer(FCurlRequestSetup&& InSetup, const TSharedPtr<FCurlHttpRequest, ESPMode::ThreadSafe>& InRequest)
+	: Setup(MoveTemp(InSetup))
+	, Request(InRequest)
+{
+}
+
+FCurlTransfer::~FCurlTransfer()
+{
+	if (EasyHandle)
+	{
+		curl_easy_cleanup(EasyHandle);
+	}
+	curl_slist_free_all(HeaderList);
+}
+
+bool FCurlTransfer::CreateEasyHandle(const char* UserAgent)
+{
+	EasyHandle = curl_easy_init();
+	if (EasyHandle == nullptr)
+	{
+		return false;
+	}
+	for (const std::string& Line : Setup.HeaderLines)
+	{
+		HeaderList = curl_slist_append(HeaderList, Line.c_str());
+	}
+	CURL* Easy = EasyHandle;
+	bool bOk = curl_easy_setopt(Easy, CURLOPT_URL, Setup.Url.c_str()) == CURLE_OK;
+	bOk &= curl_easy_setopt(Easy, CURLOPT_PRIVATE, this) == CURLE_OK;
+	bOk &= curl_easy_setopt(Easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+	bOk &= curl_easy_setopt(Easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
+	bOk &= curl_easy_setopt(Easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
+	bOk &= curl_easy_setopt(Easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
+	bOk &= curl_easy_setopt(Easy, CURLOPT_MAXREDIRS, 10L) == CURLE_OK;
+	bOk &= curl_easy_setopt(Easy, CURLOPT_USERAGENT, UserAgent) == CURLE_OK;
+	bOk &= curl_easy_setopt(Easy, CURLOPT_HTTPHEADER, HeaderList) == CURLE_OK;
+	bOk &= curl_easy_setopt(Easy, CURLOPT_WRITEFUNCTION, &ReceiveBody) == CURLE_OK;
+	bOk &= curl_easy_setopt(Easy, CURLOPT_WRITEDATA, this) == CURLE_OK;
+	bOk &= curl_easy_setopt(Easy, CURLOPT_HEADERFUNCTION, &ReceiveHeader) == CURLE_OK;
+	bOk &= curl_easy_setopt(Easy, CURLOPT_HEADERDATA, this) == CURLE_OK;
+	bOk &= curl_easy_setopt(Easy, CURLOPT_XFERINFOFUNCTION, &ReportProgress) == CURLE_OK;
+	bOk &= curl_easy_setopt(Easy, CURLOPT_XFERINFODATA, this) == CURLE_OK;
+	bOk &= curl_easy_setopt(Easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+	bOk &= curl_easy_setopt(Easy, CURLOPT_TIMEOUT_MS, Setup.TimeoutMs) == CURLE_OK;
+	bOk &= curl_easy_setopt(Easy, CURLOPT_CONNECTTIMEOUT_MS, Setup.ConnectTimeoutMs) == CURLE_OK;
+
+	const bool bHasBody = Setup.Body.Num() > 0 || Setup.Verb == "POST" || Setup.Verb == "PUT" || Setup.Verb == "PATCH";
+	if (Setup.Verb == "HEAD")
+	{
+		bOk &= curl_easy_setopt(Easy, CURLOPT_NOBODY, 1L) == CURLE_OK;
+	}
+	else if (bHasBody)
+	{
+		bOk &= curl_easy_setopt(Easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(Setup.Body.Num())) == CURLE_OK;
+		bOk &= curl_easy_setopt(Easy, CURLOPT_POSTFIELDS, Setup.Body.Num() > 0 ? reinterpret_cast<const char*>(Setup.Body.GetData()) : "") == CURLE_OK;
+	}
+	if (Setup.Verb != "GET" && Setup.Verb != "HEAD" && Setup.Verb != "POST")
+	{
+		bOk &= curl_easy_setopt(Easy, CURLOPT_CUSTOMREQUEST, Setup.Verb.c_str()) == CURLE_OK;
+	}
+	else if (Setup.Verb == "GET" && bHasBody)
+	{
+		bOk &= curl_easy_setopt(Easy, CURLOPT_CUSTOMREQUEST, "GET") == CURLE_OK;
+	}
+	return bOk;
+}

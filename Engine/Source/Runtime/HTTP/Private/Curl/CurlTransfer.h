@@ -1,0 +1,56 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Interfaces/IHttpRequest.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+class FCurlHttpRequest;
+
+/** What the worker needs of one run of a request, fixed when the run starts. */
+struct FCurlRequestSetup
+{
+	std::string Url;
+	std::string Verb;
+	/** "Name: Value" lines, plus the lines that keep libcurl from adding headers of its own. */
+	std::vector<std::string> HeaderLines;
+	TArray<uint8> Body;
+	long TimeoutMs = 0;
+	long ConnectTimeoutMs = 0;
+};
+
+/**
+ * One run of a request, shared by the request (game thread) and the worker thread. The worker owns the libcurl side
+ * and the reply being received; the byte counters are read by the game thread's progress reports.
+ */
+class FCurlTransfer
+{
+public:
+	/** A run without a request is a token for a completion that never reaches the worker. */
+	FCurlTransfer(FCurlRequestSetup&& InSetup, const TSharedPtr<FCurlHttpRequest, ESPMode::ThreadSafe>& InRequest);
+	~FCurlTransfer();
+
+	FCurlRequestSetup Setup;
+	/** Keeps the request alive while it runs; the worker lets go once the completion is posted. */
+	TSharedPtr<FCurlHttpRequest, ESPMode::ThreadSafe> Request;
+
+	std::atomic<uint64> BytesSent = 0;
+	std::atomic<uint64> BytesReceived = 0;
+	/** A progress report is queued for the game thread and will read the counters then. */
+	std::atomic<bool> bProgressQueued = false;
+
+	// Worker thread only.
+	CURL* EasyHandle = nullptr;
+	curl_slist* HeaderList = nullptr;
+	TMap<FString, FString> ResponseHeaders;
+	TArray<uint8> ResponseBody;
+	uint64 LastQueuedSent = 0;
+	uint64 LastQueuedReceived = 0;
+
+	/** Creates and configures the libcurl handle; false when libcurl refuses the setup. */
+	bool CreateEasyHandle(const char* UserAgent);
+};

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Interfaces/IHttpBase.h"
+#include "Interfaces/IHttpResponse.h"
+
+namespace EHttpRequestStatus
+{
+	enum Type
+	{
+		NotStarted,
+		Processing,
+		/** Finished without a response: no connection, time-out, cancelled or refused before it was sent. */
+		Failed,
+		/** Finished with a response of any status code. */
+		Succeeded,
+	};
+
+	inline bool IsFinished(Type Status)
+	{
+		return Status == Failed || Status == Succeeded;
+	}
+
+	inline const TCHAR* ToString(Type Status)
+	{
+		switch (Status)
+		{
+		case NotStarted: return TEXT("NotStarted");
+		case Processing: return TEXT("Processing");
+		case Failed: return TEXT("Failed");
+		case Succeeded: return TEXT("Succeeded");
+		}
+		return TEXT("Unknown");
+	}
+}
+
+enum class EHttpFailureReason : uint8
+{
+	None,
+	ConnectionError,
+	Cancelled,
+	TimedOut,
+	Other,
+};
+
+class IHttpRequest;
+typedef TSharedPtr<IHttpRequest, ESPMode::ThreadSafe> FHttpRequestPtr;
+typedef TSharedRef<IHttpRequest, ESPMode::ThreadSafe> FHttpRequestRef;
+
+/** (request, response or null, whether a response arrived) */
+DECLARE_DELEGATE_ThreeParams(FHttpRequestCompleteDelegate, FHttpRequestPtr /*Request*/, FHttpResponsePtr /*Response*/, bool /*bConnectedSuccessfully*/);
+/** (request, body bytes sent so far, body bytes received so far) */
+DECLARE_DELEGATE_ThreeParams(FHttpRequestProgressDelegate64, FHttpRequestPtr /*Request*/, uint64 /*BytesSent*/, uint64 /*BytesReceived*/);
+DECLARE_DELEGATE_ThreeParams(FHttpRequestProgressDelegate, FHttpRequestPtr /*Request*/, int32 /*BytesSent*/, int32 /*BytesReceived*/);
+
+/**
+ * One HTTP request. Set it up, bind its delegates and call ProcessRequest on the game thread. Progress reports and the
+ * completion arrive on the game thread, never inside the call that started the request: progress at least once
+ * before the completion when a body is sent or received, and never after it; the completion exactly once, also when
+ * the request is cancelled or refused. The module keeps the request alive until it has completed.
+ */
+class IHttpRequest : public IHttpBase, public TSharedFromThis<IHttpRequest, ESPMode::ThreadSafe>
+{
+public:
+	virtual FString GetVerb() const = 0;
+	virtual void SetVerb(const FString& Verb) = 0;
+	/** Only http:// and https:// addresses are requested; anything else fails. */
+	virtual void SetURL(const FString& URL) = 0;
+	virtual void SetContent(const TArray<uint8>& ContentPayload) = 0;
+	virtual void SetContent(TArray<uint8>&& ContentPayload) = 0;
+	/** The body as UTF-8. */
+	virtual void SetContentAsString(const FString& ContentString) = 0;
+	/** Sends the header exactly as given (also when empty); replaces an earlier value. */
+	virtual void SetHeader(const FString& HeaderName, const FString& HeaderValue) = 0;
+	/** Adds to the header's value, separated by ", ". */
+	virtual void AppendToHeader(const FString& HeaderName, const FString& AdditionalHeaderValue) = 0;
+	/** Time limit of the whole request in seconds; without one the module's default applies. */
+	virtual void SetTimeout(float InTimeoutSecs) = 0;
+	virtual void ClearTimeout() = 0;
+	virtual TOptional<float> GetTimeout() const = 0;
+
+	/** Starts the request. False when it is running already or cannot be sent (it then completes with failure). */
+	virtual bool ProcessRequest() = 0;
+	virtual FHttpRequestCompleteDelegate& OnProcessRequestComplete() = 0;
+	virtual FHttpRequestProgressDelegate64& OnRequestProgress64() = 0;
+	virtual FHttpRequestProgressDelegate& OnRequestProgress() = 0;
+	/** Stops the request; it completes (once) with failure unless it has completed already. */
+	virtual void CancelRequest() = 0;
+
+	virtual EHttpRequestStatus::Type GetStatus() const = 0;
+	virtual EHttpFailureReason GetFailureReason() const = 0;
+	virtual const FHttpResponsePtr GetResponse() const = 0;
+	/** Seconds since the request started; after completion, how long it took. */
+	virtual float GetElapsedTime() const = 0;
+	virtual void Tick(float DeltaSeconds) = 0;
+};
