@@ -396,6 +396,17 @@ namespace
 		EXPECT_TRUE(TUniquePtr<IFileHandle>(PlatformFile.OpenRead(*Dir())) == nullptr);
 	}
 
+	TEST_F(FFileManagerTest, WindowsDrivePathsNameNothing)
+	{
+		FStandInPaths::SetBaseDir(Dir());
+		EXPECT_FALSE(FileManager.FileExists(TEXT("C:\\Windows\\System32\\curl.exe")));
+		EXPECT_FALSE(FileManager.MakeDirectory(TEXT("C:/Temp/Sub"), true));
+		EXPECT_FALSE(FFileHelper::SaveStringToFile(TEXT("x"), TEXT("C:\\Temp\\x.txt")));
+		TArray<FString> Entries;
+		FileManager.FindFiles(Entries, *PathOf(TEXT("*")), true, true);
+		EXPECT_TRUE(Entries.IsEmpty());
+	}
+
 	TEST_F(FFileManagerTest, RelativePathsAreTakenFromTheBaseFolder)
 	{
 		FStandInPaths::SetBaseDir(PathOf(TEXT("Base")));

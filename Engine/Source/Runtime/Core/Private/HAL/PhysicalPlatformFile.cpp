@@ -14,12 +14,18 @@
 
 namespace
 {
-	// A path as the file layer receives it ("\" or "/", relative to the base folder or absolute), made full.
+	bool HasDriveLetter(const FString& Path)
+	{
+		return Path.Len() >= 2 && FChar::IsAlpha(Path[0]) && Path[1] == ':';
+	}
+
+	// A path as the file layer receives it ("\" or "/", relative to the base folder or absolute), made full. A Windows
+	// drive path names nothing here: its native form is empty, which every file operation refuses.
 	struct FNativePath
 	{
 		explicit FNativePath(const TCHAR* Path)
 			: Full(FPaths::ConvertRelativePathToFull(FString(Path)))
-			, Native(TCHAR_TO_UTF8(*Full))
+			, Native(HasDriveLetter(Full) ? "" : TCHAR_TO_UTF8(*Full))
 		{
 		}
 
