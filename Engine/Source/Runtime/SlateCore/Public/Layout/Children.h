@@ -1,0 +1,102 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "SlotBase.h"
+
+class SWidget;
+
+/** The children of a widget, in order. */
+class SLATECORE_API FChildren
+{
+public:
+	explicit FChildren(SWidget* InOwner) : Owner(InOwner) {}
+	virtual ~FChildren() = default;
+
+	virtual int32 Num() const = 0;
+	virtual TSharedRef<SWidget> GetChildAt(int32 Index) = 0;
+
+	SWidget& GetOwner() const { return *Owner; }
+
+protected:
+	SWidget* Owner;
+};
+
+class SLATECORE_API FNoChildren : public FChildren
+{
+public:
+	explicit FNoChildren(SWidget* InOwner) : FChildren(InOwner) {}
+
+	virtual int32 Num() const override { return 0; }
+	virtual TSharedRef<SWidget> GetChildAt(int32 Index) override;
+};
+
+/** The slots of a panel. Slots are heap objects, so a reference to one stays valid while others are added. */
+template <typename SlotType>
+class TPanelChildren : public FChildren
+{
+public:
+	explicit TPanelChildren(SWidget* InOwner) : FChildren(InOwner) {}
+
+	virtual int32 Num() const override { return Slots.Num(); }
+	virtual TSharedRef<SWidget> GetChildAt(int32 Index) override { return Slots[Index]->GetWidget(); }
+
+	SlotType& operator[](int32 Index) { return *Slots[Index]; }
+	const SlotType& operator[](int32 Index) const { return *Slots[Index]; }
+
+	template <typename DerivedSlotType>
+	DerivedSlotType& Add(TUniquePtr<DerivedSlotType> Slot)
+	{
+		return Insert(MoveTemp(Slot), Slots.Num());
+	}
+
+	template <typename DerivedSlotType>
+	DerivedSlotType& Insert(TUniquePtr<DerivedSlotType> Slot, int32 Index)
+	{
+		DerivedSlotType& Added = *Slot;
+		Added.SetOwner(Owner);
+		Slots.Insert(TUniquePtr<SlotType>(MoveTemp(Slot)), Index);
+		return Added;
+	}
+
+	/** Takes copies of the slots of a declaration (SNew(SPanel) + SPanel::Slot()...). */
+	template <typename DerivedSlotType>
+	void AddSlots(const TArray<DerivedSlotType>& DeclaredSlots)
+	{
+		for (const DerivedSlotType& Slot : DeclaredSlots)
+		{
+			Add(MakeUnique<DerivedSlotType>(Slot));
+		}
+	}
+
+	/** Removes the slot that holds Widget; returns its index or INDEX_NONE. */
+	int32 Remove(const TSharedRef<SWidget>& Widget)
+	{
+		const int32 Index = Slots.IndexOfByPredicate([&Widget](const TUniquePtr<SlotType>& Slot) { return Slot->GetWidget() == Widget; });
+		if (Index != INDEX_NONE)
+		{
+			RemoveAt(Index);
+		}
+		return Index;
+	}
+
+	void RemoveAt(int32 Index)
+	{
+		// Keep the slot alive until it has left the array: its widget may run code that looks at the panel.
+		TUniquePtr<SlotType> Removed = MoveTemp(Slots[Index]);
+		Slots.RemoveAt(Index);
+		Removed->DetachWidget();
+	}
+
+	void Empty()
+	{
+		TArray<TUniquePtr<SlotType>> Removed = MoveTemp(Slots);
+		Slots.Reset();
+		for (TUniquePtr<SlotType>& Slot : Removed)
+		{
+			Slot->DetachWidget();
+		}
+	}
+
+private:
+	TArray<TUniquePtr<SlotType>> Slots;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+class SWidget;
+
+/**
+ * Holds one child widget of a panel. A slot made by a declaration (SVerticalBox::Slot()) has no owner yet; once a
+ * panel takes it, the child's parent link points at the panel.
+ */
+class SLATECORE_API FSlotBase
+{
+public:
+	FSlotBase();
+	explicit FSlotBase(SWidget* InOwner);
+	FSlotBase(const FSlotBase& Other);
+	FSlotBase& operator=(const FSlotBase& Other);
+	virtual ~FSlotBase();
+
+	const TSharedRef<SWidget>& GetWidget() const { return Widget; }
+	SWidget* GetOwnerWidget() const { return OwnerWidget; }
+
+	void AttachWidget(const TSharedRef<SWidget>& InWidget);
+	/** Puts the null widget in the slot and returns what was there. */
+	TSharedRef<SWidget> DetachWidget();
+	/** Makes InOwner the parent of this slot's content. */
+	void SetOwner(SWidget* InOwner);
+
+private:
+	void LinkParent();
+	void UnlinkParent();
+
+	SWidget* OwnerWidget = nullptr;
+	TSharedRef<SWidget> Widget;
+};
+
+/** The content operator of a slot: Slot()[ SNew(...) ]. */
+template <typename SlotType, typename ParentSlotType = FSlotBase>
+class TSlotBase : public ParentSlotType
+{
+public:
+	using ParentSlotType::ParentSlotType;
+
+	SlotType& operator[](const TSharedRef<SWidget>& InChildWidget)
+	{
+		this->AttachWidget(InChildWidget);
+		return static_cast<SlotType&>(*this);
+	}
+
+	SlotType& Expose(SlotType*& OutVarToInit)
+	{
+		OutVarToInit = static_cast<SlotType*>(this);
+		return static_cast<SlotType&>(*this);
+	}
+};
