@@ -114,3 +114,15 @@ TEST(ContainersOfBool, KeepAddressableElements)
 	EXPECT_TRUE(Data[0]);
 	EXPECT_FALSE(Data[1]);
 }
+
+TEST(TArray, GetRefAddsReturnTheNewElementEvenWhenTheArrayGrows)
+{
+	TArray<FString> Array;
+	Array.Add_GetRef(TEXT("first")) += TEXT("!");
+	Array.Emplace_GetRef(TEXT("second"));
+	Array.AddDefaulted_GetRef() = TEXT("third");
+	EXPECT_EQ(Array, (TArray<FString>{TEXT("first!"), TEXT("second"), TEXT("third")}));
+	TArray<int32> Numbers;
+	Numbers.AddZeroed_GetRef() = 7;
+	EXPECT_EQ(Numbers, TArray<int32>{7});
+}
