@@ -1,3 +1,4 @@
+#include "Async/Async.h"
 #include "SlateTestFixture.h"
 #include "TestWidgets.h"
 
@@ -20,6 +21,9 @@ TEST_F(FWindowTest, ClosedWithARequestInFlightReleasesItsWidgetsAndDropsTheReply
 	ASSERT_TRUE(Driver.ClickButton(Window.ToSharedRef(), TEXT("Send")));
 	EXPECT_TRUE(Driver.ReadText(WeakPanel.Pin()->Status.ToSharedRef()).Equals(TEXT("sending")));
 
+	// The reply reaches the game thread's queue while the window is being closed.
+	TOptional<bool> bDelivered;
+	AsyncTask(ENamedThreads::GameThread, [&Request, &bDelivered]() { bDelivered = Request.OnComplete.ExecuteIfBound(); });
 	Driver.CloseWindow(Window.ToSharedRef());
 	EXPECT_TRUE(Driver.IsOpen(Window.ToSharedRef())) << "closing waits for the next tick";
 	Driver.Tick();
@@ -27,9 +31,22 @@ TEST_F(FWindowTest, ClosedWithARequestInFlightReleasesItsWidgetsAndDropsTheReply
 	EXPECT_FALSE(Driver.IsOpen(Window.ToSharedRef()));
 	EXPECT_EQ(ClosedTitles, TArray<FString>{TEXT("Uploads")});
 	EXPECT_FALSE(WeakPanel.IsValid()) << "the window still exists, but its widgets are gone";
-	EXPECT_FALSE(Request.OnComplete.IsBound());
-	EXPECT_FALSE(Request.OnComplete.ExecuteIfBound());
+	EXPECT_EQ(bDelivered, TOptional<bool>(false));
 	EXPECT_TRUE(Driver.GetOpenWindows().IsEmpty());
+}
+
+TEST_F(FWindowTest, AReplyToAnOpenWindowArrivesThroughTheEngineLoop)
+{
+	FPendingRequest Request;
+	TSharedPtr<SRequestPanel> Panel;
+	const TSharedRef<SWindow> Window = OpenWindow(SAssignNew(Panel, SRequestPanel).Request(&Request));
+	ASSERT_TRUE(Driver.ClickButton(Window, TEXT("Send")));
+	AsyncTask(ENamedThreads::GameThread, [&Request]() { Request.OnComplete.ExecuteIfBound(); });
+	EXPECT_EQ(Panel->Replies, 0);
+
+	Driver.AdvanceTime(0.1);
+	EXPECT_EQ(Panel->Replies, 1);
+	EXPECT_TRUE(Driver.ReadText(Panel->Status.ToSharedRef()).Equals(TEXT("done")));
 }
 
 TEST_F(FWindowTest, ACloseOverrideDecidesWhetherTheWindowCloses)

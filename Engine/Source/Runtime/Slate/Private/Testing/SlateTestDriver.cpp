@@ -3,6 +3,7 @@
 #include "Framework/Application/SlateApplication.h"
 #include "HAL/PlatformTime.h"
 #include "HAL/StandInClock.h"
+#include "Misc/StandInEngineLoop.h"
 #include "Layout/Children.h"
 #include "Widgets/Images/SImage.h"
 #include "Widgets/Input/HeadlessItemPicker.h"
@@ -424,25 +425,22 @@ void FSlateTestDriver::AdvanceTime(double Seconds)
 {
 	checkf(FStandInClock::IsManual(), TEXT("AdvanceTime moves the manual clock; start one first (FScopedManualClock)"));
 	constexpr double Tolerance = 1.0e-7;
-	double Remaining = Seconds;
-	while (Remaining > Tolerance)
+	const double Target = FPlatformTime::Seconds() + Seconds;
+	for (double Now = FPlatformTime::Seconds(); Target - Now > Tolerance; Now = FPlatformTime::Seconds())
 	{
-		double Step = std::min(FrameSeconds, Remaining);
-		const double Now = FPlatformTime::Seconds();
+		double Step = std::min(FrameSeconds, Target - Now);
 		const TOptional<double> NextTimer = FSlateApplication::Get().GetNextActiveTimerTime();
 		if (NextTimer.IsSet() && NextTimer.GetValue() - Now > Tolerance && NextTimer.GetValue() - Now < Step)
 		{
 			Step = NextTimer.GetValue() - Now;
 		}
-		FStandInClock::Advance(Step);
-		Remaining -= Step;
-		Tick();
+		FStandInEngineLoop::Tick(static_cast<float>(Step));
 	}
 }
 
 void FSlateTestDriver::Tick()
 {
-	FSlateApplication::Get().Tick();
+	FStandInEngineLoop::Tick(0.0f);
 }
 
 FString FSlateTestDriver::DumpWidget(const TSharedRef<SWidget>& Root)

@@ -121,11 +121,12 @@ public:
 	static TArray<FShownMessageDialog> GetShownMessageDialogs() { return FMessageDialogScript::GetShown(); }
 
 	/**
-	 * Runs the engine loop for Seconds on the manual clock: frames of at most FrameSeconds, with a frame exactly
-	 * when an active timer is due.
+	 * Runs the engine loop (FStandInEngineLoop) for Seconds on the manual clock: frames of at most FrameSeconds, with
+	 * a frame exactly when an active timer is due. Each frame ticks the core ticker and Slate and runs the game
+	 * thread's queue (AsyncTask, HTTP completions).
 	 */
 	void AdvanceTime(double Seconds);
-	/** One frame without moving the clock: windows waiting to close close, timers that are due run. */
+	/** One frame without moving the clock: queued game-thread tasks run, windows waiting to close close. */
 	void Tick();
 	void SetFrameSeconds(double InFrameSeconds) { FrameSeconds = InFrameSeconds; }
 

@@ -2,6 +2,7 @@
 
 #include "SlateGlobals.h"
 #include "Framework/Notifications/NotificationManager.h"
+#include "Misc/StandInEngineLoop.h"
 #include "Styling/CoreStyle.h"
 #include "Widgets/SWindow.h"
 
@@ -13,6 +14,7 @@ void FSlateApplication::Create()
 	FCoreStyle::Get();
 	CurrentApplication = TSharedPtr<FSlateApplication>(new FSlateApplication());
 	CurrentBaseApplication = CurrentApplication;
+	CurrentApplication->EngineTickHandle = FStandInEngineLoop::OnEngineTick().AddRaw(CurrentApplication.Get(), &FSlateApplication::OnEngineTick);
 }
 
 void FSlateApplication::Shutdown()
@@ -21,6 +23,7 @@ void FSlateApplication::Shutdown()
 	{
 		return;
 	}
+	FStandInEngineLoop::OnEngineTick().Remove(CurrentApplication->EngineTickHandle);
 	CurrentApplication->DestroyAllWindows();
 	CurrentBaseApplication.Reset();
 	CurrentApplication.Reset();

@@ -15,7 +15,7 @@ enum class ESlateTickType : uint8
 
 /**
  * The Slate application: the open windows, modal windows, active timers and deferred window destruction. It ticks
- * with the engine loop. A modal window does not block: the test driver decides what the user does in it, and
+ * with the engine loop (FStandInEngineLoop). A modal window does not block: the test driver decides what the user does in it, and
  * AddModalWindow returns once the window is closed, as it does in the engine.
  */
 class SLATE_API FSlateApplication : public FSlateApplicationBase
@@ -48,12 +48,14 @@ private:
 
 	FSlateApplication() = default;
 
+	void OnEngineTick(float DeltaSeconds) { Tick(); }
 	void RunModalWindow(const TSharedRef<SWindow>& Window);
 	void ReportProblem(const FString& Problem);
 
 	// Filled by the test driver: what the user does in the next modal windows, in order.
 	TArray<TFunction<void(const TSharedRef<SWindow>&)>> ModalWindowHandlers;
 	TArray<FString> Problems;
+	FDelegateHandle EngineTickHandle;
 
 	static TSharedPtr<FSlateApplication> CurrentApplication;
 };
