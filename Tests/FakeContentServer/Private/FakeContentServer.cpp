@@ -91,6 +91,10 @@ namespace FakeContent
 	FFakeContentServer::~FFakeContentServer()
 	{
 		Stop();
+		if (ClosedPortSocket >= 0)
+		{
+			close(ClosedPortSocket);
+		}
 	}
 
 	bool FFakeContentServer::Start(int InPort)
@@ -156,25 +160,21 @@ namespace FakeContent
 		return "http://127.0.0.1:" + std::to_string(Port);
 	}
 
-	std::string FFakeContentServer::MakeClosedPortUrl()
+	std::string FFakeContentServer::GetClosedPortUrl()
 	{
-		const int Socket = socket(AF_INET, SOCK_STREAM, 0);
-		sockaddr_in Address{};
-		Address.sin_family = AF_INET;
-		Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-		Address.sin_port = 0;
-		socklen_t Length = sizeof(Address);
-		int ClosedPort = 0;
-		if (Socket >= 0 && bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) == 0
-			&& getsockname(Socket, reinterpret_cast<sockaddr*>(&Address), &Length) == 0)
+		if (ClosedPortSocket < 0)
 		{
-			ClosedPort = ntohs(Address.sin_port);
+			ClosedPortSocket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+			sockaddr_in Address{};
+			Address.sin_family = AF_INET;
+			Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+			socklen_t Length = sizeof(Address);
+			if (ClosedPortSocket >= 0 && bind(ClosedPortSocket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) == 0
+				&& getsockname(ClosedPortSocket, reinterpret_cast<sockaddr*>(&Address), &Length) == 0)
+			{
+				ClosedPort = ntohs(Address.sin_port);
+			}
 		}
-		if (Socket >= 0)
-		{
-			close(Socket);
-		}
-		// Bound but never listening, then closed: connecting to it is refused.
 		return "http://127.0.0.1:" + std::to_string(ClosedPort);
 	}
 

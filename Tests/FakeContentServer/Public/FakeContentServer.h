@@ -54,8 +54,11 @@ namespace FakeContent
 		int GetPort() const;
 		/** "http://127.0.0.1:<port>" without a trailing slash. */
 		std::string GetBaseUrl() const;
-		/** The address of a loopback port that nothing listens on (connections are refused). */
-		static std::string MakeClosedPortUrl();
+		/**
+		 * The address of a loopback port where connections are refused: the port stays bound (without listening) as
+		 * long as the server lives, so nothing else can take it meanwhile.
+		 */
+		std::string GetClosedPortUrl();
 
 		/** A temporary folder that lives as long as the server; endpoint groups keep their files under it. */
 		const std::filesystem::path& GetFilesDir() const;
@@ -102,6 +105,8 @@ namespace FakeContent
 		std::thread ListenThread;
 		int Port = 0;
 		std::unique_ptr<TestSupport::FScopedTempDir> FilesDir;
+		int ClosedPortSocket = -1;
+		int ClosedPort = 0;
 
 		mutable std::mutex RouteMutex;
 		std::map<std::pair<std::string, std::string>, FFakeHandler> Routes;

@@ -99,7 +99,7 @@ namespace FakeContent
 
 		TEST_F(FFakeContentServerTest, ClosedPortRefusesConnections)
 		{
-			const std::string Url = FFakeContentServer::MakeClosedPortUrl();
+			const std::string Url = Server.GetClosedPortUrl();
 			httplib::Client Client(Url);
 			const httplib::Result Result = Client.Get("/probe");
 			EXPECT_FALSE(Result);

@@ -91,7 +91,7 @@ namespace
 	{
 		FRecordedRequest Record;
 		TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = FHttpModule::Get().CreateRequest();
-		Request->SetURL(ToFString(FakeContent::FFakeContentServer::MakeClosedPortUrl() + "/hello"));
+		Request->SetURL(ToFString(Server.GetClosedPortUrl() + "/hello"));
 		ASSERT_TRUE(RunToCompletion(*Request, Record));
 
 		EXPECT_FALSE(Record.bConnected);
@@ -235,7 +235,7 @@ namespace
 	TEST_F(FHttpTest, HeaderValuesNeverReachTheLog)
 	{
 		FCapturedLog Log;
-		for (const std::string& Base : {Server.GetBaseUrl(), FakeContent::FFakeContentServer::MakeClosedPortUrl()})
+		for (const std::string& Base : {Server.GetBaseUrl(), Server.GetClosedPortUrl()})
 		{
 			FRecordedRequest Record;
 			TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = FHttpModule::Get().CreateRequest();
