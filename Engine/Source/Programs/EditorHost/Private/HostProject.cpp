@@ -2,6 +2,7 @@
 #include "HostOutput.h"
 #include "Interfaces/IPluginManager.h"
 #include "Interfaces/IProjectManager.h"
+#include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
 
@@ -46,6 +47,8 @@ bool FindProjectFile(const FString& Project, FString& OutProjectFile, FString& O
 bool LoadProjectModules(const FString& ProjectFile)
 {
 	FPaths::SetProjectFilePath(ProjectFile);
+	// The project's ini files are layered over the engine's before any module reads a setting.
+	FConfigCacheIni::InitializeConfigSystem();
 	if (!IProjectManager::Get().LoadProjectFile(ProjectFile))
 	{
 		return false;

@@ -18,6 +18,7 @@
 #include "Misc/Optional.h"
 #include "Misc/Timespan.h"
 #include "Misc/OutputDevice.h"
+#include "Serialization/Archive.h"
 #include "Templates/Function.h"
 #include "Templates/SharedPointer.h"
 #include "Templates/Tuple.h"

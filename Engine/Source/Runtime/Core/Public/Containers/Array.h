@@ -17,6 +17,9 @@ class TInlineAllocator
 class FDefaultAllocator
 {
 };
+class FDefaultAllocator64
+{
+};
 template <int32 NumInlineElements>
 using TFixedAllocator = TInlineAllocator<NumInlineElements>;
 
@@ -761,6 +764,9 @@ template <typename T>
 constexpr bool TIsTArray_V = false;
 template <typename T, typename A>
 constexpr bool TIsTArray_V<TArray<T, A>> = true;
+
+template <typename T>
+using TArray64 = TArray<T, FDefaultAllocator64>;
 
 template <typename T, int32 N>
 using TInlineArray = TArray<T, TInlineAllocator<N>>;
