@@ -1,0 +1,41 @@
+#include "VandelSafeName.h"
+
+namespace
+{
+	bool IsChunkIdChar(TCHAR Char)
+	{
+		return FChar::IsAlnum(Char) || Char == TEXT('_') || Char == TEXT('-');
+	}
+
+	bool IsFileNameChar(TCHAR Char)
+	{
+		static const FString Reserved = TEXT("<>:\"/\\|?*");
+		const bool bControl = Char < 32 || Char == 127;
+		int32 Index = INDEX_NONE;
+		return !bControl && !Reserved.FindChar(Char, Index);
+	}
+
+	template <typename PredicateType>
+	bool AllCharsAre(const FString& Text, PredicateType Predicate)
+	{
+		for (const TCHAR Char : Text)
+		{
+			if (!Predicate(Char))
+			{
+				return false;
+			}
+		}
+		return true;
+	}
+}
+
+bool FVandelSafeName::IsSafeChunkId(const FString& ChunkId)
+{
+	return !ChunkId.IsEmpty() && AllCharsAre(ChunkId, IsChunkIdChar);
+}
+
+bool FVandelSafeName::IsSafeFileName(const FString& Name)
+{
+	const bool bDotName = Name.Equals(TEXT(".")) || Name.Equals(TEXT(".."));
+	return !Name.IsEmpty() && !bDotName && AllCharsAre(Name, IsFileNameChar);
+}
