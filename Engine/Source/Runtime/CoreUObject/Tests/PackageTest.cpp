@@ -48,6 +48,11 @@ namespace
 		Object->SoftClass = FSoftObjectPath(TEXT("/Test/Soft/Class.Class_C"));
 		Object->SoftPath = FSoftObjectPath(TEXT("/Test/Soft/Path.Path"));
 		Object->Guid = FGuid(1, 2, 3, 4);
+		FTestDerivedStruct Instanced;
+		Instanced.Label = TEXT("instanced");
+		Object->Instanced = FInstancedStruct::Make(Instanced);
+		Object->InstancedArray.Add(FInstancedStruct::Make(FTestInnerStruct{8, TEXT("first")}));
+		Object->InstancedArray.AddDefaulted();
 		Object->TransientValue = 1000;
 		return Object;
 	}
@@ -95,6 +100,11 @@ TEST_F(PackageTest, EveryPropertyKindSurvivesSaveAndLoad)
 	EXPECT_EQ(Loaded->bFirstBit, 0);
 	EXPECT_EQ(Loaded->bSecondBit, 1);
 	EXPECT_TRUE(Loaded->HasAnyFlags(RF_WasLoaded));
+	ASSERT_EQ(Loaded->Instanced.GetScriptStruct(), FTestDerivedStruct::StaticStruct());
+	EXPECT_EQ(Loaded->Instanced.Get<FTestInnerStruct>().Label, TEXT("instanced"));
+	ASSERT_EQ(Loaded->InstancedArray.Num(), 2);
+	EXPECT_EQ(Loaded->InstancedArray[0].Get<FTestInnerStruct>().Value, 8);
+	EXPECT_FALSE(Loaded->InstancedArray[1].IsValid());
 }
 
 TEST_F(PackageTest, TheHeaderListsTheDependenciesAndCustomVersions)

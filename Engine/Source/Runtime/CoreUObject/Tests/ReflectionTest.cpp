@@ -246,3 +246,25 @@ TEST(Reflection, FunctionsAreReflectedAndNativeEventsCallTheirImplementation)
 	EXPECT_EQ(Object->Twice(21), 100);
 	Twice->ScriptImplementation = nullptr;
 }
+
+TEST(Reflection, InstancedStructsCopyDeeplyAndMoveByTakingOver)
+{
+	FTestDerivedStruct Value;
+	Value.Label = TEXT("original");
+	FInstancedStruct First = FInstancedStruct::Make(Value);
+	FInstancedStruct Copy = First;
+	Copy.GetMutable<FTestDerivedStruct>().Label = TEXT("changed");
+	EXPECT_EQ(First.Get<FTestDerivedStruct>().Label, TEXT("original"));
+	EXPECT_NE(First.GetMemory(), Copy.GetMemory());
+	EXPECT_TRUE(First.GetScriptStruct()->IsChildOf(FTestInnerStruct::StaticStruct()));
+	EXPECT_NE(First.GetPtr<FTestInnerStruct>(), nullptr);
+	EXPECT_EQ(First.GetPtr<FTestOtherStruct>(), nullptr);
+
+	const uint8* Memory = Copy.GetMemory();
+	FInstancedStruct Moved = MoveTemp(Copy);
+	EXPECT_EQ(Moved.GetMemory(), Memory);
+	EXPECT_FALSE(Copy.IsValid());
+	EXPECT_FALSE(First == Moved);
+	Moved.GetMutable<FTestDerivedStruct>().Label = TEXT("original");
+	EXPECT_TRUE(First == Moved);
+}

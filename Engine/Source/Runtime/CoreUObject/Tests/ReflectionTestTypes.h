@@ -5,6 +5,7 @@
 #include "Misc/Guid.h"
 #include "Serialization/Archive.h"
 #include "UObject/Object.h"
+#include "StructUtils/InstancedStruct.h"
 #include "UObject/SoftObjectPtr.h"
 #include "Templates/SubclassOf.h"
 #include "ReflectionTestTypes.generated.h"
@@ -48,6 +49,12 @@ struct FTestDerivedStruct : public FTestInnerStruct
 
 	UPROPERTY()
 	float Extra = 2.5f;
+};
+
+USTRUCT()
+struct FTestOtherStruct
+{
+	GENERATED_BODY()
 };
 
 UCLASS()
@@ -141,6 +148,10 @@ public:
 	FSoftObjectPath SoftPath;
 	UPROPERTY()
 	FGuid Guid;
+	UPROPERTY()
+	FInstancedStruct Instanced;
+	UPROPERTY()
+	TArray<FInstancedStruct> InstancedArray;
 	UPROPERTY(Transient)
 	int32 TransientValue = 7;
 	UPROPERTY()

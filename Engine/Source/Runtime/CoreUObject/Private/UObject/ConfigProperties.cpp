@@ -1,4 +1,5 @@
-#include "Misc/FileHelper.h"
+// Config properties of classes: read from the engine's ini layers, written to the project's default ini file.
+#include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
 #include "UObject/Class.h"
 #include "UObject/ObjectRegistry.h"
@@ -8,138 +9,71 @@ DEFINE_LOG_CATEGORY_STATIC(LogConfigProperties, Log, All);
 
 namespace
 {
+	// The section of a class: its path, "/Script/Module.Class".
 	FString SectionName(const UClass* Class)
 	{
-		return TEXT("[") + Class->GetPathName() + TEXT("]");
+		return Class->GetPathName();
 	}
 
-	FString DefaultConfigFilename(const UClass* Class)
+	void ImportValues(UObject* Object, FProperty* Property, const TArray<FString>& Values)
 	{
-		return FPaths::Combine(FPaths::ProjectConfigDir(), TEXT("Default") + Class->GetConfigName() + TEXT(".ini"));
-	}
-
-	// The "Key=Value" lines of one section; "+Key=Value" lines add to array properties.
-	TArray<TPair<FString, FString>> ReadSection(const FString& Filename, const FString& Section)
-	{
-		TArray<TPair<FString, FString>> Entries;
-		TArray<FString> Lines;
-		if (!FFileHelper::LoadFileToStringArray(Lines, *Filename))
+		if (FArrayProperty* ArrayProperty = CastField<FArrayProperty>(Property))
 		{
-			return Entries;
-		}
-		bool bInSection = false;
-		for (FString Line : Lines)
-		{
-			Line.TrimStartAndEndInline();
-			if (Line.StartsWith(TEXT("[")))
+			FScriptArrayHelper Helper(ArrayProperty, ArrayProperty->ContainerPtrToValuePtr<void>(Object));
+			Helper.EmptyValues();
+			for (const FString& Value : Values)
 			{
-				bInSection = Line.Equals(Section, ESearchCase::IgnoreCase);
-				continue;
-			}
-			FString Key;
-			FString Value;
-			if (bInSection && !Line.StartsWith(TEXT(";")) && Line.Split(TEXT("="), &Key, &Value))
-			{
-				Entries.Add(TPair<FString, FString>(Key.TrimStartAndEnd(), Value.TrimStartAndEnd()));
-			}
-		}
-		return Entries;
-	}
-
-	void ApplyEntries(UObject* Object, const TArray<TPair<FString, FString>>& Entries)
-	{
-		UClass* Class = Object->GetClass();
-		TSet<FString> ClearedArrays;
-		for (const TPair<FString, FString>& Entry : Entries)
-		{
-			const bool bAdd = Entry.Key.StartsWith(TEXT("+"));
-			const FString Name = bAdd ? Entry.Key.Mid(1) : Entry.Key;
-			FProperty* Property = Class->FindPropertyByName(FName(*Name));
-			if (!Property || !Property->HasAnyPropertyFlags(CPF_Config))
-			{
-				continue;
-			}
-			FArrayProperty* ArrayProperty = CastField<FArrayProperty>(Property);
-			if (ArrayProperty && bAdd)
-			{
-				FScriptArrayHelper Helper(ArrayProperty, ArrayProperty->ContainerPtrToValuePtr(Object));
-				if (!ClearedArrays.Contains(Name))
-				{
-					Helper.EmptyValues();
-					ClearedArrays.Add(Name);
-				}
 				const int32 Index = Helper.AddValue();
-				if (!ArrayProperty->Inner->ImportText_Direct(*Entry.Value, Helper.GetRawPtr(Index), Object, PPF_None))
+				if (!ArrayProperty->Inner->ImportText_Direct(*Value, Helper.GetRawPtr(Index), Object, PPF_None))
 				{
 					Helper.RemoveValues(Index);
 				}
-				continue;
 			}
-			if (!Property->ImportText_InContainer(*Entry.Value, Object, Object, PPF_None))
+			return;
+		}
+		if (!Property->ImportText_InContainer(*Values.Last(), Object, Object, PPF_None))
+		{
+			UE_LOG(LogConfigProperties, Warning, TEXT("%s: cannot read %s=%s"), *Object->GetClass()->GetName(), *Property->GetName(), *Values.Last());
+		}
+	}
+
+	void ApplySection(UObject* Object, const FConfigFile& Config, const UClass* SectionClass)
+	{
+		const FString Section = SectionName(SectionClass);
+		for (TFieldIterator<FProperty> It(Object->GetClass()); It; ++It)
+		{
+			TArray<FString> Values;
+			if (It->HasAnyPropertyFlags(CPF_Config) && Config.GetArray(*Section, *It->GetName(), Values) > 0)
 			{
-				UE_LOG(LogConfigProperties, Warning, TEXT("%s: cannot read %s=%s"), *Class->GetName(), *Name, *Entry.Value);
+				ImportValues(Object, *It, Values);
 			}
 		}
 	}
 
-	FString ExportSection(UObject* Object, uint64 RequiredFlags)
+	void ExportValues(UObject* Object, uint64 RequiredFlags, FConfigFile& Config)
 	{
-		FString Text = SectionName(Object->GetClass()) + LINE_TERMINATOR;
+		const FString Section = SectionName(Object->GetClass());
 		for (TFieldIterator<FProperty> It(Object->GetClass()); It; ++It)
 		{
 			if (!It->HasAnyPropertyFlags(RequiredFlags))
 			{
 				continue;
 			}
+			TArray<FString> Values;
 			if (FArrayProperty* ArrayProperty = CastField<FArrayProperty>(*It))
 			{
-				FScriptArrayHelper Helper(ArrayProperty, ArrayProperty->ContainerPtrToValuePtr(Object));
+				FScriptArrayHelper Helper(ArrayProperty, ArrayProperty->ContainerPtrToValuePtr<void>(Object));
 				for (int32 Index = 0; Index < Helper.Num(); ++Index)
 				{
-					FString Value;
-					ArrayProperty->Inner->ExportTextItem_Direct(Value, Helper.GetRawPtr(Index), nullptr, Object, PPF_None);
-					Text += TEXT("+") + It->GetName() + TEXT("=") + Value + LINE_TERMINATOR;
-				}
-				continue;
-			}
-			FString Value;
-			It->ExportTextItem_Direct(Value, It->ContainerPtrToValuePtr(Object), nullptr, Object, PPF_None);
-			Text += It->GetName() + TEXT("=") + Value + LINE_TERMINATOR;
-		}
-		return Text;
-	}
-
-	// Replaces the class's section of the file (or adds it), keeping the rest of the file.
-	bool WriteSection(const FString& Filename, const FString& Section, const FString& SectionText)
-	{
-		TArray<FString> Lines;
-		FFileHelper::LoadFileToStringArray(Lines, *Filename);
-		FString Result;
-		bool bInSection = false;
-		bool bWritten = false;
-		for (const FString& Line : Lines)
-		{
-			const FString Trimmed = Line.TrimStartAndEnd();
-			if (Trimmed.StartsWith(TEXT("[")))
-			{
-				bInSection = Trimmed.Equals(Section, ESearchCase::IgnoreCase);
-				if (bInSection)
-				{
-					Result += SectionText;
-					bWritten = true;
-					continue;
+					ArrayProperty->Inner->ExportTextItem_Direct(Values.AddDefaulted_GetRef(), Helper.GetRawPtr(Index), nullptr, Object, PPF_None);
 				}
 			}
-			if (!bInSection)
+			else
 			{
-				Result += Line + LINE_TERMINATOR;
+				It->ExportTextItem_Direct(Values.AddDefaulted_GetRef(), It->ContainerPtrToValuePtr<void>(Object), nullptr, Object, PPF_None);
 			}
+			Config.SetArray(*Section, *It->GetName(), Values);
 		}
-		if (!bWritten)
-		{
-			Result += (Result.IsEmpty() ? FString() : FString(LINE_TERMINATOR)) + SectionText;
-		}
-		return FFileHelper::SaveStringToFile(Result, *Filename);
 	}
 }
 
@@ -167,8 +101,12 @@ void UE::CoreUObject::Private::LoadConfigForDefaults(UObject* DefaultObject)
 void UObject::LoadConfig(UClass* ConfigClass, const TCHAR* Filename)
 {
 	UClass* const Class = ConfigClass ? ConfigClass : GetClass();
-	const FString File = Filename ? FString(Filename) : DefaultConfigFilename(Class);
-	// Sections of super classes first, so a subclass's own section wins.
+	const FConfigFile* Config = GConfig ? GConfig->Find(Filename ? FString(Filename) : Class->GetConfigName()) : nullptr;
+	if (!Config)
+	{
+		return;
+	}
+	// Sections of super classes first, so that a subclass's own section wins.
 	TArray<UClass*> Chain;
 	for (UClass* Current = Class; Current; Current = Current->GetSuperClass())
 	{
@@ -176,28 +114,34 @@ void UObject::LoadConfig(UClass* ConfigClass, const TCHAR* Filename)
 	}
 	for (UClass* Current : Chain)
 	{
-		ApplyEntries(this, ReadSection(File, SectionName(Current)));
+		ApplySection(this, *Config, Current);
 	}
 }
 
 void UObject::SaveConfig(uint64 RequiredPropertyFlags, const TCHAR* Filename)
 {
-	const FString File = Filename ? FString(Filename) : GetDefaultConfigFilename();
-	WriteSection(File, SectionName(GetClass()), ExportSection(this, RequiredPropertyFlags));
+	FConfigFile* Config = GConfig ? GConfig->Find(Filename ? FString(Filename) : GetClass()->GetConfigName()) : nullptr;
+	if (Config)
+	{
+		ExportValues(this, RequiredPropertyFlags, *Config);
+	}
 }
 
 bool UObject::TryUpdateDefaultConfigFile(const FString& SpecificFileLocation, bool bWarnIfFail)
 {
-	const FString File = SpecificFileLocation.IsEmpty() ? GetDefaultConfigFilename() : SpecificFileLocation;
-	const bool bSaved = WriteSection(File, SectionName(GetClass()), ExportSection(this, CPF_Config));
-	if (!bSaved && bWarnIfFail)
+	const FString Filename = SpecificFileLocation.IsEmpty() ? GetDefaultConfigFilename() : SpecificFileLocation;
+	FConfigFile Config;
+	Config.Read(Filename);
+	ExportValues(this, CPF_Config, Config);
+	const bool bWritten = Config.Write(Filename);
+	if (!bWritten && bWarnIfFail)
 	{
-		UE_LOG(LogConfigProperties, Warning, TEXT("Cannot write %s"), *File);
+		UE_LOG(LogConfigProperties, Warning, TEXT("Cannot write %s"), *Filename);
 	}
-	return bSaved;
+	return bWritten;
 }
 
 FString UObject::GetDefaultConfigFilename() const
 {
-	return DefaultConfigFilename(GetClass());
+	return FPaths::Combine(FPaths::ProjectConfigDir(), TEXT("Default") + GetClass()->GetConfigName() + TEXT(".ini"));
 }
