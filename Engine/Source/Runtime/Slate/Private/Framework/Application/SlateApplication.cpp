@@ -1,6 +1,7 @@
 #include "Framework/Application/SlateApplication.h"
 
 #include "SlateGlobals.h"
+#include "Framework/Docking/TabManager.h"
 #include "Framework/Notifications/NotificationManager.h"
 #include "Misc/StandInEngineLoop.h"
 #include "Styling/CoreStyle.h"
@@ -25,6 +26,8 @@ void FSlateApplication::Shutdown()
 	}
 	FStandInEngineLoop::OnEngineTick().Remove(CurrentApplication->EngineTickHandle);
 	CurrentApplication->DestroyAllWindows();
+	FGlobalTabmanager::Get()->ClearRootWindow();
+	FSlateNotificationManager::Get().ResetNotifications();
 	CurrentBaseApplication.Reset();
 	CurrentApplication.Reset();
 }

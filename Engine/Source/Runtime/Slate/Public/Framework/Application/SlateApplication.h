@@ -22,7 +22,10 @@ class SLATE_API FSlateApplication : public FSlateApplicationBase
 {
 public:
 	static void Create();
-	/** Closes every window and ends the application; Create starts a new one. */
+	/**
+	 * Closes every window and ends the application; Create starts a new one. The host calls it before it unloads
+	 * modules, so that no widget, window or toast made by a module's code outlives the module.
+	 */
 	static void Shutdown();
 	static bool IsInitialized() { return CurrentApplication.IsValid(); }
 	static FSlateApplication& Get();

@@ -12,6 +12,8 @@ public:
 
 	TSharedPtr<SWindow> GetRootWindow() const { return RootWindow.Pin(); }
 	void SetRootWindow(const TSharedRef<SWindow> InRootWindow) { RootWindow = InRootWindow; }
+	/** Stand-in: forgets the root window when the application ends. */
+	void ClearRootWindow() { RootWindow.Reset(); }
 
 private:
 	TWeakPtr<SWindow> RootWindow;
