@@ -18,3 +18,6 @@ set(UE_THIRDPARTY_libjpeg JPEG::JPEG)
 set(UE_THIRDPARTY_zlib ZLIB::ZLIB)
 set(UE_THIRDPARTY_Threads Threads::Threads)
 set(UE_THIRDPARTY_dl ${CMAKE_DL_LIBS})
+
+# Windows system libraries named through PublicSystemLibraries, and the stand-in module that provides them.
+set(UE_SYSTEMLIB_crypt32.lib WindowsDataProtection)

@@ -325,7 +325,7 @@ public:
 
 	void Append(TArray&& Source)
 	{
-		Reserve(ArrayNum + Source.Num());
+		Grow(ArrayNum + Source.Num());
 		for (ElementType& Element : Source)
 		{
 			Emplace(MoveTemp(Element));
@@ -336,7 +336,7 @@ public:
 	void Append(const ElementType* Ptr, int32 Count)
 	{
 		check(Count >= 0);
-		Reserve(ArrayNum + Count);
+		Grow(ArrayNum + Count);
 		for (int32 i = 0; i < Count; ++i)
 		{
 			new (Data + ArrayNum) ElementType(Ptr[i]);
@@ -346,7 +346,7 @@ public:
 
 	void Append(std::initializer_list<ElementType> InitList)
 	{
-		Reserve(ArrayNum + static_cast<int32>(InitList.size()));
+		Grow(ArrayNum + static_cast<int32>(InitList.size()));
 		for (const ElementType& Element : InitList)
 		{
 			Add(Element);
