@@ -1,0 +1,123 @@
+#include "VandelTestEnvironment.h"
+
+#if WITH_DEV_AUTOMATION_TESTS
+
+#include "VandelLogin.h"
+#include "HAL/FileManager.h"
+#include "HAL/PlatformMisc.h"
+#include "HAL/PlatformProcess.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+#include "Misc/ScopeLock.h"
+#include "Misc/StandInPaths.h"
+
+#if !PLATFORM_WINDOWS
+#include <sys/stat.h>
+#endif
+
+namespace
+{
+	FString MakeTestRootDir()
+	{
+		const FString Dir = FPaths::CreateTempFilename(FPlatformProcess::UserTempDir(), TEXT("VandelTest-"), TEXT(""));
+		IFileManager::Get().MakeDirectory(*Dir, true);
+		return Dir;
+	}
+}
+
+FVandelScopedEnvironmentVariable::FVandelScopedEnvironmentVariable(const FString& InName, const FString& Value)
+	: Name(InName)
+	, OldValue(FPlatformMisc::GetEnvironmentVariable(*InName))
+{
+	FPlatformMisc::SetEnvironmentVar(*Name, *Value);
+}
+
+FVandelScopedEnvironmentVariable::~FVandelScopedEnvironmentVariable()
+{
+	FPlatformMisc::SetEnvironmentVar(*Name, *OldValue);
+}
+
+FVandelTestProject::FVandelTestProject()
+	: RootDir(MakeTestRootDir())
+	, ScratchDir(FPaths::Combine(RootDir, TEXT("Scratch")))
+	, OldProjectDir(FPaths::ProjectDir())
+	, DataHome(TEXT("XDG_DATA_HOME"), FPaths::Combine(RootDir, TEXT("User")))
+{
+	IFileManager::Get().MakeDirectory(*ScratchDir, true);
+	FStandInPaths::SetProjectDir(FPaths::Combine(RootDir, TEXT("Project")));
+	FVandelLogin::ClearSession();
+}
+
+FVandelTestProject::~FVandelTestProject()
+{
+	FVandelLogin::ClearSession();
+	FStandInPaths::SetProjectDir(OldProjectDir);
+	IFileManager::Get().DeleteDirectory(*RootDir, false, true);
+}
+
+FString FVandelTestProject::GetCachePath(const FString& FileName) const
+{
+	return FPaths::Combine(FPaths::ProjectDir(), TEXT("vandelcache"), FileName);
+}
+
+void FVandelTestProject::SwitchToOtherUser()
+{
+	FPlatformMisc::SetEnvironmentVar(TEXT("XDG_DATA_HOME"), *FPaths::Combine(RootDir, TEXT("OtherUser")));
+}
+
+void FVandelTestProject::WriteCacheFile(const FString& FileName, const FString& Text) const
+{
+	FFileHelper::SaveStringToFile(Text, *GetCachePath(FileName), FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM);
+}
+
+FString FVandelTestProject::ReadCacheFile(const FString& FileName) const
+{
+	FString Text;
+	FFileHelper::LoadFileToString(Text, *GetCachePath(FileName));
+	return Text;
+}
+
+bool FVandelTestProject::CacheFileExists(const FString& FileName) const
+{
+	return IFileManager::Get().FileExists(*GetCachePath(FileName));
+}
+
+bool IsOwnerOnlyFile(const FString& Path)
+{
+#if PLATFORM_WINDOWS
+	return true;
+#else
+	struct stat Status = {};
+	const FString NativePath = FPaths::ConvertRelativePathToFull(Path);
+	return stat(TCHAR_TO_UTF8(*NativePath), &Status) == 0 && (Status.st_mode & 0777) == 0600;
+#endif
+}
+
+FVandelLogCapture::FVandelLogCapture()
+{
+	FOutputDeviceRedirector::Get()->AddOutputDevice(this);
+}
+
+FVandelLogCapture::~FVandelLogCapture()
+{
+	FOutputDeviceRedirector::Get()->RemoveOutputDevice(this);
+}
+
+void FVandelLogCapture::Serialize(const TCHAR* Message, ELogVerbosity::Type Verbosity, const FName& Category)
+{
+	FScopeLock Guard(&Lock);
+	Lines.Add(Message);
+}
+
+bool FVandelLogCapture::Contains(const FString& Text) const
+{
+	return GetText().Contains(Text, ESearchCase::CaseSensitive);
+}
+
+FString FVandelLogCapture::GetText() const
+{
+	FScopeLock Guard(&Lock);
+	return FString::Join(Lines, TEXT("\n"));
+}
+
+#endif

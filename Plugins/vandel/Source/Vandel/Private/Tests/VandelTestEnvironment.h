@@ -1,0 +1,80 @@
+// What the module's automation tests share: a fresh project folder and user per test, environment variables, log
+// capture and file checks.
+#pragma once
+
+#include "CoreMinimal.h"
+#include "HAL/CriticalSection.h"
+#include "Misc/OutputDevice.h"
+
+#if WITH_DEV_AUTOMATION_TESTS
+
+/** Sets an environment variable (an empty value unsets it) and restores the old value when destroyed. */
+class FVandelScopedEnvironmentVariable
+{
+public:
+	FVandelScopedEnvironmentVariable(const FString& InName, const FString& Value);
+	~FVandelScopedEnvironmentVariable();
+
+	FVandelScopedEnvironmentVariable(const FVandelScopedEnvironmentVariable&) = delete;
+	FVandelScopedEnvironmentVariable& operator=(const FVandelScopedEnvironmentVariable&) = delete;
+
+private:
+	FString Name;
+	FString OldValue;
+};
+
+/**
+ * One test's world: the project folder is a new temporary folder (so "vandelcache" starts empty), the user is a new
+ * one (its own data-protection key) and the login is cleared before and after. Everything is removed at the end.
+ */
+class FVandelTestProject
+{
+public:
+	FVandelTestProject();
+	~FVandelTestProject();
+
+	FVandelTestProject(const FVandelTestProject&) = delete;
+	FVandelTestProject& operator=(const FVandelTestProject&) = delete;
+
+	/** A temporary folder of this test outside the project. */
+	const FString& GetScratchDir() const { return ScratchDir; }
+	/** The full path of a file in the project's "vandelcache" folder. */
+	FString GetCachePath(const FString& FileName) const;
+	/** Makes the next data-protection calls those of another user, with a key of its own. */
+	void SwitchToOtherUser();
+
+	/** Writes Text as UTF-8 without a byte-order mark into the "vandelcache" folder. */
+	void WriteCacheFile(const FString& FileName, const FString& Text) const;
+	/** The text of a "vandelcache" file; empty when missing. */
+	FString ReadCacheFile(const FString& FileName) const;
+	bool CacheFileExists(const FString& FileName) const;
+
+private:
+	FString RootDir;
+	FString ScratchDir;
+	FString OldProjectDir;
+	FVandelScopedEnvironmentVariable DataHome;
+};
+
+/** Whether only the file's owner may read and write it (always true where the platform has no such permissions). */
+bool IsOwnerOnlyFile(const FString& Path);
+
+/** Collects what is logged while it lives. */
+class FVandelLogCapture : public FOutputDevice
+{
+public:
+	FVandelLogCapture();
+	virtual ~FVandelLogCapture() override;
+
+	virtual void Serialize(const TCHAR* Message, ELogVerbosity::Type Verbosity, const FName& Category) override;
+
+	bool Contains(const FString& Text) const;
+	/** Every line logged, one after another. */
+	FString GetText() const;
+
+private:
+	mutable FCriticalSection Lock;
+	TArray<FString> Lines;
+};
+
+#endif

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Dom/JsonObject.h"
+
+namespace Vandel
+{
+	/** Object in the engine's default JSON layout: a member per line, tab indentation, CR LF line ends. */
+	FString JsonToText(const TSharedRef<FJsonObject>& Object);
+
+	/** The top-level object of Text; null when Text is not JSON or its top level is not an object. */
+	TSharedPtr<FJsonObject> ParseJsonObject(const FString& Text);
+
+	/** The top-level object of a JSON file; null when the file cannot be read or holds no JSON object. */
+	TSharedPtr<FJsonObject> LoadJsonFile(const FString& Path);
+
+	/**
+	 * Writes Object (JsonToText) as UTF-8 without a byte-order mark, replacing the file, in a file that only its
+	 * owner may read; creates the folder. For files that hold a token or a password.
+	 */
+	bool SaveOwnerOnlyJsonFile(const TSharedRef<FJsonObject>& Object, const FString& Path);
+
+	/** A member that is a JSON number (a string holding digits does not count), converted as the engine converts. */
+	template <typename NumberType>
+	bool TryGetNumberMember(const FJsonObject& Object, const FString& Name, NumberType& OutNumber)
+	{
+		const TSharedPtr<FJsonValue> Value = Object.TryGetField(Name);
+		return Value.IsValid() && Value->Type == EJson::Number && Value->TryGetNumber(OutNumber);
+	}
+}

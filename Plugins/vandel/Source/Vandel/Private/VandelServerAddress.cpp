@@ -1,0 +1,37 @@
+#include "VandelServerAddress.h"
+#include "Misc/ConfigCacheIni.h"
+
+namespace
+{
+	TOptional<FString> ServerBaseUrl;
+
+	FString WithoutTrailingSlash(const FString& Url)
+	{
+		return Url.EndsWith(TEXT("/")) ? Url.LeftChop(1) : Url;
+	}
+}
+
+const FString& Vandel::GetServerBaseUrl()
+{
+	if (!ServerBaseUrl.IsSet())
+	{
+		FString Configured;
+		if (GConfig)
+		{
+			GConfig->GetString(TEXT("Vandel"), TEXT("ServerBaseUrl"), Configured, GEngineIni);
+		}
+		ServerBaseUrl = Configured.TrimStartAndEnd();
+	}
+	return ServerBaseUrl.GetValue();
+}
+
+FString Vandel::JoinServerUrl(const FString& Base, const FString& Path)
+{
+	return WithoutTrailingSlash(Base) + Path;
+}
+
+bool Vandel::IsConfiguredServer(const FString& Url)
+{
+	const FString& Configured = GetServerBaseUrl();
+	return !Configured.IsEmpty() && WithoutTrailingSlash(Url).Equals(WithoutTrailingSlash(Configured), ESearchCase::CaseSensitive);
+}
