@@ -45,7 +45,7 @@ public:
 	TWeakObjectPtr(std::nullptr_t) {}
 	template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
 	TWeakObjectPtr(U* Object)
-		: Weak(static_cast<const UObject*>(static_cast<const T*>(Object)))
+		: Weak(ToObject(Object))
 	{
 	}
 	template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
@@ -62,11 +62,12 @@ public:
 	template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
 	TWeakObjectPtr& operator=(U* Object)
 	{
-		Weak = static_cast<const UObject*>(static_cast<const T*>(Object));
+		Weak = ToObject(Object);
 		return *this;
 	}
 
-	T* Get(bool bEvenIfPendingKill = false) const { return static_cast<T*>(Weak.Get(bEvenIfPendingKill)); }
+	// C-style casts: T may be only declared here, and UObject is always its first base.
+	T* Get(bool bEvenIfPendingKill = false) const { return (T*)Weak.Get(bEvenIfPendingKill); }
 	T* operator->() const { return Get(); }
 	T& operator*() const { return *Get(); }
 	explicit operator bool() const { return Get() != nullptr; }
@@ -85,6 +86,12 @@ public:
 	friend uint32 GetTypeHash(const TWeakObjectPtr& Ptr) { return GetTypeHash(Ptr.Weak); }
 
 private:
+	template <typename U>
+	static const UObject* ToObject(U* Object)
+	{
+		return (const UObject*)(const T*)Object;
+	}
+
 	FWeakObjectPtr Weak;
 };
 
