@@ -10,8 +10,12 @@ namespace FakeContent
 	/** "/api/login", "/api/plugin/register", "/api/logout", "/api/check_token", "/api/chunk-owners", "/admin/login". */
 	void RegisterAccountEndpoints(FFakeContentServer& Server);
 
+	/** "/api/plugin_saves/scopes", "list", "upload", "download" and "delete" (FFakeSaveFileStore). */
+	void RegisterSaveFileEndpoints(FFakeContentServer& Server);
+
 	inline void RegisterAllEndpointGroups(FFakeContentServer& Server)
 	{
 		RegisterAccountEndpoints(Server);
+		RegisterSaveFileEndpoints(Server);
 	}
 }
