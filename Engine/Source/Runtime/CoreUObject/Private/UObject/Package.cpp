@@ -140,6 +140,16 @@ namespace
 		}
 	};
 
+	// The package of an object's class (a script package, or a Blueprint's) is one the package needs.
+	void AddClassDependency(const UObject* Object, const UPackage* Package, TArray<FString>& Dependencies)
+	{
+		const UPackage* ClassPackage = Object->GetClass()->GetOutermost();
+		if (ClassPackage && ClassPackage != Package)
+		{
+			Dependencies.AddUnique(ClassPackage->GetName());
+		}
+	}
+
 	void SerializeSummary(FArchive& Ar, UE::CoreUObject::FPackageFileSummary& Summary)
 	{
 		uint32 Magic = PackageFileMagic;
@@ -259,6 +269,7 @@ FSavePackageResultStruct UPackage::Save(UPackage* InOuter, UObject* InAsset, con
 		Export.OuterIndex = Object->GetOuter() == InOuter ? INDEX_NONE : Objects.Find(Object->GetOuter());
 		Export.ObjectFlags = static_cast<uint32>(Object->GetFlags() & (RF_Public | RF_Standalone | RF_Transactional | RF_DefaultSubObject));
 		Export.Offset = Data.Num();
+		AddClassDependency(Object, InOuter, Summary.Dependencies);
 		TArray<uint8> ObjectData;
 		FPackageWriter Writer(ObjectData, InOuter, Summary.Dependencies);
 		Object->Serialize(Writer);
@@ -384,6 +395,22 @@ namespace UE::CoreUObject
 		TArray<uint8> Bytes;
 		int64 DataStart = 0;
 		return FFileHelper::LoadFileToArray(Bytes, *Filename) && ReadSummary(Bytes, OutSummary, DataStart);
+	}
+
+	TArray<FString> CollectPackageDependencies(UPackage* Package)
+	{
+		TArray<FString> Dependencies;
+		TArray<UObject*> Objects;
+		GetObjectsWithOuter(Package, Objects, true, RF_Transient);
+		for (UObject* Object : Objects)
+		{
+			AddClassDependency(Object, Package, Dependencies);
+			TArray<uint8> Ignored;
+			FPackageWriter Writer(Ignored, Package, Dependencies);
+			Object->Serialize(Writer);
+		}
+		Dependencies.Sort();
+		return Dependencies;
 	}
 
 	void SetPackageSaveFailureHook(TFunction<bool(const FString& PackageName)> ShouldFail)

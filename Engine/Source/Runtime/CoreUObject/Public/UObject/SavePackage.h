@@ -28,6 +28,9 @@ namespace UE::CoreUObject
 
 	COREUOBJECT_API bool ReadPackageFileSummary(const FString& Filename, FPackageFileSummary& OutSummary);
 
+	// The packages a loaded package's objects refer to, as saving it would record them.
+	COREUOBJECT_API TArray<FString> CollectPackageDependencies(UPackage* Package);
+
 	// Makes saves of the named package fail (as a full disk would); an empty function removes the hook.
 	COREUOBJECT_API void SetPackageSaveFailureHook(TFunction<bool(const FString& PackageName)> ShouldFail);
 
