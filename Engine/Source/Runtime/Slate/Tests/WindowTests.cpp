@@ -90,6 +90,17 @@ TEST_F(FWindowTest, ChildWindowsCloseWithTheirParentFirst)
 	EXPECT_FALSE(Driver.IsOpen(Child));
 }
 
+TEST_F(FWindowTest, CleanUpDestroysEveryWindowWithoutAskingItsOverride)
+{
+	const TSharedRef<SWindow> Guarded = OpenWindow(SNew(SRequestPanel), TEXT("Guarded"));
+	Guarded->SetRequestDestroyWindowOverride(FRequestDestroyWindowOverride::CreateLambda([](const TSharedRef<SWindow>&) {}));
+	FSlateApplication::Get().AddWindowAsNativeChild(SNew(SWindow), Guarded);
+	OpenWindow(SNew(SRequestPanel), TEXT("Plain"));
+
+	Driver.DestroyAllWindows();
+	EXPECT_TRUE(Driver.GetOpenWindows().IsEmpty()) << ToUtf8(Driver.DumpAllWindows());
+}
+
 TEST_F(FWindowTest, KnowsTheWindowOfAWidgetAndTheActiveWindow)
 {
 	TSharedPtr<SRequestPanel> Panel;

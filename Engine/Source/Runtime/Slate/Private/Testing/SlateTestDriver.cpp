@@ -411,6 +411,15 @@ void FSlateTestDriver::CloseWindow(const TSharedRef<SWindow>& Window)
 	Window->RequestDestroyWindow();
 }
 
+void FSlateTestDriver::DestroyAllWindows()
+{
+	const TArray<TSharedRef<SWindow>> Windows = FSlateApplication::Get().GetTopLevelWindows();
+	for (const TSharedRef<SWindow>& Window : Windows)
+	{
+		Window->DestroyWindowImmediately();
+	}
+}
+
 void FSlateTestDriver::ExpectModalWindow(TFunction<void(const TSharedRef<SWindow>&)> Handler)
 {
 	FSlateApplication::Get().ModalWindowHandlers.Add(MoveTemp(Handler));

@@ -109,6 +109,8 @@ public:
 	static bool IsOpen(const TSharedRef<SWindow>& Window);
 	/** The user closes the window from its title bar: the window's close override decides. */
 	static void CloseWindow(const TSharedRef<SWindow>& Window);
+	/** Clean-up after a test: every open window is destroyed now, without asking close overrides. */
+	static void DestroyAllWindows();
 
 	/** What the user does in the next modal window; handlers are used in the order they were given. */
 	void ExpectModalWindow(TFunction<void(const TSharedRef<SWindow>&)> Handler);
