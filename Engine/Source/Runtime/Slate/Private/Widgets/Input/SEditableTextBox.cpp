@@ -3,7 +3,6 @@
 void SEditableTextBox::Construct(const FArguments& InArgs)
 {
 	ConstructTextEntry(InArgs._Text, InArgs._HintText, InArgs._IsReadOnly, InArgs._OnTextChanged, InArgs._OnTextCommitted);
-	Font = InArgs._Font;
 	bIsPassword = InArgs._IsPassword;
 	if (InArgs._ForegroundColor.IsSet())
 	{

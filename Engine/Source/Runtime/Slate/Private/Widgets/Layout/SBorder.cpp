@@ -7,7 +7,6 @@ void SBorder::Construct(const FArguments& InArgs)
 {
 	BorderImage = InArgs._BorderImage.IsSet() ? InArgs._BorderImage : TAttribute<const FSlateBrush*>(FCoreStyle::Get().GetBrush(FName(TEXT("Border"))));
 	BorderBackgroundColor = InArgs._BorderBackgroundColor;
-	ShowEffectWhenDisabled = InArgs._ShowEffectWhenDisabled;
 	ColorAndOpacity = InArgs._ColorAndOpacity;
 	ForegroundColor = InArgs._ForegroundColor;
 	ChildSlot.HAlign(InArgs._HAlign).VAlign(InArgs._VAlign).Padding(InArgs._Padding)[InArgs._Content.Widget];

@@ -8,7 +8,5 @@ SUniformGridPanel::SUniformGridPanel()
 void SUniformGridPanel::Construct(const FArguments& InArgs)
 {
 	SlotPadding = InArgs._SlotPadding;
-	MinDesiredSlotWidth = InArgs._MinDesiredSlotWidth;
-	MinDesiredSlotHeight = InArgs._MinDesiredSlotHeight;
 	Children.AddSlots(InArgs._Slots);
 }

@@ -8,8 +8,6 @@ SWrapBox::SWrapBox()
 void SWrapBox::Construct(const FArguments& InArgs)
 {
 	PreferredSize = InArgs._PreferredSize;
-	InnerSlotPadding = InArgs._InnerSlotPadding;
 	bUseAllottedSize = InArgs._UseAllottedSize;
-	Orientation = InArgs._Orientation;
 	Children.AddSlots(InArgs._Slots);
 }

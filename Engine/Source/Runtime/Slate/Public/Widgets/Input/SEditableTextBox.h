@@ -41,9 +41,7 @@ public:
 
 	bool IsPassword() const { return bIsPassword.Get(); }
 	void SetIsPassword(TAttribute<bool> InIsPassword) { bIsPassword = MoveTemp(InIsPassword); }
-	void SetFont(const TAttribute<FSlateFontInfo>& InFont) { Font = InFont; }
 
 private:
-	TAttribute<FSlateFontInfo> Font;
 	TAttribute<bool> bIsPassword;
 };

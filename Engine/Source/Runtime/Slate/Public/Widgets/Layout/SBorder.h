@@ -42,7 +42,6 @@ public:
 	void SetPadding(TAttribute<FMargin> InPadding) { ChildSlot.SetPadding(MoveTemp(InPadding)); }
 	void SetHAlign(EHorizontalAlignment HAlign) { ChildSlot.SetHorizontalAlignment(HAlign); }
 	void SetVAlign(EVerticalAlignment VAlign) { ChildSlot.SetVerticalAlignment(VAlign); }
-	void SetShowEffectWhenDisabled(TAttribute<bool> InShowEffectWhenDisabled) { ShowEffectWhenDisabled = MoveTemp(InShowEffectWhenDisabled); }
 
 	/** Stand-in: the brush and background colour as they read now. */
 	const FSlateBrush* GetBorderImage() const { return BorderImage.Get(nullptr); }
@@ -51,5 +50,4 @@ public:
 private:
 	TAttribute<const FSlateBrush*> BorderImage;
 	TAttribute<FSlateColor> BorderBackgroundColor;
-	TAttribute<bool> ShowEffectWhenDisabled;
 };

@@ -30,7 +30,6 @@ public:
 	FSlateColor GetColorAndOpacity() const { return ColorAndOpacity.Get(); }
 
 private:
-	const FSlateBrush* SeparatorImage = nullptr;
 	EOrientation Orientation = Orient_Horizontal;
 	float Thickness = 1.0f;
 	TAttribute<FSlateColor> ColorAndOpacity;

@@ -58,6 +58,4 @@ public:
 private:
 	TPanelChildren<FSlot> Children;
 	TAttribute<FMargin> SlotPadding;
-	TAttribute<float> MinDesiredSlotWidth;
-	TAttribute<float> MinDesiredSlotHeight;
 };

@@ -74,7 +74,6 @@ public:
 	int32 NumSlots() const { return Children.Num(); }
 	FSlot& GetSlot(int32 SlotIndex) { return Children[SlotIndex]; }
 
-	void SetInnerSlotPadding(FVector2D InInnerSlotPadding) { InnerSlotPadding = InInnerSlotPadding; }
 	void SetUseAllottedSize(bool bInUseAllottedSize) { bUseAllottedSize = bInUseAllottedSize; }
 	bool GetUseAllottedSize() const { return bUseAllottedSize; }
 	float GetPreferredSize() const { return PreferredSize.Get(); }
@@ -82,7 +81,5 @@ public:
 private:
 	TPanelChildren<FSlot> Children;
 	TAttribute<float> PreferredSize;
-	FVector2D InnerSlotPadding;
 	bool bUseAllottedSize = false;
-	EOrientation Orientation = Orient_Horizontal;
 };
