@@ -98,3 +98,21 @@ TEST(ObjectLifetime, AbstractClassesAreNotInstantiated)
 {
 	EXPECT_EQ(NewObject<UObject>(GetTransientPackage(), UInterface::StaticClass()), nullptr);
 }
+
+TEST(ObjectLifetime, DynamicDelegatesCallLiveObjectsOnly)
+{
+	UTestAllKindsObject* Source = NewObject<UTestAllKindsObject>();
+	UTestAllKindsObject* Listener = NewObject<UTestAllKindsObject>();
+	UTestAllKindsObject* Gone = NewObject<UTestAllKindsObject>();
+	Source->OnValueChanged.AddDynamic(Listener, &UTestAllKindsObject::HandleValueChanged);
+	Source->OnValueChanged.AddUniqueDynamic(Listener, &UTestAllKindsObject::HandleValueChanged);
+	Source->OnValueChanged.AddDynamic(Gone, &UTestAllKindsObject::HandleValueChanged);
+	EXPECT_TRUE(Source->OnValueChanged.IsAlreadyBound(Listener, &UTestAllKindsObject::HandleValueChanged));
+	Gone->MarkAsGarbage();
+	Source->OnValueChanged.Broadcast(9);
+	EXPECT_EQ(Listener->LastSeenValue, 9);
+	EXPECT_EQ(Gone->LastSeenValue, 0);
+	Source->OnValueChanged.RemoveDynamic(Listener, &UTestAllKindsObject::HandleValueChanged);
+	EXPECT_FALSE(Source->OnValueChanged.IsBound());
+	EXPECT_NE(CastField<FMulticastDelegateProperty>(FindFProperty<FProperty>(Source->GetClass(), TEXT("OnValueChanged"))), nullptr);
+}

@@ -67,6 +67,8 @@ public:
 	int32 Id = 0;
 };
 
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnTestValueChanged, int32, NewValue);
+
 UCLASS(Blueprintable)
 class UTestAllKindsObject : public UObject
 {
@@ -78,6 +80,11 @@ public:
 
 	UFUNCTION(BlueprintCallable, Category = "Test")
 	static int32 Add(int32 A, int32 B = 2);
+
+	UFUNCTION()
+	void HandleValueChanged(int32 NewValue) { LastSeenValue = NewValue; }
+
+	int32 LastSeenValue = 0;
 
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Scalars", meta = (DisplayName = "Flag?", ToolTip = "A native bool"))
 	bool bFlag = true;
@@ -152,6 +159,8 @@ public:
 	FInstancedStruct Instanced;
 	UPROPERTY()
 	TArray<FInstancedStruct> InstancedArray;
+	UPROPERTY(BlueprintAssignable)
+	FOnTestValueChanged OnValueChanged;
 	UPROPERTY(Transient)
 	int32 TransientValue = 7;
 	UPROPERTY()

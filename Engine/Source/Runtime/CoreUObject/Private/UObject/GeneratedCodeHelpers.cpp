@@ -171,6 +171,18 @@ UScriptStruct* TBaseStructure<FGuid>::Get()
 	return Struct;
 }
 
+// A date is reflected as its tick count, the one value it holds.
+UScriptStruct* TBaseStructure<FDateTime>::Get()
+{
+	static_assert(sizeof(FDateTime) == sizeof(int64));
+	static UScriptStruct* const Struct = MakeBaseStructure<FDateTime>("DateTime", [](UScriptStruct* Owner)
+	{
+		UECodeGen_Private::FPropertyBuilder Builder(Owner);
+		Builder.Add<int64>("Ticks", 0, CPF_Edit, {});
+	});
+	return Struct;
+}
+
 UScriptStruct* TBaseStructure<FTopLevelAssetPath>::Get()
 {
 	static UScriptStruct* const Struct = MakeBaseStructure<FTopLevelAssetPath>("TopLevelAssetPath");

@@ -3,11 +3,13 @@
 // The reflected structs of engine types that are not declared through the header tool.
 #include "UObject/Class.h"
 #include "UObject/SoftObjectPath.h"
+#include "Misc/DateTime.h"
 #include "Misc/Guid.h"
 #include "Math/Color.h"
 #include "Math/Box.h"
 
 UE_DECLARE_BASE_STRUCTURE(FGuid)
+UE_DECLARE_BASE_STRUCTURE(FDateTime)
 UE_DECLARE_BASE_STRUCTURE(FTopLevelAssetPath)
 UE_DECLARE_BASE_STRUCTURE(FSoftObjectPath)
 UE_DECLARE_BASE_STRUCTURE(FSoftClassPath)

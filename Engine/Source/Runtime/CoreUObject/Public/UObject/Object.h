@@ -156,3 +156,4 @@ COREUOBJECT_API class FWeakObjectPtr MakeDelegateObjectGuard(const UObject* Owne
 #include "UObject/Casts.h"
 #include "UObject/ObjectPtr.h"
 #include "UObject/WeakObjectPtr.h"
+#include "UObject/ScriptDelegates.h"

@@ -830,7 +830,8 @@ public:
 	FString GetCPPType(FString* ExtendedTypeText = nullptr, uint32 CPPExportFlags = 0) const override { return Ops.CppType; }
 
 protected:
-	const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const override { return nullptr; }
+	// Bindings have no text form: importing reads nothing and leaves the value as it is.
+	const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const override { return Buffer; }
 
 private:
 	FOps Ops;
