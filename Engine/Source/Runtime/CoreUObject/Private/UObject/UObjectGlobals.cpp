@@ -473,26 +473,23 @@ void CollectGarbage(EObjectFlags KeepFlags, bool bPerformFullPurge)
 			}
 		}
 	}
-	// Inner objects first, so an outer is still there while its inner objects finish.
+	// Instances before the types they are made of, and inner objects before their outers, so that what an object
+	// needs while it is destroyed is still there.
+	auto Rank = [](UObject* Object)
+	{
+		int32 Depth = 0;
+		for (UObject* Outer = Object->GetOuter(); Outer; Outer = Outer->GetOuter())
+		{
+			++Depth;
+		}
+		return Object->IsA(UStruct::StaticClass()) ? 1000 - Depth : -Depth;
+	};
 	TArray<UObject*> Ordered;
 	for (UObject* Object : Doomed)
 	{
 		Ordered.Add(Object);
 	}
-	Ordered.Sort([](UObject* A, UObject* B)
-	{
-		int32 DepthA = 0;
-		int32 DepthB = 0;
-		for (UObject* Outer = A->GetOuter(); Outer; Outer = Outer->GetOuter())
-		{
-			++DepthA;
-		}
-		for (UObject* Outer = B->GetOuter(); Outer; Outer = Outer->GetOuter())
-		{
-			++DepthB;
-		}
-		return DepthA > DepthB;
-	});
+	Ordered.Sort([&Rank](UObject* A, UObject* B) { return Rank(A) < Rank(B); });
 	for (UObject* Object : Ordered)
 	{
 		DestroyObject(Object);

@@ -175,8 +175,10 @@ public:
 	const TCHAR* ImportText(const TCHAR* Buffer, void* Value, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText,
 		const FString& StructName, bool bAllowNativeOverride = true) const;
 
-	// A default-constructed instance, made once (what unchanged properties are compared against).
+	// A default-constructed instance, made once (what unchanged properties are compared against; for structs made at
+	// run time, also what new values start from).
 	const uint8* GetDefaultInstance() const;
+	uint8* GetMutableDefaultInstance() { return const_cast<uint8*>(GetDefaultInstance()); }
 
 private:
 	ICppStructOps* CppStructOps = nullptr;
