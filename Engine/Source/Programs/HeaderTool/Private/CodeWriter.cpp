@@ -524,6 +524,10 @@ namespace HeaderTool
 					Out << "\tif (" << Type.Name << "* const Interface = dynamic_cast<" << Type.Name << "*>(O))\n\t{\n";
 					Out << "\t\treturn Interface->" << Function.Name << "_Implementation(" << ArgumentList(Function, "") << ");\n\t}\n";
 					Out << "\treturn " << Function.ReturnType << "();\n}\n";
+					// Called directly on the C++ interface, the event runs the implementation of the object's class.
+					Out << Function.ReturnType << " " << Type.Name << "::" << Function.Name << "(" << ParamList(Function, false) << ")"
+						<< (Function.bConst ? " const" : "") << "\n{\n";
+					Out << "\treturn " << Function.Name << "_Implementation(" << ArgumentList(Function, "") << ");\n}\n";
 				}
 				Out << "\n";
 			}

@@ -53,6 +53,9 @@ namespace
 		Object->Instanced = FInstancedStruct::Make(Instanced);
 		Object->InstancedArray.Add(FInstancedStruct::Make(FTestInnerStruct{8, TEXT("first")}));
 		Object->InstancedArray.AddDefaulted();
+		FTestSoftHolder Holder;
+		Holder.Path = FSoftObjectPath(TEXT("/Test/Instanced/Reference.Reference"));
+		Object->InstancedArray.Add(FInstancedStruct::Make(Holder));
 		Object->TransientValue = 1000;
 		return Object;
 	}
@@ -102,7 +105,7 @@ TEST_F(PackageTest, EveryPropertyKindSurvivesSaveAndLoad)
 	EXPECT_TRUE(Loaded->HasAnyFlags(RF_WasLoaded));
 	ASSERT_EQ(Loaded->Instanced.GetScriptStruct(), FTestDerivedStruct::StaticStruct());
 	EXPECT_EQ(Loaded->Instanced.Get<FTestInnerStruct>().Label, TEXT("instanced"));
-	ASSERT_EQ(Loaded->InstancedArray.Num(), 2);
+	ASSERT_EQ(Loaded->InstancedArray.Num(), 3);
 	EXPECT_EQ(Loaded->InstancedArray[0].Get<FTestInnerStruct>().Value, 8);
 	EXPECT_FALSE(Loaded->InstancedArray[1].IsValid());
 }
@@ -120,6 +123,7 @@ TEST_F(PackageTest, TheHeaderListsTheDependenciesAndCustomVersions)
 	EXPECT_TRUE(Summary.Dependencies.Contains(TEXT("/Test/Other/Dep")));
 	EXPECT_TRUE(Summary.Dependencies.Contains(TEXT("/Test/Soft/Target")));
 	EXPECT_TRUE(Summary.Dependencies.Contains(TEXT("/Test/Soft/Path")));
+	EXPECT_TRUE(Summary.Dependencies.Contains(TEXT("/Test/Instanced/Reference")));
 	EXPECT_TRUE(Summary.Dependencies.Contains(TEXT("/Script/CoreUObjectTests")));
 	EXPECT_FALSE(Summary.Dependencies.Contains(TEXT("/Test/Assets/Deps")));
 	ASSERT_EQ(Summary.Exports.Num(), 2);

@@ -268,3 +268,16 @@ TEST(Reflection, InstancedStructsCopyDeeplyAndMoveByTakingOver)
 	Moved.GetMutable<FTestDerivedStruct>().Label = TEXT("original");
 	EXPECT_TRUE(First == Moved);
 }
+
+TEST(Reflection, ClassesKnowTheInterfacesTheyImplement)
+{
+	UTestAllKindsObject* Object = NewObject<UTestAllKindsObject>();
+	EXPECT_TRUE(Object->GetClass()->ImplementsInterface(UTestUsable::StaticClass()));
+	EXPECT_FALSE(UTestReferencedObject::StaticClass()->ImplementsInterface(UTestUsable::StaticClass()));
+	ITestUsable* Usable = Cast<ITestUsable>(Object);
+	ASSERT_NE(Usable, nullptr);
+	EXPECT_EQ(Usable->GetUsableName(), FName(TEXT("Usable")));
+	EXPECT_EQ(ITestUsable::Execute_Use(Object, 3), 30);
+	EXPECT_EQ(Usable->Use(2), 20);
+	EXPECT_EQ(ITestUsable::Execute_Use(NewObject<UTestReferencedObject>(), 3), 0);
+}

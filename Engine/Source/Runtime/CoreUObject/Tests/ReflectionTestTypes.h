@@ -4,6 +4,7 @@
 #include "CoreMinimal.h"
 #include "Misc/Guid.h"
 #include "Serialization/Archive.h"
+#include "UObject/Interface.h"
 #include "UObject/Object.h"
 #include "StructUtils/InstancedStruct.h"
 #include "UObject/SoftObjectPtr.h"
@@ -52,6 +53,15 @@ struct FTestDerivedStruct : public FTestInnerStruct
 };
 
 USTRUCT()
+struct FTestSoftHolder
+{
+	GENERATED_BODY()
+
+	UPROPERTY()
+	FSoftObjectPath Path;
+};
+
+USTRUCT()
 struct FTestOtherStruct
 {
 	GENERATED_BODY()
@@ -69,8 +79,25 @@ public:
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnTestValueChanged, int32, NewValue);
 
+UINTERFACE(MinimalAPI, BlueprintType)
+class UTestUsable : public UInterface
+{
+	GENERATED_BODY()
+};
+
+class ITestUsable
+{
+	GENERATED_BODY()
+
+public:
+	UFUNCTION(BlueprintNativeEvent, Category = "Test")
+	int32 Use(int32 Times);
+
+	virtual FName GetUsableName() const { return TEXT("Usable"); }
+};
+
 UCLASS(Blueprintable)
-class UTestAllKindsObject : public UObject
+class UTestAllKindsObject : public UObject, public ITestUsable
 {
 	GENERATED_BODY()
 
@@ -85,6 +112,8 @@ public:
 	void HandleValueChanged(int32 NewValue) { LastSeenValue = NewValue; }
 
 	int32 LastSeenValue = 0;
+
+	int32 Use_Implementation(int32 Times) override { return Times * 10; }
 
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Scalars", meta = (DisplayName = "Flag?", ToolTip = "A native bool"))
 	bool bFlag = true;

@@ -1,5 +1,6 @@
 #include "UObject/UnrealType.h"
 
+#include "StructUtils/InstancedStruct.h"
 #include "UObject/NoExportTypes.h"
 #include "UObject/PropertyText.h"
 
@@ -253,11 +254,20 @@ void FStructProperty::CollectSoftObjectPaths(const void* Value, TArray<FSoftObje
 
 void FStructProperty::ForEachInnerValue(const void* Value, TFunctionRef<void(const FProperty* Property, const void* Data)> Visit) const
 {
-	for (TFieldIterator<FProperty> It(Struct); It; ++It)
+	// An instanced struct holds its value in a struct of its own.
+	const UStruct* Layout = Struct;
+	const void* Data = Value;
+	if (Struct == FInstancedStruct::StaticStruct())
+	{
+		const FInstancedStruct& Instanced = *static_cast<const FInstancedStruct*>(Value);
+		Layout = Instanced.GetScriptStruct();
+		Data = Instanced.GetMemory();
+	}
+	for (TFieldIterator<FProperty> It(Layout); It; ++It)
 	{
 		for (int32 Index = 0; Index < It->ArrayDim; ++Index)
 		{
-			Visit(*It, It->ContainerPtrToValuePtr(Value, Index));
+			Visit(*It, It->ContainerPtrToValuePtr(Data, Index));
 		}
 	}
 }
