@@ -1,0 +1,78 @@
+#include "BoneControllers/AnimNode_SkeletalControlBase.h"
+
+#include "Animation/AnimInstance.h"
+#include "Animation/AnimInstanceProxy.h"
+
+void FAnimNode_SkeletalControlBase::Initialize_AnyThread(const FAnimationInitializeContext& Context)
+{
+	FAnimNode_Base::Initialize_AnyThread(Context);
+	ComponentPose.Initialize(Context);
+	ActualAlpha = 0.f;
+}
+
+void FAnimNode_SkeletalControlBase::CacheBones_AnyThread(const FAnimationCacheBonesContext& Context)
+{
+	FAnimNode_Base::CacheBones_AnyThread(Context);
+	if (Context.AnimInstanceProxy)
+	{
+		InitializeBoneReferences(Context.AnimInstanceProxy->GetRequiredBones());
+	}
+	ComponentPose.CacheBones(Context);
+}
+
+float FAnimNode_SkeletalControlBase::ComputeAlpha(const FAnimationUpdateContext& Context) const
+{
+	switch (AlphaInputType)
+	{
+	case EAnimAlphaInputType::Bool:
+		return bAlphaBoolEnabled ? 1.f : 0.f;
+	case EAnimAlphaInputType::Curve:
+	{
+		const UAnimInstance* AnimInstance = Cast<UAnimInstance>(Context.GetAnimInstanceObject());
+		return AlphaScaleBias.ApplyTo(AnimInstance ? AnimInstance->GetCurveValue(AlphaCurveName) : 0.f);
+	}
+	default:
+		return AlphaScaleBias.ApplyTo(Alpha);
+	}
+}
+
+void FAnimNode_SkeletalControlBase::Update_AnyThread(const FAnimationUpdateContext& Context)
+{
+	ComponentPose.Update(Context);
+	ActualAlpha = 0.f;
+	if (!IsLODEnabled(Context.AnimInstanceProxy))
+	{
+		return;
+	}
+	ActualAlpha = ComputeAlpha(Context);
+	if (FAnimWeight::IsRelevant(ActualAlpha))
+	{
+		UpdateInternal(Context);
+	}
+}
+
+void FAnimNode_SkeletalControlBase::EvaluateComponentSpace_AnyThread(FComponentSpacePoseContext& Output)
+{
+	ComponentPose.EvaluateComponentSpace(Output);
+	EvaluateComponentSpaceInternal(Output);
+
+	const FBoneContainer& RequiredBones = Output.Pose.GetPose().GetBoneContainer();
+	const USkeleton* Skeleton = Output.AnimInstanceProxy ? Output.AnimInstanceProxy->GetSkeleton() : RequiredBones.GetSkeletonAsset();
+	if (!FAnimWeight::IsRelevant(ActualAlpha) || !IsValidToEvaluate(Skeleton, RequiredBones))
+	{
+		return;
+	}
+	BoneTransforms.Reset();
+	EvaluateSkeletalControl_AnyThread(Output, BoneTransforms);
+	if (BoneTransforms.IsEmpty())
+	{
+		return;
+	}
+	bool bSortedAndUnique = true;
+	for (int32 Index = 1; Index < BoneTransforms.Num(); ++Index)
+	{
+		bSortedAndUnique &= BoneTransforms[Index - 1].BoneIndex < BoneTransforms[Index].BoneIndex;
+	}
+	ensureMsgf(bSortedAndUnique, TEXT("Skeletal controls must output one transform per bone, sorted by bone index"));
+	Output.Pose.LocalBlendCSBoneTransforms(BoneTransforms, FMath::Clamp(ActualAlpha, 0.f, 1.f));
+}

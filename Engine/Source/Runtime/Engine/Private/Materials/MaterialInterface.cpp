@@ -1,0 +1,6 @@
+#include "Materials/MaterialInterface.h"
+
+UMaterialInterface::UMaterialInterface()
+	: RenderProxy(MakeUnique<FMaterialRenderProxy>(this))
+{
+}

@@ -1,0 +1,11 @@
+#include "Engine/SkinnedAsset.h"
+
+namespace
+{
+	const FReferenceSkeleton GNoBones;
+}
+
+const FReferenceSkeleton& USkinnedAsset::GetRefSkeleton() const
+{
+	return GNoBones;
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "MaterialTypes.h"
+#include "Materials/MaterialRenderProxy.h"
