@@ -4,6 +4,7 @@
 #include "HostAutomation.h"
 #include "HostEngineLoop.h"
 #include "HostCommandLine.h"
+#include "HostEditorShell.h"
 #include "HostOutput.h"
 #include "HostProject.h"
 #include "Misc/StandInEngineLoop.h"
@@ -34,11 +35,13 @@ namespace
 			UE_LOG(LogEditorHost, Error, TEXT("%s"), *Error);
 			return StartupFailed;
 		}
+		StartEditorShell();
 		if (!LoadProjectModules(ProjectFile))
 		{
 			UE_LOG(LogEditorHost, Error, TEXT("The plug-ins of %s could not all be loaded"), *ProjectFile);
 			return StartupFailed;
 		}
+		CreateMainFrame();
 		// The engine has run a frame before anything uses it: GFrameCounter is 1, start-up's game-thread work is done.
 		FStandInEngineLoop::Tick(HostFrameSeconds);
 		if (CommandLine.bListModules)
@@ -74,6 +77,7 @@ int main(int ArgC, char** ArgV)
 		UE_LOG(LogEditorHost, Error, TEXT("Background tasks were still running after %.0f seconds"), BackgroundTasksTimeoutSeconds);
 	}
 	FStandInEngineLoop::PumpGameThread();
+	ShutdownEditorShell();
 	FModuleManager::Get().UnloadModulesAtShutdown();
 	return ExitCode;
 }

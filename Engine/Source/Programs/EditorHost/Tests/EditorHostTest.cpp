@@ -22,6 +22,17 @@ namespace
 
 	const std::vector<std::string> PluginModules{"BounzelPhysics", "BounzelPhysicsEd", "MerrowComponent", "Vandel", "VandelEditor"};
 
+	// The host loads the editor's menu system and main frame by name too; these tests look at plug-in modules.
+	std::vector<std::string> WithoutEditorShellModules(std::vector<std::string> Lines)
+	{
+		const std::vector<std::string> ShellModules{"ToolMenus", "MainFrame"};
+		Lines.erase(std::remove_if(Lines.begin(), Lines.end(), [&](const std::string& Line)
+		{
+			return std::find(ShellModules.begin(), ShellModules.end(), Line) != ShellModules.end();
+		}), Lines.end());
+		return Lines;
+	}
+
 	// Each "[PASS] Name" or "[FAIL] Name" line with the indented lines printed below it.
 	std::map<std::string, std::vector<std::string>> ResultBlocks(const FHostRun& Run)
 	{
@@ -107,7 +118,7 @@ TEST_F(EditorHostFixtureTest, StartsModulesByLoadingPhaseAndShutsThemDownInRever
 
 	const FHostRun Run = RunHost({Project.ProjectArgument(), "-list-modules"});
 	ASSERT_EQ(Run.ExitCode, 0) << Run.Errors;
-	EXPECT_THAT(Run.OutputLines(), ElementsAre("HostFixture", "HostFixtureLate"));
+	EXPECT_THAT(WithoutEditorShellModules(Run.OutputLines()), ElementsAre("HostFixture", "HostFixtureLate"));
 
 	const size_t EarlyStart = PositionOf(Run.Errors, "HostFixture: StartupModule");
 	const size_t LateStart = PositionOf(Run.Errors, "HostFixtureLate: StartupModule");
@@ -127,7 +138,7 @@ TEST_F(EditorHostFixtureTest, LoadsOnlyEnabledPlugins)
 
 	const FHostRun Run = RunHost({Project.ProjectArgument(), "-list-modules"});
 	ASSERT_EQ(Run.ExitCode, 0) << Run.Errors;
-	EXPECT_THAT(Run.OutputLines(), ElementsAre("HostFixtureLate"));
+	EXPECT_THAT(WithoutEditorShellModules(Run.OutputLines()), ElementsAre("HostFixtureLate"));
 }
 
 TEST_F(EditorHostFixtureTest, FailsToStartWhenAModuleCannotBeLoadedAndStillShutsDownTheOthers)

@@ -1,0 +1,25 @@
+#include "HostEditorShell.h"
+#include "Framework/Application/SlateApplication.h"
+#include "Interfaces/IMainFrameModule.h"
+#include "Modules/ModuleManager.h"
+
+void StartEditorShell()
+{
+	FSlateApplication::Create();
+	// Loaded before the plug-ins, so that their menu start-up callbacks run on the first engine frame.
+	FModuleManager::Get().LoadModuleChecked(TEXT("ToolMenus"));
+}
+
+void CreateMainFrame()
+{
+	IMainFrameModule::Get().CreateDefaultMainFrame(false, false);
+}
+
+void ShutdownEditorShell()
+{
+	// Closes every window before the modules go, so no widget or delegate outlives the library that made it.
+	if (FSlateApplication::IsInitialized())
+	{
+		FSlateApplication::Shutdown();
+	}
+}
