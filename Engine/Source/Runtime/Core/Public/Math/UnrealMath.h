@@ -9,6 +9,7 @@
 #include "Math/IntPoint.h"
 #include "Math/IntRect.h"
 #include "Math/MathFwd.h"
+#include "Math/NumericLimits.h"
 #include "Math/Matrix.h"
 #include "Math/Plane.h"
 #include "Math/Quat.h"
