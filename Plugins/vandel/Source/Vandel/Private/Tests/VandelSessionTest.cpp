@@ -1,9 +1,7 @@
 #include "VandelLogin.h"
 #include "VandelTestEnvironment.h"
-#include "Dom/JsonObject.h"
 #include "Misc/AutomationTest.h"
 #include "Misc/FileHelper.h"
-#include "Serialization/JsonSerializer.h"
 #include "WindowsDataProtectionTesting.h"
 
 #if WITH_DEV_AUTOMATION_TESTS
@@ -34,24 +32,9 @@ namespace
 		Test.TestEqual(What + TEXT(": RoomId"), Actual.RoomId, Expected.RoomId);
 		Test.TestEqual(What + TEXT(": ExpireDate"), Actual.ExpireDate, Expected.ExpireDate);
 		Test.TestEqual(What + TEXT(": ChunkIds"), FString::Join(Actual.ChunkIds, TEXT(",")), FString::Join(Expected.ChunkIds, TEXT(",")));
-		const auto OwnersText = [](const FVandelSession& Session)
-		{
-			return FString::JoinBy(Session.ChunkOwners, TEXT(","), [](const TPair<FString, FString>& Owner) { return Owner.Key + TEXT(":") + Owner.Value; });
-		};
-		Test.TestEqual(What + TEXT(": ChunkOwners"), OwnersText(Actual), OwnersText(Expected));
+		Test.TestEqual(What + TEXT(": ChunkOwners"), GetChunkOwnersText(Actual), GetChunkOwnersText(Expected));
 		Test.TestEqual(What + TEXT(": CookieFile"), Actual.CookieFile, Expected.CookieFile);
 		Test.TestEqual(What + TEXT(": bLoggedIn"), Actual.bLoggedIn, Expected.bLoggedIn);
-	}
-
-	TArray<FString> MemberNames(const FString& JsonText)
-	{
-		TSharedPtr<FJsonObject> Object;
-		TArray<FString> Names;
-		if (FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(JsonText), Object))
-		{
-			Object->Values.GenerateKeyArray(Names);
-		}
-		return Names;
 	}
 }
 
@@ -74,7 +57,7 @@ bool FVandelSessionRoundTripTest::RunTest(const FString& Parameters)
 	TestTrue(TEXT("CR LF line ends"), Text.Contains(TEXT("{\r\n\t\"server_url\"")));
 	TestFalse(TEXT("no bare line feed"), Text.Replace(TEXT("\r\n"), TEXT("")).Contains(TEXT("\n")));
 	TestTrue(TEXT("user id written as an integral number"), Text.Contains(TEXT("\"user_id\": 42,")));
-	TestEqual(TEXT("members in order"), FString::Join(MemberNames(Text), TEXT(",")),
+	TestEqual(TEXT("members in order"), FString::Join(GetJsonMemberNames(Text), TEXT(",")),
 		FString(TEXT("server_url,token_protected,username,user_id,character_id,room_id,expire_date,chunk_ids,chunk_owners")));
 	TestFalse(TEXT("the token is not in the file in the clear"), Text.Contains(TEXT("tok-秘密-123")));
 	TestTrue(TEXT("the session file is the owner's only"), IsOwnerOnlyFile(SessionPath));
@@ -236,7 +219,7 @@ bool FVandelSessionCredentialsTest::RunTest(const FString& Parameters)
 		FVandelTestProject Project;
 		FVandelLogin::SaveCredentials(TEXT("张三"), Password);
 		const FString Text = Project.ReadCacheFile(TEXT("credentials.json"));
-		TestEqual(TEXT("members"), FString::Join(MemberNames(Text), TEXT(",")), FString(TEXT("username,password_protected")));
+		TestEqual(TEXT("members"), FString::Join(GetJsonMemberNames(Text), TEXT(",")), FString(TEXT("username,password_protected")));
 		TestFalse(TEXT("the password is not in the file in the clear"), Text.Contains(Password));
 		TestTrue(TEXT("the credentials file is the owner's only"), IsOwnerOnlyFile(Project.GetCachePath(TEXT("credentials.json"))));
 		FString User;
@@ -294,7 +277,7 @@ bool FVandelSessionUnprotectedPasswordTest::RunTest(const FString& Parameters)
 	FVandelLogin::SaveCredentials(TEXT("u"), TEXT("secret"));
 	UE::WindowsDataProtection::SetInjectedFailure(false, false);
 	const FString Text = Project.ReadCacheFile(TEXT("credentials.json"));
-	TestEqual(TEXT("the user name alone"), FString::Join(MemberNames(Text), TEXT(",")), FString(TEXT("username")));
+	TestEqual(TEXT("the user name alone"), FString::Join(GetJsonMemberNames(Text), TEXT(",")), FString(TEXT("username")));
 	TestFalse(TEXT("no password in the clear"), Text.Contains(TEXT("secret")));
 	return true;
 }

@@ -2,6 +2,7 @@
 
 #if WITH_DEV_AUTOMATION_TESTS
 
+#include "VandelJson.h"
 #include "VandelLogin.h"
 #include "HAL/FileManager.h"
 #include "HAL/PlatformMisc.h"
@@ -9,6 +10,7 @@
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "Misc/ScopeLock.h"
+#include "Misc/StandInEngineLoop.h"
 #include "Misc/StandInPaths.h"
 
 #if !PLATFORM_WINDOWS
@@ -80,6 +82,37 @@ FString FVandelTestProject::ReadCacheFile(const FString& FileName) const
 bool FVandelTestProject::CacheFileExists(const FString& FileName) const
 {
 	return IFileManager::Get().FileExists(*GetCachePath(FileName));
+}
+
+FOnVandelLoginDone RecordInto(const TSharedRef<FVandelDoneResult>& Result)
+{
+	return FOnVandelLoginDone::CreateLambda([Result](bool bOk, const FString& Message)
+	{
+		++Result->Calls;
+		Result->bOk = bOk;
+		Result->Message = Message;
+	});
+}
+
+bool PumpUntil(TFunctionRef<bool()> Done)
+{
+	constexpr double TimeoutSeconds = 60.0;
+	return FStandInEngineLoop::RunUntil(Done, TimeoutSeconds);
+}
+
+FString GetChunkOwnersText(const FVandelSession& Session)
+{
+	return FString::JoinBy(Session.ChunkOwners, TEXT(","), [](const TPair<FString, FString>& Owner) { return Owner.Key + TEXT(":") + Owner.Value; });
+}
+
+TArray<FString> GetJsonMemberNames(const FString& JsonText)
+{
+	TArray<FString> Names;
+	if (const TSharedPtr<FJsonObject> Object = Vandel::ParseJsonObject(JsonText))
+	{
+		Object->Values.GenerateKeyArray(Names);
+	}
+	return Names;
 }
 
 bool IsOwnerOnlyFile(const FString& Path)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "VandelLogin.h"
 #include "HAL/CriticalSection.h"
 #include "Misc/OutputDevice.h"
 
@@ -55,6 +56,26 @@ private:
 	FString OldProjectDir;
 	FVandelScopedEnvironmentVariable DataHome;
 };
+
+/** What an account operation reported. */
+struct FVandelDoneResult
+{
+	int32 Calls = 0;
+	bool bOk = false;
+	FString Message;
+};
+
+/** A callback that records into Result; shared, so that a reply after a failed test lands nowhere harmful. */
+FOnVandelLoginDone RecordInto(const TSharedRef<FVandelDoneResult>& Result);
+
+/** Runs engine frames (HTTP replies arrive in them) until Done holds; false when a bounded real time passed first. */
+bool PumpUntil(TFunctionRef<bool()> Done);
+
+/** The session's chunk owners as "chunk:owner" in map order, separated by ",". */
+FString GetChunkOwnersText(const FVandelSession& Session);
+
+/** The member names of a JSON object text, in order; empty when it is not one. */
+TArray<FString> GetJsonMemberNames(const FString& JsonText);
 
 /** Whether only the file's owner may read and write it (always true where the platform has no such permissions). */
 bool IsOwnerOnlyFile(const FString& Path);

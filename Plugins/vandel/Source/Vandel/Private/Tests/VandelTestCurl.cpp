@@ -1,0 +1,85 @@
+#include "VandelTestCurl.h"
+
+#if WITH_DEV_AUTOMATION_TESTS
+
+#include "VandelJson.h"
+#include "Async/Async.h"
+#include "HAL/FileManager.h"
+#include "HAL/PlatformMisc.h"
+#include "HAL/PlatformProcess.h"
+#include "HAL/StandInClock.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+
+namespace
+{
+	FString CurlSearchPath(const FVandelTestProject& Project, EVandelCurl Mode)
+	{
+		if (Mode == EVandelCurl::Missing)
+		{
+			const FString Empty = FPaths::Combine(Project.GetScratchDir(), TEXT("NoPrograms"));
+			IFileManager::Get().MakeDirectory(*Empty, true);
+			return Empty;
+		}
+		const FString FixtureDir = FPaths::ConvertRelativePathToFull(FPaths::Combine(FPaths::BaseDir(), TEXT("Fixtures/Curl")));
+		return FixtureDir + TEXT(":") + FPlatformMisc::GetEnvironmentVariable(TEXT("PATH"));
+	}
+
+	const TCHAR* ModeName(EVandelCurl Mode)
+	{
+		switch (Mode)
+		{
+		case EVandelCurl::NoCookie: return TEXT("nocookie");
+		case EVandelCurl::Hang: return TEXT("hang");
+		default: return TEXT("");
+		}
+	}
+}
+
+FVandelScopedCurl::FVandelScopedCurl(const FVandelTestProject& Project, EVandelCurl Mode)
+	: RecordFile(FPaths::Combine(Project.GetScratchDir(), TEXT("curl-runs.jsonl")))
+	, Path(TEXT("PATH"), CurlSearchPath(Project, Mode))
+	, ModeVariable(TEXT("FIXTURE_CURL_MODE"), ModeName(Mode))
+	, RecordVariable(TEXT("FIXTURE_CURL_RECORD"), RecordFile)
+{
+}
+
+TArray<FVandelCurlRun> FVandelScopedCurl::GetRuns() const
+{
+	TArray<FString> Lines;
+	FFileHelper::LoadFileToStringArray(Lines, *RecordFile);
+	TArray<FVandelCurlRun> Runs;
+	for (const FString& Line : Lines)
+	{
+		const TSharedPtr<FJsonObject> Record = Vandel::ParseJsonObject(Line);
+		if (Record.IsValid())
+		{
+			FVandelCurlRun& Run = Runs.AddDefaulted_GetRef();
+			Record->TryGetStringArrayField(TEXT("args"), Run.Args);
+			Record->TryGetStringField(TEXT("stdin"), Run.Stdin);
+		}
+	}
+	return Runs;
+}
+
+FVandelRacingClock::FVandelRacingClock()
+{
+	FStandInClock::UseManualClock();
+	Runner = Async(EAsyncExecution::Thread, [this]()
+	{
+		while (bStop.GetValue() == 0)
+		{
+			FStandInClock::Advance(1.0);
+			FPlatformProcess::Sleep(0.005f);
+		}
+	});
+}
+
+FVandelRacingClock::~FVandelRacingClock()
+{
+	bStop.Set(1);
+	Runner.Wait();
+	FStandInClock::UseRealClock();
+}
+
+#endif
