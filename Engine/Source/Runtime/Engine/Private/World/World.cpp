@@ -12,6 +12,11 @@
 #include "UObject/UObjectGlobals.h"
 #include "World/Scene.h"
 
+FWorldDelegates::FWorldTickEvent FWorldDelegates::OnWorldTickStart;
+FWorldDelegates::FWorldTickEvent FWorldDelegates::OnWorldPostActorTick;
+FWorldDelegates::FWorldEvent FWorldDelegates::OnPostWorldInitialization;
+FWorldDelegates::FWorldEvent FWorldDelegates::OnWorldBeginTearDown;
+
 UWorld::UWorld() = default;
 
 UWorld::~UWorld() = default;
@@ -33,6 +38,7 @@ UWorld* UWorld::CreateWorld(const EWorldType::Type InWorldType, bool bInformEngi
 	World->OwnedScene = MakeUnique<UE::Engine::Private::FScene>(World);
 	World->Scene = World->OwnedScene.Get();
 	World->InitializeSubsystems();
+	FWorldDelegates::OnPostWorldInitialization.Broadcast(World);
 	return World;
 }
 
@@ -44,6 +50,7 @@ void UWorld::InitializeSubsystems()
 
 void UWorld::DestroyWorld(bool bInformEngineOfWorld, UWorld* NewWorld)
 {
+	FWorldDelegates::OnWorldBeginTearDown.Broadcast(this);
 	const TArray<AActor*> ActorsToDestroy = Actors;
 	for (AActor* Actor : ActorsToDestroy)
 	{
@@ -105,6 +112,7 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 	UnpausedTimeSeconds += DeltaSeconds;
 	DeltaTimeSeconds = bPaused ? 0.0 : DeltaSeconds;
 	TimeSeconds += DeltaTimeSeconds;
+	FWorldDelegates::OnWorldTickStart.Broadcast(this, TickType, DeltaSeconds);
 	if (TickType == LEVELTICK_TimeOnly)
 	{
 		return;
@@ -134,6 +142,7 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 			}
 		}
 	}
+	FWorldDelegates::OnWorldPostActorTick.Broadcast(this, TickType, DeltaSeconds);
 	FTickableGameObject::TickObjects(this, TickType, bPaused, DeltaSeconds);
 }
 

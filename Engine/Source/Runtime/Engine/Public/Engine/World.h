@@ -44,6 +44,23 @@ struct FActorSpawnParameters
 	EObjectFlags ObjectFlags = RF_Transactional;
 };
 
+/** Events of every world. */
+class ENGINE_API FWorldDelegates
+{
+public:
+	DECLARE_MULTICAST_DELEGATE_ThreeParams(FWorldTickEvent, UWorld*, ELevelTick, float);
+	DECLARE_MULTICAST_DELEGATE_OneParam(FWorldEvent, UWorld*);
+
+	// At the start of a world's tick, after time moved.
+	static FWorldTickEvent OnWorldTickStart;
+	// After the world's actors and components ticked, before its tickable objects tick.
+	static FWorldTickEvent OnWorldPostActorTick;
+	// A new world whose subsystems are initialised.
+	static FWorldEvent OnPostWorldInitialization;
+	// A world being destroyed, before its actors are.
+	static FWorldEvent OnWorldBeginTearDown;
+};
+
 /** Stand-in only: a collision query as the world received it. */
 struct FStandInCollisionQuery
 {

@@ -1,0 +1,116 @@
+// Anim nodes driven frame by frame on skeletal mesh components in a world, on the game thread and on workers.
+#include "AnimTestWorld.h"
+#include "Components/SphereComponent.h"
+#include "CoreGlobals.h"
+#include "TestLiftControl.h"
+#include "Testing/AnimNodeTestRunner.h"
+
+class AnimNodeTestRunnerTest : public FAnimTestWorld
+{
+};
+
+TEST_F(AnimNodeTestRunnerTest, DrivesANodeFrameByFrameAndTheComponentFollows)
+{
+	USkeletalMeshComponent* Component = SpawnMeshActor(MakeChainMesh(), FVector(100.0, 0.0, 0.0));
+	AActor* Attached = World->SpawnActor<AActor>();
+	USphereComponent* Sphere = NewObject<USphereComponent>(Attached);
+	Attached->SetRootComponent(Sphere);
+	Sphere->RegisterComponent();
+	Sphere->AttachToComponent(Component, FAttachmentTransformRules::SnapToTargetIncludingScale, TEXT("tip"));
+
+	FTestLiftControl Node;
+	Node.Bone.BoneName = TEXT("bone_03");
+	FAnimNodeTestRunner Runner(World);
+	Runner.AddNode(Component, Node);
+	Runner.Initialize();
+	const uint64 FramesBefore = GFrameCounter.load();
+	const double TimeBefore = World->GetTimeSeconds();
+
+	Runner.RunFrames(4, 0.25f);
+
+	EXPECT_EQ(GFrameCounter.load(), FramesBefore + 4);
+	EXPECT_DOUBLE_EQ(World->GetTimeSeconds(), TimeBefore + 1.0);
+	EXPECT_FLOAT_EQ(Node.UpdatedTime, 1.f);
+	EXPECT_EQ(Node.NumEvaluations, 4);
+	EXPECT_EQ(Node.NumEvaluationsOnGameThread, 4);
+	// bone_03 is 30 up in the reference pose and has risen 10 after one second; the socket and the sphere on it follow.
+	EXPECT_TRUE(Component->GetBoneLocation(TEXT("bone_03")).Equals(FVector(100.0, 0.0, 40.0)));
+	EXPECT_TRUE(Component->GetSocketLocation(TEXT("tip")).Equals(FVector(100.0, 0.0, 45.0)));
+	EXPECT_TRUE(Sphere->GetComponentLocation().Equals(FVector(100.0, 0.0, 45.0)));
+	EXPECT_TRUE(Component->GetBoneTransform(TEXT("bone_03"), RTS_Component).GetLocation().Equals(FVector(0.0, 0.0, 40.0)));
+}
+
+TEST_F(AnimNodeTestRunnerTest, TheInputPoseAndTheComponentTransformReachTheNode)
+{
+	USkeletalMeshComponent* Component = SpawnMeshActor(MakeChainMesh());
+	FTestLiftControl Node;
+	Node.Bone.BoneName = TEXT("bone_03");
+	Node.Speed = 0.f;
+	FAnimNodeTestRunner Runner(World);
+	const int32 Index = Runner.AddNode(Component, Node);
+	Runner.Initialize();
+	Runner.SetInputBoneTransform(Index, TEXT("bone_01"), FTransform(FVector(5.0, 0.0, 10.0)));
+	Component->SetWorldLocation(FVector(0.0, 50.0, 0.0));
+	Runner.Tick(1.f / 60.f);
+
+	EXPECT_TRUE(Runner.GetProxy(Index).GetComponentTransform().GetLocation().Equals(FVector(0.0, 50.0, 0.0)));
+	EXPECT_TRUE(Runner.GetEvaluatedPose(Index).GetComponentSpaceTransform(FCompactPoseBoneIndex(3)).GetLocation().Equals(FVector(5.0, 0.0, 30.0)));
+}
+
+TEST_F(AnimNodeTestRunnerTest, ALevelOfDetailChangeCachesBonesAgain)
+{
+	USkeletalMeshComponent* Component = SpawnMeshActor(MakeChainMesh());
+	FTestLiftControl Node;
+	Node.Bone.BoneName = TEXT("bone_03");
+	FAnimNodeTestRunner Runner(World);
+	const int32 Index = Runner.AddNode(Component, Node);
+	Runner.Initialize();
+	Runner.Tick(0.1f);
+	ASSERT_EQ(Node.NumEvaluations, 1);
+
+	// Level 1 drops bone_03: the reference stays resolved but is no longer evaluable.
+	Component->SetForcedLOD(2);
+	Runner.Tick(0.1f);
+	EXPECT_EQ(Node.NumInitializeBoneReferences, 2);
+	EXPECT_EQ(Node.Bone.BoneIndex, 3);
+	EXPECT_EQ(Node.Bone.CachedCompactPoseIndex.GetInt(), INDEX_NONE);
+	EXPECT_EQ(Node.NumEvaluations, 1);
+	EXPECT_EQ(Runner.GetProxy(Index).GetRequiredBones().GetCompactPoseNumBones(), 3);
+	// The dropped bone keeps its reference pose under its (unchanged) parent.
+	EXPECT_TRUE(Component->GetBoneLocation(TEXT("bone_03")).Equals(FVector(0.0, 0.0, 30.0)));
+}
+
+TEST_F(AnimNodeTestRunnerTest, ManyComponentsOnWorkerThreadsGiveTheSameResultsAsOneThread)
+{
+	constexpr int32 NumComponents = 16;
+	constexpr int32 NumFrames = 10;
+	USkeletalMesh* Mesh = MakeChainMesh();
+	TArray<FTestLiftControl> Nodes;
+	Nodes.SetNum(NumComponents * 2);
+	FAnimNodeTestRunner GameThreadRunner(World);
+	FAnimNodeTestRunner WorkerRunner(World);
+	for (int32 Index = 0; Index < NumComponents; ++Index)
+	{
+		for (FAnimNodeTestRunner* Runner : {&GameThreadRunner, &WorkerRunner})
+		{
+			FTestLiftControl& Node = Nodes[Runner->Num() + (Runner == &WorkerRunner ? NumComponents : 0)];
+			Node.Bone.BoneName = TEXT("bone_02");
+			Node.Speed = static_cast<float>(Index);
+			Runner->AddNode(SpawnMeshActor(Mesh, FVector(0.0, 100.0 * Index, 0.0)), Node);
+		}
+	}
+	GameThreadRunner.Initialize();
+	WorkerRunner.Initialize();
+	GameThreadRunner.RunFrames(NumFrames, 0.1f, EAnimNodeTestThreading::GameThread);
+	WorkerRunner.RunFrames(NumFrames, 0.1f, EAnimNodeTestThreading::WorkerThreads);
+
+	for (int32 Index = 0; Index < NumComponents; ++Index)
+	{
+		const FTestLiftControl& WorkerNode = Nodes[NumComponents + Index];
+		EXPECT_EQ(WorkerNode.NumEvaluations, NumFrames);
+		EXPECT_EQ(WorkerNode.NumEvaluationsOnGameThread, 0);
+		const FVector Expected(0.0, 100.0 * Index, 20.0 + Index * 1.0);
+		EXPECT_TRUE(GameThreadRunner.GetComponent(Index)->GetBoneLocation(TEXT("bone_02")).Equals(Expected, 1e-4));
+		EXPECT_TRUE(WorkerRunner.GetComponent(Index)->GetBoneLocation(TEXT("bone_02")).Equals(Expected, 1e-4));
+	}
+}
