@@ -160,6 +160,7 @@ bool FVandelLoginFailuresTest::RunTest(const FString& Parameters)
 	};
 	// Wrong password, disabled account and no server: the page sets no cookie either.
 	AddExpectedError(CookieLoginFailed, EAutomationExpectedErrorFlags::Contains, 3);
+	AddExpectedError(TEXT("failed: Couldn't connect to server"), EAutomationExpectedErrorFlags::Contains, 1);
 	for (const FCase& Case : Cases)
 	{
 		FVandelServerWorld World(*this);
