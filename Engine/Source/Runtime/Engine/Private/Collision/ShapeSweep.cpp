@@ -72,7 +72,8 @@ namespace UE::Engine::Private
 			{
 				if (FMath::Abs(Dir[Axis]) < Epsilon)
 				{
-					if (FMath::Abs(Origin[Axis]) > Extent[Axis])
+					// Sliding along a face only touches it.
+					if (FMath::Abs(Origin[Axis]) >= Extent[Axis])
 					{
 						return NoHit;
 					}
