@@ -6,7 +6,7 @@ public class Vandel : ModuleRules
 	{
 		PCHUsage = ModuleRules.PCHUsageMode.UseExplicitOrSharedPCHs;
 
-		PublicDependencyModuleNames.AddRange(new string[] { "Core" });
+		PublicDependencyModuleNames.AddRange(new string[] { "Core", "CoreUObject" });
 		PrivateDependencyModuleNames.AddRange(new string[] { "HTTP", "Json", "WindowsDataProtection" });
 	}
 }

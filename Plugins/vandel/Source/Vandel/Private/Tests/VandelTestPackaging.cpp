@@ -1,0 +1,159 @@
+#include "VandelTestPackaging.h"
+
+#if WITH_DEV_AUTOMATION_TESTS
+
+#include "VandelPackager.h"
+#include "HAL/FileManager.h"
+#include "HAL/PlatformMisc.h"
+#include "HAL/PlatformProcess.h"
+#include "HAL/PlatformTime.h"
+#include "Misc/AutomationTest.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+#include "Misc/StandInPaths.h"
+
+#if !PLATFORM_WINDOWS
+#include <unistd.h>
+#endif
+
+namespace
+{
+	FString GetFixtureProgram(const TCHAR* Name)
+	{
+		return FPaths::ConvertRelativePathToFull(FPaths::Combine(FPaths::BaseDir(), Name));
+	}
+
+	FString MakeProgramsDir(const FString& ScratchDir)
+	{
+		const FString Dir = FPaths::Combine(ScratchDir, TEXT("Programs"));
+		IFileManager::Get().MakeDirectory(*Dir, true);
+		LinkProgram(FPaths::Combine(Dir, TEXT("cmd.exe")), GetFixtureProgram(TEXT("FakeCmd")));
+		return Dir;
+	}
+
+	void WriteLines(const FString& File, const TArray<FString>& Lines)
+	{
+		FFileHelper::SaveStringToFile(FString::Join(Lines, TEXT("\n")) + TEXT("\n"), *File, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM);
+	}
+}
+
+bool LinkProgram(const FString& Link, const FString& Target)
+{
+#if PLATFORM_WINDOWS
+	return IFileManager::Get().Copy(*Link, *Target) == COPY_OK;
+#else
+	IFileManager::Get().MakeDirectory(*FPaths::GetPath(Link), true);
+	IFileManager::Get().Delete(*Link, false, true, true);
+	return symlink(TCHAR_TO_UTF8(*Target), TCHAR_TO_UTF8(*Link)) == 0;
+#endif
+}
+
+FVandelFakeEngine::FVandelFakeEngine(FAutomationTestBase& InTest, const FVandelTestProject& Project)
+	: Test(InTest)
+	, ScratchDir(FPaths::ConvertRelativePathToFull(Project.GetScratchDir()))
+	, EngineDir(FPaths::Combine(ScratchDir, TEXT("Engine")))
+	, OldEngineDir(FPaths::EngineDir())
+	, Path(TEXT("PATH"), MakeProgramsDir(ScratchDir) + TEXT(":") + FPlatformMisc::GetEnvironmentVariable(TEXT("PATH")))
+{
+	LinkProgram(FPaths::Combine(EngineDir, TEXT("Build/BatchFiles/RunUAT.bat")), GetFixtureProgram(TEXT("FakeRunUAT")));
+	LinkProgram(FPaths::Combine(EngineDir, TEXT("Binaries/Win64/UnrealPak.exe")), GetFixtureProgram(TEXT("FakeUnrealPak")));
+	FStandInPaths::SetEngineDir(EngineDir);
+	FFileHelper::SaveStringToFile(TEXT("{ \"FileVersion\": 3 }"), *GetProjectPath(FString(ProjectName) + TEXT(".uproject")));
+}
+
+FVandelFakeEngine::~FVandelFakeEngine()
+{
+	// A job a failed test left running must not end in the next test.
+	TickPackagerUntilIdle(Test);
+	FStandInPaths::SetEngineDir(OldEngineDir);
+}
+
+void FVandelFakeEngine::SetAutomationScenario(const TArray<FString>& Lines) const
+{
+	WriteLines(FPaths::Combine(EngineDir, TEXT("Build/BatchFiles/RunUAT.scenario")), Lines);
+}
+
+void FVandelFakeEngine::SetPakToolScenario(const TArray<FString>& Lines) const
+{
+	WriteLines(FPaths::Combine(EngineDir, TEXT("Binaries/Win64/UnrealPak.scenario")), Lines);
+}
+
+void FVandelFakeEngine::RemoveAutomationTool() const
+{
+	IFileManager::Get().Delete(*FPaths::Combine(EngineDir, TEXT("Build/BatchFiles/RunUAT.bat")));
+}
+
+void FVandelFakeEngine::SetBuildVersion(const FString& Json) const
+{
+	const FString File = FPaths::Combine(EngineDir, TEXT("Build/Build.version"));
+	if (Json.IsEmpty())
+	{
+		IFileManager::Get().Delete(*File);
+		return;
+	}
+	FFileHelper::SaveStringToFile(Json, *File, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM);
+}
+
+FString FVandelFakeEngine::GetProjectPath(const FString& RelativePath) const
+{
+	return FPaths::Combine(FPaths::ConvertRelativePathToFull(FPaths::ProjectDir()), RelativePath);
+}
+
+FString FVandelFakeEngine::GetPakDirPath(const FString& ChunkId, const FString& FileName) const
+{
+	return GetProjectPath(FPaths::Combine(TEXT("vandelcache/Paks"), ChunkId, FileName));
+}
+
+FString FVandelFakeEngine::GetScratchPath(const FString& FileName) const
+{
+	return FPaths::Combine(ScratchDir, FileName);
+}
+
+bool TickPackagerUntilIdle(FAutomationTestBase& Test)
+{
+	const double Deadline = FPlatformTime::Seconds() + 60.0;
+	while (FVandelPackager::IsPackaging())
+	{
+		FVandelPackager::Tick();
+		if (FPlatformTime::Seconds() > Deadline)
+		{
+			Test.AddError(TEXT("the packaging job did not end within a minute"));
+			return false;
+		}
+		FPlatformProcess::Sleep(0.005f);
+	}
+	return true;
+}
+
+TArray<FVandelFakePakEntry> ReadFakePak(const FString& PakFile)
+{
+	TArray<uint8> Bytes;
+	TArray<FVandelFakePakEntry> Entries;
+	const FString Magic = TEXT("FAKEPAK 1\n");
+	if (!FFileHelper::LoadFileToArray(Bytes, *PakFile) || Bytes.Num() < Magic.Len())
+	{
+		return Entries;
+	}
+	int32 Position = Magic.Len();
+	while (Position < Bytes.Num())
+	{
+		int32 LineEnd = Position;
+		while (LineEnd < Bytes.Num() && Bytes[LineEnd] != '\n')
+		{
+			++LineEnd;
+		}
+		FString MountPath;
+		FString Size;
+		FString::FromUtf8(reinterpret_cast<const ANSICHAR*>(&Bytes[Position]), LineEnd - Position).Split(TEXT("\t"), &MountPath, &Size);
+		const int32 ContentSize = FCString::Atoi(*Size);
+		if (LineEnd + 1 + ContentSize > Bytes.Num())
+		{
+			return {};
+		}
+		Entries.Add({MountPath, FString::FromUtf8(reinterpret_cast<const ANSICHAR*>(&Bytes[LineEnd + 1]), ContentSize)});
+		Position = LineEnd + 1 + ContentSize + 1;
+	}
+	return Entries;
+}
+
+#endif
