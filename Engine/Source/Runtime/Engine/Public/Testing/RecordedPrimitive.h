@@ -58,6 +58,8 @@ struct FRecordedPrimitive
 	float Thickness = 0.f;
 	float DepthBias = 0.f;
 	bool bScreenSpace = false;
+	// Cones: whether their side lines are drawn.
+	bool bDrawSideLines = false;
 	bool bPersistent = false;
 	float LifeTime = -1.f;
 	uint8 DepthPriority = SDPG_World;
