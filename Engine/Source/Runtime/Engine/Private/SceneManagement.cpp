@@ -43,6 +43,16 @@ namespace
 		Record.Start = Base;
 		Record.Rotation = Record.Transform.GetRotation();
 	}
+
+	// Cylinders and capsules: placed by their axes (Z along the length).
+	void PlaceRound(FRecordedPrimitive& Record, const FVector& Base, const FVector& X, const FVector& Y, const FVector& Z, double Radius, double HalfHeight,
+		int32 NumSides)
+	{
+		PlaceByAxes(Record, Base, X, Y, Z);
+		Record.Radius = static_cast<float>(Radius);
+		Record.HalfHeight = static_cast<float>(HalfHeight);
+		Record.Segments = NumSides;
+	}
 }
 
 void FPrimitiveDrawInterface::SetHitProxy(HHitProxy* HitProxy)
@@ -133,10 +143,7 @@ void DrawCylinder(FPrimitiveDrawInterface* PDI, const FVector& Base, const FVect
 	double HalfHeight, uint32 Sides, const FMaterialRenderProxy* MaterialInstance, uint8 DepthPriority)
 {
 	FRecordedPrimitive Record = MakeMaterialRecord(ERecordedPrimitiveKind::Cylinder, MaterialInstance, DepthPriority);
-	PlaceByAxes(Record, Base, XAxis, YAxis, ZAxis);
-	Record.Radius = static_cast<float>(Radius);
-	Record.HalfHeight = static_cast<float>(HalfHeight);
-	Record.Segments = static_cast<int32>(Sides);
+	PlaceRound(Record, Base, XAxis, YAxis, ZAxis, Radius, HalfHeight, static_cast<int32>(Sides));
 	Submit(PDI, Record);
 }
 
@@ -144,10 +151,7 @@ void DrawWireCylinder(FPrimitiveDrawInterface* PDI, const FVector& Base, const F
 	double Radius, double HalfHeight, int32 NumSides, uint8 DepthPriority, float Thickness, float DepthBias, bool bScreenSpace)
 {
 	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::WireCylinder, Color, DepthPriority, Thickness, DepthBias, bScreenSpace);
-	PlaceByAxes(Record, Base, X, Y, Z);
-	Record.Radius = static_cast<float>(Radius);
-	Record.HalfHeight = static_cast<float>(HalfHeight);
-	Record.Segments = NumSides;
+	PlaceRound(Record, Base, X, Y, Z, Radius, HalfHeight, NumSides);
 	Submit(PDI, Record);
 }
 
@@ -155,10 +159,7 @@ void DrawWireCapsule(FPrimitiveDrawInterface* PDI, const FVector& Base, const FV
 	double Radius, double HalfHeight, int32 NumSides, uint8 DepthPriority, float Thickness, float DepthBias, bool bScreenSpace)
 {
 	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::WireCapsule, Color, DepthPriority, Thickness, DepthBias, bScreenSpace);
-	PlaceByAxes(Record, Base, X, Y, Z);
-	Record.Radius = static_cast<float>(Radius);
-	Record.HalfHeight = static_cast<float>(HalfHeight);
-	Record.Segments = NumSides;
+	PlaceRound(Record, Base, X, Y, Z, Radius, HalfHeight, NumSides);
 	Submit(PDI, Record);
 }
 
