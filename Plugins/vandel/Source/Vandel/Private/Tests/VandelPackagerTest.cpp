@@ -15,68 +15,6 @@
 namespace
 {
 	constexpr EAutomationTestFlags PackagerTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
-
-	/** What the done callback of one packaging request received. */
-	struct FDoneRecord
-	{
-		int32 Calls = 0;
-		bool bOk = false;
-		FString Subject;
-		FString Message;
-	};
-
-	FOnVandelTransferDone RecordInto(const TSharedRef<FDoneRecord>& Record)
-	{
-		return FOnVandelTransferDone::CreateLambda([Record](bool bOk, const FString& Subject, const FString& Message)
-		{
-			++Record->Calls;
-			Record->bOk = bOk;
-			Record->Subject = Subject;
-			Record->Message = Message;
-		});
-	}
-
-	/** Ticks until Condition holds (bounded); false, with an error, when it never did. */
-	bool TickUntil(FAutomationTestBase& Test, const FString& What, TFunctionRef<bool()> Condition)
-	{
-		const double Deadline = FPlatformTime::Seconds() + 30.0;
-		while (!Condition())
-		{
-			FVandelPackager::Tick();
-			if (FPlatformTime::Seconds() > Deadline)
-			{
-				Test.AddError(FString::Printf(TEXT("never happened: %s"), *What));
-				return false;
-			}
-			FPlatformProcess::Sleep(0.005f);
-		}
-		return true;
-	}
-
-	FString ReadText(const FString& Path)
-	{
-		FString Text;
-		FFileHelper::LoadFileToString(Text, *Path);
-		return Text;
-	}
-
-	void Touch(const FString& Path)
-	{
-		FFileHelper::SaveStringToFile(TEXT("go"), *Path);
-	}
-
-	/** Packages chunk ChunkId with the given scenario to its end; returns what the callback received. */
-	FDoneRecord PackageToEnd(FAutomationTestBase& Test, const FVandelFakeEngine& Engine, const FString& ChunkId, const TArray<FString>& Scenario)
-	{
-		Engine.SetAutomationScenario(Scenario);
-		const TSharedRef<FDoneRecord> Record = MakeShared<FDoneRecord>();
-		FVandelPackager::ClearLastResult();
-		FVandelPackager::PackageChunk(ChunkId, false, false, RecordInto(Record));
-		TickPackagerUntilIdle(Test);
-		Test.TestEqual(ChunkId + TEXT(": callbacks"), Record->Calls, 1);
-		Test.TestEqual(ChunkId + TEXT(": subject"), Record->Subject, ChunkId);
-		return *Record;
-	}
 }
 
 IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPackagerBatchFileTest, "Vandel.Packager.BatchFileAndArguments", PackagerTestFlags)
@@ -105,7 +43,7 @@ bool FVandelPackagerBatchFileTest::RunTest(const FString& Parameters)
 		FVandelPackager::PackageChunk(TEXT("61"), Case.bIterate, Case.bCookAll, FOnVandelTransferDone());
 		TestTrue(TEXT("the batch file started"), FVandelPackager::IsPackaging());
 		TickPackagerUntilIdle(*this);
-		TestTrue(FString::Printf(TEXT("batch line holds \"%s\""), Case.Options), ReadText(Engine.GetPakDirPath(TEXT("61"), TEXT("pack_61.bat"))).Contains(Case.Options, ESearchCase::CaseSensitive));
+		TestTrue(FString::Printf(TEXT("batch line holds \"%s\""), Case.Options), ReadTextFile(Engine.GetPakDirPath(TEXT("61"), TEXT("pack_61.bat"))).Contains(Case.Options, ESearchCase::CaseSensitive));
 	}
 
 	const FString Root = Engine.GetProjectPath(TEXT("")).Replace(TEXT("/"), TEXT("\\"));
@@ -140,14 +78,14 @@ bool FVandelPackagerBatchFileTest::RunTest(const FString& Parameters)
 	TArray<uint8> Bytes;
 	FFileHelper::LoadFileToArray(Bytes, *Engine.GetPakDirPath(TEXT("61"), TEXT("pack_61.bat")));
 	TestEqual(TEXT("one byte per character"), Bytes.Num(), Expected.Len());
-	TestEqual(TEXT("the batch file's text"), ReadText(Engine.GetPakDirPath(TEXT("61"), TEXT("pack_61.bat"))), Expected);
+	TestEqual(TEXT("the batch file's text"), ReadTextFile(Engine.GetPakDirPath(TEXT("61"), TEXT("pack_61.bat"))), Expected);
 
 	TArray<FString> Args;
 	FFileHelper::LoadFileToStringArray(Args, *ArgsFile);
 	TestEqual(TEXT("the automation tool's arguments as the batch runs it"), FString::Join(Args, TEXT("|")), FString(TEXT("-AllowStdOutLogVerbosity|BuildCookRun|-project=")) + ProjectFile
 		+ TEXT("|-platform=Win64|-game|-clientconfig=Development|-cook|-iterate|-CookAll|-chunkid=61|-unversionedcookedcontent|-utf8output|-stdlog|-NoP4|-NoCompile|-SkipBuild|-skipstage"));
 	TestTrue(TEXT("the environment dump is the user's only"), IsOwnerOnlyFile(Engine.GetPakDirPath(TEXT("61"), TEXT("pack_61_env.txt"))));
-	TestTrue(TEXT("the environment dump was written by the batch"), ReadText(Engine.GetPakDirPath(TEXT("61"), TEXT("pack_61_env.txt"))).Contains(TEXT("PATH=")));
+	TestTrue(TEXT("the environment dump was written by the batch"), ReadTextFile(Engine.GetPakDirPath(TEXT("61"), TEXT("pack_61_env.txt"))).Contains(TEXT("PATH=")));
 	TestTrue(TEXT("the staging folder exists"), IFileManager::Get().DirectoryExists(*Engine.GetProjectPath(TEXT("vandelcache/Staging/61"))));
 	return true;
 }
@@ -161,8 +99,8 @@ bool FVandelPackagerRefusalsTest::RunTest(const FString& Parameters)
 	const FString Receipt = Engine.GetProjectPath(TEXT("Binaries/Win64/LumenEditor.target"));
 	const auto Request = [this](const FString& ChunkId)
 	{
-		const TSharedRef<FDoneRecord> Record = MakeShared<FDoneRecord>();
-		FVandelPackager::PackageChunk(ChunkId, false, false, RecordInto(Record));
+		const TSharedRef<FVandelDoneRecord> Record = MakeShared<FVandelDoneRecord>();
+		FVandelPackager::PackageChunk(ChunkId, false, false, RecordDoneInto(Record));
 		TestEqual(ChunkId + TEXT(": refused at once"), Record->Calls, 1);
 		TestFalse(ChunkId + TEXT(": refused"), Record->bOk);
 		TestEqual(ChunkId + TEXT(": subject"), Record->Subject, ChunkId);
@@ -204,14 +142,14 @@ bool FVandelPackagerRefusalsTest::RunTest(const FString& Parameters)
 	TestFalse(TEXT("no batch file for a path it cannot hold"), IFileManager::Get().FileExists(*FPaths::Combine(WideProjectDir, TEXT("vandelcache/Paks/61/pack_61.bat"))));
 
 	Engine.SetAutomationScenario({TEXT("waitfor ") + Engine.GetScratchPath(TEXT("go"))});
-	const TSharedRef<FDoneRecord> First = MakeShared<FDoneRecord>();
-	FVandelPackager::PackageChunk(TEXT("61"), false, false, RecordInto(First));
+	const TSharedRef<FVandelDoneRecord> First = MakeShared<FVandelDoneRecord>();
+	FVandelPackager::PackageChunk(TEXT("61"), false, false, RecordDoneInto(First));
 	TestTrue(TEXT("the first job runs"), FVandelPackager::IsPackaging());
-	const TSharedRef<FDoneRecord> Second = MakeShared<FDoneRecord>();
-	FVandelPackager::PackageChunk(TEXT("62"), false, false, RecordInto(Second));
+	const TSharedRef<FVandelDoneRecord> Second = MakeShared<FVandelDoneRecord>();
+	FVandelPackager::PackageChunk(TEXT("62"), false, false, RecordDoneInto(Second));
 	TestEqual(TEXT("a second job is refused at once"), Second->Message, FString(TEXT("已有打包任务在进行中")));
 	TestEqual(TEXT("the running job keeps its chunk"), FVandelPackager::GetCurrentChunkId(), FString(TEXT("61")));
-	Touch(Engine.GetScratchPath(TEXT("go")));
+	FFileHelper::SaveStringToFile(TEXT("go"), *Engine.GetScratchPath(TEXT("go")));
 	TickPackagerUntilIdle(*this);
 	TestEqual(TEXT("the first job's callback ends it"), First->Calls, 1);
 	TestEqual(TEXT("the refused request is not called again"), Second->Calls, 1);
@@ -236,7 +174,7 @@ bool FVandelPackagerReceiptTest::RunTest(const FString& Parameters)
 			FFileHelper::SaveStringToFile(Existing, *Receipt);
 		}
 		FVandelPackager::PackageChunk(TEXT("61"), false, false, FOnVandelTransferDone());
-		return ReadText(Receipt);
+		return ReadTextFile(Receipt);
 	};
 
 	Engine.SetBuildVersion(TEXT(R"({"MajorVersion": 5, "MinorVersion": 6, "PatchVersion": 1, "Changelist": 12345678901, "CompatibleChangelist": 42, "BranchName": "++UE5+Release-5.6\\x", "BuildId": "abc"})"));

@@ -109,20 +109,43 @@ FString FVandelFakeEngine::GetScratchPath(const FString& FileName) const
 	return FPaths::Combine(ScratchDir, FileName);
 }
 
-bool TickPackagerUntilIdle(FAutomationTestBase& Test)
+FOnVandelTransferDone RecordDoneInto(const TSharedRef<FVandelDoneRecord>& Record)
+{
+	return FOnVandelTransferDone::CreateLambda([Record](bool bOk, const FString& Subject, const FString& Message)
+	{
+		++Record->Calls;
+		Record->bOk = bOk;
+		Record->Subject = Subject;
+		Record->Message = Message;
+	});
+}
+
+bool TickPackagerUntil(FAutomationTestBase& Test, const FString& What, TFunctionRef<bool()> Condition)
 {
 	const double Deadline = FPlatformTime::Seconds() + 60.0;
-	while (FVandelPackager::IsPackaging())
+	while (!Condition())
 	{
 		FVandelPackager::Tick();
 		if (FPlatformTime::Seconds() > Deadline)
 		{
-			Test.AddError(TEXT("the packaging job did not end within a minute"));
+			Test.AddError(FString::Printf(TEXT("within a minute of ticks, never: %s"), *What));
 			return false;
 		}
 		FPlatformProcess::Sleep(0.005f);
 	}
 	return true;
+}
+
+bool TickPackagerUntilIdle(FAutomationTestBase& Test)
+{
+	return TickPackagerUntil(Test, TEXT("the packaging job ended"), []() { return !FVandelPackager::IsPackaging(); });
+}
+
+FString ReadTextFile(const FString& Path)
+{
+	FString Text;
+	FFileHelper::LoadFileToString(Text, *Path);
+	return Text;
 }
 
 TArray<FVandelFakePakEntry> ReadFakePak(const FString& PakFile)

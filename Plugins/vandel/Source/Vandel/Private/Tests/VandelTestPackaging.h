@@ -5,6 +5,7 @@
 
 #include "CoreMinimal.h"
 #include "VandelTestEnvironment.h"
+#include "VandelTransferTypes.h"
 
 #if WITH_DEV_AUTOMATION_TESTS
 
@@ -54,11 +55,29 @@ private:
 	FVandelScopedEnvironmentVariable Path;
 };
 
+/** What the done callback of one request received. */
+struct FVandelDoneRecord
+{
+	int32 Calls = 0;
+	bool bOk = false;
+	FString Subject;
+	FString Message;
+};
+
+/** A done callback that records into Record. */
+FOnVandelTransferDone RecordDoneInto(const TSharedRef<FVandelDoneRecord>& Record);
+
+/** Ticks the packager until Condition holds; false (with an error) when it never did within a generous bound. */
+bool TickPackagerUntil(FAutomationTestBase& Test, const FString& What, TFunctionRef<bool()> Condition);
+
 /** Ticks the packager until its job has ended; false (with an error) when it still runs after a generous bound. */
 bool TickPackagerUntilIdle(FAutomationTestBase& Test);
 
 /** The entries of a pak written by the fake pak tool, in its order; empty when it is missing or not such a pak. */
 TArray<FVandelFakePakEntry> ReadFakePak(const FString& PakFile);
+
+/** The file's text; empty when it is missing. */
+FString ReadTextFile(const FString& Path);
 
 /** Makes Link start Target (a symbolic link); false when it cannot. */
 bool LinkProgram(const FString& Link, const FString& Target);
