@@ -36,6 +36,9 @@ struct CORE_API FMsg
 		} \
 	} while (false)
 
+// Whether a line of that verbosity would be logged: guards work done only to build the line.
+#define UE_LOG_ACTIVE(CategoryName, Verbosity) (!(CategoryName).IsSuppressed(ELogVerbosity::Verbosity))
+
 #define UE_CLOG(Condition, CategoryName, Verbosity, Format, ...) \
 	do \
 	{ \
