@@ -6,7 +6,7 @@ public class BounzelPhysics : ModuleRules
 	{
 		PCHUsage = ModuleRules.PCHUsageMode.UseExplicitOrSharedPCHs;
 
-		PublicDependencyModuleNames.AddRange(new string[] { "Core" });
+		PublicDependencyModuleNames.AddRange(new string[] { "Core", "CoreUObject", "Engine", "AnimGraphRuntime", "DeveloperSettings", "GameplayTags" });
 		PrivateDependencyModuleNames.AddRange(new string[] { });
 	}
 }

@@ -1,0 +1,9 @@
+#include "AnimNode_BounzelPhysics.h"
+
+void FAnimNode_BounzelPhysics::ApplyBoneConstraintDataAsset(const FBoneContainer& BoneContainer)
+{
+}
+
+void FAnimNode_BounzelPhysics::InitBoneConstraints()
+{
+}

@@ -1,0 +1,5 @@
+#include "AnimNode_BounzelPhysics.h"
+
+void FAnimNode_BounzelPhysics::AnimDrawDebug(FComponentSpacePoseContext& Output)
+{
+}

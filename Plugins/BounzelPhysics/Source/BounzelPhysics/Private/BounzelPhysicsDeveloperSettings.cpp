@@ -1,0 +1,13 @@
+#include "BounzelPhysicsDeveloperSettings.h"
+
+UBounzelPhysicsDeveloperSettings::UBounzelPhysicsDeveloperSettings() = default;
+
+UBounzelPhysicsDeveloperSettings::UBounzelPhysicsDeveloperSettings(const FObjectInitializer& ObjectInitializer)
+	: UBounzelPhysicsDeveloperSettings()
+{
+}
+
+FName UBounzelPhysicsDeveloperSettings::GetCategoryName() const
+{
+	return TEXT("Plugins");
+}

@@ -1,0 +1,3 @@
+#include "BounzelPhysicsLog.h"
+
+DEFINE_LOG_CATEGORY(LogBounzelPhysics);

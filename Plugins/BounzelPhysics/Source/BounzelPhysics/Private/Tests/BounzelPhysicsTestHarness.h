@@ -1,0 +1,36 @@
+// Access to the node's protected operations and run-time state for the module's tests.
+#pragma once
+
+#include "AnimNode_BounzelPhysics.h"
+
+#if WITH_DEV_AUTOMATION_TESTS
+
+struct FBounzelPhysicsTestAccessor
+{
+	static FVector GetBoneForwardVector(const FAnimNode_BounzelPhysics& Node, const FQuat& Rotation) { return Node.GetBoneForwardVector(Rotation); }
+
+	static int32 CalcInterBoneDummyCoverageCount(const FAnimNode_BounzelPhysics& Node, float SegmentLength, float Radius)
+	{
+		return Node.CalcInterBoneDummyCoverageCount(SegmentLength, Radius);
+	}
+
+	static void SetSubstep(FAnimNode_BounzelPhysics& Node, bool bInSubstep, float SubstepDeltaTime)
+	{
+		Node.bInSubstep = bInSubstep;
+		Node.SubstepDeltaTime = SubstepDeltaTime;
+	}
+
+	// The component's move from Previous to Current as the chain sees it, with no teleport pending before.
+	static void MeasureSkelCompMove(FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output, const FTransform& Previous, const FTransform& Current)
+	{
+		Node.TeleportType = ETeleportType::None;
+		Node.PrevComponentTransform = Previous;
+		Node.UpdateSkelCompMove(Output, Current);
+	}
+
+	static ETeleportType GetTeleportType(const FAnimNode_BounzelPhysics& Node) { return Node.TeleportType; }
+	static const FTransform& GetPrevComponentTransform(const FAnimNode_BounzelPhysics& Node) { return Node.PrevComponentTransform; }
+	static double GetLastEvaluatedTime(const FAnimNode_BounzelPhysics& Node) { return Node.LastEvaluatedTime; }
+};
+
+#endif

@@ -1,0 +1,107 @@
+#include "BounzelPhysicsTestWorld.h"
+
+#if WITH_DEV_AUTOMATION_TESTS
+
+#include "Animation/AnimInstanceProxy.h"
+#include "Animation/SkeletalMeshActor.h"
+#include "Components/SkeletalMeshComponent.h"
+#include "CoreGlobals.h"
+#include "Engine/World.h"
+#include "HAL/IConsoleManager.h"
+#include "Misc/OutputDevice.h"
+#include "Testing/TestSkeletalMeshBuilder.h"
+#include "UObject/UObjectGlobals.h"
+
+FBounzelPhysicsTestWorld::FBounzelPhysicsTestWorld()
+	: World(UWorld::CreateWorld(EWorldType::Game, false))
+	, Runner(MakeUnique<FAnimNodeTestRunner>(World))
+{
+}
+
+FBounzelPhysicsTestWorld::~FBounzelPhysicsTestWorld()
+{
+	Runner.Reset();
+	World->DestroyWorld(false);
+	CollectGarbage();
+}
+
+USkeletalMesh* FBounzelPhysicsTestWorld::MakeMesh()
+{
+	return FTestSkeletalMeshBuilder()
+		.AddBone(TEXT("root"), NAME_None, FTransform::Identity)
+		.AddChain(TEXT("hair"), TEXT("root"), 3, FVector(10.0, 0.0, 0.0))
+		.AddChain(TEXT("skirt"), TEXT("root"), 2, FVector(0.0, 10.0, 0.0))
+		.RemoveBonesAtLOD(1, {TEXT("hair_03")})
+		.Build();
+}
+
+int32 FBounzelPhysicsTestWorld::AddNode(FAnimNode_BounzelPhysics& Node, const FTransform& Transform)
+{
+	ASkeletalMeshActor* Actor = World->SpawnActor<ASkeletalMeshActor>(Transform.GetLocation(), Transform.Rotator());
+	USkeletalMeshComponent* Component = Actor->GetSkeletalMeshComponent();
+	Component->SetSkeletalMesh(MakeMesh());
+	Component->SetWorldTransform(Transform);
+	return Runner->AddNode(Component, Node);
+}
+
+int32 FBounzelPhysicsTestWorld::StartNode(FAnimNode_BounzelPhysics& Node, const FTransform& Transform)
+{
+	const int32 Index = AddNode(Node, Transform);
+	Runner->Initialize();
+	Runner->Tick(1.0f / 60.0f);
+	return Index;
+}
+
+FComponentSpacePoseContext FBounzelPhysicsTestWorld::MakeOutput(int32 NodeIndex) const
+{
+	FComponentSpacePoseContext Output(&Runner->GetProxy(NodeIndex));
+	Output.Pose.InitPose(Runner->GetEvaluatedPose(NodeIndex).GetPose());
+	return Output;
+}
+
+const FBounzelPhysicsModifyBone* FBounzelPhysicsTestWorld::FindRecord(const FAnimNode_BounzelPhysics& Node, FName BoneName)
+{
+	const int32 Index = Node.FindModifyBoneIndex(BoneName);
+	return Index >= 0 ? &Node.ModifyBones[Index] : nullptr;
+}
+
+FScopedBounzelConsoleVariable::FScopedBounzelConsoleVariable(const TCHAR* Name, const TCHAR* Value)
+	: Variable(IConsoleManager::Get().FindConsoleVariable(Name))
+{
+	check(Variable);
+	Previous = Variable->GetString();
+	Variable->Set(Value);
+}
+
+FScopedBounzelConsoleVariable::~FScopedBounzelConsoleVariable()
+{
+	Variable->Set(*Previous);
+}
+
+FBounzelLogCapture::FBounzelLogCapture(FName InCategory)
+	: Category(InCategory)
+{
+	GLog->AddOutputDevice(this);
+}
+
+FBounzelLogCapture::~FBounzelLogCapture()
+{
+	GLog->RemoveOutputDevice(this);
+}
+
+void FBounzelLogCapture::Serialize(const TCHAR* Message, ELogVerbosity::Type Verbosity, const FName& InCategory)
+{
+	if (InCategory == Category)
+	{
+		FScopeLock ScopeLock(&Lock);
+		Lines.Add(Message);
+	}
+}
+
+int32 FBounzelLogCapture::CountContaining(const FString& Text) const
+{
+	FScopeLock ScopeLock(&Lock);
+	return Lines.FilterByPredicate([&Text](const FString& Line) { return Line.Contains(Text); }).Num();
+}
+
+#endif

@@ -1,0 +1,77 @@
+// A game world with skeletal meshes on which the node runs frame by frame.
+#pragma once
+
+#include "CoreMinimal.h"
+#include "AnimNode_BounzelPhysics.h"
+#include "HAL/CriticalSection.h"
+#include "Misc/ScopeLock.h"
+#include "HAL/IConsoleManager.h"
+#include "HAL/StandInClock.h"
+#include "Misc/OutputDevice.h"
+#include "Testing/AnimNodeTestRunner.h"
+
+#if WITH_DEV_AUTOMATION_TESTS
+
+class UWorld;
+class USkeletalMesh;
+class USkeletalMeshComponent;
+
+class FBounzelPhysicsTestWorld
+{
+public:
+	FBounzelPhysicsTestWorld();
+	~FBounzelPhysicsTestWorld();
+	UE_NONCOPYABLE(FBounzelPhysicsTestWorld);
+
+	// root -> hair_01 -> hair_02 -> hair_03, ten units apart along X; root -> skirt_01 -> skirt_02, ten apart along Y.
+	// Level of detail 1 drops hair_03.
+	static USkeletalMesh* MakeMesh();
+
+	// A node on a new actor with the mesh, placed at Transform, simulating the hair from hair_01.
+	int32 AddNode(FAnimNode_BounzelPhysics& Node, const FTransform& Transform = FTransform::Identity);
+
+	// AddNode, then the runner's initialisation and one frame, which builds the chain.
+	int32 StartNode(FAnimNode_BounzelPhysics& Node, const FTransform& Transform = FTransform::Identity);
+
+	// The component-space pose of the node's last input, for calls outside an evaluation.
+	FComponentSpacePoseContext MakeOutput(int32 NodeIndex) const;
+
+	// The simulated record of a bone, or null.
+	static const FBounzelPhysicsModifyBone* FindRecord(const FAnimNode_BounzelPhysics& Node, FName BoneName);
+
+	// Frames move the clock, so that evaluation times are the frames' times.
+	FScopedManualClock Clock;
+	UWorld* World = nullptr;
+	TUniquePtr<FAnimNodeTestRunner> Runner;
+};
+
+// Sets a console variable for as long as it lives.
+class FScopedBounzelConsoleVariable
+{
+public:
+	FScopedBounzelConsoleVariable(const TCHAR* Name, const TCHAR* Value);
+	~FScopedBounzelConsoleVariable();
+	UE_NONCOPYABLE(FScopedBounzelConsoleVariable);
+
+private:
+	IConsoleVariable* Variable;
+	FString Previous;
+};
+
+// Records the lines of one log category while it lives.
+class FBounzelLogCapture : public FOutputDevice
+{
+public:
+	explicit FBounzelLogCapture(FName InCategory);
+	virtual ~FBounzelLogCapture() override;
+	virtual void Serialize(const TCHAR* Message, ELogVerbosity::Type Verbosity, const FName& Category) override;
+
+	int32 CountContaining(const FString& Text) const;
+
+private:
+	FName Category;
+	mutable FCriticalSection Lock;
+	TArray<FString> Lines;
+};
+
+#endif

@@ -1,0 +1,583 @@
+// The bone-physics skeletal-control node: chains of bones that swing and settle under inertia, gravity and forces.
+#pragma once
+
+#include "CoreMinimal.h"
+#include "BoneContainer.h"
+#include "BoneControllers/AnimNode_SkeletalControlBase.h"
+#include "BounzelPhysicsBoneConstraintTypes.h"
+#include "BounzelPhysicsCollisionLimits.h"
+#include "BounzelPhysicsSharedCollisionTypes.h"
+#include "BounzelPhysicsSyncBone.h"
+#include "BounzelPhysicsTypes.h"
+#include "Curves/CurveFloat.h"
+#include "Engine/EngineTypes.h"
+#include "Engine/HitResult.h"
+#include "GameplayTagContainer.h"
+#include "PhysicsEngine/BodyInstance.h"
+#include "StructUtils/InstancedStruct.h"
+#include "AnimNode_BounzelPhysics.generated.h"
+
+class AActor;
+class UBounzelPhysicsBoneConstraintsDataAsset;
+class UBounzelPhysicsLimitsDataAsset;
+class UBounzelPhysicsSharedCollisionSubsystem;
+class UBounzelPhysics_CustomExternalForce;
+class UPhysicsAsset;
+struct FBounzelPhysicsTestAccessor;
+
+/** ボーンのチェーンを慣性、重力、風、外力で揺らし、コリジョンとコンストレイントで形を保つ。
+ Makes chains of bones swing and settle under inertia, gravity, wind and external forces, with collision and constraints. */
+USTRUCT(BlueprintType)
+struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalControlBase
+{
+	GENERATED_BODY()
+
+	friend struct FBounzelPhysicsTestAccessor;
+
+	/** The pair of transforms between component space and one simulation space. */
+	struct FSimulationSpaceCache
+	{
+		FTransform ComponentSpace2SimSpace = FTransform::Identity;
+		FTransform SimSpace2ComponentSpace = FTransform::Identity;
+	};
+
+	/** このボーン以下をシミュレーションする（ルート自身はアニメーションのまま）。
+	 The bone whose subtree is simulated; the root itself stays animated. */
+	UPROPERTY(EditAnywhere, Category = "Bones")
+	FBoneReference RootBone;
+
+	/** チェーンから外すボーン（その子孫も外れる）。
+	 Bones removed from the chain together with everything below them. */
+	UPROPERTY(EditAnywhere, Category = "Bones")
+	TArray<FBoneReference> ExcludeBones;
+
+	/** 追加のルートボーン。それぞれ独自の除外リストを持てる。
+	 Further roots, each with its own optional exclude list. */
+	UPROPERTY(EditAnywhere, Category = "Bones", meta = (TitleProperty = "RootBone"))
+	TArray<FBounzelPhysicsRootBoneSetting> AdditionalRootBones;
+
+	/** 0 より大きいとき、チェーンの末端ごとにこの長さの先端ダミーボーンを追加する。
+	 When above 0, a tip dummy bone of this length is added after every chain end. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Bones", meta = (PinHiddenByDefault, ClampMin = "0"))
+	float DummyBoneLength = 0.0f;
+
+	/** 隣り合うシミュレーションボーンの間に挿入するダミーの最小数。0 で無効。
+	 Minimum number of inter-bone dummies inserted between adjacent simulated bones; 0 disables. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Bones|Bone Subdivision", meta = (PinHiddenByDefault, ClampMin = "0", ClampMax = "10"))
+	int32 BoneSubdivisionCount = 0;
+
+	/** ボーン間ダミーは速度積分をせず、補間位置からコリジョンとコンストレイントにだけ参加する。
+	 Inter-bone dummies skip velocity integration and take part in collision and constraints from their interpolated positions. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Bones|Bone Subdivision", meta = (PinHiddenByDefault, EditCondition = "BoneSubdivisionCount > 0"))
+	bool bBoneSubdivisionCollisionOnly = true;
+
+	/** コリジョン球が区間を覆うようにダミーを追加する（区間あたり最大 50）。
+	 Adds dummies so that the collision spheres cover each segment (up to 50 per segment). */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Bones|Bone Subdivision", meta = (PinHiddenByDefault, EditCondition = "BoneSubdivisionCount > 0"))
+	bool bBoneSubdivisionDensifyByRadius = false;
+
+	/** ボーンコンストレイントごとのコリジョン代理（ブリッジ）ダミーの数。0 で無効。
+	 Number of collision-proxy (bridge) dummies along each bone constraint; 0 disables. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Bones|Bone Subdivision", meta = (PinHiddenByDefault, ClampMin = "0", ClampMax = "10"))
+	int32 BoneConstraintSubdivisionCount = 0;
+
+	/** ブリッジダミーのコリジョンによる移動を両端のボーンへ伝える強さ。
+	 Strength with which a bridge dummy's collision displacement is passed to its end bones. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Bones|Bone Subdivision",
+		meta = (PinHiddenByDefault, ClampMin = "0.0", ClampMax = "2.0", UIMin = "0.0", UIMax = "2.0", EditCondition = "BoneConstraintSubdivisionCount > 0"))
+	float BoneConstraintSubdivisionFeedbackScale = 1.0f;
+
+	/** ボーンの前方向。先端ダミーの配置に使う。
+	 Forward direction of a bone; places tip dummies. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Bones", meta = (PinHiddenByDefault))
+	EBoneForwardAxis BoneForwardAxis = EBoneForwardAxis::X_Positive;
+
+	/** ノード全体の物理パラメータ。各ボーンはカーブで調整したコピーを受け取る。
+	 The node-wide physics parameters; each bone receives a copy scaled by the curves. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Physics Settings", meta = (PinHiddenByDefault, DisplayPriority = "0"))
+	FBounzelPhysicsSettings PhysicsSettings;
+
+	/** 位置をシミュレーションする空間。
+	 Space in which positions are simulated. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Physics Settings", meta = (PinHiddenByDefault))
+	EBounzelPhysicsSimulationSpace SimulationSpace = EBounzelPhysicsSimulationSpace::ComponentSpace;
+
+	/** BaseBoneSpace の基準ボーン。
+	 Reference bone of BaseBoneSpace. */
+	UPROPERTY(EditAnywhere, Category = "Physics Settings",
+		meta = (PinHiddenByDefault, EditCondition = "SimulationSpace == EBounzelPhysicsSimulationSpace::BaseBoneSpace", EditConditionHides))
+	FBoneReference SimulationBaseBone;
+
+	/** 物理を調整したフレームレート。固定ステップの長さは 1/TargetFramerate。
+	 Frame rate the physics is tuned for; the fixed substep length is 1/TargetFramerate. */
+	UPROPERTY(EditAnywhere, Category = "Physics Settings", meta = (ClampMin = "1", UIMin = "1"))
+	int32 TargetFramerate = 60;
+
+	/** 結果を表示する前に実行する空のシミュレーションステップの数。
+	 Number of idle simulation steps run before the result is shown. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Physics Settings", meta = (PinHiddenByDefault, ClampMin = "0", EditCondition = "bNeedWarmUp"))
+	int32 WarmUpFrames = 0;
+
+	/** ダイナミクスのリセットで新たなウォームアップを要求する。
+	 A dynamics reset requests a new warm-up. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Physics Settings", meta = (PinHiddenByDefault, EditCondition = "bNeedWarmUp"))
+	bool bUseWarmUpWhenResetDynamics = true;
+
+	/** ウォームアップが保留中。実行後に解除される。
+	 A warm-up is pending; cleared after it ran. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Physics Settings", meta = (PinHiddenByDefault, InlineEditConditionToggle))
+	bool bNeedWarmUp = false;
+
+	/** 1 回の評価でのコンポーネントの移動がこの長さを超えるとテレポートとみなす。0 以下で無効。
+	 Component movement in one evaluation above this length counts as a teleport; 0 or less disables. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Physics Settings", meta = (PinHiddenByDefault))
+	float TeleportDistanceThreshold = 300.0f;
+
+	/** 1 回の評価でのコンポーネントの回転がこの角度（度）を超えるとテレポートとみなす。0 以下で無効。
+	 Component rotation in one evaluation above this many degrees counts as a teleport; 0 or less disables. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Physics Settings", meta = (PinHiddenByDefault))
+	float TeleportRotationThreshold = 10.0f;
+
+	/** すべてのボーンを選んだ軸に垂直な平面上に保つ。
+	 Keeps every bone on the plane normal to the chosen axis. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Physics Settings", meta = (PinHiddenByDefault))
+	EPlanarConstraint PlanarConstraint = EPlanarConstraint::None;
+
+	/** シミュレーションに渡す前のコンポーネント移動の軸ごとの倍率。
+	 Per-axis scale applied to the component movement before it reaches the simulation. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Physics Settings", meta = (PinHiddenByDefault))
+	FVector SkelCompMoveScale = FVector::OneVector;
+
+	/** 評価ごとに各ボーンの設定を導き直す。false なら一度だけ。
+	 Re-derive every bone's settings each evaluation; when false they are derived once. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, AdvancedDisplay, Category = "Physics Settings", meta = (PinHiddenByDefault))
+	bool bUpdatePhysicsSettingsInGame = true;
+
+	/** 現在のボーンコンテナにないシミュレーションボーンを単位ポーズにする。
+	 A simulated bone missing from the current bone container gets an identity pose. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, AdvancedDisplay, Category = "Physics Settings", meta = (PinHiddenByDefault))
+	bool ResetBoneTransformWhenBoneNotFound = false;
+
+	/** ルートからの長さの割合による Damping の倍率。
+	 Multiplier of Damping over the bone's length rate from the root. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, AdvancedDisplay, Category = "Physics Settings|Curves",
+		meta = (PinHiddenByDefault, DisplayName = "Damping Rate by Bone Length Rate"))
+	FRuntimeFloatCurve DampingCurveData;
+
+	/** ルートからの長さの割合による Stiffness の倍率。
+	 Multiplier of Stiffness over the bone's length rate from the root. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, AdvancedDisplay, Category = "Physics Settings|Curves",
+		meta = (PinHiddenByDefault, DisplayName = "Stiffness Rate by Bone Length Rate"))
+	FRuntimeFloatCurve StiffnessCurveData;
+
+	/** ルートからの長さの割合による WorldDampingLocation の倍率。
+	 Multiplier of WorldDampingLocation over the bone's length rate from the root. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, AdvancedDisplay, Category = "Physics Settings|Curves",
+		meta = (PinHiddenByDefault, DisplayName = "World Damping Location Rate by Bone Length Rate"))
+	FRuntimeFloatCurve WorldDampingLocationCurveData;
+
+	/** ルートからの長さの割合による WorldDampingRotation の倍率。
+	 Multiplier of WorldDampingRotation over the bone's length rate from the root. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, AdvancedDisplay, Category = "Physics Settings|Curves",
+		meta = (PinHiddenByDefault, DisplayName = "World Damping Rotation Rate by Bone Length Rate"))
+	FRuntimeFloatCurve WorldDampingRotationCurveData;
+
+	/** ルートからの長さの割合による Radius の倍率。ダミーの密度にも使う。
+	 Multiplier of Radius over the bone's length rate from the root; also drives the dummy density. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, AdvancedDisplay, Category = "Physics Settings|Curves",
+		meta = (PinHiddenByDefault, DisplayName = "Radius Rate by Bone Length Rate"))
+	FRuntimeFloatCurve RadiusCurveData;
+
+	/** ルートからの長さの割合による LimitAngle の倍率。
+	 Multiplier of LimitAngle over the bone's length rate from the root. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, AdvancedDisplay, Category = "Physics Settings|Curves",
+		meta = (PinHiddenByDefault, DisplayName = "LimitAngle Rate by Bone Length Rate"))
+	FRuntimeFloatCurve LimitAngleCurveData;
+
+	/** ノードの球コリジョン。
+	 Sphere colliders of the node. */
+	UPROPERTY(EditAnywhere, Category = "Limits")
+	TArray<FSphericalLimit> SphericalLimits;
+
+	/** ノードのカプセルコリジョン。
+	 Capsule colliders of the node. */
+	UPROPERTY(EditAnywhere, Category = "Limits")
+	TArray<FCapsuleLimit> CapsuleLimits;
+
+	/** ノードのボックスコリジョン。
+	 Box colliders of the node. */
+	UPROPERTY(EditAnywhere, Category = "Limits")
+	TArray<FBoxLimit> BoxLimits;
+
+	/** ノードの平面コリジョン。
+	 Plane colliders of the node. */
+	UPROPERTY(EditAnywhere, Category = "Limits")
+	TArray<FPlanarLimit> PlanarLimits;
+
+	/** 再利用できるコリジョンのセット。
+	 Reusable collider set. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Limits", meta = (PinHiddenByDefault))
+	TObjectPtr<UBounzelPhysicsLimitsDataAsset> LimitsDataAsset = nullptr;
+
+	/** ボディをコリジョンとして使うフィジックスアセット。
+	 Physics asset whose bodies become colliders. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Limits", meta = (PinHiddenByDefault))
+	TObjectPtr<UPhysicsAsset> PhysicsAssetForLimits = nullptr;
+
+	/** データアセットとフィジックスアセットから取った球コリジョン（保存されない）。
+	 Sphere colliders taken from the data asset and the physics asset; rebuilt, never saved. */
+	UPROPERTY(VisibleAnywhere, Transient, AdvancedDisplay, Category = "Limits")
+	TArray<FSphericalLimit> SphericalLimitsData;
+
+	/** データアセットとフィジックスアセットから取ったカプセルコリジョン（保存されない）。
+	 Capsule colliders taken from the data asset and the physics asset; rebuilt, never saved. */
+	UPROPERTY(VisibleAnywhere, Transient, AdvancedDisplay, Category = "Limits")
+	TArray<FCapsuleLimit> CapsuleLimitsData;
+
+	/** データアセットとフィジックスアセットから取ったボックスコリジョン（保存されない）。
+	 Box colliders taken from the data asset and the physics asset; rebuilt, never saved. */
+	UPROPERTY(VisibleAnywhere, Transient, AdvancedDisplay, Category = "Limits")
+	TArray<FBoxLimit> BoxLimitsData;
+
+	/** データアセットから取った平面コリジョン（保存されない）。
+	 Plane colliders taken from the data asset; rebuilt, never saved. */
+	UPROPERTY(VisibleAnywhere, Transient, AdvancedDisplay, Category = "Limits")
+	TArray<FPlanarLimit> PlanarLimitsData;
+
+	/** 同じアタッチされたアクターファミリーの他のノードへ、このノードのコリジョンを公開する。
+	 Publish this node's colliders to the other nodes of the same attached actor family. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Limits|Shared Collision", meta = (PinHiddenByDefault))
+	bool bSharedCollisionSource = false;
+
+	/** ファミリー内で公開されたコリジョンと衝突する。
+	 Collide with the colliders published in the family. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Limits|Shared Collision", meta = (PinHiddenByDefault, EditCondition = "!bSharedCollisionSource"))
+	bool bUseSharedCollision = false;
+
+	/** 公開側と利用側が共有するグループ。空のタグで共有は無効。
+	 Group that source and users share; an empty tag disables sharing. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Limits|Shared Collision",
+		meta = (PinHiddenByDefault, EditCondition = "bSharedCollisionSource || bUseSharedCollision"))
+	FGameplayTag SharedCollisionGroupTag;
+
+	/** 個別に上書きしないコンストレイントの硬さのプリセット。
+	 Stiffness preset of constraints that do not override it. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Limits|Bone Constraint", meta = (PinHiddenByDefault))
+	EXPBDComplianceType BoneConstraintGlobalComplianceType = EXPBDComplianceType::Leather;
+
+	/** コリジョンの前に行うコンストレイントの反復回数。
+	 Constraint passes before collision. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Limits|Bone Constraint", meta = (PinHiddenByDefault))
+	int32 BoneConstraintIterationCountBeforeCollision = 1;
+
+	/** コリジョンの後に行うコンストレイントの反復回数。
+	 Constraint passes after collision. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Limits|Bone Constraint", meta = (PinHiddenByDefault))
+	int32 BoneConstraintIterationCountAfterCollision = 1;
+
+	/** コンストレイントされたチェーン末端の先端ダミーもコンストレイントに加える。
+	 Constrained chain ends bring their tip dummies into the constraint set. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Limits|Bone Constraint", meta = (PinHiddenByDefault))
+	bool bAutoAddChildDummyBoneConstraint = true;
+
+	/** ソルバーが距離を保つボーンの組。
+	 Bone pairs whose distance the solver maintains. */
+	UPROPERTY(EditAnywhere, Category = "Limits|Bone Constraint", meta = (TitleProperty = "{Bone1} - {Bone2}"))
+	TArray<FModifyBoneConstraint> BoneConstraints;
+
+	/** 再利用できるコンストレイントのセット。
+	 Reusable constraint set. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Limits|Bone Constraint", meta = (PinHiddenByDefault))
+	TObjectPtr<UBounzelPhysicsBoneConstraintsDataAsset> BoneConstraintsDataAsset = nullptr;
+
+	/** データアセットから生成したコンストレイント（保存されない）。
+	 Constraints generated from the data asset; never saved. */
+	UPROPERTY(VisibleAnywhere, Transient, AdvancedDisplay, Category = "Limits|Bone Constraint", meta = (TitleProperty = "{Bone1} - {Bone2}"))
+	TArray<FModifyBoneConstraint> BoneConstraintsData;
+
+	/** 実行時に使うコンストレイントの和集合と、生成されたダミーのコンストレイント。
+	 Run-time union of the constraints plus generated dummy constraints. */
+	UPROPERTY(Transient)
+	TArray<FModifyBoneConstraint> MergedBoneConstraints;
+
+	/** 動きをシミュレーションボーンへ渡すアニメーションボーン。
+	 Animated bones whose movement is passed to simulated bones. */
+	UPROPERTY(EditAnywhere, Category = "Force|Sync Bone", meta = (TitleProperty = "{Bone}"))
+	TArray<FBounzelPhysicsSyncBone> SyncBones;
+
+	/** チェーンの重力加速度。
+	 Gravity acceleration of the chain. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Force", meta = (PinHiddenByDefault))
+	FVector Gravity = FVector::ZeroVector;
+
+	/** true で位置に 0.5·g·dt² を加え、false で速度に g·dt を加える。
+	 True adds 0.5·g·dt² to the position; false adds g·dt to the velocity. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Force", meta = (PinHiddenByDefault))
+	bool bUseLegacyGravity = false;
+
+	/** Gravity にプロジェクト既定の重力 Z の絶対値を掛ける。
+	 Multiply Gravity by the absolute project default gravity Z. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Force", meta = (PinHiddenByDefault))
+	bool bUseDefaultGravityZProjectSetting = false;
+
+	/** Gravity はワールド空間で与えられる（false ならコンポーネント空間）。
+	 Gravity is given in world space (else component space). */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Force", meta = (PinHiddenByDefault))
+	bool bUseWorldSpaceGravity = true;
+
+	/** シーンの指向性の風源から風を受ける。
+	 Take wind from the scene's directional wind sources. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Force", meta = (PinHiddenByDefault))
+	bool bEnableWind = false;
+
+	/** 風の倍率。
+	 Scale of the wind. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Force", meta = (PinHiddenByDefault, EditCondition = "bEnableWind"))
+	float WindScale = 1.0f;
+
+	/** 風向きのランダムな揺らぎの角度。
+	 Angle of the random wind-direction noise. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Force", meta = (PinHiddenByDefault, EditCondition = "bEnableWind", ClampMin = "0", Units = "Degrees"))
+	float WindDirectionNoiseAngle = 0.0f;
+
+	/** 一定の外力。
+	 Constant external force. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Force|External Force", meta = (PinHiddenByDefault))
+	FVector SimpleExternalForce = FVector::ZeroVector;
+
+	/** SimpleExternalForce はワールド空間で与えられる。
+	 SimpleExternalForce is given in world space. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Force|External Force", meta = (PinHiddenByDefault))
+	bool bUseWorldSpaceSimpleExternalForce = true;
+
+	/** 外力のリスト。各要素は FBounzelPhysics_ExternalForce の派生型を持つ。
+	 External forces; each element holds a subtype of FBounzelPhysics_ExternalForce. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Force|External Force",
+		meta = (BaseStruct = "/Script/BounzelPhysics.BounzelPhysics_ExternalForce", ExcludeBaseStruct))
+	TArray<FInstancedStruct> ExternalForces;
+
+	/** Blueprint で実装した外力（実験的）。
+	 External forces implemented in Blueprints (experimental). */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Instanced, Category = "Force|External Force", meta = (DisplayName = "CustomExternalForces(EXPERIMENTAL)"))
+	TArray<TObjectPtr<UBounzelPhysics_CustomExternalForce>> CustomExternalForces;
+
+	/** ボーンをレベルのコリジョンに対してスイープする。
+	 Sweep bones against the level's collision. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Limits|World Collision", meta = (PinHiddenByDefault))
+	bool bAllowWorldCollision = false;
+
+	/** コンポーネントの代わりに CollisionChannelSettings のコリジョン設定を使う。
+	 Use the collision settings of CollisionChannelSettings instead of the component's. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Limits|World Collision", meta = (PinHiddenByDefault, InlineEditConditionToggle))
+	bool bOverrideCollisionParams = false;
+
+	/** コンポーネントの代わりに使うオブジェクトタイプと応答。
+	 Object type and responses used instead of the component's. */
+	UPROPERTY(EditAnywhere, Category = "Limits|World Collision",
+		meta = (PinHiddenByDefault, DisplayName = "Override SkelComp Collision Params", EditCondition = "bOverrideCollisionParams"))
+	FBodyInstance CollisionChannelSettings;
+
+	/** 自身のコンポーネントのボディを無視する。
+	 Ignore the own component's bodies. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Limits|World Collision", meta = (PinHiddenByDefault, EditCondition = "bAllowWorldCollision"))
+	bool bIgnoreSelfComponent = true;
+
+	/** 無視する自身のボディ（ボーン指定）。
+	 Own bodies to ignore, by bone. */
+	UPROPERTY(EditAnywhere, Category = "Limits|World Collision", meta = (EditCondition = "!bIgnoreSelfComponent"))
+	TArray<FBoneReference> IgnoreBones;
+
+	/** 無視する自身のボディ（ボーン名の接頭辞指定）。
+	 Own bodies to ignore, by bone-name prefix. */
+	UPROPERTY(EditAnywhere, Category = "Limits|World Collision", meta = (EditCondition = "!bIgnoreSelfComponent"))
+	TArray<FName> IgnoreBoneNamePrefix;
+
+	/** 外力、通知、ライブラリがノードを選ぶためのタグ。
+	 Tag by which external forces, notifies and the library select nodes. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Tag")
+	FGameplayTag BounzelPhysicsTag;
+
+	/** 実行時に構築されるシミュレーションチェーン。
+	 The simulated chain, rebuilt at run time. */
+	UPROPERTY(Transient, BlueprintReadOnly, Category = "Bones")
+	TArray<FBounzelPhysicsModifyBone> ModifyBones;
+
+	/** 前回の更新のデルタ時間。
+	 Delta time of the last update. */
+	UPROPERTY(BlueprintReadOnly, Category = "BounzelPhysics")
+	float DeltaTime = 0.0f;
+
+	FAnimNode_BounzelPhysics();
+	FAnimNode_BounzelPhysics(const FAnimNode_BounzelPhysics& Other);
+	FAnimNode_BounzelPhysics(FAnimNode_BounzelPhysics&& Other) noexcept;
+	FAnimNode_BounzelPhysics& operator=(const FAnimNode_BounzelPhysics& Other);
+	FAnimNode_BounzelPhysics& operator=(FAnimNode_BounzelPhysics&& Other) noexcept;
+
+	// FAnimNode_Base interface
+	virtual void Initialize_AnyThread(const FAnimationInitializeContext& Context) override;
+	virtual void CacheBones_AnyThread(const FAnimationCacheBonesContext& Context) override;
+	virtual void GatherDebugData(FNodeDebugData& DebugData) override;
+	virtual bool NeedsDynamicReset() const override { return true; }
+	virtual void ResetDynamics(ETeleportType InTeleportType) override;
+	virtual bool NeedsOnInitializeAnimInstance() const override { return true; }
+	virtual ~FAnimNode_BounzelPhysics() override;
+	virtual void OnInitializeAnimInstance(const FAnimInstanceProxy* InProxy, const UAnimInstance* InAnimInstance) override;
+
+	// FAnimNode_SkeletalControlBase interface
+	virtual void UpdateInternal(const FAnimationUpdateContext& Context) override;
+	virtual void EvaluateSkeletalControl_AnyThread(FComponentSpacePoseContext& Output, TArray<FBoneTransform>& OutBoneTransforms) override;
+	virtual bool IsValidToEvaluate(const USkeleton* Skeleton, const FBoneContainer& RequiredBones) override;
+
+	void RequestModifyBonesReinit() { bModifyBonesReinitRequested = true; }
+	void RequestSharedCollisionReinit() { bSharedCollisionReinitRequested = true; }
+	// Evaluated within the last 0.1 seconds.
+	bool IsRecentlyEvaluated() const;
+	FTransform GetBaseBoneSpace2ComponentSpace() const;
+	float GetDeltaTimeOld() const { return DeltaTimeOld; }
+	int32 GetEffectiveTargetFramerate() const { return FMath::Max(TargetFramerate, 1); }
+	// The time of one step: the fixed substep while substeps run, the frame's delta otherwise.
+	float GetStepDeltaTime() const { return bInSubstep ? SubstepDeltaTime : DeltaTime; }
+	const FVector& GetSkelCompMoveVector() const { return SkelCompMoveVector; }
+	const FQuat& GetSkelCompMoveRotation() const { return SkelCompMoveRotation; }
+
+	// Position of the real bone of that name in ModifyBones; INDEX_NONE for None (dummies carry no name) and unknown names.
+	int32 FindModifyBoneIndex(const FName& BoneName) const;
+
+	// Simulation spaces
+	void ConvertSimulationSpace(FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To);
+	FVector ConvertSimulationSpaceLocation(FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To, const FVector& In) const;
+	FVector ConvertSimulationSpaceVector(FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To, const FVector& In) const;
+	FQuat ConvertSimulationSpaceRotation(FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To, const FQuat& In) const;
+	FTransform ConvertSimulationSpaceTransform(FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To, const FTransform& In) const;
+	FTransform GetBoneTransformInSimSpace(FComponentSpacePoseContext& Output, const FCompactPoseBoneIndex& BoneIndex) const;
+
+	static FString FormatLogContext(const FName& AnimBPName, const FName& ComponentName, const FName& ActorName, const FName& RootBoneName);
+
+	// Keeps one transform per compact bone (the first, so the first root's block wins where roots overlap), drops
+	// bones outside the pose, and sorts by compact index without reordering equal entries.
+	static void FinalizeBoneTransforms(TArray<FBoneTransform>& InOutBoneTransforms);
+
+protected:
+	// FAnimNode_SkeletalControlBase interface
+	virtual void InitializeBoneReferences(const FBoneContainer& RequiredBones) override;
+
+	FVector GetBoneForwardVector(const FQuat& Rotation) const;
+
+	// Bone chain
+	void InitModifyBones(FComponentSpacePoseContext& Output, const FBoneContainer& RequiredBones);
+	int32 AddModifyBone(TArray<FBounzelPhysicsModifyBone>& Bones, FComponentSpacePoseContext& Output, const FBoneContainer& RequiredBones,
+		const FReferenceSkeleton& RefSkeleton, int32 BoneIndex, const TArray<FBoneReference>& Excludes);
+	int32 CollectChildBones(const FReferenceSkeleton& RefSkeleton, int32 ParentBoneIndex, TArray<int32>& OutChildren) const;
+	int32 InsertInterBoneDummyBones(TArray<FBounzelPhysicsModifyBone>& Bones, FComponentSpacePoseContext& Output, const FBoneContainer& RequiredBones,
+		const FReferenceSkeleton& RefSkeleton, int32 ParentIndex, int32 ChildBoneIndex, TArray<int32>& OutInserted) const;
+	int32 InsertInterBoneDummyBonesCore(TArray<FBounzelPhysicsModifyBone>& Bones, int32 ParentIndex, const FVector& ChildLocation, const FQuat& ChildRotation,
+		const FVector& ChildScale, float Length, TArray<int32>& OutInserted) const;
+	int32 CalcInterBoneDummyCoverageCount(float SegmentLength, float Radius) const;
+	void FinalizeInterBoneDummyBones(TArray<FBounzelPhysicsModifyBone>& Bones, const TArray<int32>& Inserted, int32 RealChildIndex) const;
+	void RollbackInterBoneDummyBones(TArray<FBounzelPhysicsModifyBone>& Bones, int32 RealParentIndex, const TArray<int32>& Inserted) const;
+	void CalcBoneLength(FBounzelPhysicsModifyBone& Bone, TArray<FBounzelPhysicsModifyBone>& Bones, const TArray<FTransform>& RefBonePose, float& InOutMaxLength);
+	void UpdateModifyBonesPoseTransform(FComponentSpacePoseContext& Output, const FBoneContainer& RequiredBones);
+	void UpdateInterBoneDummyPose(FBounzelPhysicsModifyBone& Bone, const FBoneContainer& RequiredBones);
+	void UpdateTipDummyPose(FBounzelPhysicsModifyBone& Bone);
+	void UpdateSkelCompMove(FComponentSpacePoseContext& Output, const FTransform& ComponentTransform);
+
+	// Filled by the Verlet step, the limits, the constraints, the sync bones, shared collision and debug drawing
+	void UpdatePhysicsSettingsOfModifyBones();
+	void SimulateModifyBones(FComponentSpacePoseContext& Output, const FTransform& ComponentTransform);
+	void WarmUp(FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, FTransform& ComponentTransform);
+	void ApplySimulateResult(FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, TArray<FBoneTransform>& OutBoneTransforms);
+	void UpdateSphericalLimits(TArray<FSphericalLimit>& Limits, FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const;
+	void UpdateCapsuleLimits(TArray<FCapsuleLimit>& Limits, FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const;
+	void UpdateBoxLimits(TArray<FBoxLimit>& Limits, FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const;
+	void UpdatePlanerLimits(TArray<FPlanarLimit>& Limits, FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const;
+	void ApplyLimitsDataAsset(const FBoneContainer& BoneContainer);
+	void ApplyPhysicsAsset(const FBoneContainer& BoneContainer);
+	void ApplyBoneConstraintDataAsset(const FBoneContainer& BoneContainer);
+	void InitBoneConstraints();
+	void InitSyncBones(FComponentSpacePoseContext& Context);
+	void ApplySyncBones(FComponentSpacePoseContext& Context, const FBoneContainer& BoneContainer);
+	void InitializeSharedCollision();
+	void UpdateSharedCollisionLimits(FComponentSpacePoseContext& Output);
+	void WriteSharedCollisionToSubsystem(FComponentSpacePoseContext& Output);
+	void AnimDrawDebug(FComponentSpacePoseContext& Output);
+
+private:
+	bool ShouldReinitModifyBones() const;
+	FString GetLogContext() const;
+	void ResetSharedCollision();
+	void ResolveSharedCollision(FComponentSpacePoseContext& Output);
+	void SetColliderStats() const;
+	void SetChainBuildStats() const;
+	void CarryChainWithComponent(FComponentSpacePoseContext& Output);
+	void AdvancePrevComponentTransform(const FTransform& ComponentTransform);
+
+	FSimulationSpaceCache BuildSimulationSpaceCache(FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace Space) const;
+	FSimulationSpaceCache GetSimulationSpaceCacheFor(FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace Space) const;
+	void ConvertSimulationSpaceCached(const FSimulationSpaceCache& FromCache, const FSimulationSpaceCache& ToCache, EBounzelPhysicsSimulationSpace From,
+		EBounzelPhysicsSimulationSpace To);
+	FVector ConvertSimulationSpaceLocationCached(const FSimulationSpaceCache& FromCache, const FSimulationSpaceCache& ToCache, const FVector& In) const;
+	FVector ConvertSimulationSpaceVectorCached(const FSimulationSpaceCache& FromCache, const FSimulationSpaceCache& ToCache, const FVector& In) const;
+	FQuat ConvertSimulationSpaceRotationCached(const FSimulationSpaceCache& FromCache, const FSimulationSpaceCache& ToCache, const FQuat& In) const;
+	FTransform ConvertSimulationSpaceTransformCached(const FSimulationSpaceCache& FromCache, const FSimulationSpaceCache& ToCache, const FTransform& In) const;
+
+	bool bPhysicsSettingsInitialized = false;
+	FTransform PrevComponentTransform = FTransform::Identity;
+	FVector SkelCompMoveVector = FVector::ZeroVector;
+	FQuat SkelCompMoveRotation = FQuat::Identity;
+	ETeleportType TeleportType = ETeleportType::None;
+	FVector GravityInSimSpace = FVector::ZeroVector;
+	FVector SimpleExternalForceInSimSpace = FVector::ZeroVector;
+	EBounzelPhysicsSimulationSpace PrevSimulationSpace = EBounzelPhysicsSimulationSpace::ComponentSpace;
+	FTransform PrevBaseBoneSpace2ComponentSpace = FTransform::Identity;
+	FName LogContextAnimBPName;
+	FName LogContextComponentName;
+	FName LogContextActorName;
+	bool bBaseBoneWarningLogged = false;
+
+	TWeakObjectPtr<UBounzelPhysicsSharedCollisionSubsystem> SharedCollisionSubsystem;
+	TWeakObjectPtr<AActor> SharedCollisionOwnerActor;
+	TSharedPtr<FBounzelPhysicsSharedCollisionEntry, ESPMode::ThreadSafe> SharedCollisionEntry;
+	TSharedPtr<FBounzelPhysicsSharedCollisionSourceSlot, ESPMode::ThreadSafe> SharedCollisionSlot;
+	bool bSharedCollisionInitialized = false;
+	bool bSharedCollisionReinitRequested = false;
+	int32 SharedCollisionInitRetryCount = 0;
+	bool bSharedCollisionInitThrottled = false;
+	TArray<FSphericalLimit> SharedSphericalLimits;
+	TArray<FCapsuleLimit> SharedCapsuleLimits;
+	TArray<FBoxLimit> SharedBoxLimits;
+	TArray<FPlanarLimit> SharedPlanarLimits;
+	FBounzelPhysicsSharedCollisionData SharedCollisionMergedData;
+	FBounzelPhysicsSharedCollisionData SharedCollisionPublishData;
+
+	uint64 WindRandomFrame = 0;
+	FQuat WindDirectionNoise = FQuat::Identity;
+	float WindRandomScale = 1.0f;
+	TArray<FString> IgnoreBoneNamePrefixStrings;
+	TArray<FName> CachedIgnoreBoneNamePrefix;
+	TArray<FHitResult> WorldCollisionHits;
+	TArray<FVector> BridgeFeedbackDeltas;
+	TArray<float> BridgeFeedbackWeights;
+
+	float DeltaTimeOld = 0.0f;
+	float SubstepAccumulator = 0.0f;
+	float FrameDeltaTime = 0.0f;
+	bool bUseFixedSubsteppingCached = false;
+	int32 MaxSubstepsCached = 4;
+	bool bInSubstep = false;
+	float SubstepDeltaTime = 0.0f;
+	bool bHasPrevPose = false;
+	float SubstepMoveAlpha = 1.0f;
+	bool bIsEditorWorld = false;
+	double LastEvaluatedTime = 0.0;
+	bool bModifyBonesReinitRequested = false;
+	int32 CachedBoneSubdivisionCount = 0;
+	int32 CachedBoneConstraintSubdivisionCount = 0;
+	bool bCachedBoneSubdivisionDensifyByRadius = false;
+	float CachedRadius = 0.0f;
+	float CachedDummyBoneLength = 0.0f;
+
+	FSimulationSpaceCache SimulationSpaceCache;
+	bool bSimulationSpaceCacheValid = false;
+	FSimulationSpaceCache WorldSpaceCache;
+	bool bWorldSpaceCacheValid = false;
+};

@@ -1,0 +1,164 @@
+// Collision limits: simple colliders attached to animated bones that the simulated bones may not enter.
+#pragma once
+
+#include "CoreMinimal.h"
+#include "BoneContainer.h"
+#include "BounzelPhysicsCollisionLimits.generated.h"
+
+UENUM()
+enum class ECollisionLimitType : uint8
+{
+	None,
+	Spherical,
+	Capsule,
+	Box,
+	Planar,
+};
+
+/** リミットの出所。
+ Where a limit came from. */
+UENUM()
+enum class ECollisionSourceType : uint8
+{
+	/** ノードに設定されたリミット / Set on the node */
+	AnimNode,
+	/** リミットデータアセットから / Taken from the limits data asset */
+	DataAsset,
+	/** フィジックスアセットから / Built from the physics asset */
+	PhysicsAsset,
+};
+
+/** ボーンに付くコリジョンリミットの基底。
+ Base of the collision limits attached to a bone. */
+USTRUCT(BlueprintType)
+struct alignas(16) FCollisionLimitBase
+{
+	GENERATED_BODY()
+
+	FCollisionLimitBase()
+		: FCollisionLimitBase(ECollisionLimitType::None)
+	{
+	}
+
+	explicit FCollisionLimitBase(ECollisionLimitType InType)
+	{
+#if WITH_EDITORONLY_DATA
+		Guid = FGuid::NewGuid();
+		Type = InType;
+#endif
+	}
+
+	/** リミットが付くボーン。
+	 Bone the limit is attached to. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "CollisionLimitBase")
+	FBoneReference DrivingBone;
+
+	/** ドライビングボーンのローカル空間での位置。
+	 Position in the driving bone's local frame. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "CollisionLimitBase")
+	FVector OffsetLocation = FVector::ZeroVector;
+
+	/** ドライビングボーンに対する回転。
+	 Rotation relative to the driving bone. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "CollisionLimitBase", meta = (ClampMin = "-360", ClampMax = "360"))
+	FRotator OffsetRotation = FRotator::ZeroRotator;
+
+	/** シミュレーション空間での位置（配置で更新）。
+	 Position in the simulation space, written by placement. */
+	UPROPERTY()
+	FVector Location = FVector::ZeroVector;
+
+	/** シミュレーション空間での回転（配置で更新）。
+	 Rotation in the simulation space, written by placement. */
+	UPROPERTY()
+	FQuat Rotation = FQuat::Identity;
+
+	/** 無効なリミットは押し出しで無視される。
+	 A disabled limit is skipped by the push-out. */
+	UPROPERTY()
+	bool bEnable = true;
+
+	/** リミットの出所。
+	 Where the limit came from. */
+	UPROPERTY(VisibleAnywhere, Category = "CollisionLimitBase")
+	ECollisionSourceType SourceType = ECollisionSourceType::AnimNode;
+
+#if WITH_EDITORONLY_DATA
+	/** エディタでリミットを識別する ID。
+	 Identity of the limit in the editor. */
+	UPROPERTY(VisibleAnywhere, Category = "Debug")
+	FGuid Guid;
+
+	UPROPERTY()
+	ECollisionLimitType Type = ECollisionLimitType::None;
+#endif
+};
+
+USTRUCT(BlueprintType)
+struct BOUNZELPHYSICS_API FSphericalLimit : public FCollisionLimitBase
+{
+	GENERATED_BODY()
+
+	FSphericalLimit()
+		: FCollisionLimitBase(ECollisionLimitType::Spherical)
+	{
+	}
+
+	/** 球の半径。
+	 Radius of the sphere. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "SphericalLimit", meta = (ClampMin = "0"))
+	float Radius = 5.0f;
+};
+
+USTRUCT(BlueprintType)
+struct BOUNZELPHYSICS_API FCapsuleLimit : public FCollisionLimitBase
+{
+	GENERATED_BODY()
+
+	FCapsuleLimit()
+		: FCollisionLimitBase(ECollisionLimitType::Capsule)
+	{
+	}
+
+	/** カプセルの半径。
+	 Radius of the capsule. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "CapsuleLimit", meta = (ClampMin = "0"))
+	float Radius = 5.0f;
+
+	/** 両端の半球の中心間の距離（ローカル Z 軸方向）。
+	 Distance between the centres of the two end hemispheres, along the local Z axis. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "CapsuleLimit", meta = (ClampMin = "0"))
+	float Length = 10.0f;
+};
+
+USTRUCT(BlueprintType)
+struct BOUNZELPHYSICS_API FBoxLimit : public FCollisionLimitBase
+{
+	GENERATED_BODY()
+
+	FBoxLimit()
+		: FCollisionLimitBase(ECollisionLimitType::Box)
+	{
+	}
+
+	/** ローカル X, Y, Z 方向の半分のサイズ。
+	 Half size along the local X, Y and Z axes. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BoxLimit")
+	FVector Extent = FVector(5.0, 5.0, 5.0);
+};
+
+USTRUCT(BlueprintType)
+struct BOUNZELPHYSICS_API FPlanarLimit : public FCollisionLimitBase
+{
+	GENERATED_BODY()
+
+	FPlanarLimit()
+		: FCollisionLimitBase(ECollisionLimitType::Planar)
+	{
+	}
+
+	/** 平面（法線はローカル Z 軸、配置で更新）。
+	 The plane: normal along the local Z axis, written by placement. */
+	UPROPERTY()
+	FPlane Plane = FPlane(0.0, 0.0, 0.0, 0.0);
+};
