@@ -5,6 +5,8 @@
 #include "Components/SkeletalMeshComponent.h"
 #include "HAL/IConsoleManager.h"
 #include "HAL/PlatformTime.h"
+#include "EngineLogs.h"
+#include "GameplayTagContainer.h"
 #include "Misc/AutomationTest.h"
 #include "UObject/UnrealType.h"
 
@@ -397,6 +399,86 @@ bool FBounzelPhysicsNodeBaseBoneWarningTest::RunTest(const FString& Parameters)
 	Node.RequestModifyBonesReinit();
 	TestWorld.Runner->RunFrames(2, FrameTime);
 	TestEqual(TEXT("again after a rebuild"), Capture.CountContaining(TEXT("SimulationBaseBone [missing]")), 2);
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeCopyAndMoveTest, "BounzelPhysics.Node.CopyAndMove", BounzelPhysics::NodeTest::Flags)
+
+bool FBounzelPhysicsNodeCopyAndMoveTest::RunTest(const FString& Parameters)
+{
+	FAnimNode_BounzelPhysics Node;
+	Node.ModifyBones.AddDefaulted(3);
+	const auto Slot = MakeShared<FBounzelPhysicsSharedCollisionSourceSlot, ESPMode::ThreadSafe>();
+	FBounzelPhysicsTestAccessor::SetSharedCollisionSlot(Node, Slot);
+
+	const FAnimNode_BounzelPhysics Copy(Node);
+	TestTrue(TEXT("a copy holds the same slot"), FBounzelPhysicsTestAccessor::GetSharedCollisionSlot(Copy) == Slot);
+	TestEqual(TEXT("a copy copies the chain"), Copy.ModifyBones.Num(), 3);
+
+	const FAnimNode_BounzelPhysics Moved(MoveTemp(Node));
+	TestTrue(TEXT("a move takes the slot over"), FBounzelPhysicsTestAccessor::GetSharedCollisionSlot(Moved) == Slot);
+	TestFalse(TEXT("the moved-from node holds none"), FBounzelPhysicsTestAccessor::GetSharedCollisionSlot(Node).IsValid());
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeChainSizeWarningTest, "BounzelPhysics.Node.ChainSizeWarning", BounzelPhysics::NodeTest::Flags)
+
+bool FBounzelPhysicsNodeChainSizeWarningTest::RunTest(const FString& Parameters)
+{
+	using namespace BounzelPhysics::NodeTest;
+	// Spheres far smaller than the segments fill each of the three segments (two bones and the tip) with 50 dummies.
+	struct FCase
+	{
+		float Radius;
+		int32 ExpectedWarnings;
+	};
+	for (const FCase Case : {FCase{0.01f, 1}, FCase{3.0f, 0}})
+	{
+		FBounzelLogCapture Capture(TEXT("LogAnimation"));
+		FBounzelPhysicsTestWorld TestWorld;
+		FAnimNode_BounzelPhysics Node = MakeHairNode();
+		Node.DummyBoneLength = 10.0f;
+		Node.BoneSubdivisionCount = 1;
+		Node.bBoneSubdivisionDensifyByRadius = true;
+		Node.PhysicsSettings.Radius = Case.Radius;
+		TestWorld.StartNode(Node);
+		TestWorld.Runner->RunFrames(3, FrameTime);
+		TestEqual(TEXT("one warning per chain build"), Capture.CountContaining(TEXT("inter-bone dummy bones generated (warning threshold: 100)")),
+			Case.ExpectedWarnings);
+	}
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeSharedCollisionRetryTest, "BounzelPhysics.Node.SharedCollisionRetries", BounzelPhysics::NodeTest::Flags)
+
+bool FBounzelPhysicsNodeSharedCollisionRetryTest::RunTest(const FString& Parameters)
+{
+	using namespace BounzelPhysics::NodeTest;
+	const FString Warning = TEXT("SharedCollision: Target could not find source entry for tag [Bounzel.Test.Skirt]");
+	FBounzelLogCapture Capture(TEXT("LogBounzelPhysics"));
+	FBounzelPhysicsTestWorld TestWorld;
+	FAnimNode_BounzelPhysics User = MakeHairNode();
+	User.bUseSharedCollision = true;
+	User.SharedCollisionGroupTag = FGameplayTag(TEXT("Bounzel.Test.Skirt"));
+	FAnimNode_BounzelPhysics Untagged = MakeHairNode();
+	Untagged.bUseSharedCollision = true;
+	TestWorld.AddNode(User);
+	TestWorld.AddNode(Untagged);
+	TestWorld.Runner->Initialize();
+
+	// The warning comes after more failed attempts than the threshold (60), once; later attempts are throttled.
+	TestWorld.Runner->RunFrames(60, FrameTime);
+	TestEqual(TEXT("no warning within the threshold"), Capture.CountContaining(Warning), 0);
+	TestWorld.Runner->Tick(FrameTime);
+	TestEqual(TEXT("warning after the threshold"), Capture.CountContaining(Warning), 1);
+	TestWorld.Runner->RunFrames(150, FrameTime);
+	TestEqual(TEXT("no repeated warning"), Capture.CountContaining(Warning), 1);
+	TestEqual(TEXT("an empty tag shares nothing"), Capture.CountContaining(TEXT("SharedCollision:")), 1);
+
+	// A reinit request returns to the unthrottled schedule.
+	User.RequestSharedCollisionReinit();
+	TestWorld.Runner->RunFrames(61, FrameTime);
+	TestEqual(TEXT("warning again after a reinit"), Capture.CountContaining(Warning), 2);
 	return true;
 }
 

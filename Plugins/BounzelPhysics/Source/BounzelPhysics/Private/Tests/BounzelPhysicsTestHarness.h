@@ -28,6 +28,10 @@ struct FBounzelPhysicsTestAccessor
 		Node.UpdateSkelCompMove(Output, Current);
 	}
 
+	using FSlotPtr = TSharedPtr<FBounzelPhysicsSharedCollisionSourceSlot, ESPMode::ThreadSafe>;
+	static void SetSharedCollisionSlot(FAnimNode_BounzelPhysics& Node, const FSlotPtr& Slot) { Node.SharedCollisionSlot = Slot; }
+	static const FSlotPtr& GetSharedCollisionSlot(const FAnimNode_BounzelPhysics& Node) { return Node.SharedCollisionSlot; }
+
 	static ETeleportType GetTeleportType(const FAnimNode_BounzelPhysics& Node) { return Node.TeleportType; }
 	static const FTransform& GetPrevComponentTransform(const FAnimNode_BounzelPhysics& Node) { return Node.PrevComponentTransform; }
 	static double GetLastEvaluatedTime(const FAnimNode_BounzelPhysics& Node) { return Node.LastEvaluatedTime; }
