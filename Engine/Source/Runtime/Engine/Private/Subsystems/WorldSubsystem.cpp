@@ -1,6 +1,7 @@
 #include "Subsystems/WorldSubsystem.h"
 
 #include "Engine/World.h"
+#include "UObject/Class.h"
 
 UWorld* UWorldSubsystem::GetWorld() const
 {
@@ -26,6 +27,12 @@ ETickableTickType UTickableWorldSubsystem::GetTickableTickType() const
 void UTickableWorldSubsystem::Tick(float DeltaTime)
 {
 	checkf(bInitialized, TEXT("%s ticked before it was initialised"), *GetName());
+}
+
+TStatId UTickableWorldSubsystem::GetStatId() const
+{
+	checkf(false, TEXT("%s does not override GetStatId"), *GetClass()->GetName());
+	return TStatId();
 }
 
 void UTickableWorldSubsystem::Initialize(FSubsystemCollectionBase& Collection)

@@ -39,6 +39,8 @@ public:
 	virtual ETickableTickType GetTickableTickType() const override;
 	virtual bool IsAllowedToTick() const override final { return bInitialized; }
 	virtual void Tick(float DeltaTime) override;
+	// Subclasses must override it (the engine's pure virtual with a body): the base fails a check.
+	virtual TStatId GetStatId() const override;
 
 	virtual void Initialize(FSubsystemCollectionBase& Collection) override;
 	virtual void Deinitialize() override;
