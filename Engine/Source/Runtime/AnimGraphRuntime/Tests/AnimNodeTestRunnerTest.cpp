@@ -2,7 +2,7 @@
 #include "AnimTestWorld.h"
 #include "Components/SphereComponent.h"
 #include "CoreGlobals.h"
-#include "TestLiftControl.h"
+#include "AnimGraphTestTypes.h"
 #include "Testing/AnimNodeTestRunner.h"
 
 class AnimNodeTestRunnerTest : public FAnimTestWorld
@@ -18,7 +18,7 @@ TEST_F(AnimNodeTestRunnerTest, DrivesANodeFrameByFrameAndTheComponentFollows)
 	Sphere->RegisterComponent();
 	Sphere->AttachToComponent(Component, FAttachmentTransformRules::SnapToTargetIncludingScale, TEXT("tip"));
 
-	FTestLiftControl Node;
+	FAnimNode_TestLift Node;
 	Node.Bone.BoneName = TEXT("bone_03");
 	FAnimNodeTestRunner Runner(World);
 	Runner.AddNode(Component, Node);
@@ -43,7 +43,7 @@ TEST_F(AnimNodeTestRunnerTest, DrivesANodeFrameByFrameAndTheComponentFollows)
 TEST_F(AnimNodeTestRunnerTest, TheInputPoseAndTheComponentTransformReachTheNode)
 {
 	USkeletalMeshComponent* Component = SpawnMeshActor(MakeChainMesh());
-	FTestLiftControl Node;
+	FAnimNode_TestLift Node;
 	Node.Bone.BoneName = TEXT("bone_03");
 	Node.Speed = 0.f;
 	FAnimNodeTestRunner Runner(World);
@@ -60,7 +60,7 @@ TEST_F(AnimNodeTestRunnerTest, TheInputPoseAndTheComponentTransformReachTheNode)
 TEST_F(AnimNodeTestRunnerTest, ALevelOfDetailChangeCachesBonesAgain)
 {
 	USkeletalMeshComponent* Component = SpawnMeshActor(MakeChainMesh());
-	FTestLiftControl Node;
+	FAnimNode_TestLift Node;
 	Node.Bone.BoneName = TEXT("bone_03");
 	FAnimNodeTestRunner Runner(World);
 	const int32 Index = Runner.AddNode(Component, Node);
@@ -85,7 +85,7 @@ TEST_F(AnimNodeTestRunnerTest, ManyComponentsOnWorkerThreadsGiveTheSameResultsAs
 	constexpr int32 NumComponents = 16;
 	constexpr int32 NumFrames = 10;
 	USkeletalMesh* Mesh = MakeChainMesh();
-	TArray<FTestLiftControl> Nodes;
+	TArray<FAnimNode_TestLift> Nodes;
 	Nodes.SetNum(NumComponents * 2);
 	FAnimNodeTestRunner GameThreadRunner(World);
 	FAnimNodeTestRunner WorkerRunner(World);
@@ -93,7 +93,7 @@ TEST_F(AnimNodeTestRunnerTest, ManyComponentsOnWorkerThreadsGiveTheSameResultsAs
 	{
 		for (FAnimNodeTestRunner* Runner : {&GameThreadRunner, &WorkerRunner})
 		{
-			FTestLiftControl& Node = Nodes[Runner->Num() + (Runner == &WorkerRunner ? NumComponents : 0)];
+			FAnimNode_TestLift& Node = Nodes[Runner->Num() + (Runner == &WorkerRunner ? NumComponents : 0)];
 			Node.Bone.BoneName = TEXT("bone_02");
 			Node.Speed = static_cast<float>(Index);
 			Runner->AddNode(SpawnMeshActor(Mesh, FVector(0.0, 100.0 * Index, 0.0)), Node);
@@ -106,7 +106,7 @@ TEST_F(AnimNodeTestRunnerTest, ManyComponentsOnWorkerThreadsGiveTheSameResultsAs
 
 	for (int32 Index = 0; Index < NumComponents; ++Index)
 	{
-		const FTestLiftControl& WorkerNode = Nodes[NumComponents + Index];
+		const FAnimNode_TestLift& WorkerNode = Nodes[NumComponents + Index];
 		EXPECT_EQ(WorkerNode.NumEvaluations, NumFrames);
 		EXPECT_EQ(WorkerNode.NumEvaluationsOnGameThread, 0);
 		const FVector Expected(0.0, 100.0 * Index, 20.0 + Index * 1.0);

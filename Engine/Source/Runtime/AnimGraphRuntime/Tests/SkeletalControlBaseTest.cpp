@@ -1,6 +1,6 @@
 // The skeletal control base: bone references on cache bones, evaluation gates and the blend by alpha.
 #include "AnimTestWorld.h"
-#include "TestLiftControl.h"
+#include "AnimGraphTestTypes.h"
 #include "Testing/AnimNodeTestRunner.h"
 
 class SkeletalControlBaseTest : public FAnimTestWorld
@@ -9,7 +9,7 @@ class SkeletalControlBaseTest : public FAnimTestWorld
 
 TEST_F(SkeletalControlBaseTest, CachingBonesInitialisesTheBoneReferences)
 {
-	FTestLiftControl Node;
+	FAnimNode_TestLift Node;
 	Node.Bone.BoneName = TEXT("bone_02");
 	FAnimNodeTestRunner Runner(World);
 	Runner.AddNode(SpawnMeshActor(MakeChainMesh()), Node);
@@ -32,7 +32,7 @@ TEST_F(SkeletalControlBaseTest, BlendsTheOutputByAlphaAndSkipsIrrelevantOrInvali
 	for (const FCase& Case : {FCase{TEXT("bone_02"), 1.f, 1, 5.0}, FCase{TEXT("bone_02"), 0.5f, 1, 2.5}, FCase{TEXT("bone_02"), 3.f, 1, 5.0},
 			 FCase{TEXT("bone_02"), 0.f, 0, 0.0}, FCase{TEXT("bone_02"), 0.000001f, 0, 0.0}, FCase{TEXT("missing"), 1.f, 0, 0.0}})
 	{
-		FTestLiftControl Node;
+		FAnimNode_TestLift Node;
 		Node.Bone.BoneName = Case.Bone;
 		Node.Alpha = Case.Alpha;
 		USkeletalMeshComponent* Component = SpawnMeshActor(MakeChainMesh());
@@ -52,7 +52,7 @@ TEST_F(SkeletalControlBaseTest, BlendsTheOutputByAlphaAndSkipsIrrelevantOrInvali
 
 TEST_F(SkeletalControlBaseTest, OutputThatIsNotSortedAndUniqueRaisesAnEnsure)
 {
-	FTestLiftControl Node;
+	FAnimNode_TestLift Node;
 	Node.Bone.BoneName = TEXT("bone_02");
 	Node.bBreakOutputOrder = true;
 	FAnimNodeTestRunner Runner(World);

@@ -1,12 +1,23 @@
-// A skeletal control for tests: lifts one bone along Z by Speed times the time it has been updated for.
+// Anim-graph types for the tests: a skeletal control, an anim instance holding nodes and a node handle type.
 #pragma once
 
+#include "Animation/AnimInstance.h"
+#include "Animation/AnimNodeReference.h"
 #include "BoneControllers/AnimNode_SkeletalControlBase.h"
+#include "AnimGraphTestTypes.generated.h"
 
-struct FTestLiftControl : public FAnimNode_SkeletalControlBase
+/** Lifts one bone along Z by Speed times the time it has been updated for. */
+USTRUCT()
+struct FAnimNode_TestLift : public FAnimNode_SkeletalControlBase
 {
+	GENERATED_BODY()
+
+	UPROPERTY(EditAnywhere, Category = Settings)
 	FBoneReference Bone;
+
+	UPROPERTY(EditAnywhere, Category = Settings)
 	float Speed = 10.f;
+
 	// Outputs the bone twice, out of order, to break the skeletal-control contract.
 	bool bBreakOutputOrder = false;
 
@@ -40,4 +51,30 @@ protected:
 		++NumInitializeBoneReferences;
 		Bone.Initialize(RequiredBones);
 	}
+};
+
+/** A handle to an FAnimNode_TestLift. */
+USTRUCT(BlueprintType)
+struct FTestLiftReference : public FAnimNodeReference
+{
+	GENERATED_BODY()
+
+	typedef FAnimNode_TestLift FInternalNodeType;
+};
+
+/** An anim instance whose graph is two nodes. */
+UCLASS()
+class UTestAnimInstance : public UAnimInstance
+{
+	GENERATED_BODY()
+
+public:
+	UPROPERTY()
+	FAnimNode_TestLift First;
+
+	UPROPERTY()
+	int32 NotANode = 0;
+
+	UPROPERTY()
+	FAnimNode_TestLift Second;
 };
