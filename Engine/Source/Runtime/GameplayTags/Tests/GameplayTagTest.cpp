@@ -1,4 +1,5 @@
 // Gameplay tags: hierarchical matching, containers and saving by name.
+#include "BlueprintGameplayTagLibrary.h"
 #include "GameplayTagContainer.h"
 #include "GameplayTagsManager.h"
 #include "NativeGameplayTags.h"
@@ -49,8 +50,7 @@ TEST(GameplayTags, TagsMatchContainersWithParentsOrExactly)
 	};
 	for (const FCase& Case : Cases)
 	{
-		const bool bMatches = Case.bExact ? Case.Tag.MatchesAnyExact(*Case.Container) : Case.Tag.MatchesAny(*Case.Container);
-		EXPECT_EQ(bMatches, Case.bExpected) << TCHAR_TO_UTF8(*Case.Tag.ToString());
+		EXPECT_EQ(UBlueprintGameplayTagLibrary::MatchesAnyTags(Case.Tag, *Case.Container, Case.bExact), Case.bExpected) << TCHAR_TO_UTF8(*Case.Tag.ToString());
 	}
 	FGameplayTagContainer Held(ChildTag);
 	EXPECT_TRUE(Held.HasTag(FGameplayTag::RequestGameplayTag(TEXT("A"))));
