@@ -6,6 +6,7 @@
 #include "BounzelPhysicsConsoleVariables.h"
 #include "BounzelPhysicsDeveloperSettings.h"
 #include "BounzelPhysicsLog.h"
+#include "BounzelPhysicsSharedCollisionSubsystem.h"
 #include "BounzelPhysicsStats.h"
 #include "Components/SkeletalMeshComponent.h"
 #include "EngineLogs.h"
@@ -153,9 +154,9 @@ void FAnimNode_BounzelPhysics::OnInitializeAnimInstance(const FAnimInstanceProxy
 		return;
 	}
 
-	// The world's shared-collision registry is looked up here once the registry exists.
 	if (const UWorld* World = InAnimInstance->GetWorld())
 	{
+		SharedCollisionSubsystem = World->GetSubsystem<UBounzelPhysicsSharedCollisionSubsystem>();
 		bIsEditorWorld |= World->WorldType == EWorldType::Editor || World->WorldType == EWorldType::EditorPreview;
 	}
 

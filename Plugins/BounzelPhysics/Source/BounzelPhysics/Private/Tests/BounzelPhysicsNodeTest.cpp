@@ -176,6 +176,8 @@ bool FBounzelPhysicsNodePassesThePoseThroughTest::RunTest(const FString& Paramet
 		TestWorld.Runner->RunFrames(5, FrameTime, Threading);
 
 		TestEqual(TEXT("chain of three bones"), Node.ModifyBones.Num(), 3);
+		TestNotNull(TEXT("the world's shared-collision registry"), FBounzelPhysicsTestAccessor::GetSharedCollisionSubsystem(Node));
+		TestTrue(TEXT("the component's owner"), FBounzelPhysicsTestAccessor::GetSharedCollisionOwnerActor(Node) == TestWorld.Runner->GetComponent(Index)->GetOwner());
 		TestEqual(TEXT("delta time of the update"), Node.DeltaTime, FrameTime);
 		TestTrue(TEXT("recently evaluated"), Node.IsRecentlyEvaluated());
 		USkeletalMeshComponent* Component = TestWorld.Runner->GetComponent(Index);

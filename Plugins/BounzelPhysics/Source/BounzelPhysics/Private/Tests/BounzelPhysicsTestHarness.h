@@ -32,6 +32,9 @@ struct FBounzelPhysicsTestAccessor
 	static void SetSharedCollisionSlot(FAnimNode_BounzelPhysics& Node, const FSlotPtr& Slot) { Node.SharedCollisionSlot = Slot; }
 	static const FSlotPtr& GetSharedCollisionSlot(const FAnimNode_BounzelPhysics& Node) { return Node.SharedCollisionSlot; }
 
+	static UBounzelPhysicsSharedCollisionSubsystem* GetSharedCollisionSubsystem(const FAnimNode_BounzelPhysics& Node) { return Node.SharedCollisionSubsystem.Get(); }
+	static const AActor* GetSharedCollisionOwnerActor(const FAnimNode_BounzelPhysics& Node) { return Node.SharedCollisionOwnerActor.Get(); }
+
 	static ETeleportType GetTeleportType(const FAnimNode_BounzelPhysics& Node) { return Node.TeleportType; }
 	static const FTransform& GetPrevComponentTransform(const FAnimNode_BounzelPhysics& Node) { return Node.PrevComponentTransform; }
 	static double GetLastEvaluatedTime(const FAnimNode_BounzelPhysics& Node) { return Node.LastEvaluatedTime; }
