@@ -13,9 +13,13 @@ namespace FakeContent
 	/** "/api/plugin_saves/scopes", "list", "upload", "download" and "delete" (FFakeSaveFileStore). */
 	void RegisterSaveFileEndpoints(FFakeContentServer& Server);
 
+	/** "/admin/developer/check-file-exists" and "/admin/developer/confirm-overwrite": a chunk's pak. */
+	void RegisterPakEndpoints(FFakeContentServer& Server);
+
 	inline void RegisterAllEndpointGroups(FFakeContentServer& Server)
 	{
 		RegisterAccountEndpoints(Server);
 		RegisterSaveFileEndpoints(Server);
+		RegisterPakEndpoints(Server);
 	}
 }

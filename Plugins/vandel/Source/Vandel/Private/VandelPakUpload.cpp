@@ -1,0 +1,169 @@
+#include "VandelUploader.h"
+
+#include "HAL/FileManager.h"
+#include "Interfaces/IHttpRequest.h"
+#include "Misc/Guid.h"
+#include "Misc/MessageDialog.h"
+#include "Misc/Paths.h"
+#include "VandelHttp.h"
+#include "VandelJson.h"
+#include "VandelSafeName.h"
+
+namespace
+{
+	const TCHAR* const AuthFailedText = TEXT("认证失败，Cookie 已失效，请重新登录");
+	constexpr int32 MaxReplyExcerpt = 300;
+
+	FString GetPakFileName(const FString& ChunkId)
+	{
+		return FString::Printf(TEXT("pakchunk%s-Windows.pak"), *ChunkId);
+	}
+
+	void AddAdminHeaders(const FHttpRequestRef& Request, const FString& CookieHeader)
+	{
+		Request->SetHeader(TEXT("Cookie"), CookieHeader);
+		Request->SetHeader(TEXT("X-Requested-With"), TEXT("XMLHttpRequest"));
+	}
+}
+
+void FVandelUploader::UploadChunk(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress)
+{
+	if (bUploading)
+	{
+		OnDone.ExecuteIfBound(false, ChunkId, TEXT("已有上传任务在进行中"));
+		return;
+	}
+	bCancelled = false;
+	if (!FVandelSafeName::IsSafeChunkId(ChunkId))
+	{
+		OnDone.ExecuteIfBound(false, ChunkId, FString::Printf(TEXT("Chunk ID 不合法: %s"), *ChunkId));
+		return;
+	}
+	const FString PakPath = GetPakPath(ChunkId);
+	if (!IFileManager::Get().FileExists(*PakPath))
+	{
+		OnDone.ExecuteIfBound(false, ChunkId, FString::Printf(TEXT("pak 文件不存在: %s（请先打包）"), *PakPath));
+		return;
+	}
+
+	TransferState = FVandelTransferState();
+	TransferState.Type = EVandelTransferType::PakUpload;
+	TransferState.ChunkId = ChunkId;
+	TransferState.ServerUrl = ServerUrl;
+	TransferState.OnDone = OnDone;
+	TransferState.OnProgress = OnProgress;
+	TransferState.LocalFull.Add(PakPath);
+	TransferState.TotalSteps = 1;
+	++TransferSerial;
+	if (!RefreshCookieHeader())
+	{
+		FinishTransfer(false, TEXT("Cookie 未就绪，请重新登录"));
+		return;
+	}
+	bUploading = true;
+	SetProgress(0, 0.0f, FString::Printf(TEXT("正在检查服务器版本 (Chunk %s)..."), *ChunkId));
+	SendPakCheckExists();
+}
+
+void FVandelUploader::SendPakCheckExists()
+{
+	const FString& ChunkId = TransferState.ChunkId;
+	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("POST"), JoinUrl(TransferState.ServerUrl, TEXT("/admin/developer/check-file-exists")));
+	Request->SetHeader(TEXT("Content-Type"), TEXT("application/x-www-form-urlencoded"));
+	AddAdminHeaders(Request, TransferState.CookieHeader);
+	// Both values pass the chunk id check, so they need no encoding.
+	Request->SetContentAsString(FString::Printf(TEXT("filename=%s&chunk_id=%s"), *GetPakFileName(ChunkId), *ChunkId));
+	const int32 Serial = TransferSerial;
+	Vandel::SendRequest(Request, [Serial](int32 Status, const FString& Body)
+	{
+		if (!IsCurrentTransfer(Serial))
+		{
+			return;
+		}
+		if (Status != 200)
+		{
+			FinishTransfer(false, Status == 401 ? AuthFailedText : TEXT("无法检查服务器版本，请检查网络/服务器"));
+			return;
+		}
+		const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(Body);
+		bool bExists = false;
+		if (Reply.IsValid() && Reply->TryGetBoolField(TEXT("exists"), bExists) && bExists)
+		{
+			const FString& ChunkId = TransferState.ChunkId;
+			const FText Question = FText::FromString(FString::Printf(TEXT("服务器已存在 pakchunk%s-Windows.pak (Chunk %s)。\n\n是否覆盖旧版本？"), *ChunkId, *ChunkId));
+			if (FMessageDialog::Open(EAppMsgType::YesNo, Question) != EAppReturnType::Yes)
+			{
+				FinishTransfer(false, FString::Printf(TEXT("Chunk %s: 已取消上传，未覆盖服务器版本"), *ChunkId));
+				return;
+			}
+		}
+		SendPakUpload();
+	});
+}
+
+void FVandelUploader::SendPakUpload()
+{
+	const FString ChunkId = TransferState.ChunkId;
+	const FString PakPath = TransferState.LocalFull[0];
+	const FString PakFileName = FPaths::GetCleanFilename(PakPath);
+	const FString Boundary = FGuid::NewGuid().ToString(EGuidFormats::Digits);
+	TArray<uint8> Body;
+	if (!BuildMultipartBody({{TEXT("filename"), PakFileName}, {TEXT("chunk_id"), ChunkId}}, {{TEXT("pak_file"), PakPath}}, Boundary, Body))
+	{
+		FinishTransfer(false, FString::Printf(TEXT("Chunk %s: 读取 pak 文件失败"), *ChunkId));
+		return;
+	}
+
+	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("POST"), JoinUrl(TransferState.ServerUrl, TEXT("/admin/developer/confirm-overwrite")));
+	Request->SetHeader(TEXT("Content-Type"), FString::Printf(TEXT("multipart/form-data; boundary=%s"), *Boundary));
+	AddAdminHeaders(Request, TransferState.CookieHeader);
+	const uint64 BodySize = Body.Num();
+	Request->SetContent(MoveTemp(Body));
+	const int32 Serial = TransferSerial;
+	Request->OnRequestProgress64().BindLambda([Serial, BodySize](FHttpRequestPtr, uint64 BytesSent, uint64)
+	{
+		if (!IsCurrentTransfer(Serial))
+		{
+			return;
+		}
+		const float Share = BodySize > 0 ? static_cast<float>(static_cast<double>(BytesSent) / static_cast<double>(BodySize)) : 0.0f;
+		SetProgress(0, Share, FString::Printf(TEXT("正在上传 pak (%d%%)..."), static_cast<int32>(Share * 100.0f)));
+	});
+	Request->OnProcessRequestComplete().BindLambda([Serial](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnectedSuccessfully)
+	{
+		if (!IsCurrentTransfer(Serial))
+		{
+			return;
+		}
+		const FString ChunkId = TransferState.ChunkId;
+		if (!bConnectedSuccessfully || !Response.IsValid())
+		{
+			FinishTransfer(false, FString::Printf(TEXT("Chunk %s: %s"), *ChunkId, TEXT("上传失败（无法连接服务器）")));
+			return;
+		}
+		const int32 Status = Response->GetResponseCode();
+		const FString ReplyText = Response->GetContentAsString();
+		bool bSuccess = false;
+		FString Message;
+		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(ReplyText) : nullptr;
+		if (Reply.IsValid())
+		{
+			Reply->TryGetBoolField(TEXT("success"), bSuccess);
+			Reply->TryGetStringField(TEXT("message"), Message);
+		}
+		if (!bSuccess)
+		{
+			if (Status == 401)
+			{
+				Message = AuthFailedText;
+			}
+			else if (Message.IsEmpty())
+			{
+				const FString Excerpt = ReplyText.Left(MaxReplyExcerpt).Replace(TEXT("\r"), TEXT(" ")).Replace(TEXT("\n"), TEXT(" "));
+				Message = FString::Printf(TEXT("上传失败 (HTTP %d) %s"), Status, *Excerpt);
+			}
+		}
+		FinishTransfer(bSuccess, FString::Printf(TEXT("Chunk %s: %s"), *ChunkId, *Message));
+	});
+	Request->ProcessRequest();
+}
