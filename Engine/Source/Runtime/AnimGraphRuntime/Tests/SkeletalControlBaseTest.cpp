@@ -42,6 +42,8 @@ TEST_F(SkeletalControlBaseTest, BlendsTheOutputByAlphaAndSkipsIrrelevantOrInvali
 		Runner.Tick(0.5f);
 
 		EXPECT_EQ(Node.NumEvaluations, Case.ExpectedEvaluations) << Case.Alpha;
+		// The update reaches the node under the same conditions.
+		EXPECT_FLOAT_EQ(Node.UpdatedTime, Case.ExpectedEvaluations > 0 ? 0.5f : 0.f) << Case.Alpha;
 		FCSPose<FCompactPose>& Pose = Runner.GetEvaluatedPose(Index);
 		EXPECT_NEAR(Pose.GetComponentSpaceTransform(FCompactPoseBoneIndex(2)).GetLocation().Z, 20.0 + Case.ExpectedLift, 1e-6) << Case.Alpha;
 		// The bone below follows; the one above does not move.

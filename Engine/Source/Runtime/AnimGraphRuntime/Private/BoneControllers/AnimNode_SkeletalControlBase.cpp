@@ -44,8 +44,9 @@ void FAnimNode_SkeletalControlBase::Update_AnyThread(const FAnimationUpdateConte
 	{
 		return;
 	}
-	ActualAlpha = ComputeAlpha(Context);
-	if (FAnimWeight::IsRelevant(ActualAlpha))
+	ActualAlpha = FMath::Clamp(ComputeAlpha(Context), 0.f, 1.f);
+	const FAnimInstanceProxy* Proxy = Context.AnimInstanceProxy;
+	if (FAnimWeight::IsRelevant(ActualAlpha) && Proxy && IsValidToEvaluate(Proxy->GetSkeleton(), Proxy->GetRequiredBones()))
 	{
 		UpdateInternal(Context);
 	}
@@ -74,5 +75,5 @@ void FAnimNode_SkeletalControlBase::EvaluateComponentSpace_AnyThread(FComponentS
 		bSortedAndUnique &= BoneTransforms[Index - 1].BoneIndex < BoneTransforms[Index].BoneIndex;
 	}
 	ensureMsgf(bSortedAndUnique, TEXT("Skeletal controls must output one transform per bone, sorted by bone index"));
-	Output.Pose.LocalBlendCSBoneTransforms(BoneTransforms, FMath::Clamp(ActualAlpha, 0.f, 1.f));
+	Output.Pose.LocalBlendCSBoneTransforms(BoneTransforms, ActualAlpha);
 }

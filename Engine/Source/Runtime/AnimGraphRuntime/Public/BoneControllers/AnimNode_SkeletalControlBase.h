@@ -9,9 +9,10 @@
 class USkeleton;
 
 /**
- * The base of nodes that modify bones in component space. Caching bones initialises the node's bone references.
- * Each evaluation evaluates the input pose; when the alpha is relevant and the node is valid to evaluate, the node
- * computes transforms for some bones (sorted by bone, one per bone), which are blended into the pose by the alpha.
+ * The base of nodes that modify bones in component space. Caching bones initialises the node's bone references. An
+ * update within the node's level of detail computes the alpha (clamped to 0..1) and, when it is relevant and the node is
+ * valid to evaluate, calls UpdateInternal. Each evaluation evaluates the input pose; under the same two conditions the
+ * node computes transforms for some bones (sorted by bone, one per bone), which are blended into the pose by the alpha.
  */
 USTRUCT(BlueprintInternalUseOnly)
 struct ANIMGRAPHRUNTIME_API FAnimNode_SkeletalControlBase : public FAnimNode_Base
