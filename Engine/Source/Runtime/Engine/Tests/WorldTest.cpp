@@ -3,6 +3,7 @@
 #include "Components/SkeletalMeshComponent.h"
 #include "Components/SphereComponent.h"
 #include "Components/WindDirectionalSourceComponent.h"
+#include "Engine/WindDirectionalSource.h"
 #include "EngineUtils.h"
 #include "GameFramework/Character.h"
 #include "GameFramework/CharacterMovementComponent.h"
@@ -186,15 +187,11 @@ TEST(WorldTest, TheSceneBlendsTheWindOfTheRegisteredSources)
 
 	auto SpawnWind = [&World](const FVector& Location, const FRotator& Rotation, float Strength, float WindSpeed, float Radius)
 	{
-		AActor* Actor = World->SpawnActor<AActor>();
-		UWindDirectionalSourceComponent* Wind = NewObject<UWindDirectionalSourceComponent>(Actor);
+		UWindDirectionalSourceComponent* Wind = World->SpawnActor<AWindDirectionalSource>(Location, Rotation)->GetComponent();
 		Wind->SetStrength(Strength);
 		Wind->SetSpeed(WindSpeed);
 		Wind->SetRadius(Radius);
 		Wind->SetWindType(Radius > 0.f);
-		Actor->SetRootComponent(Wind);
-		Wind->SetWorldLocationAndRotation(Location, Rotation);
-		Wind->RegisterComponent();
 		return Wind;
 	};
 	UWindDirectionalSourceComponent* Directional = SpawnWind(FVector::ZeroVector, FRotator(0.0, 90.0, 0.0), 1.f, 3.f, 0.f);
