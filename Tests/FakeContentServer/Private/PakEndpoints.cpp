@@ -74,17 +74,7 @@ namespace FakeContent
 	{
 		FFakePakStore& Store = Server.GetState<FFakePakStore>();
 		FFakeAccountStore& Accounts = Server.Accounts();
-		const auto Bind = [&Store, &Accounts](void (*Handler)(FFakePakStore&, const FFakeRequest&, FFakeResponse&))
-		{
-			return [&Store, &Accounts, Handler](const FFakeRequest& Request, FFakeResponse& Response)
-			{
-				if (RequireCookie(Accounts, Request, Response))
-				{
-					Handler(Store, Request, Response);
-				}
-			};
-		};
-		Server.Route("POST", "/admin/developer/check-file-exists", Bind(&HandleCheckExists));
-		Server.Route("POST", "/admin/developer/confirm-overwrite", Bind(&HandleUpload));
+		Server.Route("POST", "/admin/developer/check-file-exists", CookieGuarded(Store, Accounts, &HandleCheckExists));
+		Server.Route("POST", "/admin/developer/confirm-overwrite", CookieGuarded(Store, Accounts, &HandleUpload));
 	}
 }

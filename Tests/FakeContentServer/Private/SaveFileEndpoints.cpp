@@ -111,20 +111,10 @@ namespace FakeContent
 	{
 		FFakeSaveFileStore& Store = Server.GetState<FFakeSaveFileStore>();
 		FFakeAccountStore& Accounts = Server.Accounts();
-		const auto Bind = [&Store, &Accounts](void (*Handler)(FFakeSaveFileStore&, const FFakeRequest&, FFakeResponse&))
-		{
-			return [&Store, &Accounts, Handler](const FFakeRequest& Request, FFakeResponse& Response)
-			{
-				if (RequireCookie(Accounts, Request, Response))
-				{
-					Handler(Store, Request, Response);
-				}
-			};
-		};
-		Server.Route("GET", "/api/plugin_saves/scopes", Bind(&HandleScopes));
-		Server.Route("GET", "/api/plugin_saves/list", Bind(&HandleList));
-		Server.Route("POST", "/api/plugin_saves/upload", Bind(&HandleUpload));
-		Server.Route("GET", "/api/plugin_saves/download", Bind(&HandleDownload));
-		Server.Route("POST", "/api/plugin_saves/delete", Bind(&HandleDelete));
+		Server.Route("GET", "/api/plugin_saves/scopes", CookieGuarded(Store, Accounts, &HandleScopes));
+		Server.Route("GET", "/api/plugin_saves/list", CookieGuarded(Store, Accounts, &HandleList));
+		Server.Route("POST", "/api/plugin_saves/upload", CookieGuarded(Store, Accounts, &HandleUpload));
+		Server.Route("GET", "/api/plugin_saves/download", CookieGuarded(Store, Accounts, &HandleDownload));
+		Server.Route("POST", "/api/plugin_saves/delete", CookieGuarded(Store, Accounts, &HandleDelete));
 	}
 }

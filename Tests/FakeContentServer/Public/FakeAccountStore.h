@@ -72,4 +72,17 @@ namespace FakeContent
 	 */
 	std::optional<std::string> RequireCookie(const FFakeAccountStore& Store, const FFakeRequest& Request, FFakeResponse& Response);
 	std::optional<std::string> RequireToken(const FFakeAccountStore& Store, const FFakeRequest& Request, FFakeResponse& Response);
+
+	/** A route handler of an endpoint group that runs only for requests carrying a valid administrative cookie. */
+	template <typename StateType>
+	auto CookieGuarded(StateType& State, const FFakeAccountStore& Accounts, void (*Handler)(StateType&, const FFakeRequest&, FFakeResponse&))
+	{
+		return [&State, &Accounts, Handler](const FFakeRequest& Request, FFakeResponse& Response)
+		{
+			if (RequireCookie(Accounts, Request, Response))
+			{
+				Handler(State, Request, Response);
+			}
+		};
+	}
 }
