@@ -3,6 +3,7 @@
 #include "Curl/CurlHttpResponse.h"
 #include "Curl/CurlHttpThread.h"
 #include "GenericPlatform/GenericPlatformHttp.h"
+#include "HAL/FileManager.h"
 #include "HAL/PlatformTime.h"
 #include "HttpGameThread.h"
 #include "HttpModule.h"
@@ -66,11 +67,62 @@ TArray<FString> FCurlHttpRequest::GetAllHeaders() const
 	return UE::Http::Private::FormatHeaders(Headers);
 }
 
+uint64 FCurlHttpRequest::GetContentLength() const
+{
+	if (PayloadStream.IsValid())
+	{
+		return static_cast<uint64>(FMath::Max<int64>(PayloadStream->TotalSize(), 0));
+	}
+	return Payload.Num();
+}
+
+void FCurlHttpRequest::SetContent(const TArray<uint8>& ContentPayload)
+{
+	PayloadStream.Reset();
+	Payload = ContentPayload;
+}
+
+void FCurlHttpRequest::SetContent(TArray<uint8>&& ContentPayload)
+{
+	PayloadStream.Reset();
+	Payload = MoveTemp(ContentPayload);
+}
+
 void FCurlHttpRequest::SetContentAsString(const FString& ContentString)
 {
 	const FTCHARToUTF8 Utf8(*ContentString, ContentString.Len());
+	PayloadStream.Reset();
 	Payload.Reset();
 	Payload.Append(reinterpret_cast<const uint8*>(Utf8.Get()), Utf8.Length());
+}
+
+bool FCurlHttpRequest::SetContentFromStream(TSharedRef<FArchive, ESPMode::ThreadSafe> Stream)
+{
+	// The worker reads the stream of a running request.
+	if (Status == EHttpRequestStatus::Processing)
+	{
+		UE_LOG(LogHttp, Warning, TEXT("SetContentFromStream: the request to %s is running; its body stays."), *URL);
+		return false;
+	}
+	Payload.Empty();
+	PayloadStream = Stream;
+	return true;
+}
+
+bool FCurlHttpRequest::SetContentAsStreamedFile(const FString& Filename)
+{
+	if (Status == EHttpRequestStatus::Processing)
+	{
+		UE_LOG(LogHttp, Warning, TEXT("SetContentAsStreamedFile: the request to %s is running; its body stays."), *URL);
+		return false;
+	}
+	FArchive* const File = IFileManager::Get().CreateFileReader(*Filename);
+	if (File == nullptr)
+	{
+		UE_LOG(LogHttp, Warning, TEXT("SetContentAsStreamedFile: %s cannot be opened."), *Filename);
+		return false;
+	}
+	return SetContentFromStream(TSharedRef<FArchive, ESPMode::ThreadSafe>(File));
 }
 
 void FCurlHttpRequest::SetHeader(const FString& HeaderName, const FString& HeaderValue)
@@ -126,6 +178,15 @@ FString FCurlHttpRequest::MakeSetup(FCurlRequestSetup& OutSetup) const
 	OutSetup.Url = ToUtf8(URL);
 	OutSetup.Verb = ToUtf8(Verb);
 	OutSetup.Body = Payload;
+	if (PayloadStream.IsValid())
+	{
+		OutSetup.BodyStream = PayloadStream;
+		OutSetup.BodyStreamSize = PayloadStream->TotalSize();
+		if (OutSetup.BodyStreamSize < 0)
+		{
+			return TEXT("the body stream does not know its size");
+		}
+	}
 	OutSetup.TimeoutMs = ToMilliseconds(Timeout.Get(Module.GetHttpTimeout()));
 	OutSetup.ConnectTimeoutMs = ToMilliseconds(Module.GetHttpConnectionTimeout());
 	if (OutSetup.TimeoutMs > 0 && (OutSetup.ConnectTimeoutMs == 0 || OutSetup.ConnectTimeoutMs > OutSetup.TimeoutMs))

@@ -17,15 +17,17 @@ public:
 	virtual FString GetHeader(const FString& HeaderName) const override;
 	virtual TArray<FString> GetAllHeaders() const override;
 	virtual FString GetContentType() const override { return GetHeader(TEXT("Content-Type")); }
-	virtual uint64 GetContentLength() const override { return Payload.Num(); }
+	virtual uint64 GetContentLength() const override;
 	virtual const TArray<uint8>& GetContent() const override { return Payload; }
 
 	virtual FString GetVerb() const override { return Verb; }
 	virtual void SetVerb(const FString& InVerb) override { Verb = InVerb.ToUpper(); }
 	virtual void SetURL(const FString& InURL) override { URL = InURL; }
-	virtual void SetContent(const TArray<uint8>& ContentPayload) override { Payload = ContentPayload; }
-	virtual void SetContent(TArray<uint8>&& ContentPayload) override { Payload = MoveTemp(ContentPayload); }
+	virtual void SetContent(const TArray<uint8>& ContentPayload) override;
+	virtual void SetContent(TArray<uint8>&& ContentPayload) override;
 	virtual void SetContentAsString(const FString& ContentString) override;
+	virtual bool SetContentFromStream(TSharedRef<FArchive, ESPMode::ThreadSafe> Stream) override;
+	virtual bool SetContentAsStreamedFile(const FString& Filename) override;
 	virtual void SetHeader(const FString& HeaderName, const FString& HeaderValue) override;
 	virtual void AppendToHeader(const FString& HeaderName, const FString& AdditionalHeaderValue) override;
 	virtual void SetTimeout(float InTimeoutSecs) override { Timeout = InTimeoutSecs; }
@@ -62,6 +64,8 @@ private:
 	FString Verb = TEXT("GET");
 	TMap<FString, FString> Headers;
 	TArray<uint8> Payload;
+	/** The body when it is streamed instead of held in Payload. */
+	TSharedPtr<FArchive, ESPMode::ThreadSafe> PayloadStream;
 	TOptional<float> Timeout;
 
 	FHttpRequestCompleteDelegate CompleteDelegate;

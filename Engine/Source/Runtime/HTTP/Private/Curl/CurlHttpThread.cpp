@@ -168,7 +168,7 @@ void FCurlHttpThread::FinishTransfer(FCurlTransfer& Transfer, CURLcode Result)
 		Reply = MakeShared<FCurlHttpResponse>(Url, static_cast<int32>(ResponseCode), MoveTemp(Transfer.ResponseHeaders), MoveTemp(Transfer.ResponseBody));
 		Request->QueueProgress(Shared);
 	}
-	const FString ErrorText = FString(curl_easy_strerror(Result));
+	const FString ErrorText = Transfer.bBodyReadFailed ? FString(TEXT("the request body could not be read")) : FString(curl_easy_strerror(Result));
 	RemoveTransfer(Transfer);
 	Request->QueueCompletion(Shared, Reply, ToFailureReason(Result), ErrorText);
 }

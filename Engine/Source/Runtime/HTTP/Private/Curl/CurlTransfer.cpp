@@ -6,6 +6,8 @@
 
 namespace
 {
+	constexpr long UploadBufferSize = 512 * 1024;
+
 	size_t ReceiveBody(char* Data, size_t Size, size_t Count, void* UserData)
 	{
 		FCurlTransfer& Transfer = *static_cast<FCurlTransfer*>(UserData);
@@ -41,6 +43,33 @@ namespace
 			Existing = Existing.IsEmpty() ? Value : Existing + TEXT(", ") + Value;
 		}
 		return Bytes;
+	}
+
+	size_t SendBody(char* Buffer, size_t Size, size_t Count, void* UserData)
+	{
+		FCurlTransfer& Transfer = *static_cast<FCurlTransfer*>(UserData);
+		FArchive& Stream = *Transfer.Setup.BodyStream;
+		const int64 Left = FMath::Max<int64>(Transfer.Setup.BodyStreamSize - Stream.Tell(), 0);
+		const int64 Bytes = FMath::Min<int64>(static_cast<int64>(Size * Count), Left);
+		Stream.Serialize(Buffer, Bytes);
+		if (Stream.IsError())
+		{
+			Transfer.bBodyReadFailed = true;
+			return CURL_READFUNC_ABORT;
+		}
+		return static_cast<size_t>(Bytes);
+	}
+
+	/** libcurl starts the body over when it sends the request again (a redirect that keeps the body). */
+	int RewindBody(void* UserData, curl_off_t Offset, int Origin)
+	{
+		FCurlTransfer& Transfer = *static_cast<FCurlTransfer*>(UserData);
+		if (Origin != SEEK_SET || Offset < 0 || Offset > Transfer.Setup.BodyStreamSize)
+		{
+			return CURL_SEEKFUNC_CANTSEEK;
+		}
+		Transfer.Setup.BodyStream->Seek(Offset);
+		return Transfer.Setup.BodyStream->IsError() ? CURL_SEEKFUNC_FAIL : CURL_SEEKFUNC_OK;
 	}
 
 	int ReportProgress(void* UserData, curl_off_t DownloadTotal, curl_off_t DownloadNow, curl_off_t UploadTotal, curl_off_t UploadNow)
@@ -98,15 +127,14 @@ bool FCurlTransfer::CreateEasyHandle(const char* UserAgent)
 	bOk &= curl_easy_setopt(Easy, CURLOPT_TIMEOUT_MS, Setup.TimeoutMs) == CURLE_OK;
 	bOk &= curl_easy_setopt(Easy, CURLOPT_CONNECTTIMEOUT_MS, Setup.ConnectTimeoutMs) == CURLE_OK;
 
-	const bool bHasBody = Setup.Body.Num() > 0 || Setup.Verb == "POST" || Setup.Verb == "PUT" || Setup.Verb == "PATCH";
+	const bool bHasBody = Setup.Body.Num() > 0 || Setup.BodyStream.IsValid() || Setup.Verb == "POST" || Setup.Verb == "PUT" || Setup.Verb == "PATCH";
 	if (Setup.Verb == "HEAD")
 	{
 		bOk &= curl_easy_setopt(Easy, CURLOPT_NOBODY, 1L) == CURLE_OK;
 	}
 	else if (bHasBody)
 	{
-		bOk &= curl_easy_setopt(Easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(Setup.Body.Num())) == CURLE_OK;
-		bOk &= curl_easy_setopt(Easy, CURLOPT_POSTFIELDS, Setup.Body.Num() > 0 ? reinterpret_cast<const char*>(Setup.Body.GetData()) : "") == CURLE_OK;
+		bOk &= SetBodyOptions();
 	}
 	if (Setup.Verb != "GET" && Setup.Verb != "HEAD" && Setup.Verb != "POST")
 	{
@@ -116,5 +144,31 @@ bool FCurlTransfer::CreateEasyHandle(const char* UserAgent)
 	{
 		bOk &= curl_easy_setopt(Easy, CURLOPT_CUSTOMREQUEST, "GET") == CURLE_OK;
 	}
+	return bOk;
+}
+
+bool FCurlTransfer::SetBodyOptions()
+{
+	CURL* Easy = EasyHandle;
+	if (!Setup.BodyStream.IsValid())
+	{
+		bool bOk = curl_easy_setopt(Easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(Setup.Body.Num())) == CURLE_OK;
+		bOk &= curl_easy_setopt(Easy, CURLOPT_POSTFIELDS, Setup.Body.Num() > 0 ? reinterpret_cast<const char*>(Setup.Body.GetData()) : "") == CURLE_OK;
+		return bOk;
+	}
+	// Every run sends the stream from its start.
+	Setup.BodyStream->Seek(0);
+	if (Setup.BodyStream->IsError())
+	{
+		return false;
+	}
+	bool bOk = curl_easy_setopt(Easy, CURLOPT_POST, 1L) == CURLE_OK;
+	bOk &= curl_easy_setopt(Easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(Setup.BodyStreamSize)) == CURLE_OK;
+	bOk &= curl_easy_setopt(Easy, CURLOPT_READFUNCTION, &SendBody) == CURLE_OK;
+	bOk &= curl_easy_setopt(Easy, CURLOPT_READDATA, this) == CURLE_OK;
+	bOk &= curl_easy_setopt(Easy, CURLOPT_SEEKFUNCTION, &RewindBody) == CURLE_OK;
+	bOk &= curl_easy_setopt(Easy, CURLOPT_SEEKDATA, this) == CURLE_OK;
+	// Larger blocks than the default 64 KiB: fewer reads of the stream and fewer sends.
+	bOk &= curl_easy_setopt(Easy, CURLOPT_UPLOAD_BUFFERSIZE, UploadBufferSize) == CURLE_OK;
 	return bOk;
 }

@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "Interfaces/IHttpRequest.h"
+#include "Serialization/Archive.h"
 
 #include <curl/curl.h>
 
@@ -19,6 +20,9 @@ struct FCurlRequestSetup
 	/** "Name: Value" lines, plus the lines that keep libcurl from adding headers of its own. */
 	std::vector<std::string> HeaderLines;
 	TArray<uint8> Body;
+	/** A streamed body, read by the worker in place of Body. */
+	TSharedPtr<FArchive, ESPMode::ThreadSafe> BodyStream;
+	int64 BodyStreamSize = 0;
 	long TimeoutMs = 0;
 	long ConnectTimeoutMs = 0;
 };
@@ -50,7 +54,12 @@ public:
 	TArray<uint8> ResponseBody;
 	uint64 LastQueuedSent = 0;
 	uint64 LastQueuedReceived = 0;
+	/** The streamed body could not be read: the run was ended for that. */
+	bool bBodyReadFailed = false;
 
 	/** Creates and configures the libcurl handle; false when libcurl refuses the setup. */
 	bool CreateEasyHandle(const char* UserAgent);
+
+private:
+	bool SetBodyOptions();
 };

@@ -17,5 +17,6 @@ public:
 	virtual TArray<FString> GetAllHeaders() const = 0;
 	virtual FString GetContentType() const = 0;
 	virtual uint64 GetContentLength() const = 0;
+	/** The content held in memory; empty for a request whose body is streamed. */
 	virtual const TArray<uint8>& GetContent() const = 0;
 };

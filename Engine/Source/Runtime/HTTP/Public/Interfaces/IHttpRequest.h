@@ -43,6 +43,7 @@ enum class EHttpFailureReason : uint8
 	Other,
 };
 
+class FArchive;
 class IHttpRequest;
 typedef TSharedPtr<IHttpRequest, ESPMode::ThreadSafe> FHttpRequestPtr;
 typedef TSharedRef<IHttpRequest, ESPMode::ThreadSafe> FHttpRequestRef;
@@ -70,6 +71,15 @@ public:
 	virtual void SetContent(TArray<uint8>&& ContentPayload) = 0;
 	/** The body as UTF-8. */
 	virtual void SetContentAsString(const FString& ContentString) = 0;
+	/**
+	 * The body is read from Stream while the request is sent, TotalSize() bytes from its start (every run starts
+	 * over), on the module's worker thread: nobody else touches Stream until the request completes. The request
+	 * goes out with that Content-Length. A read that fails (the stream's error flag) ends the request without a
+	 * response. False (and nothing changes) while the request is running.
+	 */
+	virtual bool SetContentFromStream(TSharedRef<FArchive, ESPMode::ThreadSafe> Stream) = 0;
+	/** The body is the file, opened now and read in blocks while the request is sent; false when it cannot be opened. */
+	virtual bool SetContentAsStreamedFile(const FString& Filename) = 0;
 	/** Sends the header exactly as given (also when empty); replaces an earlier value. */
 	virtual void SetHeader(const FString& HeaderName, const FString& HeaderValue) = 0;
 	/** Adds to the header's value, separated by ", ". */

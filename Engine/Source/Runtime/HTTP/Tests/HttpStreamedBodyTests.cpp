@@ -1,0 +1,126 @@
+#include "HttpTestHelpers.h"
+
+#include "ScopedTempDir.h"
+#include "Serialization/MemoryReader.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+	std::string MakePattern(size_t Size)
+	{
+		std::string Bytes(Size, '\0');
+		for (size_t Index = 0; Index < Size; ++Index)
+		{
+			Bytes[Index] = static_cast<char>(Index * 7 + Index / 65536);
+		}
+		return Bytes;
+	}
+
+	FString WriteFile(const std::filesystem::path& Path, const std::string& Bytes)
+	{
+		std::ofstream(Path, std::ios::binary).write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+		return ToFString(Path.string());
+	}
+
+	std::string ToBytes(const TArray<uint8>& Content)
+	{
+		return std::string(reinterpret_cast<const char*>(Content.GetData()), Content.Num());
+	}
+
+	class FHttpStreamedBodyTest : public FHttpTest
+	{
+	protected:
+		TestSupport::FScopedTempDir TempDir{"HttpStreamedBody"};
+	};
+
+	TEST_F(FHttpStreamedBodyTest, AStreamedFileGoesOutWholeWithItsLengthEveryRun)
+	{
+		const std::string Bytes = MakePattern(8 * 1024 * 1024 + 3);
+		const FString Path = WriteFile(TempDir.GetPath() / "body.bin", Bytes);
+		FRecordedRequest Record;
+		TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeRequest(TEXT("POST"), "/echo");
+		Request->SetHeader(TEXT("Content-Type"), TEXT("application/octet-stream"));
+		ASSERT_TRUE(Request->SetContentAsStreamedFile(Path));
+		EXPECT_EQ(Request->GetContentLength(), Bytes.size());
+		EXPECT_EQ(Request->GetContent().Num(), 0) << "nothing held in memory";
+
+		ASSERT_TRUE(RunToCompletion(*Request, Record));
+		ASSERT_TRUE(Record.Response.IsValid());
+		EXPECT_TRUE(ToBytes(Record.Response->GetContent()) == Bytes);
+		EXPECT_EQ(Record.LastSent, Bytes.size()) << "progress reaches the body's size";
+		EXPECT_EQ(Record.Events.Last(), TEXT("complete"));
+
+		ASSERT_TRUE(Request->ProcessRequest()) << "a second run sends the stream from its start";
+		ASSERT_TRUE(PumpGameThreadUntil([&]() { return Record.Completions == 2; }));
+		const std::vector<FakeContent::FFakeRequest> Received = Server.GetRequests("/echo");
+		ASSERT_EQ(Received.size(), 2u);
+		for (const FakeContent::FFakeRequest& Sent : Received)
+		{
+			EXPECT_TRUE(Sent.Body == Bytes);
+			EXPECT_EQ(Sent.GetHeader("Content-Length"), std::to_string(Bytes.size()));
+			EXPECT_FALSE(Sent.FindHeader("Transfer-Encoding"));
+			EXPECT_FALSE(Sent.FindHeader("Expect"));
+		}
+	}
+
+	TEST_F(FHttpStreamedBodyTest, AStreamStartsOverWhenARedirectKeepsTheBody)
+	{
+		Server.Route("POST", "/moved", [](const FakeContent::FFakeRequest&, FakeContent::FFakeResponse& Response)
+		{
+			Response.SetText("", "text/plain", 307);
+			Response.AddHeader("Location", "/echo");
+		});
+		const std::string Bytes = MakePattern(300 * 1024);
+		TArray<uint8> Source;
+		Source.Append(reinterpret_cast<const uint8*>(Bytes.data()), static_cast<int32>(Bytes.size()));
+		FRecordedRequest Record;
+		TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeRequest(TEXT("POST"), "/moved");
+		ASSERT_TRUE(Request->SetContentFromStream(MakeShared<FMemoryReader, ESPMode::ThreadSafe>(Source)));
+		ASSERT_TRUE(RunToCompletion(*Request, Record));
+
+		ASSERT_TRUE(Record.Response.IsValid());
+		EXPECT_EQ(Record.Response->GetResponseCode(), 200);
+		EXPECT_TRUE(ToBytes(Record.Response->GetContent()) == Bytes);
+	}
+
+	TEST_F(FHttpStreamedBodyTest, AFileThatShrinksWhileSentEndsTheRequestWithoutAResponse)
+	{
+		const std::filesystem::path File = TempDir.GetPath() / "shrinking.bin";
+		const FString Path = WriteFile(File, MakePattern(16 * 1024 * 1024));
+		FRecordedRequest Record;
+		TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeRequest(TEXT("POST"), "/echo");
+		ASSERT_TRUE(Request->SetContentAsStreamedFile(Path));
+		std::filesystem::resize_file(File, 1024 * 1024);
+		ASSERT_TRUE(RunToCompletion(*Request, Record));
+
+		EXPECT_FALSE(Record.bConnected);
+		EXPECT_FALSE(Record.Response.IsValid());
+		EXPECT_EQ(Request->GetStatus(), EHttpRequestStatus::Failed);
+		EXPECT_EQ(Request->GetFailureReason(), EHttpFailureReason::Other);
+		EXPECT_TRUE(Server.GetRequests("/echo").empty()) << "the server never got a whole request";
+	}
+
+	TEST_F(FHttpStreamedBodyTest, TheBodyCannotChangeWhileTheRequestRuns)
+	{
+		TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeRequest(TEXT("POST"), "/echo");
+		EXPECT_FALSE(Request->SetContentAsStreamedFile(ToFString((TempDir.GetPath() / "missing.bin").string())));
+		const FString Path = WriteFile(TempDir.GetPath() / "body.bin", "streamed");
+		ASSERT_TRUE(Request->SetContentAsStreamedFile(Path));
+		Request->SetContentAsString(TEXT("in memory"));
+		EXPECT_EQ(Request->GetContentLength(), 9u) << "the last content set wins";
+		ASSERT_TRUE(Request->SetContentAsStreamedFile(Path));
+
+		Server.SetFault("/echo", FakeContent::FFakeFault::Delayed(std::chrono::milliseconds(200)));
+		FRecordedRequest Record;
+		Record.Bind(*Request);
+		ASSERT_TRUE(Request->ProcessRequest());
+		EXPECT_FALSE(Request->SetContentAsStreamedFile(Path));
+		const TArray<uint8> Other;
+		EXPECT_FALSE(Request->SetContentFromStream(MakeShared<FMemoryReader, ESPMode::ThreadSafe>(Other)));
+		ASSERT_TRUE(PumpGameThreadUntil([&]() { return Record.IsComplete(); }));
+		ASSERT_TRUE(Record.Response.IsValid());
+		EXPECT_EQ(ToStd(Record.Response->GetContentAsString()), "streamed");
+	}
+}
