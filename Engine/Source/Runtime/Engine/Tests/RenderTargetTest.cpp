@@ -96,6 +96,30 @@ TEST_F(RenderTargetTest, CreationAndCanvasesRefuseWhatCannotBeDrawn)
 	EXPECT_EQ(Canvas, nullptr);
 }
 
+// One canvas per world, as many sessions as there are draws: drawing does not pile up objects.
+TEST_F(RenderTargetTest, EverySessionOfAWorldDrawsThroughItsOneCanvas)
+{
+	UTextureRenderTarget2D* Target = UKismetRenderingLibrary::CreateRenderTarget2D(World, 4, 1, RTF_RGBA16f, FLinearColor(0.f, 0.f, 0.f, 1.f));
+	UCanvas* Canvases[2] = {};
+	for (UCanvas*& Canvas : Canvases)
+	{
+		FVector2D Size;
+		FDrawToRenderTargetContext Context;
+		UKismetRenderingLibrary::BeginDrawCanvasToRenderTarget(World, Target, Canvas, Size, Context);
+		UKismetRenderingLibrary::EndDrawCanvasToRenderTarget(World, Context);
+	}
+	ASSERT_NE(Canvases[0], nullptr);
+	EXPECT_EQ(Canvases[1], Canvases[0]);
+	EXPECT_EQ(Canvases[0]->GetOuter(), World);
+	EXPECT_EQ(FStandInRendering::GetCounters().CanvasDraws, 2);
+
+	// Once its session has ended the canvas no longer reaches the target.
+	Canvases[0]->K2_DrawLine(FVector2D(1.0, 0.0), FVector2D(1.0, 1.0), 1.f, FLinearColor::White);
+	TArray<FFloat16Color> Texels;
+	ASSERT_TRUE(Target->GameThread_GetRenderTargetResource()->ReadFloat16Pixels(Texels));
+	EXPECT_EQ(Texels[0].R.GetFloat(), 0.f);
+}
+
 TEST_F(RenderTargetTest, DynamicMaterialsKeepTheirParametersAndFallBackToTheParent)
 {
 	UMaterial* Base = NewObject<UMaterial>();

@@ -1,5 +1,6 @@
 #include "Engine/Canvas.h"
 
+#include "Engine/World.h"
 #include "Testing/StandInRendering.h"
 #include "TextureResource.h"
 
@@ -11,6 +12,15 @@ namespace
 		OutFirst = FMath::CeilToInt(static_cast<float>(Low - 0.5));
 		OutEnd = FMath::CeilToInt(static_cast<float>(High - 0.5));
 	}
+}
+
+UCanvas* UWorld::GetCanvasForDrawMaterialToRenderTarget()
+{
+	if (!CanvasForDrawMaterialToRenderTarget)
+	{
+		CanvasForDrawMaterialToRenderTarget = NewObject<UCanvas>(this);
+	}
+	return CanvasForDrawMaterialToRenderTarget;
 }
 
 void UCanvas::SetStandInTarget(FTextureRenderTargetResource* InTarget)

@@ -56,7 +56,7 @@ void UKismetRenderingLibrary::BeginDrawCanvasToRenderTarget(UObject* WorldContex
 	{
 		return;
 	}
-	Canvas = NewObject<UCanvas>(World);
+	Canvas = World->GetCanvasForDrawMaterialToRenderTarget();
 	Canvas->SetStandInTarget(Resource);
 	Size = FVector2D(TextureRenderTarget->SizeX, TextureRenderTarget->SizeY);
 	Context.RenderTarget = TextureRenderTarget;

@@ -17,6 +17,7 @@
 #include "World.generated.h"
 
 class APawn;
+class UCanvas;
 class FSceneInterface;
 class ULevel;
 class UPrimitiveComponent;
@@ -165,6 +166,8 @@ public:
 		return Cast<T>(SpawnActor(Class, &Transform, SpawnParameters));
 	}
 	bool DestroyActor(AActor* Actor, bool bNetForce = false, bool bShouldModifyLevel = true);
+	// The canvas that Blueprint draws into render targets go through: created on first use, then the same every time.
+	UCanvas* GetCanvasForDrawMaterialToRenderTarget();
 	// The world's actors in spawn order (TActorIterator walks these).
 	const TArray<AActor*>& GetStandInActors() const { return Actors; }
 
@@ -212,6 +215,9 @@ private:
 		const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam, bool bMulti) const;
 	void RecordQuery(const FVector& Start, const FVector& End, const FQuat& Rot, ECollisionChannel TraceChannel, const FCollisionShape& CollisionShape,
 		const FCollisionQueryParams& Params, bool bMulti) const;
+
+	UPROPERTY(Transient)
+	TObjectPtr<UCanvas> CanvasForDrawMaterialToRenderTarget = nullptr;
 
 	TArray<AActor*> Actors;
 	FSubsystemCollection<UWorldSubsystem> SubsystemCollection;
