@@ -7,6 +7,7 @@
 #include "Misc/Paths.h"
 #include "VandelHttp.h"
 #include "VandelJson.h"
+#include "VandelMultipartStream.h"
 #include "VandelSafeName.h"
 
 namespace
@@ -17,6 +18,13 @@ namespace
 	FString GetPakFileName(const FString& ChunkId)
 	{
 		return FString::Printf(TEXT("pakchunk%s-Windows.pak"), *ChunkId);
+	}
+
+	/** The ending of an upload whose pak could not be opened or read through. */
+	FString GetPakReadFailure(const FString& ChunkId, const FString& PakPath)
+	{
+		UE_LOG(LogTemp, Error, TEXT("[Vandel] 读取文件失败: %s"), *PakPath);
+		return FString::Printf(TEXT("Chunk %s: 读取 pak 文件失败"), *ChunkId);
 	}
 
 	void AddAdminHeaders(const FHttpRequestRef& Request, const FString& CookieHeader)
@@ -107,18 +115,19 @@ void FVandelUploader::SendPakUpload()
 	const FString PakPath = TransferState.LocalFull[0];
 	const FString PakFileName = FPaths::GetCleanFilename(PakPath);
 	const FString Boundary = FGuid::NewGuid().ToString(EGuidFormats::Digits);
-	TArray<uint8> Body;
-	if (!BuildMultipartBody({{TEXT("filename"), PakFileName}, {TEXT("chunk_id"), ChunkId}}, {{TEXT("pak_file"), PakPath}}, Boundary, Body))
+	// The pak is read from disk while it is sent: it may be far larger than what memory should hold at once.
+	const TSharedPtr<FVandelMultipartStream, ESPMode::ThreadSafe> Body = FVandelMultipartStream::Open({{TEXT("filename"), PakFileName}, {TEXT("chunk_id"), ChunkId}}, TEXT("pak_file"), PakPath, Boundary);
+	if (!Body.IsValid())
 	{
-		FinishTransfer(false, FString::Printf(TEXT("Chunk %s: 读取 pak 文件失败"), *ChunkId));
+		FinishTransfer(false, GetPakReadFailure(ChunkId, PakPath));
 		return;
 	}
 
 	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("POST"), JoinUrl(TransferState.ServerUrl, TEXT("/admin/developer/confirm-overwrite")));
 	Request->SetHeader(TEXT("Content-Type"), FString::Printf(TEXT("multipart/form-data; boundary=%s"), *Boundary));
 	AddAdminHeaders(Request, TransferState.CookieHeader);
-	const uint64 BodySize = Body.Num();
-	Request->SetContent(MoveTemp(Body));
+	const uint64 BodySize = Body->TotalSize();
+	Request->SetContentFromStream(Body.ToSharedRef());
 	const int32 Serial = TransferSerial;
 	Request->OnRequestProgress64().BindLambda([Serial, BodySize](FHttpRequestPtr, uint64 BytesSent, uint64)
 	{
@@ -129,13 +138,19 @@ void FVandelUploader::SendPakUpload()
 		const float Share = BodySize > 0 ? static_cast<float>(static_cast<double>(BytesSent) / static_cast<double>(BodySize)) : 0.0f;
 		SetProgress(0, Share, FString::Printf(TEXT("正在上传 pak (%d%%)..."), static_cast<int32>(Share * 100.0f)));
 	});
-	Request->OnProcessRequestComplete().BindLambda([Serial](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnectedSuccessfully)
+	Request->OnProcessRequestComplete().BindLambda([Serial, Body, PakPath](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnectedSuccessfully)
 	{
 		if (!IsCurrentTransfer(Serial))
 		{
 			return;
 		}
 		const FString ChunkId = TransferState.ChunkId;
+		// The HTTP worker is done with the body once the request has completed.
+		if (Body->IsError())
+		{
+			FinishTransfer(false, GetPakReadFailure(ChunkId, PakPath));
+			return;
+		}
 		if (!bConnectedSuccessfully || !Response.IsValid())
 		{
 			FinishTransfer(false, FString::Printf(TEXT("Chunk %s: %s"), *ChunkId, TEXT("上传失败（无法连接服务器）")));

@@ -1,7 +1,9 @@
 #include "VandelUploader.h"
 #include "VandelLogin.h"
+#include "VandelMultipartStream.h"
 #include "VandelTestPackaging.h"
 #include "VandelTestWorld.h"
+#include "HAL/FileFaultInjection.h"
 #include "HAL/FileManager.h"
 #include "HAL/PlatformTime.h"
 #include "Misc/AutomationTest.h"
@@ -59,9 +61,14 @@ namespace
 		return Record;
 	}
 
+	FString GetPakPath(const FString& ChunkId)
+	{
+		return FPaths::Combine(FPaths::ConvertRelativePathToFull(FPaths::ProjectDir()), TEXT("vandelcache/Paks"), ChunkId, FString::Printf(TEXT("pakchunk%s-Windows.pak"), *ChunkId));
+	}
+
 	FString WritePak(const FString& ChunkId, const FString& Content)
 	{
-		const FString Path = FPaths::Combine(FPaths::ConvertRelativePathToFull(FPaths::ProjectDir()), TEXT("vandelcache/Paks"), ChunkId, FString::Printf(TEXT("pakchunk%s-Windows.pak"), *ChunkId));
+		const FString Path = GetPakPath(ChunkId);
 		FFileHelper::SaveStringToFile(Content, *Path, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM);
 		return Path;
 	}
@@ -218,6 +225,96 @@ bool FVandelPakUploadFailuresTest::RunTest(const FString& Parameters)
 	World.Server->Close();
 	const TSharedRef<FUploadRecord> Offline = UploadToEnd(TEXT("61"), World.Server->GetBaseUrl());
 	TestEqual(TEXT("no connection"), Offline->Done.Message, FString(TEXT("无法检查服务器版本，请检查网络/服务器")));
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPakUploadUnreadablePakTest, "Vandel.PakUpload.PakGoneOrUnreadableWhenSent", UploadTestFlags)
+
+bool FVandelPakUploadUnreadablePakTest::RunTest(const FString& Parameters)
+{
+	FVandelServerWorld World(*this);
+	if (!World.Server || !TestTrue(TEXT("logged in"), World.LogInAsDeveloper()->bOk))
+	{
+		return false;
+	}
+	// The pak is opened only when the upload is sent: here, after the check's slow reply.
+	FVandelServerFault SlowCheck = FVandelServerFault::Reply(200, TEXT("{\"exists\": false}"));
+	SlowCheck.DelayMilliseconds = 300;
+	World.Server->SetFault(CheckPath, SlowCheck);
+	struct FCase
+	{
+		const TCHAR* Name;
+		TFunction<void(const FString&)> Spoil;
+	};
+	const FCase Cases[] = {
+		{TEXT("deleted meanwhile"), [](const FString& Path) { IFileManager::Get().Delete(*Path); }},
+		{TEXT("unreadable"), [](const FString& Path) { FFileFaultInjection::MarkUnreadable(Path); }},
+	};
+	// Each case logs the error line with the pak's path once.
+	AddExpectedError(FString(TEXT("[Vandel] 读取文件失败: ")) + GetPakPath(TEXT("61")), EAutomationExpectedErrorFlags::Contains, UE_ARRAY_COUNT(Cases));
+	for (const FCase& Case : Cases)
+	{
+		const FString PakPath = WritePak(TEXT("61"), TEXT("pak"));
+		const TSharedRef<FUploadRecord> Record = StartUpload(TEXT("61"), World.Server->GetBaseUrl());
+		Case.Spoil(PakPath);
+		PumpUntil([&Record]() { return Record->Done.Calls > 0; });
+		FFileFaultInjection::Clear(PakPath);
+		const FString What = FString(Case.Name) + TEXT(": ");
+		TestEqual(What + TEXT("message"), Record->Done.Message, FString(TEXT("Chunk 61: 读取 pak 文件失败")));
+		TestEqual(What + TEXT("last progress"), Record->Progress.Num() > 0 ? Record->Progress.Last().Fraction : -1.0f, 0.0f);
+	}
+	TestEqual(TEXT("nothing was uploaded"), World.Server->GetRequests(UploadPath).Num(), 0);
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelMultipartStreamTest, "Vandel.PakUpload.StreamedBody", UploadTestFlags)
+
+bool FVandelMultipartStreamTest::RunTest(const FString& Parameters)
+{
+	FVandelTestProject Project;
+	const FString Path = FPaths::Combine(Project.GetScratchDir(), TEXT("pakchunk7-Windows.pak"));
+	FString Content;
+	for (int32 Index = 0; Index < 1000; ++Index)
+	{
+		Content += TEXT("0123456789");
+	}
+	FFileHelper::SaveStringToFile(Content, *Path, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM);
+	const FString Head = TEXT("--B\r\nContent-Disposition: form-data; name=\"chunk_id\"\r\n\r\n7\r\n")
+		TEXT("--B\r\nContent-Disposition: form-data; name=\"pak_file\"; filename=\"pakchunk7-Windows.pak\"\r\nContent-Type: application/octet-stream\r\n\r\n");
+	const FString Expected = Head + Content + TEXT("\r\n--B--\r\n");
+	const auto ReadText = [](FArchive& Stream, int64 Count, int64 Block)
+	{
+		TArray<uint8> Bytes;
+		Bytes.SetNumZeroed(Count);
+		for (int64 Done = 0; Done < Count; Done += Block)
+		{
+			Stream.Serialize(Bytes.GetData() + Done, FMath::Min(Block, Count - Done));
+		}
+		return FString::FromUtf8(reinterpret_cast<const char*>(Bytes.GetData()), Bytes.Num());
+	};
+
+	const TSharedPtr<FVandelMultipartStream, ESPMode::ThreadSafe> Stream = FVandelMultipartStream::Open({{TEXT("chunk_id"), TEXT("7")}}, TEXT("pak_file"), Path, TEXT("B"));
+	if (!TestTrue(TEXT("opened"), Stream.IsValid()))
+	{
+		return false;
+	}
+	TestEqual(TEXT("size"), Stream->TotalSize(), static_cast<int64>(Expected.Len()));
+	TestEqual(TEXT("read in odd blocks"), ReadText(*Stream, Stream->TotalSize(), 333), Expected);
+	TestTrue(TEXT("at the end"), Stream->AtEnd() && !Stream->IsError());
+	Stream->Seek(Head.Len() - 5);
+	TestEqual(TEXT("from the head into the file"), ReadText(*Stream, 10, 10), Expected.Mid(Head.Len() - 5, 10));
+	Stream->Seek(Head.Len() + Content.Len() - 4);
+	TestEqual(TEXT("from the file into the end"), ReadText(*Stream, 8, 3), Expected.Mid(Head.Len() + Content.Len() - 4, 8));
+	Stream->Seek(0);
+	TestEqual(TEXT("from the start again"), ReadText(*Stream, Stream->TotalSize(), 4096), Expected);
+	ReadText(*Stream, 1, 1);
+	TestTrue(TEXT("reading past the end is an error"), Stream->IsError());
+
+	const TSharedPtr<FVandelMultipartStream, ESPMode::ThreadSafe> Shrinking = FVandelMultipartStream::Open({}, TEXT("pak_file"), Path, TEXT("B"));
+	FFileHelper::SaveStringToFile(TEXT("short"), *Path);
+	ReadText(*Shrinking, Shrinking->TotalSize(), 4096);
+	TestTrue(TEXT("a file that shrank after opening is an error"), Shrinking->IsError());
+	TestFalse(TEXT("a missing file is not opened"), FVandelMultipartStream::Open({}, TEXT("pak_file"), Path + TEXT(".missing"), TEXT("B")).IsValid());
 	return true;
 }
 
