@@ -1,29 +1,362 @@
 #include "AnimNode_BounzelPhysics.h"
 
+#include "AnimationRuntime.h"
+#include "BounzelPhysicsLimitsDataAsset.h"
+#include "BounzelPhysicsStats.h"
+#include "PhysicsEngine/PhysicsAsset.h"
+
+namespace BounzelPhysics::Collision
+{
+	// A bone centre this close to a limit's centre or axis has no direction to be pushed along.
+	constexpr double DirectionTolerance = 1e-4;
+
+	// The limit's offset applied in its driving bone's frame, as a component-space transform.
+	FTransform GetOffsetTransformOnBone(const FCollisionLimitBase& Limit, FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer,
+		const FTransform& ComponentTransform)
+	{
+		const FCompactPoseBoneIndex BoneIndex = Limit.DrivingBone.GetCompactPoseIndex(BoneContainer);
+		FTransform Transform = Output.Pose.GetComponentSpaceTransform(BoneIndex);
+		FAnimationRuntime::ConvertCSTransformToBoneSpace(ComponentTransform, Output.Pose, Transform, BoneIndex, BCS_BoneSpace);
+		Transform.SetRotation(Limit.OffsetRotation.Quaternion() * Transform.GetRotation());
+		Transform.SetTranslation(Transform.GetTranslation() + Limit.OffsetLocation);
+		FAnimationRuntime::ConvertBoneSpaceTransformToCS(ComponentTransform, Output.Pose, Transform, BoneIndex, BCS_BoneSpace);
+		return Transform;
+	}
+
+	// Places a sphere, capsule or box: on its driving bone when that bone is evaluable, disabled otherwise.
+	void PlaceOnDrivingBone(const FAnimNode_BounzelPhysics& Node, FCollisionLimitBase& Limit, FComponentSpacePoseContext& Output,
+		const FBoneContainer& BoneContainer, const FTransform& ComponentTransform)
+	{
+		if (!Limit.DrivingBone.IsValidToEvaluate(BoneContainer))
+		{
+			Limit.bEnable = false;
+			return;
+		}
+		const FTransform Transform = Node.ConvertSimulationSpaceTransform(Output, EBounzelPhysicsSimulationSpace::ComponentSpace, Node.SimulationSpace,
+			GetOffsetTransformOnBone(Limit, Output, BoneContainer, ComponentTransform));
+		Limit.Location = Transform.GetTranslation();
+		Limit.Rotation = Transform.GetRotation();
+		Limit.bEnable = true;
+	}
+
+	template <typename TLimit>
+	void RemoveLimitsOfSource(TArray<TLimit>& Limits, ECollisionSourceType SourceType)
+	{
+		Limits.RemoveAll([SourceType](const TLimit& Limit) { return Limit.SourceType == SourceType; });
+	}
+
+	// Copies of the asset's limits are stamped as the asset's, whatever the asset says, so that the next refill removes them.
+	template <typename TLimit>
+	void AppendDataAssetLimits(TArray<TLimit>& Limits, const TArray<TLimit>& AssetLimits)
+	{
+		const int32 FirstNew = Limits.Num();
+		Limits.Append(AssetLimits);
+		for (int32 Index = FirstNew; Index < Limits.Num(); ++Index)
+		{
+			Limits[Index].SourceType = ECollisionSourceType::DataAsset;
+		}
+	}
+
+	template <typename TLimit>
+	void InitializeDrivingBones(TArray<TLimit>& Limits, const FBoneContainer& BoneContainer)
+	{
+		for (TLimit& Limit : Limits)
+		{
+			Limit.DrivingBone.Initialize(BoneContainer);
+		}
+	}
+
+	template <typename TLimit>
+	TLimit& AddPhysicsAssetLimit(TArray<TLimit>& Limits, const FBoneReference& DrivingBone, const FVector& Center)
+	{
+		TLimit& Limit = Limits.AddDefaulted_GetRef();
+		Limit.DrivingBone = DrivingBone;
+		Limit.OffsetLocation = Center;
+		Limit.SourceType = ECollisionSourceType::PhysicsAsset;
+		return Limit;
+	}
+
+	// The push direction of a bone whose centre coincides with the box centre: towards the nearest face, X winning every
+	// tie and Y winning a tie with Z.
+	FVector GetNearestFaceDirection(const FVector& LocalPosition, const FVector& HalfSize)
+	{
+		const FVector FaceDistance = HalfSize - LocalPosition.GetAbs();
+		const auto Sign = [](double Value) { return Value >= 0.0 ? 1.0 : -1.0; };
+		if (FaceDistance.X <= FaceDistance.Y && FaceDistance.X <= FaceDistance.Z)
+		{
+			return FVector(Sign(LocalPosition.X), 0.0, 0.0);
+		}
+		if (FaceDistance.Y > FaceDistance.Z)
+		{
+			return FVector(0.0, 0.0, Sign(LocalPosition.Z));
+		}
+		return FVector(0.0, Sign(LocalPosition.Y), 0.0);
+	}
+
+	double GetSquaredDistanceToBox(const FVector& LocalPosition, const FVector& HalfSize)
+	{
+		double DistanceSquared = 0.0;
+		for (int32 Axis = 0; Axis < 3; ++Axis)
+		{
+			if (LocalPosition[Axis] < -HalfSize[Axis])
+			{
+				DistanceSquared += FMath::Square(LocalPosition[Axis] + HalfSize[Axis]);
+			}
+			else if (LocalPosition[Axis] > HalfSize[Axis])
+			{
+				DistanceSquared += FMath::Square(LocalPosition[Axis] - HalfSize[Axis]);
+			}
+		}
+		return DistanceSquared;
+	}
+}
+
 void FAnimNode_BounzelPhysics::UpdateSphericalLimits(
 	TArray<FSphericalLimit>& Limits, FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
 {
+	for (FSphericalLimit& Limit : Limits)
+	{
+		SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdateSphericalLimit);
+		BounzelPhysics::Collision::PlaceOnDrivingBone(*this, Limit, Output, BoneContainer, ComponentTransform);
+	}
 }
 
 void FAnimNode_BounzelPhysics::UpdateCapsuleLimits(
 	TArray<FCapsuleLimit>& Limits, FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
 {
+	for (FCapsuleLimit& Limit : Limits)
+	{
+		SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdateCapsuleLimit);
+		BounzelPhysics::Collision::PlaceOnDrivingBone(*this, Limit, Output, BoneContainer, ComponentTransform);
+	}
 }
 
 void FAnimNode_BounzelPhysics::UpdateBoxLimits(
 	TArray<FBoxLimit>& Limits, FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
 {
+	for (FBoxLimit& Limit : Limits)
+	{
+		SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdateBoxLimit);
+		BounzelPhysics::Collision::PlaceOnDrivingBone(*this, Limit, Output, BoneContainer, ComponentTransform);
+	}
 }
 
 void FAnimNode_BounzelPhysics::UpdatePlanerLimits(
 	TArray<FPlanarLimit>& Limits, FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
 {
+	for (FPlanarLimit& Limit : Limits)
+	{
+		SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdatePlanerLimit);
+		FTransform ComponentSpaceTransform;
+		if (Limit.DrivingBone.IsValidToEvaluate(BoneContainer))
+		{
+			ComponentSpaceTransform = BounzelPhysics::Collision::GetOffsetTransformOnBone(Limit, Output, BoneContainer, ComponentTransform);
+		}
+		else if (Limit.DrivingBone.BoneName != NAME_None)
+		{
+			Limit.bEnable = false;
+			continue;
+		}
+		else
+		{
+			// A plane without a driving bone stands at its offsets in component space.
+			ComponentSpaceTransform = FTransform(Limit.OffsetRotation.Quaternion(), Limit.OffsetLocation);
+		}
+		const FTransform Transform =
+			ConvertSimulationSpaceTransform(Output, EBounzelPhysicsSimulationSpace::ComponentSpace, SimulationSpace, ComponentSpaceTransform);
+		Limit.Location = Transform.GetTranslation();
+		Limit.Rotation = Transform.GetRotation().GetNormalized();
+		const FVector Normal = Limit.Rotation.RotateVector(FVector::UpVector);
+		Limit.Plane = FPlane(Normal.X, Normal.Y, Normal.Z, Normal | Limit.Location);
+		Limit.bEnable = true;
+	}
+}
+
+void FAnimNode_BounzelPhysics::AdjustBySphereCollision(FBounzelPhysicsModifyBone& Bone, const TArray<FSphericalLimit>& Limits) const
+{
+	const float BoneRadius = Bone.PhysicsSettings.Radius;
+	for (const FSphericalLimit& Limit : Limits)
+	{
+		if (!Limit.bEnable || Limit.Radius <= 0.0f)
+		{
+			continue;
+		}
+		const FVector Offset = Bone.Location - Limit.Location;
+		const double DistanceSquared = Offset.SizeSquared();
+		const double Distance = FMath::Sqrt(DistanceSquared);
+		if (Limit.LimitType == ESphericalLimitType::Outer)
+		{
+			const float ContactRadius = BoneRadius + Limit.Radius;
+			if (DistanceSquared > FMath::Square(ContactRadius) || Distance <= BounzelPhysics::Collision::DirectionTolerance)
+			{
+				continue;
+			}
+			Bone.Location += Offset / Distance * (ContactRadius - Distance);
+			continue;
+		}
+		const float InnerRadius = FMath::Max(Limit.Radius - BoneRadius, 0.0f);
+		if (DistanceSquared < FMath::Square(InnerRadius))
+		{
+			continue;
+		}
+		Bone.Location = Distance > BounzelPhysics::Collision::DirectionTolerance ? Limit.Location + Offset / Distance * InnerRadius : Limit.Location;
+	}
+}
+
+void FAnimNode_BounzelPhysics::AdjustByCapsuleCollision(FBounzelPhysicsModifyBone& Bone, const TArray<FCapsuleLimit>& Limits) const
+{
+	const float BoneRadius = Bone.PhysicsSettings.Radius;
+	for (const FCapsuleLimit& Limit : Limits)
+	{
+		if (!Limit.bEnable || Limit.Radius <= 0.0f || Limit.Length <= 0.0f)
+		{
+			continue;
+		}
+		const FVector HalfAxis = Limit.Rotation.RotateVector(FVector::UpVector) * (Limit.Length * 0.5f);
+		const FVector SegmentStart = Limit.Location + HalfAxis;
+		const FVector SegmentEnd = Limit.Location - HalfAxis;
+		const float ContactRadius = BoneRadius + Limit.Radius;
+		if (FMath::PointDistToSegmentSquared(Bone.Location, SegmentStart, SegmentEnd) >= FMath::Square(ContactRadius))
+		{
+			continue;
+		}
+		const FVector ClosestPoint = FMath::ClosestPointOnSegment(Bone.Location, SegmentStart, SegmentEnd);
+		FVector Direction = (Bone.Location - ClosestPoint).GetSafeNormal();
+		if (Direction.IsNearlyZero(BounzelPhysics::Collision::DirectionTolerance))
+		{
+			// On the axis: out along the capsule's local X.
+			Direction = Limit.Rotation.RotateVector(FVector::ForwardVector);
+		}
+		Bone.Location = ClosestPoint + Direction * ContactRadius;
+	}
+}
+
+void FAnimNode_BounzelPhysics::AdjustByBoxCollision(FBounzelPhysicsModifyBone& Bone, const TArray<FBoxLimit>& Limits) const
+{
+	using namespace BounzelPhysics::Collision;
+	const float BoneRadius = Bone.PhysicsSettings.Radius;
+	for (const FBoxLimit& Limit : Limits)
+	{
+		if (!Limit.bEnable)
+		{
+			continue;
+		}
+		// A mirrored (negative) extent is the same box, as it is drawn.
+		const FVector HalfSize = Limit.Extent.GetAbs();
+		const FVector LocalPosition = Limit.Rotation.UnrotateVector(Bone.Location - Limit.Location);
+		if (GetSquaredDistanceToBox(LocalPosition, HalfSize) > FMath::Square(BoneRadius))
+		{
+			continue;
+		}
+		const FVector Clamped = LocalPosition.ComponentMax(-HalfSize).ComponentMin(HalfSize);
+		const FVector Outside = LocalPosition - Clamped;
+		FVector Direction;
+		if (!Outside.IsNearlyZero(DirectionTolerance))
+		{
+			if (Outside.Size() > BoneRadius)
+			{
+				continue;
+			}
+			Direction = Outside;
+		}
+		else if (!LocalPosition.IsNearlyZero(DirectionTolerance))
+		{
+			// Buried: pushed by the bone radius away from the box centre, which may leave it inside the box.
+			Direction = LocalPosition;
+		}
+		else
+		{
+			Direction = GetNearestFaceDirection(LocalPosition, HalfSize);
+		}
+		Bone.Location = Limit.Location + Limit.Rotation.RotateVector(Clamped + Direction.GetSafeNormal() * BoneRadius);
+	}
+}
+
+void FAnimNode_BounzelPhysics::AdjustByPlanerCollision(FBounzelPhysicsModifyBone& Bone, const TArray<FPlanarLimit>& Limits) const
+{
+	const float BoneRadius = Bone.PhysicsSettings.Radius;
+	for (const FPlanarLimit& Limit : Limits)
+	{
+		if (!Limit.bEnable)
+		{
+			continue;
+		}
+		const FVector Normal(Limit.Plane.X, Limit.Plane.Y, Limit.Plane.Z);
+		const FVector AlongNormal = Normal * ((Normal | Bone.Location) - Limit.Plane.W);
+		FVector Crossing;
+		const bool bContact = AlongNormal.SizeSquared() < FMath::Square(BoneRadius) ||
+			FMath::SegmentPlaneIntersection(Bone.Location, Bone.PrevLocation, Limit.Plane, Crossing);
+		if (bContact)
+		{
+			Bone.Location = Bone.Location - AlongNormal + Limit.Rotation.RotateVector(FVector::UpVector) * BoneRadius;
+		}
+	}
 }
 
 void FAnimNode_BounzelPhysics::ApplyLimitsDataAsset(const FBoneContainer& BoneContainer)
 {
+	using namespace BounzelPhysics::Collision;
+	RemoveLimitsOfSource(SphericalLimitsData, ECollisionSourceType::DataAsset);
+	RemoveLimitsOfSource(CapsuleLimitsData, ECollisionSourceType::DataAsset);
+	RemoveLimitsOfSource(BoxLimitsData, ECollisionSourceType::DataAsset);
+	RemoveLimitsOfSource(PlanarLimitsData, ECollisionSourceType::DataAsset);
+	if (!LimitsDataAsset)
+	{
+		return;
+	}
+	AppendDataAssetLimits(SphericalLimitsData, LimitsDataAsset->SphericalLimits);
+	AppendDataAssetLimits(CapsuleLimitsData, LimitsDataAsset->CapsuleLimits);
+	AppendDataAssetLimits(BoxLimitsData, LimitsDataAsset->BoxLimits);
+	AppendDataAssetLimits(PlanarLimitsData, LimitsDataAsset->PlanarLimits);
+	InitializeDrivingBones(SphericalLimitsData, BoneContainer);
+	InitializeDrivingBones(CapsuleLimitsData, BoneContainer);
+	InitializeDrivingBones(BoxLimitsData, BoneContainer);
+	InitializeDrivingBones(PlanarLimitsData, BoneContainer);
 }
 
 void FAnimNode_BounzelPhysics::ApplyPhysicsAsset(const FBoneContainer& BoneContainer)
 {
+	using namespace BounzelPhysics::Collision;
+	RemoveLimitsOfSource(SphericalLimitsData, ECollisionSourceType::PhysicsAsset);
+	RemoveLimitsOfSource(CapsuleLimitsData, ECollisionSourceType::PhysicsAsset);
+	RemoveLimitsOfSource(BoxLimitsData, ECollisionSourceType::PhysicsAsset);
+	if (!PhysicsAssetForLimits)
+	{
+		return;
+	}
+	for (const USkeletalBodySetup* BodySetup : PhysicsAssetForLimits->SkeletalBodySetups)
+	{
+		if (!BodySetup)
+		{
+			continue;
+		}
+		FBoneReference DrivingBone(BodySetup->BoneName);
+		DrivingBone.Initialize(BoneContainer);
+		if (!DrivingBone.IsValidToEvaluate(BoneContainer))
+		{
+			continue;
+		}
+		for (const FKSphereElem& Sphere : BodySetup->AggGeom.SphereElems)
+		{
+			FSphericalLimit& Limit = AddPhysicsAssetLimit(SphericalLimitsData, DrivingBone, Sphere.Center);
+			Limit.Radius = Sphere.Radius;
+			Limit.LimitType = ESphericalLimitType::Outer;
+		}
+		for (const FKSphylElem& Capsule : BodySetup->AggGeom.SphylElems)
+		{
+			FCapsuleLimit& Limit = AddPhysicsAssetLimit(CapsuleLimitsData, DrivingBone, Capsule.Center);
+			Limit.OffsetRotation = Capsule.Rotation;
+			Limit.Radius = Capsule.Radius;
+			Limit.Length = Capsule.Length;
+		}
+		for (const FKBoxElem& Box : BodySetup->AggGeom.BoxElems)
+		{
+			FBoxLimit& Limit = AddPhysicsAssetLimit(BoxLimitsData, DrivingBone, Box.Center);
+			Limit.OffsetRotation = Box.Rotation;
+			Limit.Extent = FVector(Box.X * 0.5f, Box.Y * 0.5f, Box.Z * 0.5f);
+		}
+	}
+	InitializeDrivingBones(SphericalLimitsData, BoneContainer);
+	InitializeDrivingBones(CapsuleLimitsData, BoneContainer);
+	InitializeDrivingBones(BoxLimitsData, BoneContainer);
 }

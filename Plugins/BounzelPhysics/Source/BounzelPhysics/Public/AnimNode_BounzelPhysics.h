@@ -23,6 +23,7 @@ class UBounzelPhysicsLimitsDataAsset;
 class UBounzelPhysicsSharedCollisionSubsystem;
 class UBounzelPhysics_CustomExternalForce;
 class UPhysicsAsset;
+class USkeletalMeshComponent;
 struct FBounzelPhysicsTestAccessor;
 
 /** ボーンのチェーンを慣性、重力、風、外力で揺らし、コリジョンとコンストレイントで形を保つ。
@@ -457,6 +458,14 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 	// bones outside the pose, and sorts by compact index without reordering equal entries.
 	static void FinalizeBoneTransforms(TArray<FBoneTransform>& InOutBoneTransforms);
 
+	// Collision: each push-out moves only the bone's Location out of the enabled limits, in array order.
+	void AdjustBySphereCollision(FBounzelPhysicsModifyBone& Bone, const TArray<FSphericalLimit>& Limits) const;
+	void AdjustByCapsuleCollision(FBounzelPhysicsModifyBone& Bone, const TArray<FCapsuleLimit>& Limits) const;
+	void AdjustByBoxCollision(FBounzelPhysicsModifyBone& Bone, const TArray<FBoxLimit>& Limits) const;
+	void AdjustByPlanerCollision(FBounzelPhysicsModifyBone& Bone, const TArray<FPlanarLimit>& Limits) const;
+	// Sweeps the bone's sphere from PrevLocation to Location through the world and stops it at the first hit it takes.
+	void AdjustByWorldCollision(FComponentSpacePoseContext& Output, FBounzelPhysicsModifyBone& Bone, const USkeletalMeshComponent* SkelComp);
+
 protected:
 	// FAnimNode_SkeletalControlBase interface
 	virtual void InitializeBoneReferences(const FBoneContainer& RequiredBones) override;
@@ -500,6 +509,8 @@ protected:
 	void UpdateSharedCollisionLimits(FComponentSpacePoseContext& Output);
 	void WriteSharedCollisionToSubsystem(FComponentSpacePoseContext& Output);
 	void AnimDrawDebug(FComponentSpacePoseContext& Output);
+	void AnimDrawDebugBox(FComponentSpacePoseContext& Output, const FVector& Location, const FQuat& Rotation, const FVector& Extent, const FColor& Color,
+		float Thickness) const;
 
 private:
 	bool ShouldReinitModifyBones() const;

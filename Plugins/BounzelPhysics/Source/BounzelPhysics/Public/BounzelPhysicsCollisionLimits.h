@@ -3,6 +3,7 @@
 
 #include "CoreMinimal.h"
 #include "BoneContainer.h"
+#include "BoneControllers/AnimNode_AnimDynamics.h"
 #include "BounzelPhysicsCollisionLimits.generated.h"
 
 UENUM()
@@ -108,6 +109,11 @@ struct BOUNZELPHYSICS_API FSphericalLimit : public FCollisionLimitBase
 	 Radius of the sphere. */
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "SphericalLimit", meta = (ClampMin = "0"))
 	float Radius = 5.0f;
+
+	/** ボーンを球の内側に保つか外側に保つか。
+	 Whether the bone stays inside or outside the sphere. */
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "SphericalLimit")
+	ESphericalLimitType LimitType = ESphericalLimitType::Outer;
 };
 
 USTRUCT(BlueprintType)
