@@ -4,6 +4,10 @@
 #include "CoreGlobals.h"
 #include "AnimGraphTestTypes.h"
 #include "Testing/AnimNodeTestRunner.h"
+#include "Tickable.h"
+
+#include <chrono>
+#include <future>
 
 class AnimNodeTestRunnerTest : public FAnimTestWorld
 {
@@ -113,4 +117,66 @@ TEST_F(AnimNodeTestRunnerTest, ManyComponentsOnWorkerThreadsGiveTheSameResultsAs
 		EXPECT_TRUE(GameThreadRunner.GetComponent(Index)->GetBoneLocation(TEXT("bone_02")).Equals(Expected, 1e-4));
 		EXPECT_TRUE(WorkerRunner.GetComponent(Index)->GetBoneLocation(TEXT("bone_02")).Equals(Expected, 1e-4));
 	}
+}
+
+namespace
+{
+	// Signals the end of the frame from the world's tickable objects.
+	class FFrameEndSignal : public FTickableGameObject
+	{
+	public:
+		explicit FFrameEndSignal(UWorld* InWorld)
+			: World(InWorld)
+		{
+		}
+
+		virtual void Tick(float DeltaTime) override
+		{
+			bSignalled = true;
+			Promise.set_value();
+		}
+		virtual bool IsTickable() const override { return !bSignalled; }
+		virtual UWorld* GetTickableGameObjectWorld() const override { return World; }
+		virtual TStatId GetStatId() const override { return TStatId(); }
+
+		std::shared_future<void> GetFuture() { return Promise.get_future().share(); }
+
+	private:
+		UWorld* World;
+		std::promise<void> Promise;
+		bool bSignalled = false;
+	};
+
+	// Evaluates once the frame's end has been signalled, or after a bound without it.
+	struct FAnimNode_TestLiftAtFrameEnd : public FAnimNode_TestLift
+	{
+		std::shared_future<void> FrameEnd;
+		bool bSawFrameEnd = false;
+
+		virtual void EvaluateSkeletalControl_AnyThread(FComponentSpacePoseContext& Output, TArray<FBoneTransform>& OutBoneTransforms) override
+		{
+			bSawFrameEnd = FrameEnd.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+			FAnimNode_TestLift::EvaluateSkeletalControl_AnyThread(Output, OutBoneTransforms);
+		}
+	};
+}
+
+TEST_F(AnimNodeTestRunnerTest, OverlappingWorkersEvaluateWhileTheFrameEndTicksAndFinishBeforeTheFrameReturns)
+{
+	FAnimNode_TestLiftAtFrameEnd Node;
+	Node.Bone.BoneName = TEXT("bone_02");
+	FFrameEndSignal Signal(World);
+	Node.FrameEnd = Signal.GetFuture();
+	FAnimNodeTestRunner Runner(World);
+	USkeletalMeshComponent* Component = SpawnMeshActor(MakeChainMesh());
+	Runner.AddNode(Component, Node);
+	Runner.Initialize();
+
+	Runner.Tick(0.5f, EAnimNodeTestThreading::WorkerThreadsOverlappingFrameEnd);
+
+	EXPECT_TRUE(Node.bSawFrameEnd);
+	EXPECT_EQ(Node.NumEvaluations, 1);
+	EXPECT_EQ(Node.NumEvaluationsOnGameThread, 0);
+	// The component took the evaluated pose before Tick returned: bone_02 is 20 up and has risen 5.
+	EXPECT_TRUE(Component->GetBoneLocation(TEXT("bone_02")).Equals(FVector(0.0, 0.0, 25.0)));
 }

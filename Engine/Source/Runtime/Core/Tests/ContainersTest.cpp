@@ -126,3 +126,18 @@ TEST(TArray, GetRefAddsReturnTheNewElementEvenWhenTheArrayGrows)
 	Numbers.AddZeroed_GetRef() = 7;
 	EXPECT_EQ(Numbers, TArray<int32>{7});
 }
+
+TEST(TTuple, KeysAMapByAllElementsAndHashesThemInOrder)
+{
+	using FKey = TTuple<FString, int32>;
+	EXPECT_EQ(GetTypeHash(FKey(TEXT("a"), 7)), HashCombineFast(GetTypeHash(FString(TEXT("a"))), GetTypeHash(7)));
+	EXPECT_EQ(GetTypeHash(TTuple<int32>(7)), GetTypeHash(7));
+
+	TMap<FKey, int32> Map;
+	Map.Add(FKey(TEXT("Skirt"), 1), 10);
+	Map.Add(FKey(TEXT("Skirt"), 2), 20);
+	Map.Add(FKey(TEXT("SKIRT"), 1), 11);
+	EXPECT_EQ(Map.Num(), 2);
+	EXPECT_EQ(Map.FindRef(FKey(TEXT("skirt"), 1)), 11);
+	EXPECT_EQ(Map.Find(FKey(TEXT("Skirt"), 3)), nullptr);
+}

@@ -22,20 +22,12 @@ namespace BounzelPhysics::Pipeline
 	constexpr int32 MaxSubdivisionCount = 10;
 	constexpr int32 DefaultInterBoneDummyWarningThreshold = 100;
 	constexpr int32 DefaultBridgeDummyWarningThreshold = 200;
-	constexpr int32 DefaultSharedCollisionInitRetryThreshold = 60;
-	constexpr int32 DefaultSharedCollisionInitRetryThrottleInterval = 60;
 
 	// A subdivision count above 10 becomes 10 and one below 1 becomes 0.
 	int32 ClampSubdivisionCount(int32 Count)
 	{
 		const int32 Capped = FMath::Min(Count, MaxSubdivisionCount);
 		return Capped < 1 ? 0 : Capped;
-	}
-
-	int32 ReadIntConsoleVariable(const TCHAR* Name, int32 Default)
-	{
-		const IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(Name);
-		return Variable ? Variable->GetInt() : Default;
 	}
 }
 
@@ -163,6 +155,7 @@ void FAnimNode_BounzelPhysics::OnInitializeAnimInstance(const FAnimInstanceProxy
 	const USkeletalMeshComponent* Component = InAnimInstance->GetSkelMeshComponent();
 	AActor* Owner = Component ? Component->GetOwner() : nullptr;
 	SharedCollisionOwnerActor = Owner;
+	UpdateSharedCollisionFamilyRoot();
 	LogContextAnimBPName = InAnimInstance->GetClass()->GetFName();
 	LogContextComponentName = Component ? Component->GetFName() : NAME_None;
 	LogContextActorName = Owner ? Owner->GetFName() : NAME_None;
@@ -280,7 +273,6 @@ void FAnimNode_BounzelPhysics::SetColliderStats() const
 
 void FAnimNode_BounzelPhysics::ResolveSharedCollision(FComponentSpacePoseContext& Output)
 {
-	using namespace BounzelPhysics::Pipeline;
 	if (!(bSharedCollisionSource || bUseSharedCollision) || !SharedCollisionGroupTag.IsValid())
 	{
 		return;
@@ -288,9 +280,8 @@ void FAnimNode_BounzelPhysics::ResolveSharedCollision(FComponentSpacePoseContext
 
 	if (!bSharedCollisionInitialized)
 	{
-		const int32 Threshold = ReadIntConsoleVariable(TEXT("a.AnimNode.BounzelPhysics.SharedCollision.InitRetryThreshold"), DefaultSharedCollisionInitRetryThreshold);
-		const int32 Interval = FMath::Max(
-			ReadIntConsoleVariable(TEXT("a.AnimNode.BounzelPhysics.SharedCollision.InitRetryThrottleInterval"), DefaultSharedCollisionInitRetryThrottleInterval), 1);
+		const int32 Threshold = CVarBounzelPhysicsSharedCollisionInitRetryThreshold.GetValueOnAnyThread();
+		const int32 Interval = FMath::Max(CVarBounzelPhysicsSharedCollisionInitRetryThrottleInterval.GetValueOnAnyThread(), 1);
 		if (bSharedCollisionInitThrottled)
 		{
 			if (++SharedCollisionInitRetryCount >= Interval)
@@ -353,7 +344,7 @@ void FAnimNode_BounzelPhysics::EvaluateSkeletalControl_AnyThread(FComponentSpace
 	using namespace BounzelPhysics::Pipeline;
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_Eval);
 
-	if (bSharedCollisionReinitRequested)
+	if (bSharedCollisionReinitRequested || IsSharedCollisionDetached())
 	{
 		ResetSharedCollision();
 	}

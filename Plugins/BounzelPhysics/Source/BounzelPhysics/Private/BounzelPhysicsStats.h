@@ -44,3 +44,13 @@ DECLARE_CYCLE_STAT_EXTERN(TEXT("BounzelPhysics_UpdateSphericalLimit"), STAT_Boun
 DECLARE_CYCLE_STAT_EXTERN(TEXT("BounzelPhysics_WarmUp"), STAT_BounzelPhysics_WarmUp, STATGROUP_Anim, );
 DECLARE_CYCLE_STAT_EXTERN(TEXT("BounzelPhysics_WorldCollision"), STAT_BounzelPhysics_WorldCollision, STATGROUP_Anim, );
 DECLARE_CYCLE_STAT_EXTERN(TEXT("BounzelPhysics_WriteSharedCollisionToSubsystem"), STAT_BounzelPhysics_WriteSharedCollisionToSubsystem, STATGROUP_Anim, );
+
+// The shared-collision registry.
+DECLARE_CYCLE_STAT_EXTERN(TEXT("BounzelPhysics_SharedCollision_FindEntry"), STAT_BounzelPhysics_SharedCollision_FindEntry, STATGROUP_Anim, );
+DECLARE_CYCLE_STAT_EXTERN(TEXT("BounzelPhysics_SharedCollision_FindOrCreateEntry"), STAT_BounzelPhysics_SharedCollision_FindOrCreateEntry, STATGROUP_Anim, );
+DECLARE_CYCLE_STAT_EXTERN(TEXT("BounzelPhysics_SharedCollision_GetOrCreateSlot"), STAT_BounzelPhysics_SharedCollision_GetOrCreateSlot, STATGROUP_Anim, );
+DECLARE_CYCLE_STAT_EXTERN(TEXT("BounzelPhysics_SharedCollision_Publish"), STAT_BounzelPhysics_SharedCollision_Publish, STATGROUP_Anim, );
+DECLARE_CYCLE_STAT_EXTERN(TEXT("BounzelPhysics_SharedCollision_ReadMerged"), STAT_BounzelPhysics_SharedCollision_ReadMerged, STATGROUP_Anim, );
+DECLARE_CYCLE_STAT_EXTERN(TEXT("BounzelPhysics_SharedCollision_Tick"), STAT_BounzelPhysics_SharedCollision_Tick, STATGROUP_Anim, );
+DECLARE_DWORD_COUNTER_STAT_EXTERN(TEXT("BounzelPhysics_SharedCollision_NumEntries"), STAT_BounzelPhysics_SharedCollision_NumEntries, STATGROUP_Anim, );
+DECLARE_DWORD_COUNTER_STAT_EXTERN(TEXT("BounzelPhysics_SharedCollision_NumSlots"), STAT_BounzelPhysics_SharedCollision_NumSlots, STATGROUP_Anim, );

@@ -423,6 +423,9 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 	virtual bool NeedsOnInitializeAnimInstance() const override { return true; }
 	virtual ~FAnimNode_BounzelPhysics() override;
 	virtual void OnInitializeAnimInstance(const FAnimInstanceProxy* InProxy, const UAnimInstance* InAnimInstance) override;
+	// Shared collision: the family root is climbed to on the game thread, before the evaluation that resolves with it.
+	virtual bool HasPreUpdate() const override { return true; }
+	virtual void PreUpdate(const UAnimInstance* InAnimInstance) override;
 
 	// FAnimNode_SkeletalControlBase interface
 	virtual void UpdateInternal(const FAnimationUpdateContext& Context) override;
@@ -516,6 +519,9 @@ private:
 	bool ShouldReinitModifyBones() const;
 	FString GetLogContext() const;
 	void ResetSharedCollision();
+	// The held entry or slot was removed by the registry's cleanup.
+	bool IsSharedCollisionDetached() const;
+	void UpdateSharedCollisionFamilyRoot();
 	void ResolveSharedCollision(FComponentSpacePoseContext& Output);
 	void SetColliderStats() const;
 	void SetChainBuildStats() const;
@@ -547,6 +553,7 @@ private:
 
 	TWeakObjectPtr<UBounzelPhysicsSharedCollisionSubsystem> SharedCollisionSubsystem;
 	TWeakObjectPtr<AActor> SharedCollisionOwnerActor;
+	TWeakObjectPtr<AActor> SharedCollisionFamilyRoot;
 	TSharedPtr<FBounzelPhysicsSharedCollisionEntry, ESPMode::ThreadSafe> SharedCollisionEntry;
 	TSharedPtr<FBounzelPhysicsSharedCollisionSourceSlot, ESPMode::ThreadSafe> SharedCollisionSlot;
 	bool bSharedCollisionInitialized = false;

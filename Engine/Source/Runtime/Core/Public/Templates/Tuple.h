@@ -38,3 +38,17 @@ uint32 GetTypeHash(const TPair<K, V>& Pair)
 
 template <typename... Types>
 using TTuple = std::tuple<Types...>;
+
+// The elements' hashes combined from the first on, so that a two-element tuple hashes as HashCombineFast(A, B).
+template <typename FirstType, typename... OtherTypes>
+uint32 GetTypeHash(const TTuple<FirstType, OtherTypes...>& Tuple)
+{
+	return std::apply(
+		[](const FirstType& First, const OtherTypes&... Others)
+		{
+			uint32 Hash = GetTypeHash(First);
+			((Hash = HashCombineFast(Hash, GetTypeHash(Others))), ...);
+			return Hash;
+		},
+		Tuple);
+}

@@ -95,6 +95,15 @@ void FAnimNodeTestRunner::Tick(float DeltaSeconds, EAnimNodeTestThreading Thread
 	bInFrame = true;
 	World->Tick(LEVELTICK_All, DeltaSeconds);
 	bInFrame = false;
+	if (!OverlappingTasks.IsEmpty())
+	{
+		for (TFuture<void>& Task : OverlappingTasks)
+		{
+			Task.Wait();
+		}
+		OverlappingTasks.Reset();
+		FinishAllOnGameThread();
+	}
 	++NumFrames;
 }
 
@@ -131,11 +140,21 @@ void FAnimNodeTestRunner::OnWorldPostActorTick(UWorld* TickedWorld, ELevelTick T
 			FEntry* RawEntry = Entry.Get();
 			Tasks.Add(Async(EAsyncExecution::ThreadPool, [RawEntry, DeltaSeconds]() { UpdateAndEvaluate(*RawEntry, DeltaSeconds); }));
 		}
+		if (CurrentThreading == EAnimNodeTestThreading::WorkerThreadsOverlappingFrameEnd)
+		{
+			OverlappingTasks = MoveTemp(Tasks);
+			return;
+		}
 		for (TFuture<void>& Task : Tasks)
 		{
 			Task.Wait();
 		}
 	}
+	FinishAllOnGameThread();
+}
+
+void FAnimNodeTestRunner::FinishAllOnGameThread()
+{
 	for (const TUniquePtr<FEntry>& Entry : Entries)
 	{
 		FinishOnGameThread(*Entry);

@@ -7,6 +7,7 @@
 #include "Delegates/Delegate.h"
 #include "Engine/EngineBaseTypes.h"
 #include "Engine/EngineTypes.h"
+#include "Async/Future.h"
 #include "Templates/UniquePtr.h"
 
 class UAnimInstance;
@@ -20,6 +21,9 @@ enum class EAnimNodeTestThreading : uint8
 	GameThread,
 	// One task per node on the worker pool, all at once; the game thread waits for them.
 	WorkerThreads,
+	// As WorkerThreads, but the game thread goes on with the frame (the world's tickable objects tick while the nodes
+	// evaluate) and waits for the tasks at the end of the frame, as the engine's parallel evaluation may overlap it.
+	WorkerThreadsOverlappingFrameEnd,
 };
 
 /**
@@ -92,10 +96,12 @@ private:
 	void PrepareOnGameThread(FEntry& Entry, float DeltaSeconds);
 	static void UpdateAndEvaluate(FEntry& Entry, float DeltaSeconds);
 	void FinishOnGameThread(FEntry& Entry);
+	void FinishAllOnGameThread();
 
 	UWorld* World;
 	TArray<TUniquePtr<FEntry>> Entries;
 	FDelegateHandle PostActorTickHandle;
+	TArray<TFuture<void>> OverlappingTasks;
 	EAnimNodeTestThreading CurrentThreading = EAnimNodeTestThreading::GameThread;
 	bool bInFrame = false;
 	int32 NumFrames = 0;

@@ -34,6 +34,15 @@ struct FBounzelPhysicsTestAccessor
 
 	static UBounzelPhysicsSharedCollisionSubsystem* GetSharedCollisionSubsystem(const FAnimNode_BounzelPhysics& Node) { return Node.SharedCollisionSubsystem.Get(); }
 	static const AActor* GetSharedCollisionOwnerActor(const FAnimNode_BounzelPhysics& Node) { return Node.SharedCollisionOwnerActor.Get(); }
+	static const TArray<FSphericalLimit>& GetSharedSphericalLimits(const FAnimNode_BounzelPhysics& Node) { return Node.SharedSphericalLimits; }
+	static const TArray<FCapsuleLimit>& GetSharedCapsuleLimits(const FAnimNode_BounzelPhysics& Node) { return Node.SharedCapsuleLimits; }
+	static const TArray<FBoxLimit>& GetSharedBoxLimits(const FAnimNode_BounzelPhysics& Node) { return Node.SharedBoxLimits; }
+	static const TArray<FPlanarLimit>& GetSharedPlanarLimits(const FAnimNode_BounzelPhysics& Node) { return Node.SharedPlanarLimits; }
+	static bool IsSharedCollisionInitialized(const FAnimNode_BounzelPhysics& Node) { return Node.bSharedCollisionInitialized; }
+	static const TSharedPtr<FBounzelPhysicsSharedCollisionEntry, ESPMode::ThreadSafe>& GetSharedCollisionEntry(const FAnimNode_BounzelPhysics& Node)
+	{
+		return Node.SharedCollisionEntry;
+	}
 
 	static ETeleportType GetTeleportType(const FAnimNode_BounzelPhysics& Node) { return Node.TeleportType; }
 	static const FTransform& GetPrevComponentTransform(const FAnimNode_BounzelPhysics& Node) { return Node.PrevComponentTransform; }
