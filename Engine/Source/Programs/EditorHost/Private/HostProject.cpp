@@ -3,6 +3,7 @@
 #include "Interfaces/IPluginManager.h"
 #include "Interfaces/IProjectManager.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Misc/PackageName.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
 
@@ -53,6 +54,8 @@ bool LoadProjectModules(const FString& ProjectFile)
 	{
 		return false;
 	}
+	// Each enabled plug-in's content is mounted as "/<Plugin>/" before its modules start.
+	IPluginManager::Get().SetRegisterMountPointDelegate(IPluginManager::FRegisterMountPointDelegate::CreateStatic(&FPackageName::RegisterMountPoint));
 	bool bSuccess = true;
 	for (int32 Phase = 0; Phase < ELoadingPhase::None; ++Phase)
 	{

@@ -45,6 +45,7 @@ namespace
 
 		virtual void RefreshPluginsList() override;
 		virtual bool AddPluginSearchPath(const FString& ExtraDiscoveryPath, bool bRefresh) override;
+		virtual void SetRegisterMountPointDelegate(const FRegisterMountPointDelegate& Delegate) override;
 		virtual bool LoadModulesForEnabledPlugins(const ELoadingPhase::Type LoadingPhase) override;
 		virtual TSharedPtr<IPlugin> FindPlugin(const FString& Name) override;
 		virtual TArray<TSharedRef<IPlugin>> GetDiscoveredPlugins() override;
@@ -53,6 +54,7 @@ namespace
 
 	private:
 		void ReadPlugin(const FString& FileName);
+		void MountEnabledPluginContent();
 
 		template <typename PredicateType>
 		TArray<TSharedRef<IPlugin>> CollectPlugins(PredicateType Predicate) const
@@ -71,6 +73,9 @@ namespace
 
 		TArray<FString> ExtraSearchPaths;
 		TArray<TSharedRef<FPlugin>> Plugins;
+		FRegisterMountPointDelegate RegisterMountPointDelegate;
+		// Content folder per root mounted so far; a root stays mounted when the list is read again.
+		TMap<FString, FString> MountedRoots;
 	};
 
 	void FPluginManager::RefreshPluginsList()
@@ -149,8 +154,33 @@ namespace
 		return true;
 	}
 
+	void FPluginManager::SetRegisterMountPointDelegate(const FRegisterMountPointDelegate& Delegate)
+	{
+		RegisterMountPointDelegate = Delegate;
+	}
+
+	void FPluginManager::MountEnabledPluginContent()
+	{
+		if (!RegisterMountPointDelegate.IsBound())
+		{
+			return;
+		}
+		for (const TSharedRef<FPlugin>& Plugin : Plugins)
+		{
+			const FString Root = Plugin->GetMountedAssetPath();
+			const FString ContentDir = Plugin->GetContentDir();
+			const FString* Mounted = MountedRoots.Find(Root);
+			if (Plugin->IsEnabled() && Plugin->CanContainContent() && !(Mounted && *Mounted == ContentDir))
+			{
+				RegisterMountPointDelegate.Execute(Root, ContentDir);
+				MountedRoots.Add(Root, ContentDir);
+			}
+		}
+	}
+
 	bool FPluginManager::LoadModulesForEnabledPlugins(const ELoadingPhase::Type LoadingPhase)
 	{
+		MountEnabledPluginContent();
 		bool bSuccess = true;
 		for (const TSharedRef<FPlugin>& Plugin : Plugins)
 		{

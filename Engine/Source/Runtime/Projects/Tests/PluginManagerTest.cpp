@@ -224,3 +224,29 @@ TEST_F(PluginManagerTest, KeepsTheCurrentProjectWhenAnotherCannotBeRead)
 	ASSERT_NE(IProjectManager::Get().GetCurrentProject(), nullptr);
 	EXPECT_TRUE(Manager.FindPlugin(TEXT("Kept")).IsValid());
 }
+
+TEST_F(PluginManagerTest, MountsTheContentOfEnabledPluginsOnceBeforeTheirModulesLoad)
+{
+	WritePlugin("Decals", "Decals", PluginText(", \"CanContainContent\": true"));
+	WritePlugin("CodeOnly", "CodeOnly", PluginText());
+	WritePlugin("Switched", "Switched", PluginText(", \"CanContainContent\": true"));
+	ASSERT_TRUE(LoadProject(R"({ "Name": "Switched", "Enabled": false })"));
+	std::vector<std::pair<std::string, std::string>> Mounted;
+	Manager.SetRegisterMountPointDelegate(IPluginManager::FRegisterMountPointDelegate::CreateLambda(
+		[&Mounted](const FString& Root, const FString& ContentPath) { Mounted.emplace_back(ToUtf8(Root), ToUtf8(ContentPath)); }));
+
+	EXPECT_TRUE(Manager.LoadModulesForEnabledPlugins(ELoadingPhase::PostConfigInit));
+	EXPECT_TRUE(Manager.LoadModulesForEnabledPlugins(ELoadingPhase::Default));
+	const std::string ContentDir = (Dir.GetPath() / "Plugins" / "Decals" / "Content").generic_string();
+	EXPECT_THAT(Mounted, ::testing::ElementsAre(::testing::Pair("/Decals/", ContentDir)));
+
+	// Another project's plug-in of the same name is mounted where it is.
+	TestSupport::FScopedTempDir Other("PluginManagerOther");
+	WriteText(Other.GetPath() / "Plugins" / "Decals" / "Decals.uplugin", PluginText(", \"CanContainContent\": true"));
+	WriteText(Other.GetPath() / "Other.uproject", "{ \"FileVersion\": 3 }");
+	ASSERT_TRUE(IProjectManager::Get().LoadProjectFile(ToFString(Other.GetPath() / "Other.uproject")));
+	EXPECT_TRUE(Manager.LoadModulesForEnabledPlugins(ELoadingPhase::Default));
+	Manager.SetRegisterMountPointDelegate(IPluginManager::FRegisterMountPointDelegate());
+	EXPECT_THAT(Mounted, ::testing::ElementsAre(::testing::Pair("/Decals/", ContentDir),
+		::testing::Pair("/Decals/", (Other.GetPath() / "Plugins" / "Decals" / "Content").generic_string())));
+}

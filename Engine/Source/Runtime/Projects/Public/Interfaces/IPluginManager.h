@@ -43,13 +43,16 @@ public:
 
 /**
  * Finds plug-ins below the current project's Plugins folder and any search path added, decides which are enabled
- * (the project's "Plugins" list first, then the descriptor's EnabledByDefault; project plug-ins default to enabled)
- * and loads their modules phase by phase.
+ * (the project's "Plugins" list first, then the descriptor's EnabledByDefault; project plug-ins default to enabled),
+ * mounts the content of the enabled ones and loads their modules phase by phase.
  */
 class IPluginManager
 {
 public:
 	virtual ~IPluginManager() = default;
+
+	// Mounts a content root ("/<Name>/") on a folder; bound by whoever owns the package names, since this module does not.
+	DECLARE_DELEGATE_TwoParams(FRegisterMountPointDelegate, const FString& /* RootPath */, const FString& /* ContentPath */);
 
 	static PROJECTS_API IPluginManager& Get();
 
@@ -58,7 +61,11 @@ public:
 	// False when the folder is searched already.
 	virtual bool AddPluginSearchPath(const FString& ExtraDiscoveryPath, bool bRefresh = true) = 0;
 
-	// Loads the modules of every enabled plug-in that belong to the phase; false when one of them failed to load.
+	virtual void SetRegisterMountPointDelegate(const FRegisterMountPointDelegate& Delegate) = 0;
+
+	// First mounts the content of every enabled plug-in that can contain content and is not mounted yet (when the mount
+	// delegate is bound), so that the modules find it as they start; then loads the modules of every enabled plug-in
+	// that belong to the phase. False when one of them failed to load.
 	virtual bool LoadModulesForEnabledPlugins(const ELoadingPhase::Type LoadingPhase) = 0;
 
 	// Any plug-in found, enabled or not; names compare without case.

@@ -5,6 +5,7 @@
 #include "Components/SkeletalMeshComponent.h"
 #include "Engine/SkeletalMesh.h"
 #include "Engine/TextureRenderTarget2D.h"
+#include "GameFramework/Actor.h"
 #include "Materials/Material.h"
 #include "Materials/MaterialInstanceDynamic.h"
 #include "MerrowSampler.h"
@@ -74,6 +75,33 @@ bool FMerrowOverlayMaterialTest::RunTest(const FString& Parameters)
 	Unloaded.Sampler->OverlayBlendMaterial = TSoftObjectPtr<UMaterialInterface>(FSoftObjectPath(TEXT("/MerrowComponent/NotLoaded.NotLoaded")));
 	TestEqual(TEXT("an overlay material that is not loaded: nothing spawned"), SpawnOnce(Unloaded.Sampler, 3), 3);
 	TestEqual(TEXT("an overlay material that is not loaded: no instance"), Unloaded.Sampler->Materials.Num(), 0);
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FMerrowDefaultOverlayMaterialTest, "Merrow.Sampler.DefaultOverlayMaterial", MerrowTestFlags)
+
+// A sampler that is given no overlay material draws with the plug-in's own, loaded from the plug-in's content.
+bool FMerrowDefaultOverlayMaterialTest::RunTest(const FString& Parameters)
+{
+	FMerrowTestScene Scene;
+	UMerrowSampler* Sampler = NewObject<UMerrowSampler>(Scene.Actor, FName(TEXT("DefaultSampler")));
+	Sampler->MinDecalDistance = 0.f;
+	Sampler->RegisterComponent();
+
+	UMaterialInterface* Default = Sampler->OverlayBlendMaterial.Get();
+	if (!TestNotNull(TEXT("the default overlay material is loaded"), Default))
+	{
+		return false;
+	}
+	TestEqual(TEXT("its path"), Default->GetPathName(), FString(TEXT("/MerrowComponent/M_MerrowOverlay.M_MerrowOverlay")));
+	TestTrue(TEXT("it is a base material"), Default->IsA<UMaterial>());
+	TestTrue(TEXT("it comes from the plug-in's content folder"),
+		Default->GetOutermost()->GetLoadedPath().EndsWith(TEXT("/MerrowComponent/Content/M_MerrowOverlay.uasset")));
+
+	TestEqual(TEXT("a spawn without a material set up by hand"), SpawnOnce(Sampler), 0);
+	const UMaterialInstanceDynamic* Overlay = Sampler->OverlayBlendMaterialDynamic;
+	TestTrue(TEXT("the overlay instance is made from the default material"), Overlay && Overlay->Parent == Default);
+	TestTrue(TEXT("and drawn over the mesh"), Overlay && Scene.MeshComponent->GetOverlayMaterial() == Overlay);
 	return true;
 }
 
