@@ -22,7 +22,7 @@ namespace FakeContent
 			FControlJson Parts = FControlJson::array();
 			for (const FMultipartPart& Part : Request.Parts)
 			{
-				Parts.push_back({{"name", Part.Name}, {"file_name", Part.FileName}, {"has_file_name", Part.bHasFileName}, {"content_type", Part.ContentType}, {"content_base64", EncodeBase64(Part.Content)}});
+				Parts.push_back({{"name", Part.Name}, {"file_name", Part.FileName}, {"has_file_name", Part.bHasFileName}, {"content_type", Part.ContentType}, {"content_base64", EncodeBase64(Part.Content)}, {"content_file", Part.ContentFile.string()}});
 			}
 			return {
 				{"method", Request.Method},
@@ -31,6 +31,7 @@ namespace FakeContent
 				{"query", PairsToJson(Request.Query)},
 				{"headers", PairsToJson(Request.Headers)},
 				{"body_base64", EncodeBase64(Request.Body)},
+				{"body_size", Request.BodySize},
 				{"parts", Parts},
 				{"parts_well_formed", Request.bPartsWellFormed},
 			};

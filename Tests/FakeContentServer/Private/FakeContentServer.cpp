@@ -7,6 +7,8 @@
 
 #include <httplib.h>
 
+#include <fstream>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -36,13 +38,26 @@ namespace FakeContent
 			{
 				Request.Query = ParseUrlEncodedPairs(std::string_view(In.target).substr(QueryStart + 1));
 			}
+			return Request;
+		}
+
+		FFakeRequest MakeRecordWithBody(const httplib::Request& In)
+		{
+			FFakeRequest Request = MakeRecord(In);
 			Request.Body = In.body;
+			Request.BodySize = In.body.size();
 			const std::string Boundary = FindMultipartBoundary(Request.GetHeader("Content-Type"));
 			if (!Boundary.empty())
 			{
 				Request.bPartsWellFormed = ParseMultipartBody(Request.Body, Boundary, Request.Parts);
 			}
 			return Request;
+		}
+
+		uint64_t GetContentLength(const httplib::Request& In)
+		{
+			const std::string Value = In.get_header_value("Content-Length");
+			return Value.empty() ? 0 : std::strtoull(Value.c_str(), nullptr, 10);
 		}
 
 		void WriteResponse(const FFakeResponse& From, httplib::Response& To)
@@ -61,11 +76,12 @@ namespace FakeContent
 		, FilesDir(std::make_unique<TestSupport::FScopedTempDir>("FakeContentServer"))
 	{
 		Http->set_keep_alive_max_count(1);
-		Http->set_pre_routing_handler([](const httplib::Request& Request, httplib::Response&)
+		Http->set_pre_routing_handler([this](const httplib::Request& Request, httplib::Response&)
 		{
 			httplib::Request& Mutable = const_cast<httplib::Request&>(Request);
 			const auto Found = Mutable.headers.find("Content-Type");
-			if (Found != Mutable.headers.end() && StartsWithIgnoreCase(Found->second, "multipart/"))
+			// A large body keeps its type: httplib then hands its parts over as they arrive.
+			if (Found != Mutable.headers.end() && StartsWithIgnoreCase(Found->second, "multipart/") && GetContentLength(Request) <= LargeBodyLimit)
 			{
 				const std::string Value = Found->second;
 				Mutable.headers.erase(Found);
@@ -73,18 +89,49 @@ namespace FakeContent
 			}
 			return httplib::Server::HandlerResponse::Unhandled;
 		});
-		const httplib::Server::Handler Handler = [this](const httplib::Request& In, httplib::Response& Out)
+		const auto Answer = [this](FFakeRequest& Request, httplib::Response& Out)
 		{
-			FFakeRequest Request = MakeRecord(In);
 			FFakeResponse Response;
 			Dispatch(Request, Response);
 			WriteResponse(Response, Out);
 		};
+		const httplib::Server::Handler Handler = [Answer](const httplib::Request& In, httplib::Response& Out)
+		{
+			FFakeRequest Request = MakeRecordWithBody(In);
+			Answer(Request, Out);
+		};
+		// Every request with a body comes here first; only a large multipart body is left streamed.
+		const httplib::Server::HandlerWithContentReader ReadingHandler = [this, Answer](const httplib::Request& In, httplib::Response& Out, const httplib::ContentReader& Reader)
+		{
+			if (!In.is_multipart_form_data())
+			{
+				std::string& Body = const_cast<httplib::Request&>(In).body;
+				const bool bWhole = Reader([&Body](const char* Data, size_t Length)
+				{
+					Body.append(Data, Length);
+					return true;
+				});
+				// A body cut short (the client gave up) is no request.
+				if (!bWhole)
+				{
+					Out.status = 400;
+					return;
+				}
+				FFakeRequest Request = MakeRecordWithBody(In);
+				Answer(Request, Out);
+				return;
+			}
+			FFakeRequest Request = MakeRecord(In);
+			Request.BodySize = GetContentLength(In);
+			Request.bPartsWellFormed = ReceiveStreamedParts(Reader, Request);
+			Answer(Request, Out);
+		};
 		Http->Get(".*", Handler);
-		Http->Post(".*", Handler);
-		Http->Put(".*", Handler);
 		Http->Delete(".*", Handler);
-		Http->Patch(".*", Handler);
+		Http->Post(".*", ReadingHandler);
+		Http->Put(".*", ReadingHandler);
+		Http->Delete(".*", ReadingHandler);
+		Http->Patch(".*", ReadingHandler);
 		RegisterAllEndpointGroups(*this);
 	}
 
@@ -181,6 +228,46 @@ namespace FakeContent
 	const std::filesystem::path& FFakeContentServer::GetFilesDir() const
 	{
 		return FilesDir->GetPath();
+	}
+
+	void FFakeContentServer::SetLargeBodyLimit(uint64_t Bytes)
+	{
+		LargeBodyLimit = Bytes;
+	}
+
+	bool FFakeContentServer::ReceiveStreamedParts(const httplib::ContentReader& Reader, FFakeRequest& Request)
+	{
+		std::ofstream File;
+		bool bWritten = true;
+		const bool bRead = Reader(
+			[&](const httplib::MultipartFormData& Header)
+			{
+				File.close();
+				FMultipartPart& Part = Request.Parts.emplace_back();
+				Part.Name = Header.name;
+				Part.FileName = Header.filename;
+				Part.ContentType = Header.content_type;
+				Part.bHasFileName = !Header.filename.empty();
+				if (Part.bHasFileName)
+				{
+					Part.ContentFile = GetFilesDir() / ("streamed-part-" + std::to_string(++StreamedPartCount));
+					File.open(Part.ContentFile, std::ios::binary | std::ios::trunc);
+				}
+				return true;
+			},
+			[&](const char* Data, size_t Length)
+			{
+				FMultipartPart& Part = Request.Parts.back();
+				if (Part.ContentFile.empty())
+				{
+					Part.Content.append(Data, Length);
+					return true;
+				}
+				bWritten = bWritten && File.write(Data, static_cast<std::streamsize>(Length));
+				return bWritten;
+			});
+		File.close();
+		return bRead && bWritten;
 	}
 
 	void FFakeContentServer::Route(const std::string& Method, const std::string& Path, FFakeHandler Handler)

@@ -11,11 +11,11 @@ namespace FakeContent
 {
 	namespace
 	{
-		/** The paks the server holds, by chunk id and file name. */
+		/** The paks the server holds, by chunk id and file name: in memory, or on disk when they came streamed. */
 		struct FFakePakStore
 		{
 			std::mutex Mutex;
-			std::map<std::pair<std::string, std::string>, std::string> Paks;
+			std::map<std::pair<std::string, std::string>, FMultipartPart> Paks;
 
 			bool Has(const std::string& ChunkId, const std::string& FileName)
 			{
@@ -23,10 +23,10 @@ namespace FakeContent
 				return Paks.count({ChunkId, FileName}) > 0;
 			}
 
-			void Put(const std::string& ChunkId, const std::string& FileName, const std::string& Bytes)
+			void Put(const std::string& ChunkId, const std::string& FileName, const FMultipartPart& Pak)
 			{
 				std::lock_guard<std::mutex> Lock(Mutex);
-				Paks[{ChunkId, FileName}] = Bytes;
+				Paks[{ChunkId, FileName}] = Pak;
 			}
 		};
 
@@ -65,7 +65,7 @@ namespace FakeContent
 				Response.SetJson({{"success", false}, {"message", "filename, chunk_id and pak_file required"}}, 400);
 				return;
 			}
-			Store.Put(ChunkId->Content, FileName->Content, Pak->Content);
+			Store.Put(ChunkId->Content, FileName->Content, *Pak);
 			Response.SetJson({{"success", true}, {"message", "上传成功"}});
 		}
 	}

@@ -3,6 +3,7 @@
 
 #include "FakeHttpTypes.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -17,6 +18,7 @@
 
 namespace httplib
 {
+	class ContentReader;
 	class Server;
 }
 
@@ -63,6 +65,13 @@ namespace FakeContent
 		/** A temporary folder that lives as long as the server; endpoint groups keep their files under it. */
 		const std::filesystem::path& GetFilesDir() const;
 
+		/**
+		 * A multipart/form-data body longer than Bytes (64 MiB by default) is streamed: its file parts are written to
+		 * files under GetFilesDir() as they arrive and its raw bytes are not kept, so that a large upload is never
+		 * held in memory. Smaller bodies are kept whole, as sent.
+		 */
+		void SetLargeBodyLimit(uint64_t Bytes);
+
 		/** Adds or replaces the endpoint for Method ("GET", "POST", ...) and the exact decoded Path. */
 		void Route(const std::string& Method, const std::string& Path, FFakeHandler Handler);
 
@@ -100,6 +109,8 @@ namespace FakeContent
 		/** Sleeps for Duration or until the server stops; false when it stopped. */
 		bool WaitUnlessStopping(std::chrono::milliseconds Duration);
 		void Record(const FFakeRequest& Request);
+		/** Reads a streamed multipart body into Request's parts; false when it does not follow the format. */
+		bool ReceiveStreamedParts(const httplib::ContentReader& Reader, FFakeRequest& Request);
 
 		std::unique_ptr<httplib::Server> Http;
 		std::thread ListenThread;
@@ -107,6 +118,9 @@ namespace FakeContent
 		std::unique_ptr<TestSupport::FScopedTempDir> FilesDir;
 		int ClosedPortSocket = -1;
 		int ClosedPort = 0;
+		std::atomic<uint64_t> LargeBodyLimit{64ull * 1024 * 1024};
+		/** Names the files of streamed parts. */
+		std::atomic<uint64_t> StreamedPartCount{0};
 
 		mutable std::mutex RouteMutex;
 		std::map<std::pair<std::string, std::string>, FFakeHandler> Routes;

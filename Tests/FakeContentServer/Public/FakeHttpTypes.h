@@ -2,6 +2,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,6 +23,8 @@ namespace FakeContent
 		std::string ContentType;
 		std::string Content;
 		bool bHasFileName = false;
+		/** A file part of a streamed body: its content is in this file (under the server's files folder), not in Content. */
+		std::filesystem::path ContentFile;
 	};
 
 	/** A request as received: what the endpoint reads and what the request log keeps for assertions. */
@@ -34,7 +38,10 @@ namespace FakeContent
 		/** Decoded query parameters in the order sent. */
 		FHeaderList Query;
 		FHeaderList Headers;
+		/** The body as received; empty when it was streamed (see FFakeContentServer::SetLargeBodyLimit). */
 		std::string Body;
+		/** Bytes of the body, also of a streamed one. */
+		uint64_t BodySize = 0;
 		/** Parsed parts when the body is multipart/form-data; the raw body stays in Body. */
 		std::vector<FMultipartPart> Parts;
 		/** False when a multipart body did not follow the format. */

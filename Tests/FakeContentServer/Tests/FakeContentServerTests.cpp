@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <future>
 
 namespace FakeContent
@@ -151,6 +152,43 @@ namespace FakeContent
 			EXPECT_EQ(File->ContentType, "application/octet-stream");
 			EXPECT_EQ(File->Content, FileBytes);
 			EXPECT_FALSE(Requests[1].bPartsWellFormed);
+		}
+
+		TEST_F(FFakeContentServerTest, LargeMultipartBodiesAreStreamedToFiles)
+		{
+			Server.SetLargeBodyLimit(64 * 1024);
+			const std::string Boundary = "FEDCBA9876543210FEDCBA9876543210";
+			std::string FileBytes(300 * 1024, '\0');
+			for (size_t Index = 0; Index < FileBytes.size(); ++Index)
+			{
+				FileBytes[Index] = static_cast<char>(Index * 13 + Index / 4096);
+			}
+			const std::string Body = "--" + Boundary + "\r\nContent-Disposition: form-data; name=\"chunk_id\"\r\n\r\n12\r\n"
+				+ "--" + Boundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"big.pak\"\r\n"
+				+ "Content-Type: application/octet-stream\r\n\r\n" + FileBytes + "\r\n--" + Boundary + "--\r\n";
+			httplib::Client Client = MakeClient(Server);
+			Client.Post("/multipart", Body, ("multipart/form-data; boundary=" + Boundary).c_str());
+			Client.Post("/multipart", Body.substr(0, Body.size() - 8), ("multipart/form-data; boundary=" + Boundary).c_str());
+
+			const std::vector<FFakeRequest> Requests = Server.GetRequests("/multipart");
+			ASSERT_EQ(Requests.size(), 2u);
+			const FFakeRequest& Request = Requests[0];
+			EXPECT_TRUE(Request.Body.empty()) << "the raw bytes are not kept";
+			EXPECT_EQ(Request.BodySize, Body.size());
+			EXPECT_EQ(Request.GetHeader("Content-Type"), "multipart/form-data; boundary=" + Boundary);
+			EXPECT_TRUE(Request.bPartsWellFormed);
+			ASSERT_EQ(Request.Parts.size(), 2u);
+			EXPECT_EQ(Request.Parts[0].Content, "12");
+			EXPECT_TRUE(Request.Parts[0].ContentFile.empty()) << "text parts stay in memory";
+			const FMultipartPart* File = Request.FindPart("file");
+			ASSERT_NE(File, nullptr);
+			EXPECT_EQ(File->FileName, "big.pak");
+			EXPECT_TRUE(File->bHasFileName);
+			EXPECT_TRUE(File->Content.empty());
+			EXPECT_EQ(File->ContentFile.parent_path(), Server.GetFilesDir());
+			std::ifstream Stored(File->ContentFile, std::ios::binary);
+			EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(Stored), {}) == FileBytes);
+			EXPECT_FALSE(Requests[1].bPartsWellFormed) << "a body without its closing delimiter";
 		}
 
 		TEST_F(FFakeContentServerTest, WaitForRequestsIsBounded)
