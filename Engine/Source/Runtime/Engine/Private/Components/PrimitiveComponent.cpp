@@ -10,6 +10,12 @@ UPrimitiveComponent::UPrimitiveComponent()
 {
 }
 
+void UPrimitiveComponent::GetStandInQueryBodies(TArray<FStandInQueryBody>& OutBodies) const
+{
+	const FTransform& ComponentTransform = GetComponentTransform();
+	OutBodies.Add({FTransform(ComponentTransform.GetRotation(), ComponentTransform.GetTranslation()), GetCollisionShape(), NAME_None});
+}
+
 void UPrimitiveComponent::OnRegister()
 {
 	Super::OnRegister();

@@ -4,6 +4,7 @@
 #include "AnimationRuntime.h"
 #include "BonePose.h"
 #include "Engine/SkeletalMesh.h"
+#include "PhysicsEngine/PhysicsAsset.h"
 
 USkeletalMesh* USkeletalMeshComponent::GetSkeletalMeshAsset() const
 {
@@ -97,4 +98,38 @@ void USkeletalMeshComponent::RefreshComponentSpaceFromBoneSpace()
 	}
 	FAnimationRuntime::FillUpComponentSpaceTransforms(Asset->GetRefSkeleton(), BoneSpaceTransforms, ComponentSpaceTransforms);
 	UpdateChildTransforms();
+}
+
+void USkeletalMeshComponent::GetStandInQueryBodies(TArray<FStandInQueryBody>& OutBodies) const
+{
+	const UPhysicsAsset* PhysicsAsset = GetPhysicsAsset();
+	if (!PhysicsAsset)
+	{
+		return;
+	}
+	for (const USkeletalBodySetup* Body : PhysicsAsset->SkeletalBodySetups)
+	{
+		const int32 BoneIndex = Body ? GetBoneIndex(Body->BoneName) : INDEX_NONE;
+		if (BoneIndex == INDEX_NONE)
+		{
+			continue;
+		}
+		// Shapes keep their authored size: bodies are not scaled with the bone here.
+		const FTransform BoneTransform = GetBoneTransform(BoneIndex);
+		const FTransform BoneFrame(BoneTransform.GetRotation(), BoneTransform.GetTranslation());
+		const auto AddBody = [&OutBodies, &BoneFrame, Body](const FTransform& ElementTransform, const FCollisionShape& Shape)
+		{ OutBodies.Add({ElementTransform * BoneFrame, Shape, Body->BoneName}); };
+		for (const FKSphereElem& Sphere : Body->AggGeom.SphereElems)
+		{
+			AddBody(Sphere.GetTransform(), FCollisionShape::MakeSphere(Sphere.Radius));
+		}
+		for (const FKBoxElem& Box : Body->AggGeom.BoxElems)
+		{
+			AddBody(Box.GetTransform(), FCollisionShape::MakeBox(FVector(Box.X, Box.Y, Box.Z) * 0.5));
+		}
+		for (const FKSphylElem& Capsule : Body->AggGeom.SphylElems)
+		{
+			AddBody(Capsule.GetTransform(), FCollisionShape::MakeCapsule(Capsule.Radius, Capsule.Length * 0.5f + Capsule.Radius));
+		}
+	}
 }

@@ -306,6 +306,7 @@ bool UWorld::Sweep(TArray<FHitResult>& OutHits, const FVector& Start, const FVec
 	const double Length = (End - Start).Size();
 
 	TArray<FHitResult> Candidates;
+	TArray<FStandInQueryBody> Bodies;
 	{
 		FReadScopeLock Lock(QueryPrimitivesLock);
 		for (UPrimitiveComponent* Primitive : QueryPrimitives)
@@ -321,25 +322,29 @@ bool UWorld::Sweep(TArray<FHitResult>& OutHits, const FVector& Start, const FVec
 			{
 				continue;
 			}
-			const FTransform& ComponentTransform = Primitive->GetComponentTransform();
-			const FTransform ShapeFrame(ComponentTransform.GetRotation(), ComponentTransform.GetTranslation());
-			UE::Engine::Private::FShapeSweepHit ShapeHit;
-			if (!UE::Engine::Private::SweepSphereAgainstShape(Start, End, SweepRadius, ShapeFrame, Primitive->GetCollisionShape(), ShapeHit))
+			Bodies.Reset();
+			Primitive->GetStandInQueryBodies(Bodies);
+			for (const FStandInQueryBody& Body : Bodies)
 			{
-				continue;
+				UE::Engine::Private::FShapeSweepHit ShapeHit;
+				if (!UE::Engine::Private::SweepSphereAgainstShape(Start, End, SweepRadius, Body.ShapeFrame, Body.Shape, ShapeHit))
+				{
+					continue;
+				}
+				FHitResult& Hit = Candidates.Emplace_GetRef(Start, End);
+				Hit.Time = static_cast<float>(ShapeHit.Time);
+				Hit.Distance = static_cast<float>(ShapeHit.Time * Length);
+				Hit.Location = ShapeHit.Location;
+				Hit.ImpactPoint = ShapeHit.ImpactPoint;
+				Hit.Normal = ShapeHit.Normal;
+				Hit.ImpactNormal = ShapeHit.Normal;
+				Hit.bStartPenetrating = ShapeHit.bStartPenetrating;
+				Hit.PenetrationDepth = static_cast<float>(ShapeHit.PenetrationDepth);
+				Hit.bBlockingHit = bBlock;
+				Hit.Component = Primitive;
+				Hit.HitObjectHandle = Primitive->GetOwner();
+				Hit.BoneName = Body.BoneName;
 			}
-			FHitResult& Hit = Candidates.Emplace_GetRef(Start, End);
-			Hit.Time = static_cast<float>(ShapeHit.Time);
-			Hit.Distance = static_cast<float>(ShapeHit.Time * Length);
-			Hit.Location = ShapeHit.Location;
-			Hit.ImpactPoint = ShapeHit.ImpactPoint;
-			Hit.Normal = ShapeHit.Normal;
-			Hit.ImpactNormal = ShapeHit.Normal;
-			Hit.bStartPenetrating = ShapeHit.bStartPenetrating;
-			Hit.PenetrationDepth = static_cast<float>(ShapeHit.PenetrationDepth);
-			Hit.bBlockingHit = bBlock;
-			Hit.Component = Primitive;
-			Hit.HitObjectHandle = Primitive->GetOwner();
 		}
 	}
 	Candidates.StableSort([](const FHitResult& A, const FHitResult& B) { return A.Time < B.Time; });

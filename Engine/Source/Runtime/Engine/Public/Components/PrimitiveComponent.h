@@ -9,6 +9,14 @@
 class UMaterialInstanceDynamic;
 class UMaterialInterface;
 
+/** Stand-in only: one shape that world queries test, placed in the world, and the bone whose body it is (None for a single-body component). */
+struct FStandInQueryBody
+{
+	FTransform ShapeFrame;
+	FCollisionShape Shape;
+	FName BoneName;
+};
+
 /** A scene component that has geometry: it can be drawn, carries materials and takes part in collision queries. */
 UCLASS(Abstract, HideCategories = (Mobility))
 class ENGINE_API UPrimitiveComponent : public USceneComponent
@@ -44,6 +52,8 @@ public:
 
 	// The shape world queries test against, in component space scaled by the component's scale; a line (nothing) here.
 	virtual FCollisionShape GetCollisionShape(float Inflation = 0.0f) const { return FCollisionShape(); }
+	// Stand-in only: the bodies world queries test; by default GetCollisionShape at the component's location and rotation.
+	virtual void GetStandInQueryBodies(TArray<FStandInQueryBody>& OutBodies) const;
 
 	virtual int32 GetNumMaterials() const { return 0; }
 	virtual UMaterialInterface* GetMaterial(int32 ElementIndex) const { return nullptr; }

@@ -61,6 +61,9 @@ public:
 	// Stand-in only: recomputes the component-space pose from BoneSpaceTransforms (after a test edits them).
 	void RefreshComponentSpaceFromBoneSpace();
 
+	// The bodies of the physics asset, each on its bone as the component is posed; none without a physics asset.
+	virtual void GetStandInQueryBodies(TArray<FStandInQueryBody>& OutBodies) const override;
+
 protected:
 	virtual void AllocateTransformData() override;
 	virtual void OnRegister() override;
