@@ -4,6 +4,8 @@
 #include "BounzelPhysicsTestWorld.h"
 #include "Components/SkeletalMeshComponent.h"
 #include "Engine/World.h"
+#include "GameFramework/Actor.h"
+#include "GameplayTagContainer.h"
 #include "Misc/AutomationTest.h"
 #include "Testing/RecordedPrimitive.h"
 #include "UObject/Package.h"
@@ -47,7 +49,10 @@ namespace BounzelPhysics::DebugDrawTest
 				: Draw.Kind == ERecordedPrimitiveKind::Plane                   ? TEXT("Plane")
 				: Draw.Kind == ERecordedPrimitiveKind::WireCapsule             ? TEXT("Capsule")
 																			   : TEXT("Other");
-			const TCHAR* Colour = Draw.Color == FColor::Orange ? TEXT("Orange") : Draw.Color == FColor::Blue ? TEXT("Blue") : TEXT("Other");
+			const TCHAR* Colour = Draw.Color == FColor::Orange ? TEXT("Orange")
+				: Draw.Color == FColor::Blue                   ? TEXT("Blue")
+				: Draw.Color == FColor::Green                  ? TEXT("Green")
+															   : TEXT("Other");
 			return FString::Printf(TEXT("%s %s"), Kind, Colour);
 		};
 		TArray<FString> Runs;
@@ -210,6 +215,55 @@ bool FBounzelPhysicsDebugLimitsTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("capsule at its limit"), Draws[28].Start, BoneInWorld, Tolerance);
 	TestEqual(TEXT("capsule half height is half the length"), Draws[28].HalfHeight, 6.0f);
 	TestEqual(TEXT("capsule radius"), Draws[28].Radius, 2.0f);
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsDebugSharedTest, "BounzelPhysics.Debug.SharedColliders", BounzelPhysics::DebugDrawTest::Flags)
+
+bool FBounzelPhysicsDebugSharedTest::RunTest(const FString& Parameters)
+{
+	using namespace BounzelPhysics::DebugDrawTest;
+	FBounzelPhysicsTestWorld TestWorld;
+	const FGameplayTag Group(TEXT("Bounzel.Shared.Debug"));
+	const auto MakeNode = [&Group](bool bSource, bool bUser)
+	{
+		FAnimNode_BounzelPhysics Node;
+		Node.RootBone.BoneName = TEXT("hair_01");
+		Node.bSharedCollisionSource = bSource;
+		Node.bUseSharedCollision = bUser;
+		Node.SharedCollisionGroupTag = Group;
+		return Node;
+	};
+	FAnimNode_BounzelPhysics Source = MakeNode(true, false);
+	const FName Root(TEXT("root"));
+	Source.SphericalLimits.AddDefaulted_GetRef().DrivingBone.BoneName = Root;
+	Source.BoxLimits.AddDefaulted_GetRef().DrivingBone.BoneName = Root;
+	Source.PlanarLimits.AddDefaulted_GetRef().DrivingBone.BoneName = Root;
+	Source.CapsuleLimits.AddDefaulted_GetRef().DrivingBone.BoneName = Root;
+	// A publisher that also asks to use the family's colliders reads none, so it draws none.
+	FAnimNode_BounzelPhysics Both = MakeNode(true, true);
+	FAnimNode_BounzelPhysics User = MakeNode(false, true);
+	const int32 SourceIndex = TestWorld.AddNode(Source);
+	AActor* SourceActor = TestWorld.Runner->GetComponent(SourceIndex)->GetOwner();
+	for (FAnimNode_BounzelPhysics* Node : {&Both, &User})
+	{
+		TestWorld.Runner->GetComponent(TestWorld.AddNode(*Node, FTransform(FVector(0.0, 50.0, 0.0))))
+			->GetOwner()
+			->AttachToActor(SourceActor, FAttachmentTransformRules::KeepWorldTransform);
+	}
+	TestWorld.Runner->Initialize();
+	TestWorld.Runner->RunFrames(2, FrameTime);
+
+	FScopedBounzelConsoleVariable Debug(DebugVariable, TEXT("1"));
+	TestWorld.Runner->Tick(FrameTime);
+	const TArray<FRecordedPrimitive> Shared = TestWorld.World->GetStandInDebugDraws().FilterByPredicate(
+		[](const FRecordedPrimitive& Draw) { return Draw.Color == FColor::Green; });
+	TestEqual(TEXT("the user alone draws the family's colliders in green: spheres, boxes, planes, capsules"), DescribeRuns(Shared),
+		FString(TEXT("Sphere Green x1, Line Green x24, Plane Green x1, Capsule Green x1")));
+	if (Shared.Num() == 27)
+	{
+		TestEqual(TEXT("the shared sphere stands where the source placed it, in the world"), Shared[0].Start, FVector::ZeroVector, Tolerance);
+	}
 	return true;
 }
 
