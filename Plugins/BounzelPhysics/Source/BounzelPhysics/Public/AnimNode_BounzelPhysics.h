@@ -506,8 +506,14 @@ protected:
 	void ApplyPhysicsAsset(const FBoneContainer& BoneContainer);
 	void ApplyBoneConstraintDataAsset(const FBoneContainer& BoneContainer);
 	void InitBoneConstraints();
+	// Sync bones
 	void InitSyncBones(FComponentSpacePoseContext& Context);
+	void InitSyncBone(FComponentSpacePoseContext& Context, const FBoneContainer& BoneContainer, FBounzelPhysicsSyncBone& SyncBone);
+	void CollectSyncBoneChildTargets(FBounzelPhysicsSyncTargetRoot& Root);
+	// Inter-bone dummies and subdivided tip dummies follow their real bones, so they are never targets of their own.
+	bool IsExcludedFromSyncBoneChildTarget(const FBounzelPhysicsModifyBone& Bone) const;
 	void ApplySyncBones(FComponentSpacePoseContext& Context, const FBoneContainer& BoneContainer);
+	void UpdateSubdivisionDummyPoseAfterSyncBones(const FBoneContainer& BoneContainer);
 	void InitializeSharedCollision();
 	void UpdateSharedCollisionLimits(FComponentSpacePoseContext& Output);
 	void WriteSharedCollisionToSubsystem(FComponentSpacePoseContext& Output);

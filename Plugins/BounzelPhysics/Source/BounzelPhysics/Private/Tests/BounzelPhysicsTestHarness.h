@@ -47,6 +47,48 @@ struct FBounzelPhysicsTestAccessor
 	static ETeleportType GetTeleportType(const FAnimNode_BounzelPhysics& Node) { return Node.TeleportType; }
 	static const FTransform& GetPrevComponentTransform(const FAnimNode_BounzelPhysics& Node) { return Node.PrevComponentTransform; }
 	static double GetLastEvaluatedTime(const FAnimNode_BounzelPhysics& Node) { return Node.LastEvaluatedTime; }
+
+	// Headless simulation: the node's chain stepped without a pose context, skeletal mesh or world, the way one
+	// evaluation steps it. Only component and world space are supported, and with fixed substeps no component movement.
+
+	// One evaluation's simulation: one step, or fixed substeps over the interpolated pose.
+	static void StepSimulation(FAnimNode_BounzelPhysics& Node, float DeltaTime);
+	// One step of the whole chain against the node's own limit arrays; no wind, forces, dummies or world collision.
+	static void SimulateOnceHeadless(FAnimNode_BounzelPhysics& Node);
+
+	// Fixture builders: each empties the chain and appends bones at their positions, everything else at its default.
+	static void BuildStraightChain(FAnimNode_BounzelPhysics& Node, int32 NumBones, float Spacing, const FVector& Origin, const FVector& Direction);
+	static void BuildParallelChains(FAnimNode_BounzelPhysics& Node, int32 BonesPerChain, float Spacing, float Separation, const FVector& Origin);
+	// A real root and child with an inter-bone dummy between them, a terminal inter-bone dummy and a subdivided tip dummy
+	// after the child, and a plain tip dummy on the root.
+	static void BuildSyncBoneSubdivisionFixture(FAnimNode_BounzelPhysics& Node);
+	static void AddMergedBoneConstraint(FAnimNode_BounzelPhysics& Node, int32 Index1, int32 Index2, float Length, bool bOverrideCompliance,
+		EXPBDComplianceType ComplianceType);
+	static FBounzelPhysicsSyncTargetRoot MakeSyncTargetRoot(FAnimNode_BounzelPhysics& Node, int32 ModifyBoneIndex);
+	static void SetBonePhysicsSettings(FAnimNode_BounzelPhysics& Node, float Damping, float Stiffness, float WorldDampingLocation,
+		float WorldDampingRotation, float Radius, float LimitAngle);
+	// Component space, the given gravity and substep settings.
+	static void SetUpHeadlessRun(FAnimNode_BounzelPhysics& Node, const FVector& Gravity, bool bUseFixedSubstepping, int32 TargetFramerate, int32 MaxSubsteps);
+
+	// Each on a fresh node. A four-bone chain hanging along -Z, ten apart, stepped Frames times; returns the tip and
+	// the largest |X| it reached after a step.
+	static FVector RunHangingChain(float Damping, float Stiffness, const FVector& Gravity, bool bUseFixedSubstepping, int32 TargetFramerate,
+		int32 Frames, float DeltaTime, float* OutPeakAbsTipX = nullptr);
+	// Two parallel two-bone chains whose tips a soft constraint holds 20 apart, one tip pulled 8 further; their distance.
+	static float RunConstraintPair(int32 Frames, float DeltaTime);
+	// One constraint pass on a two-bone chain stretched to twice its length; the bones' distance afterwards.
+	static float SolveConstraintOnce(float FrameDeltaTime, bool bSubstep, float StepDeltaTime);
+
+	static void CollectSyncBoneChildTargets(FAnimNode_BounzelPhysics& Node, FBounzelPhysicsSyncTargetRoot& Root) { Node.CollectSyncBoneChildTargets(Root); }
+	static void UpdateSubdivisionDummyPoseAfterSyncBones(FAnimNode_BounzelPhysics& Node, const FBoneContainer& BoneContainer)
+	{
+		Node.UpdateSubdivisionDummyPoseAfterSyncBones(BoneContainer);
+	}
+	static void SetFixedSubstepping(FAnimNode_BounzelPhysics& Node, bool bUseFixedSubstepping, int32 MaxSubsteps)
+	{
+		Node.bUseFixedSubsteppingCached = bUseFixedSubstepping;
+		Node.MaxSubstepsCached = MaxSubsteps;
+	}
 };
 
 #endif
