@@ -55,6 +55,8 @@ namespace FakeContent
 	void RegisterAccountCommands(FFakeServerControl& Control);
 	/** "set_save_scopes", "put_save", "get_save". */
 	void RegisterSaveFileCommands(FFakeServerControl& Control);
+	/** "put_file", "list_files" of the stores "chunk", "backup" and "plugin". */
+	void RegisterFileFolderCommands(FFakeServerControl& Control);
 
 	/** Bytes travel as standard Base64 text, since a JSON string must be UTF-8. */
 	std::string EncodeBase64(std::string_view Bytes);

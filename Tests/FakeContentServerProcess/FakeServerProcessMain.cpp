@@ -10,6 +10,7 @@ int main()
 	FakeContent::RegisterServerCommands(Control);
 	FakeContent::RegisterAccountCommands(Control);
 	FakeContent::RegisterSaveFileCommands(Control);
+	FakeContent::RegisterFileFolderCommands(Control);
 	if (!Control.Start())
 	{
 		std::cout << R"({"ok": false, "error": "cannot listen on 127.0.0.1"})" << std::endl;

@@ -16,10 +16,22 @@ namespace FakeContent
 	/** "/admin/developer/check-file-exists" and "/admin/developer/confirm-overwrite": a chunk's pak. */
 	void RegisterPakEndpoints(FFakeContentServer& Server);
 
+	/** A chunk's sources: "/admin/developer/list-uasset", "upload-uasset", "delete-uasset", "get-uasset", "get-uasset-manifest". */
+	void RegisterUAssetEndpoints(FFakeContentServer& Server);
+
+	/** "/admin/developer/backup-upload", "list-backups", "list-backup-files" and "get-backup-file". */
+	void RegisterBackupEndpoints(FFakeContentServer& Server);
+
+	/** "/api/plugin_content/manifest" and "/api/plugin_content/file". */
+	void RegisterPluginContentEndpoints(FFakeContentServer& Server);
+
 	inline void RegisterAllEndpointGroups(FFakeContentServer& Server)
 	{
 		RegisterAccountEndpoints(Server);
 		RegisterSaveFileEndpoints(Server);
 		RegisterPakEndpoints(Server);
+		RegisterUAssetEndpoints(Server);
+		RegisterBackupEndpoints(Server);
+		RegisterPluginContentEndpoints(Server);
 	}
 }

@@ -39,3 +39,11 @@ bool FVandelSafeName::IsSafeFileName(const FString& Name)
 	const bool bDotName = Name.Equals(TEXT(".")) || Name.Equals(TEXT(".."));
 	return !Name.IsEmpty() && !bDotName && AllCharsAre(Name, IsFileNameChar);
 }
+
+bool FVandelSafeName::IsSafeRelativePath(const FString& Path)
+{
+	TArray<FString> Components;
+	// Empty components are kept, so that a leading, trailing or doubled separator is refused.
+	Path.Replace(TEXT("\\"), TEXT("/")).ParseIntoArray(Components, TEXT("/"), false);
+	return !Components.IsEmpty() && !Components.ContainsByPredicate([](const FString& Component) { return !IsSafeFileName(Component); });
+}

@@ -97,8 +97,13 @@ FString FVandelUploader::GetPakPath(const FString& ChunkId)
 
 bool FVandelUploader::RefreshCookieHeader()
 {
-	TransferState.CookieHeader = FVandelLogin::GetCookieHeader();
-	if (!TransferState.CookieHeader.IsEmpty())
+	return ObtainCookieHeader(TransferState.CookieHeader);
+}
+
+bool FVandelUploader::ObtainCookieHeader(FString& OutCookie)
+{
+	OutCookie = FVandelLogin::GetCookieHeader();
+	if (!OutCookie.IsEmpty())
 	{
 		return true;
 	}
@@ -106,8 +111,8 @@ bool FVandelUploader::RefreshCookieHeader()
 	{
 		return false;
 	}
-	TransferState.CookieHeader = FVandelLogin::GetCookieHeader();
-	return !TransferState.CookieHeader.IsEmpty();
+	OutCookie = FVandelLogin::GetCookieHeader();
+	return !OutCookie.IsEmpty();
 }
 
 void FVandelUploader::AddAuthHeaders(const FRequestRef& Request, const FString& CookieHeader)

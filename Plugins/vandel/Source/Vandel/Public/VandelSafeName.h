@@ -17,4 +17,11 @@ struct VANDEL_API FVandelSafeName
 	 * control characters and without any of < > : " / \ | ? *.
 	 */
 	static bool IsSafeFileName(const FString& Name);
+
+	/**
+	 * A relative path that the server gave, to be joined onto a local folder: not empty, and every component between
+	 * slashes or backslashes a safe file name. So it is neither absolute nor on a drive, holds no "." or ".." and
+	 * stays inside the folder it is joined onto.
+	 */
+	static bool IsSafeRelativePath(const FString& Path);
 };

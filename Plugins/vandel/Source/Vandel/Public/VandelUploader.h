@@ -56,7 +56,23 @@ struct VANDEL_API FVandelBackupState
 	int32 Total = 0;
 	int32 DoneCount = 0;
 	FString LocalDir;
+	/** Relative paths of the files that could not be stored or written, so that the end can name them. */
+	TArray<FString> FailedList;
 };
+
+// ---- Chunk asset sync, file selection, status check, backups and plug-in content: callback types ----
+
+/**
+ * Asks the editor which candidate files a job should move: (Type, Files, ChunkId, ServerTimes, LocalTimes, Checked,
+ * bRemoveExtras, bWholeChunk). Checked (all true) and bRemoveExtras (false) are only the starting state of the choice;
+ * the answer always comes back through FVandelUploader::SubmitSelection, from inside the handler or later.
+ */
+DECLARE_DELEGATE_EightParams(FOnVandelSelectFiles, EVandelTransferType, const TArray<FString>&, const FString&, const TArray<double>&, const TArray<double>&, TArray<bool>&, bool&, bool);
+
+/** (FilesToDownload, ManifestFileCount); (-1, 0) when the manifest could not be read. */
+DECLARE_DELEGATE_TwoParams(FOnVandelPluginContentChecked, int32, int32);
+
+// ---- end of the sync, status, backup and plug-in content callback types ----
 
 /**
  * Every file transfer between the editor and the content server. One transfer job and one backup job run at a time;
@@ -78,6 +94,62 @@ public:
 	 * it, and posts it as a multipart form. CookieFile is not read: the cookie comes from the login.
 	 */
 	static void UploadChunk(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress);
+
+	// ---- Chunk asset sync, file selection, status check, backups and plug-in content ----
+
+	/** The server's MD5 (hexadecimal text as given) and time stamp (Unix seconds) of one file of a chunk. */
+	struct FOrskUAssetManifestEntry
+	{
+		FString Md5;
+		double Mtime = 0.0;
+	};
+
+	/** (bOk, bUpToDate, ToUpload, ToUpdate, Summary) of a chunk status check. */
+	using FOnChunkStatusChecked = TFunction<void(bool, bool, const TArray<FString>&, const TArray<FString>&, const FString&)>;
+	/** (bOk, Manifest keyed by relative path, Error). */
+	using FOnUAssetManifestFetched = TFunction<void(bool, const TMap<FString, FOrskUAssetManifestEntry>&, const FString&)>;
+	/** (bOk, BackupNames). */
+	using FOnBackupsListed = TFunction<void(bool, const TArray<FString>&)>;
+
+	/** Registers the editor's file-selection handler, replacing the earlier one; an unbound handler unregisters. */
+	static void SetSelectFilesDelegate(const FOnVandelSelectFiles& Handler);
+	static bool IsAwaitingSelection();
+	/** Answers the pending file selection (tick states in candidate order); does nothing when none is pending. */
+	static void SubmitSelection(const TArray<bool>& Checked, bool bRemoveExtras);
+
+	/**
+	 * Brings the server's copy of the chunk's .uasset files up to the local state (newer and missing files; with the
+	 * user's consent, server-only files removed). OnlyFiles, when given, limits the job to those relative paths.
+	 */
+	static void UploadChunkUAssets(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles);
+	/** Brings the local chunk folder up to the server state; the counterpart of UploadChunkUAssets. */
+	static void DownloadChunkUAssets(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles);
+	/** MD5 of the whole file as 32 hexadecimal digits; empty when it cannot be read. */
+	static FString HashFileMd5(const FString& Path);
+	/** The file's modification time in Unix seconds, with its milliseconds. */
+	static double GetFileUnixTime(const FString& Path);
+
+	/** Compares the server's list of the chunk with its local folder; OnResult runs once, on the game thread. */
+	static void CheckChunkUpToDate(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile, const FOnChunkStatusChecked& OnResult);
+	/** The server's manifest of the chunk's .uasset files; CookieHeader is sent as the "Cookie" header unchanged. */
+	static void FetchUAssetManifest(const FString& ChunkId, const FString& ServerUrl, const FString& CookieHeader, FOnUAssetManifestFetched OnResult);
+
+	/** Uploads every .uasset file of the chunk under BackupName (the backup job: runs beside a transfer). */
+	static void BackupChunkUAssets(const FString& ChunkId, const FString& BackupName, const FString& ServerUrl, const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress);
+	/** The chunk's backup names; no job state, never refused because a job runs. */
+	static void ListBackups(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile, FOnBackupsListed OnResult);
+	/** Downloads every file of the backup into Content/MetaHumans/<BackupName>. */
+	static void DownloadBackup(const FString& BackupName, const FString& ServerUrl, const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress);
+
+	/** Counts the plug-in content files that are missing or different locally, hashing on a background thread. */
+	static void CheckPluginContent(const FString& ServerUrl, const FString& CookieFile, const FOnVandelPluginContentChecked& OnChecked);
+	/** Downloads the out-of-date plug-in content files that the user picks (a transfer job of type PluginContent). */
+	static void DownloadPluginContent(const FString& ServerUrl, const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress);
+	static FString GetPluginContentDir();
+	static FString GetPluginContentManifestUrl();
+	static FString GetPluginContentFileUrl(const FString& RelPath);
+
+	// ---- end of the sync, status, backup and plug-in content operations ----
 
 private:
 	using FRequestRef = TSharedRef<IHttpRequest, ESPMode::ThreadSafe>;
@@ -103,6 +175,43 @@ private:
 
 	static void SendPakCheckExists();
 	static void SendPakUpload();
+
+	// ---- Chunk asset sync, file selection, status check, backups and plug-in content: steps and state ----
+
+	/** Reads the login's cookie header into OutCookie, trying one cookie login when it is empty. */
+	static bool ObtainCookieHeader(FString& OutCookie);
+	/** Refuses a sync while a transfer runs or for an unsafe chunk id (the done callback says why). */
+	static bool AcceptSync(const FString& ChunkId, const FOnVandelTransferDone& OnDone);
+	/** Fills the job record of a sync, then checks the cookie and asks for the server's list. */
+	static void StartSync(EVandelTransferType Type, const FString& ChunkId, const FString& ServerUrl, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles, TArray<FString>&& LocalFull, TArray<FString>&& LocalRel);
+	static void SendUAssetList();
+	static void CompareAndFilterUpload();
+	static void CompareAndFilterDownload();
+	/** Stores the pending selection and calls the handler; the job then waits for SubmitSelection. */
+	static void AskSelection(uint8 Kind, const TArray<FString>& Files, const TArray<double>& ServerTimes, const TArray<double>& LocalTimes, const TArray<FString>& Extras, bool bWholeChunk);
+	static void UploadNextUAsset();
+	static void DeleteNextServerFile();
+	static void FinishUploadSync();
+	static void DownloadNextUAsset();
+	static void FinishDownloads();
+	static void OnPluginManifestReply(int32 Status, const FString& Body);
+	static void UploadNextBackupFile();
+	static void SendBackupListForDownload();
+	static void DownloadNextBackupFile();
+	/** Whether the reply of a request sent by backup job Serial may still act. */
+	static bool IsCurrentBackup(int32 Serial);
+	/** Ends the backup job: flag cleared, then the done callback and, on success, the last progress report. */
+	static void EndBackup(bool bOk, const FString& Message);
+	/** Ends a backup job whose files were all tried: success, or a failure naming the files that failed. */
+	static void EndBackupAfterAllFiles(const TCHAR* Action);
+
+	static FOnVandelSelectFiles SelectFilesDelegate;
+	/** The job a pending selection belongs to: 1 upload sync, 2 download sync, 3 plug-in content download. */
+	static uint8 PendingKind;
+	/** Files only on the other side, removed when the answer asks for it. */
+	static TArray<FString> PendingExtras;
+
+	// ---- end of the sync, status, backup and plug-in content steps and state ----
 
 	static FVandelTransferState TransferState;
 	static FVandelBackupState BackupState;

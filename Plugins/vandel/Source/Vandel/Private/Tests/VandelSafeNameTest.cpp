@@ -15,6 +15,7 @@ bool FVandelSafeNameTest::RunTest(const FString& Parameters)
 	};
 	constexpr auto ChunkId = &FVandelSafeName::IsSafeChunkId;
 	constexpr auto FileName = &FVandelSafeName::IsSafeFileName;
+	constexpr auto RelativePath = &FVandelSafeName::IsSafeRelativePath;
 	const FCase Cases[] = {
 		{ChunkId, TEXT("3004"), true},
 		{ChunkId, TEXT("abc"), true},
@@ -47,10 +48,24 @@ bool FVandelSafeNameTest::RunTest(const FString& Parameters)
 		{FileName, TEXT("a*b"), false},
 		{FileName, TEXT("a\tb"), false},
 		{FileName, TEXT("a\x7F"), false},
+		{RelativePath, TEXT("Mesh/A.uasset"), true},
+		{RelativePath, TEXT("Mesh\\Sub\\A.uasset"), true},
+		{RelativePath, TEXT("Common/My Mat.uasset"), true},
+		{RelativePath, TEXT("A..b.uasset"), true},
+		{RelativePath, TEXT(""), false},
+		{RelativePath, TEXT("/etc/A.uasset"), false},
+		{RelativePath, TEXT("\\\\host\\A.uasset"), false},
+		{RelativePath, TEXT("C:/x/A.uasset"), false},
+		{RelativePath, TEXT("C:A.uasset"), false},
+		{RelativePath, TEXT("../Config/A.uasset"), false},
+		{RelativePath, TEXT("a\\..\\..\\b"), false},
+		{RelativePath, TEXT("Mesh/./A.uasset"), false},
+		{RelativePath, TEXT("Mesh//A.uasset"), false},
+		{RelativePath, TEXT("Mesh/"), false},
 	};
 	for (const FCase& Case : Cases)
 	{
-		const TCHAR* Kind = Case.Check == ChunkId ? TEXT("chunk id") : TEXT("file name");
+		const TCHAR* Kind = Case.Check == ChunkId ? TEXT("chunk id") : Case.Check == FileName ? TEXT("file name") : TEXT("relative path");
 		TestEqual(FString::Printf(TEXT("%s \"%s\" is safe"), Kind, Case.Text), Case.Check(Case.Text), Case.bSafe);
 	}
 	return true;

@@ -260,6 +260,37 @@ TOptional<TArray<uint8>> FVandelTestServer::GetSave(const FString& Scope, const 
 	return DecodeBase64Field(*Reply, TEXT("data_base64"));
 }
 
+void FVandelTestServer::PutFile(const FString& Store, const FString& Folder, const FString& Path, const TArray<uint8>& Bytes, double Mtime)
+{
+	const TSharedRef<FJsonObject> Arguments = MakeShared<FJsonObject>();
+	Arguments->SetStringField(TEXT("store"), Store);
+	Arguments->SetStringField(TEXT("folder"), Folder);
+	Arguments->SetStringField(TEXT("path"), Path);
+	Arguments->SetStringField(TEXT("data_base64"), FBase64::Encode(Bytes));
+	Arguments->SetNumberField(TEXT("mtime"), Mtime);
+	Command(TEXT("put_file"), Arguments);
+}
+
+TArray<FVandelServerFile> FVandelTestServer::ListFiles(const FString& Store, const FString& Folder)
+{
+	const TSharedRef<FJsonObject> Arguments = MakeShared<FJsonObject>();
+	Arguments->SetStringField(TEXT("store"), Store);
+	Arguments->SetStringField(TEXT("folder"), Folder);
+	const TSharedPtr<FJsonObject> Reply = Command(TEXT("list_files"), Arguments);
+	TArray<FVandelServerFile> Files;
+	const TArray<TSharedPtr<FJsonValue>>* Values = nullptr;
+	if (!Reply.IsValid() || !Reply->TryGetArrayField(TEXT("files"), Values))
+	{
+		return Files;
+	}
+	for (const TSharedPtr<FJsonValue>& Value : *Values)
+	{
+		const FJsonObject& Object = *Value->AsObject();
+		Files.Add({Object.GetStringField(TEXT("path")), DecodeBase64Field(Object, TEXT("data_base64")), Object.GetStringField(TEXT("md5")), Object.GetNumberField(TEXT("mtime"))});
+	}
+	return Files;
+}
+
 TArray<FVandelServerRequest> FVandelTestServer::GetRequests(const FString& Path)
 {
 	const TSharedRef<FJsonObject> Arguments = MakeShared<FJsonObject>();

@@ -46,6 +46,16 @@ struct FVandelServerFault
 	static FVandelServerFault Reply(int32 InStatus, const FString& InBody = FString(), const FString& InContentType = TEXT("application/json"));
 };
 
+/** A file of one of the server's file stores. */
+struct FVandelServerFile
+{
+	FString Path;
+	TArray<uint8> Bytes;
+	/** Lower-case hexadecimal MD5 of the bytes. */
+	FString Md5;
+	double Mtime = 0.0;
+};
+
 struct FVandelServerAccount
 {
 	FString Username;
@@ -83,6 +93,14 @@ public:
 	void PutSave(const FString& Scope, const FString& Category, const FString& Name, const TArray<uint8>& Bytes, double Mtime);
 	/** The bytes the server keeps for that save file; unset when it has none. */
 	TOptional<TArray<uint8>> GetSave(const FString& Scope, const FString& Category, const FString& Name);
+
+	/**
+	 * Stores a file in one of the server's file stores: "chunk" (Folder = chunk id), "backup" (Folder = backup name,
+	 * which belongs to chunk C when it starts with "C_") or "plugin" (Folder ""). A zero Mtime stands for now.
+	 */
+	void PutFile(const FString& Store, const FString& Folder, const FString& Path, const TArray<uint8>& Bytes, double Mtime = 0.0);
+	/** The files of a store's folder in the order they were first stored. */
+	TArray<FVandelServerFile> ListFiles(const FString& Store, const FString& Folder);
 
 	/** The requests received so far for Path. */
 	TArray<FVandelServerRequest> GetRequests(const FString& Path);

@@ -1,0 +1,168 @@
+// Two one-shot queries about a chunk's sources on the server: the status check against the local folder and the
+// server's asset manifest. Neither touches the transfer job.
+#include "VandelUploader.h"
+
+#include "HAL/FileManager.h"
+#include "Misc/Paths.h"
+#include "VandelHttp.h"
+#include "VandelJson.h"
+#include "VandelLogin.h"
+#include "VandelSafeName.h"
+#include "VandelTransferRequests.h"
+
+namespace
+{
+	/** What the server's list says of one file. */
+	struct FServerFileEntry
+	{
+		int64 Size = 0;
+		FString Md5;
+		double Mtime = 0.0;
+	};
+
+	TMap<FString, FServerFileEntry> ReadServerEntries(const FString& Body)
+	{
+		TMap<FString, FServerFileEntry> Entries;
+		const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(Body);
+		if (!Reply.IsValid())
+		{
+			return Entries;
+		}
+		Vandel::ForEachListedFile(*Reply, [&Entries](const FString& Path, const FJsonObject& Element)
+		{
+			FServerFileEntry Entry;
+			Vandel::TryGetNumberMember(Element, TEXT("size"), Entry.Size);
+			Element.TryGetStringField(TEXT("md5"), Entry.Md5);
+			Vandel::TryGetNumberMember(Element, TEXT("mtime"), Entry.Mtime);
+			Entries.Remove(Path);
+			Entries.Add(Path, MoveTemp(Entry));
+		});
+		return Entries;
+	}
+
+	/** Whether the local file differs from the server's: by size, then (for equal sizes and a server hash) by MD5. */
+	bool DiffersFromServer(const FString& Local, const FServerFileEntry& Entry)
+	{
+		if (IFileManager::Get().FileSize(*Local) != Entry.Size)
+		{
+			return true;
+		}
+		return !Entry.Md5.IsEmpty() && !FVandelUploader::HashFileMd5(Local).Equals(Entry.Md5, ESearchCase::IgnoreCase);
+	}
+}
+
+void FVandelUploader::CheckChunkUpToDate(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile, const FOnChunkStatusChecked& OnResult)
+{
+	const TArray<FString> None;
+	if (!FVandelSafeName::IsSafeChunkId(ChunkId))
+	{
+		OnResult(false, false, None, None, Vandel::InvalidChunkIdText(ChunkId));
+		return;
+	}
+	const FString Cookie = FVandelLogin::GetCookieHeader();
+	if (Cookie.IsEmpty())
+	{
+		OnResult(false, false, None, None, TEXT("Cookie 未就绪"));
+		return;
+	}
+	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("GET"), JoinUrl(ServerUrl, TEXT("/admin/developer/list-uasset?chunk_id=") + PercentEncode(ChunkId)));
+	Vandel::AddAdminHeaders(Request, Cookie);
+	Vandel::SendRequest(Request, [ChunkId, OnResult](int32 Status, const FString& Body)
+	{
+		TArray<FString> ToUpload;
+		TArray<FString> ToUpdate;
+		if (Status != 200)
+		{
+			OnResult(false, false, ToUpload, ToUpdate, TEXT("检查失败"));
+			return;
+		}
+		const TMap<FString, FServerFileEntry> Server = ReadServerEntries(Body);
+		const FString Folder = FPaths::ConvertRelativePathToFull(GetChunkContentDir(ChunkId));
+		TArray<FString> LocalFull;
+		TArray<FString> LocalRel;
+		ScanChunkUAssets(ChunkId, Folder, LocalFull, LocalRel);
+		for (const FString& Rel : LocalRel)
+		{
+			const FServerFileEntry* Entry = Server.Find(Rel);
+			if (!Entry)
+			{
+				ToUpload.Add(Rel);
+				continue;
+			}
+			const FString Local = FPaths::Combine(Folder, Rel);
+			if (DiffersFromServer(Local, *Entry))
+			{
+				(GetFileUnixTime(Local) > Entry->Mtime ? ToUpload : ToUpdate).Add(Rel);
+			}
+		}
+		const TSet<FString> Local(LocalRel);
+		for (const TPair<FString, FServerFileEntry>& Entry : Server)
+		{
+			if (!Entry.Key.Equals(ChunkId + TEXT(".uasset"), ESearchCase::IgnoreCase) && !Local.Contains(Entry.Key))
+			{
+				ToUpdate.Add(Entry.Key);
+			}
+		}
+		if (ToUpload.IsEmpty() && ToUpdate.IsEmpty())
+		{
+			OnResult(true, true, ToUpload, ToUpdate, TEXT("已是最新"));
+			return;
+		}
+		FString Summary;
+		if (!ToUpload.IsEmpty())
+		{
+			Summary = FString::Printf(TEXT("待上传 %d 个"), ToUpload.Num());
+		}
+		if (!ToUpdate.IsEmpty())
+		{
+			Summary += (Summary.IsEmpty() ? TEXT("") : TEXT(" · ")) + FString::Printf(TEXT("需更新 %d 个"), ToUpdate.Num());
+		}
+		OnResult(true, false, ToUpload, ToUpdate, Summary);
+	});
+}
+
+void FVandelUploader::FetchUAssetManifest(const FString& ChunkId, const FString& ServerUrl, const FString& CookieHeader, FOnUAssetManifestFetched OnResult)
+{
+	if (!FVandelSafeName::IsSafeChunkId(ChunkId))
+	{
+		if (OnResult)
+		{
+			OnResult(false, {}, Vandel::InvalidChunkIdText(ChunkId));
+		}
+		return;
+	}
+	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("GET"), JoinUrl(ServerUrl, TEXT("/admin/developer/get-uasset-manifest?chunk_id=") + PercentEncode(ChunkId)));
+	Vandel::AddAdminHeaders(Request, CookieHeader);
+	Vandel::SendRequest(Request, [OnResult = MoveTemp(OnResult)](int32 Status, const FString& Body)
+	{
+		if (!OnResult)
+		{
+			return;
+		}
+		TMap<FString, FOrskUAssetManifestEntry> Manifest;
+		if (Status != 200)
+		{
+			OnResult(false, Manifest, TEXT("获取服务器清单失败"));
+			return;
+		}
+		const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(Body);
+		const TSharedPtr<FJsonObject>* Files = nullptr;
+		if (Reply.IsValid() && Reply->TryGetObjectField(TEXT("files"), Files))
+		{
+			for (const TPair<FString, TSharedPtr<FJsonValue>>& Member : (*Files)->Values)
+			{
+				const TSharedPtr<FJsonObject>* Element = nullptr;
+				if (!Member.Value.IsValid() || !Member.Value->TryGetObject(Element))
+				{
+					continue;
+				}
+				FOrskUAssetManifestEntry Entry;
+				(*Element)->TryGetStringField(TEXT("md5"), Entry.Md5);
+				Vandel::TryGetNumberMember(**Element, TEXT("mtime"), Entry.Mtime);
+				Manifest.Remove(Member.Key);
+				Manifest.Add(Member.Key, MoveTemp(Entry));
+			}
+		}
+		OnResult(true, Manifest, FString());
+	});
+}

@@ -1,0 +1,35 @@
+// What the sync, status, backup and plug-in content requests of the uploader share.
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Dom/JsonObject.h"
+#include "Interfaces/IHttpRequest.h"
+
+namespace Vandel
+{
+	inline constexpr const TCHAR* AuthFailedText = TEXT("认证失败，Cookie 已失效，请重新登录");
+	inline constexpr const TCHAR* NoCookieText = TEXT("Cookie 未就绪，请重新登录");
+
+	/** The job a pending file selection belongs to (FVandelUploader's PendingKind). */
+	inline constexpr uint8 PendingUploadSync = 1;
+	inline constexpr uint8 PendingDownloadSync = 2;
+	inline constexpr uint8 PendingPluginContent = 3;
+
+	/** The refusal of a chunk id that must not become part of a path or request. */
+	FString InvalidChunkIdText(const FString& ChunkId);
+
+	/** "Cookie" and "X-Requested-With: XMLHttpRequest", as every "/admin/developer/" request sends them. */
+	void AddAdminHeaders(const FHttpRequestRef& Request, const FString& CookieHeader);
+
+	/** A multipart POST with the administrative headers and Body (built with Boundary). */
+	FHttpRequestRef MakeMultipartPost(const FString& Url, const FString& CookieHeader, const FString& Boundary, TArray<uint8>&& Body);
+
+	/** The first five entries of Failed, each as a line break, two spaces and the path. */
+	FString FormatFirstFailures(const TArray<FString>& Failed);
+
+	/**
+	 * Calls Visit for each object element of the array "files" of a server list reply whose "path" may be joined onto
+	 * a local folder (other elements are skipped as if absent).
+	 */
+	void ForEachListedFile(const FJsonObject& Reply, TFunctionRef<void(const FString& Path, const FJsonObject& Element)> Visit);
+}

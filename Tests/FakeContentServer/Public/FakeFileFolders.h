@@ -1,0 +1,65 @@
+// Files of the fake content server kept in named folders: a chunk's sources (by chunk id), the backups (by backup
+// name) and the plug-in's content (one folder, ""). Each kind is a store of its own (FFakeContentServer::GetState).
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace FakeContent
+{
+	struct FFakeStoredFile
+	{
+		/** Relative path inside its folder, exactly as stored. */
+		std::string Path;
+		std::string Bytes;
+		/** 32 lower-case hexadecimal digits of the bytes' MD5. */
+		std::string Md5;
+		/** Modification time, seconds since 1970. */
+		double Mtime = 0.0;
+	};
+
+	/** Thread-safe: endpoints run on the server's threads while tests read and seed the store. */
+	class FFakeFileFolders
+	{
+	public:
+		/** Adds or replaces the file (same path, compared exactly); the MD5 is computed; a zero Mtime stands for now. */
+		void Put(const std::string& Folder, const std::string& Path, std::string Bytes, double Mtime = 0.0);
+		std::optional<FFakeStoredFile> Find(const std::string& Folder, const std::string& Path) const;
+		/** False when there was no such file. */
+		bool Remove(const std::string& Folder, const std::string& Path);
+		/** The folder's files in the order they were first stored. */
+		std::vector<FFakeStoredFile> List(const std::string& Folder) const;
+		/** The names of the folders holding files, in the order they were first used. */
+		std::vector<std::string> GetFolderNames() const;
+
+	private:
+		struct FFolder
+		{
+			std::string Name;
+			std::vector<FFakeStoredFile> Files;
+		};
+
+		mutable std::mutex Mutex;
+		std::vector<FFolder> Folders;
+	};
+
+	/** A chunk's source files ("/admin/developer/*-uasset*"), by chunk id. */
+	struct FFakeChunkSourceStore : FFakeFileFolders
+	{
+	};
+
+	/** Backups ("/admin/developer/*backup*"), by backup name. A backup belongs to chunk C when its name starts with "C_". */
+	struct FFakeBackupStore : FFakeFileFolders
+	{
+	};
+
+	/** The plug-in's content ("/api/plugin_content/"), in the one folder "". */
+	struct FFakePluginContentStore : FFakeFileFolders
+	{
+	};
+
+	/** The text of a "Last-Modified" header for a time in seconds since 1970 (whole seconds, GMT). */
+	std::string FormatHttpDate(double UnixSeconds);
+}
