@@ -126,7 +126,12 @@ namespace
 			ConsoleReporter::ReportRuns(Runs);
 			for (const Run& Result : Runs)
 			{
-				CpuTimes[Result.benchmark_name()] = Result.GetAdjustedCPUTime();
+				// With repetitions, the median of each benchmark stands for it.
+				const bool bStandsForRun = Result.run_type == Run::RT_Aggregate ? Result.aggregate_name == "median" : Result.repetitions <= 1;
+				if (bStandsForRun)
+				{
+					CpuTimes[Result.run_name.str()] = Result.GetAdjustedCPUTime();
+				}
 			}
 		}
 
