@@ -2,6 +2,7 @@
 
 #include "HAL/FileManager.h"
 #include "Misc/FileHelper.h"
+#include "Misc/Guid.h"
 #include "Misc/PackageName.h"
 #include "Misc/Paths.h"
 #include "Serialization/MemoryReader.h"
@@ -289,8 +290,9 @@ FSavePackageResultStruct UPackage::Save(UPackage* InOuter, UObject* InAsset, con
 	SerializeSummary(HeaderWriter, Summary);
 	FileBytes.Append(Data);
 
-	// Written next to the target and moved over it only when complete, so a failed save leaves the old file.
-	const FString TempFile = TargetFile + TEXT(".saving");
+	// Written next to the target and moved over it only when complete, so a failed save leaves the old file; the name is
+	// the save's own, so that two processes saving the same file do not write into one temporary file.
+	const FString TempFile = FString::Printf(TEXT("%s.%s.saving"), *TargetFile, *FGuid::NewGuid().ToString());
 	IFileManager::Get().MakeDirectory(*FPaths::GetPath(TargetFile), true);
 	const bool bWritten = !ShouldFailSave(InOuter->GetName()) && FFileHelper::SaveArrayToFile(FileBytes, *TempFile)
 		&& IFileManager::Get().Move(*TargetFile, *TempFile, true, true);
