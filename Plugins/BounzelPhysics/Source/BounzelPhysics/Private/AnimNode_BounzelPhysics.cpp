@@ -92,12 +92,11 @@ void FAnimNode_BounzelPhysics::Initialize_AnyThread(const FAnimationInitializeCo
 	SubstepAccumulator = 0.0f;
 	bHasPrevPose = false;
 
-	for (FInstancedStruct& Force : ExternalForces)
+	for (FInstancedStruct& Element : ExternalForces)
 	{
-		const UScriptStruct* ForceStruct = Force.GetScriptStruct();
-		if (Force.GetMutableMemory() && ForceStruct && ForceStruct->IsChildOf(FBounzelPhysics_ExternalForce::StaticStruct()))
+		if (FBounzelPhysics_ExternalForce* Force = FBounzelPhysics_ExternalForce::FromInstancedStruct(Element))
 		{
-			reinterpret_cast<FBounzelPhysics_ExternalForce*>(Force.GetMutableMemory())->Initialize(Context);
+			Force->Initialize(Context);
 		}
 	}
 
@@ -492,7 +491,22 @@ void FAnimNode_BounzelPhysics::EvaluateSkeletalControl_AnyThread(FComponentSpace
 void FAnimNode_BounzelPhysics::FinalizeBoneTransforms(TArray<FBoneTransform>& InOutBoneTransforms)
 {
 	InOutBoneTransforms.RemoveAll([](const FBoneTransform& Entry) { return !Entry.BoneIndex.IsValid(); });
-	InOutBoneTransforms.StableSort([](const FBoneTransform& A, const FBoneTransform& B) { return A.BoneIndex < B.BoneIndex; });
+	// Insertion sort: stable and without a scratch allocation at every evaluation. The chain lists bones parents first,
+	// as skeletons do, so the entries arrive almost in order and the sort is close to linear.
+	for (int32 Index = 1; Index < InOutBoneTransforms.Num(); ++Index)
+	{
+		if (!(InOutBoneTransforms[Index].BoneIndex < InOutBoneTransforms[Index - 1].BoneIndex))
+		{
+			continue;
+		}
+		const FBoneTransform Entry = InOutBoneTransforms[Index];
+		int32 Hole = Index;
+		for (; Hole > 0 && Entry.BoneIndex < InOutBoneTransforms[Hole - 1].BoneIndex; --Hole)
+		{
+			InOutBoneTransforms[Hole] = InOutBoneTransforms[Hole - 1];
+		}
+		InOutBoneTransforms[Hole] = Entry;
+	}
 	int32 WriteIndex = 0;
 	for (int32 ReadIndex = 0; ReadIndex < InOutBoneTransforms.Num(); ++ReadIndex)
 	{

@@ -1,9 +1,40 @@
 #include "AnimNode_BounzelPhysics.h"
 
+#include "Animation/AnimInstanceProxy.h"
+#include "BounzelPhysicsDeveloperSettings.h"
 #include "BounzelPhysicsStats.h"
+#include "Components/SkeletalMeshComponent.h"
+#include "Engine/World.h"
+#include "ExternalForces/BounzelPhysics_CustomExternalForce.h"
+#include "ExternalForces/BounzelPhysics_ExternalForce.h"
+#include "PhysicsEngine/PhysicsSettings.h"
+
+namespace BounzelPhysics::Step
+{
+	constexpr float MinStepTime = 1e-4f;
+	constexpr float NearlyZero = 1e-4f;
+
+	float ClampedCurveRate(const FRuntimeFloatCurve& Curve, float LengthRate, float Value, float Max)
+	{
+		return FMath::Clamp(Curve.GetRichCurveConst()->Eval(LengthRate, 1.0f) * Value, 0.0f, Max);
+	}
+}
 
 void FAnimNode_BounzelPhysics::UpdatePhysicsSettingsOfModifyBones()
 {
+	using BounzelPhysics::Step::ClampedCurveRate;
+	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdatePhysicsSetting);
+	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
+	{
+		const float Rate = Bone.LengthRateFromRoot;
+		FBounzelPhysicsSettings& Settings = Bone.PhysicsSettings;
+		Settings.Damping = ClampedCurveRate(DampingCurveData, Rate, PhysicsSettings.Damping, 1.0f);
+		Settings.Stiffness = ClampedCurveRate(StiffnessCurveData, Rate, PhysicsSettings.Stiffness, 1.0f);
+		Settings.WorldDampingLocation = ClampedCurveRate(WorldDampingLocationCurveData, Rate, PhysicsSettings.WorldDampingLocation, 1.0f);
+		Settings.WorldDampingRotation = ClampedCurveRate(WorldDampingRotationCurveData, Rate, PhysicsSettings.WorldDampingRotation, 1.0f);
+		Settings.Radius = ClampedCurveRate(RadiusCurveData, Rate, PhysicsSettings.Radius, TNumericLimits<float>::Max());
+		Settings.LimitAngle = ClampedCurveRate(LimitAngleCurveData, Rate, PhysicsSettings.LimitAngle, TNumericLimits<float>::Max());
+	}
 }
 
 void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& Output, const FTransform& ComponentTransform)
@@ -14,14 +45,410 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 		SubstepMoveAlpha = 0.0f;
 		return;
 	}
+	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_SimulateModifyBones);
+
+	FrameDeltaTime = DeltaTime;
+	const USkeletalMeshComponent* SkelComp = Output.AnimInstanceProxy ? Output.AnimInstanceProxy->GetSkelMeshComponent() : nullptr;
+
+	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
+	{
+		Bone.bSkipSimulate = !(Bone.bBridgeDummy || ((Bone.BoneRef.BoneIndex != INDEX_NONE || Bone.bDummy) && Bone.ParentIndex >= 0));
+	}
+
+	const EBounzelPhysicsSimulationSpace GravitySpace =
+		bUseWorldSpaceGravity ? EBounzelPhysicsSimulationSpace::WorldSpace : EBounzelPhysicsSimulationSpace::ComponentSpace;
+	GravityInSimSpace = ConvertSimulationSpaceVector(Output, GravitySpace, SimulationSpace, Gravity);
+	if (bUseDefaultGravityZProjectSetting)
+	{
+		GravityInSimSpace *= FMath::Abs(GetDefault<UPhysicsSettings>()->DefaultGravityZ);
+	}
+
+	SimpleExternalForceInSimSpace = FVector::ZeroVector;
+	if (!SimpleExternalForce.IsNearlyZero(BounzelPhysics::Step::NearlyZero))
+	{
+		SimpleExternalForceInSimSpace = bUseWorldSpaceSimpleExternalForce
+			? ConvertSimulationSpaceVector(Output, EBounzelPhysicsSimulationSpace::WorldSpace, SimulationSpace, SimpleExternalForce)
+			: SimpleExternalForce;
+	}
+
+	for (UBounzelPhysics_CustomExternalForce* CustomForce : CustomExternalForces)
+	{
+		if (CustomForce)
+		{
+			CustomForce->PreApply(*this, SkelComp);
+		}
+	}
+	for (FInstancedStruct& Element : ExternalForces)
+	{
+		if (FBounzelPhysics_ExternalForce* Force = FBounzelPhysics_ExternalForce::FromInstancedStruct(Element))
+		{
+			Force->PreApply(*this, Output);
+		}
+	}
+
+	const UBounzelPhysicsDeveloperSettings* ProjectSettings = GetDefault<UBounzelPhysicsDeveloperSettings>();
+	bUseFixedSubsteppingCached = ProjectSettings->bUseFixedSubstepping;
+	MaxSubstepsCached = FMath::Max(ProjectSettings->MaxSubsteps, 1);
+
+	const UWorld* World = SkelComp ? SkelComp->GetWorld() : nullptr;
+	const FSceneInterface* Scene = World ? World->Scene : nullptr;
+
+	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
+	{
+		Bone.FramePoseLocation = Bone.PoseLocation;
+		Bone.FramePoseRotation = Bone.PoseRotation;
+		if (!bHasPrevPose)
+		{
+			Bone.PrevPoseLocation = Bone.PoseLocation;
+			Bone.PrevPoseRotation = Bone.PoseRotation;
+		}
+	}
+	bHasPrevPose = true;
+
+	if (bUseFixedSubsteppingCached)
+	{
+		StepFixedSubsteps(Output, ComponentTransform, Scene, SkelComp);
+	}
+	else
+	{
+		bInSubstep = false;
+		SimulateOnce(Output, ComponentTransform, Scene, SkelComp);
+		DeltaTimeOld = DeltaTime;
+		SubstepMoveAlpha = 1.0f;
+	}
+
+	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
+	{
+		Bone.PrevPoseLocation = Bone.FramePoseLocation;
+		Bone.PrevPoseRotation = Bone.FramePoseRotation;
+	}
+}
+
+void FAnimNode_BounzelPhysics::StepFixedSubsteps(
+	FComponentSpacePoseContext& Output, const FTransform& ComponentTransform, const FSceneInterface* Scene, const USkeletalMeshComponent* SkelComp)
+{
+	// Single precision throughout, so that the floor lands where the float schedule puts it.
+	const float Framerate = static_cast<float>(GetEffectiveTargetFramerate());
+	const float FixedDt = 1.0f / Framerate;
+	const float Budget = FMath::Max(SubstepAccumulator + FrameDeltaTime, BounzelPhysics::Step::MinStepTime);
+	const float Capped = FMath::Min(static_cast<float>(MaxSubstepsCached) * FixedDt, Budget);
+	const int32 Steps = FMath::FloorToInt(Capped * Framerate);
+	SubstepAccumulator = Capped - static_cast<float>(Steps) * FixedDt;
+	SubstepMoveAlpha = FMath::Clamp((Budget - Capped + static_cast<float>(Steps) * FixedDt) / Budget, 0.0f, 1.0f);
+
+	const FVector SavedMoveVector = SkelCompMoveVector;
+	const FQuat SavedMoveRotation = SkelCompMoveRotation;
+	bInSubstep = true;
+	SubstepDeltaTime = FixedDt;
+	DeltaTimeOld = FixedDt;
+	const float MoveFraction = FixedDt / Budget;
+
+	for (int32 Step = 1; Step <= Steps; ++Step)
+	{
+		const float Alpha = static_cast<float>(Step) / static_cast<float>(Steps);
+		for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
+		{
+			Bone.PoseLocation = FMath::Lerp(Bone.PrevPoseLocation, Bone.FramePoseLocation, static_cast<double>(Alpha));
+			Bone.PoseRotation = FQuat::Slerp(Bone.PrevPoseRotation, Bone.FramePoseRotation, Alpha);
+		}
+		SkelCompMoveVector = SavedMoveVector * MoveFraction;
+		SkelCompMoveRotation = FQuat::Slerp(FQuat::Identity, SavedMoveRotation, MoveFraction).GetNormalized();
+		SimulateOnce(Output, ComponentTransform, Scene, SkelComp);
+	}
+
+	bInSubstep = false;
+	SkelCompMoveVector = SavedMoveVector;
+	SkelCompMoveRotation = SavedMoveRotation;
+	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
+	{
+		Bone.PoseLocation = Bone.FramePoseLocation;
+		Bone.PoseRotation = Bone.FramePoseRotation;
+	}
+}
+
+void FAnimNode_BounzelPhysics::SimulateOnce(
+	FComponentSpacePoseContext& Output, const FTransform& ComponentTransform, const FSceneInterface* Scene, const USkeletalMeshComponent* SkelComp)
+{
+	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
+	{
+		if (Bone.ParentIndex < 0 && !Bone.bBridgeDummy && (Bone.BoneRef.BoneIndex != INDEX_NONE || Bone.bDummy))
+		{
+			Bone.PrevLocation = Bone.Location;
+			Bone.Location = Bone.PoseLocation;
+		}
+	}
+
+	const float Exponent = static_cast<float>(GetEffectiveTargetFramerate()) * GetStepDeltaTime();
+	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
+	{
+		if (Bone.bSkipSimulate || Bone.bBridgeDummy || (Bone.bInterBoneDummy && bBoneSubdivisionCollisionOnly))
+		{
+			continue;
+		}
+		Simulate(Bone, Scene, ComponentTransform, Exponent, SkelComp, Output);
+	}
+
+	if (bBoneSubdivisionCollisionOnly)
+	{
+		PlaceInterBoneDummies();
+	}
+	PlaceBridgeDummies();
+	PostApplyExternalForces(Output);
+	RunBoneConstraintPasses(BoneConstraintIterationCountBeforeCollision);
+	AdjustByCollision(Output, SkelComp);
+	ApplyBridgeFeedback();
+	RunBoneConstraintPasses(BoneConstraintIterationCountAfterCollision);
+	AdjustByLimitsAndLength();
+}
+
+void FAnimNode_BounzelPhysics::PlaceInterBoneDummies()
+{
+	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
+	{
+		if (!Bone.bInterBoneDummy)
+		{
+			continue;
+		}
+		if (!ensureMsgf(ModifyBones.IsValidIndex(Bone.InterBoneRealParentIndex) && ModifyBones.IsValidIndex(Bone.InterBoneRealChildIndex),
+				TEXT("BounzelPhysics: invalid inter-bone dummy endpoint index.")))
+		{
+			continue;
+		}
+		Bone.PrevLocation = Bone.Location;
+		Bone.Location = FMath::Lerp(ModifyBones[Bone.InterBoneRealParentIndex].Location, ModifyBones[Bone.InterBoneRealChildIndex].Location,
+			static_cast<double>(Bone.InterBoneAlpha));
+	}
+}
+
+void FAnimNode_BounzelPhysics::PlaceBridgeDummies()
+{
+	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_BridgeDummy);
+	const auto IsOutsideLod = [](const FBounzelPhysicsModifyBone& End)
+	{ return !End.bDummy && End.BoneRef.BoneIndex != INDEX_NONE && End.BoneRef.CachedCompactPoseIndex.GetInt() < 0; };
+	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
+	{
+		if (!Bone.bBridgeDummy)
+		{
+			continue;
+		}
+		if (!ensureMsgf(ModifyBones.IsValidIndex(Bone.InterBoneRealParentIndex) && ModifyBones.IsValidIndex(Bone.InterBoneRealChildIndex),
+				TEXT("BounzelPhysics: invalid bridge dummy endpoint index.")))
+		{
+			continue;
+		}
+		const FBounzelPhysicsModifyBone& EndA = ModifyBones[Bone.InterBoneRealParentIndex];
+		const FBounzelPhysicsModifyBone& EndB = ModifyBones[Bone.InterBoneRealChildIndex];
+		if (IsOutsideLod(EndA) || IsOutsideLod(EndB))
+		{
+			Bone.bSkipSimulate = true;
+			continue;
+		}
+		Bone.PrevLocation = Bone.Location;
+		Bone.Location = Bone.PoseLocation = FMath::Lerp(EndA.Location, EndB.Location, static_cast<double>(Bone.InterBoneAlpha));
+	}
+}
+
+void FAnimNode_BounzelPhysics::PostApplyExternalForces(FComponentSpacePoseContext& Output)
+{
+	// A one-shot force lives for one step. It is removed only after every force's PostApply has returned, never from
+	// inside its own, so no force runs on freed memory and none is skipped.
+	bool bAnyOneShot = false;
+	for (FInstancedStruct& Element : ExternalForces)
+	{
+		if (FBounzelPhysics_ExternalForce* Force = FBounzelPhysics_ExternalForce::FromInstancedStruct(Element))
+		{
+			Force->PostApply(*this, Output);
+			bAnyOneShot |= Force->bIsOneShot;
+		}
+	}
+	if (bAnyOneShot)
+	{
+		ExternalForces.RemoveAll(
+			[](FInstancedStruct& Element)
+			{
+				const FBounzelPhysics_ExternalForce* Force = FBounzelPhysics_ExternalForce::FromInstancedStruct(Element);
+				return Force && Force->bIsOneShot;
+			});
+	}
+}
+
+void FAnimNode_BounzelPhysics::RunBoneConstraintPasses(int32 Iterations)
+{
+	if (Iterations <= 0)
+	{
+		return;
+	}
+	for (FModifyBoneConstraint& Constraint : MergedBoneConstraints)
+	{
+		Constraint.Lambda = 0.0f;
+	}
+	for (int32 Pass = 0; Pass < Iterations; ++Pass)
+	{
+		AdjustByBoneConstraints();
+	}
+}
+
+void FAnimNode_BounzelPhysics::AdjustByCollision(FComponentSpacePoseContext& Output, const USkeletalMeshComponent* SkelComp)
+{
+	const bool bUseShared = bUseSharedCollision && !bSharedCollisionSource;
+	int32 WorldCollisionChecks = 0;
+	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
+	{
+		if (Bone.bSkipSimulate)
+		{
+			continue;
+		}
+		SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_AdjustByCollision);
+		AdjustBySphereCollision(Bone, SphericalLimits);
+		AdjustBySphereCollision(Bone, SphericalLimitsData);
+		AdjustByCapsuleCollision(Bone, CapsuleLimits);
+		AdjustByCapsuleCollision(Bone, CapsuleLimitsData);
+		AdjustByBoxCollision(Bone, BoxLimits);
+		AdjustByBoxCollision(Bone, BoxLimitsData);
+		AdjustByPlanerCollision(Bone, PlanarLimits);
+		AdjustByPlanerCollision(Bone, PlanarLimitsData);
+		if (bUseShared)
+		{
+			AdjustBySphereCollision(Bone, SharedSphericalLimits);
+			AdjustByCapsuleCollision(Bone, SharedCapsuleLimits);
+			AdjustByBoxCollision(Bone, SharedBoxLimits);
+			AdjustByPlanerCollision(Bone, SharedPlanarLimits);
+		}
+		if (bAllowWorldCollision)
+		{
+			AdjustByWorldCollision(Output, Bone, SkelComp);
+			++WorldCollisionChecks;
+		}
+	}
+	SET_DWORD_STAT(STAT_BounzelPhysics_NumWorldCollisionChecks, WorldCollisionChecks);
+}
+
+void FAnimNode_BounzelPhysics::ApplyBridgeFeedback()
+{
+	if (BoneConstraintSubdivisionCount <= 0 || BoneConstraintSubdivisionFeedbackScale <= 0.0f)
+	{
+		return;
+	}
+	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_BridgeDummy);
+	// Reset keeps the allocation from one step to the next; SetNumZeroed then zeroes every entry.
+	BridgeFeedbackDeltas.Reset();
+	BridgeFeedbackDeltas.SetNumZeroed(ModifyBones.Num());
+	BridgeFeedbackWeights.Reset();
+	BridgeFeedbackWeights.SetNumZeroed(ModifyBones.Num());
+	for (const FBounzelPhysicsModifyBone& Bone : ModifyBones)
+	{
+		if (!Bone.bBridgeDummy || Bone.bSkipSimulate || !ModifyBones.IsValidIndex(Bone.InterBoneRealParentIndex)
+			|| !ModifyBones.IsValidIndex(Bone.InterBoneRealChildIndex))
+		{
+			continue;
+		}
+		const FVector Displacement = Bone.Location - Bone.PoseLocation;
+		if (Displacement.IsNearlyZero(BounzelPhysics::Step::NearlyZero))
+		{
+			continue;
+		}
+		const float Weight = Bone.InterBoneAlpha;
+		BridgeFeedbackDeltas[Bone.InterBoneRealParentIndex] += Displacement * (1.0f - Weight);
+		BridgeFeedbackWeights[Bone.InterBoneRealParentIndex] += 1.0f - Weight;
+		BridgeFeedbackDeltas[Bone.InterBoneRealChildIndex] += Displacement * Weight;
+		BridgeFeedbackWeights[Bone.InterBoneRealChildIndex] += Weight;
+	}
+	for (int32 Index = 0; Index < ModifyBones.Num(); ++Index)
+	{
+		if (BridgeFeedbackWeights[Index] > 0.0f)
+		{
+			ModifyBones[Index].Location +=
+				BridgeFeedbackDeltas[Index] / FMath::Max(BridgeFeedbackWeights[Index], 1.0f) * BoneConstraintSubdivisionFeedbackScale;
+		}
+	}
+}
+
+void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength()
+{
+	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_AdjustByLimitsAndLength);
+	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
+	{
+		if (Bone.bSkipSimulate || Bone.bBridgeDummy)
+		{
+			continue;
+		}
+		const FBounzelPhysicsModifyBone& Parent = ModifyBones[Bone.ParentIndex];
+		AdjustByAngleLimit(Bone, Parent);
+		AdjustByPlanarConstraint(Bone, Parent);
+		const float Length = static_cast<float>((Bone.PoseLocation - Parent.PoseLocation).Size());
+		Bone.Location = Parent.Location + (Bone.Location - Parent.Location).GetSafeNormal() * Length;
+	}
 }
 
 void FAnimNode_BounzelPhysics::WarmUp(FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, FTransform& ComponentTransform)
 {
+	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_WarmUp);
+	const float SavedDeltaTime = DeltaTime;
+	const float SavedAccumulator = SubstepAccumulator;
+	const bool bFixedSubstepping = GetDefault<UBounzelPhysicsDeveloperSettings>()->bUseFixedSubstepping;
+	if (bFixedSubstepping)
+	{
+		DeltaTime = 1.0f / static_cast<float>(GetEffectiveTargetFramerate());
+		SubstepAccumulator = 0.0f;
+	}
+
+	// The idle steps settle the chain where it stands: the component's move of this evaluation is simulated once, by the
+	// evaluation's own step after the warm-up, not once more per warm-up frame.
+	const FVector SavedMoveVector = SkelCompMoveVector;
+	const FQuat SavedMoveRotation = SkelCompMoveRotation;
+	SkelCompMoveVector = FVector::ZeroVector;
+	SkelCompMoveRotation = FQuat::Identity;
+	for (int32 Frame = 0; Frame < WarmUpFrames; ++Frame)
+	{
+		SimulateModifyBones(Output, ComponentTransform);
+	}
+	SkelCompMoveVector = SavedMoveVector;
+	SkelCompMoveRotation = SavedMoveRotation;
+
+	if (bFixedSubstepping)
+	{
+		DeltaTime = SavedDeltaTime;
+		SubstepAccumulator = SavedAccumulator;
+	}
 }
 
 void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, TArray<FBoneTransform>& OutBoneTransforms)
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_ApplySimulateResult);
+	constexpr EBounzelPhysicsSimulationSpace ComponentSpace = EBounzelPhysicsSimulationSpace::ComponentSpace;
+
+	for (const FBounzelPhysicsModifyBone& Bone : ModifyBones)
+	{
+		const FTransform Pose(Bone.PoseRotation, Bone.PoseLocation, Bone.PoseScale);
+		OutBoneTransforms.Emplace(Bone.BoneRef.GetCompactPoseIndex(BoneContainer), ConvertSimulationSpaceTransform(Output, SimulationSpace, ComponentSpace, Pose));
+	}
+
+	for (int32 Index = 0; Index < ModifyBones.Num(); ++Index)
+	{
+		const FBounzelPhysicsModifyBone& Bone = ModifyBones[Index];
+		if (Bone.ParentIndex < 0)
+		{
+			continue;
+		}
+		FBounzelPhysicsModifyBone& Parent = ModifyBones[Bone.ParentIndex];
+		if (Parent.ChildIndices.Num() <= 1 && Parent.BoneRef.BoneIndex != INDEX_NONE)
+		{
+			const FVector PoseVector = Bone.PoseLocation - Parent.PoseLocation;
+			const FVector SimulatedVector = Bone.Location - Parent.Location;
+			// Exactly equal directions: the bone did not swing, and keeps its whole pose.
+			if (PoseVector.GetSafeNormal() == SimulatedVector.GetSafeNormal())
+			{
+				continue;
+			}
+			const FQuat Rotation = FQuat::FindBetweenVectors(PoseVector, SimulatedVector) * Parent.PoseRotation;
+			Parent.PrevRotation = Rotation;
+			OutBoneTransforms[Bone.ParentIndex].Transform.SetRotation(ConvertSimulationSpaceRotation(Output, SimulationSpace, ComponentSpace, Rotation));
+		}
+		if (Bone.BoneRef.BoneIndex != INDEX_NONE && !Bone.bDummy)
+		{
+			OutBoneTransforms[Index].Transform.SetTranslation(ConvertSimulationSpaceLocation(Output, SimulationSpace, ComponentSpace, Bone.Location));
+		}
+	}
+
 	FinalizeBoneTransforms(OutBoneTransforms);
 }

@@ -22,6 +22,7 @@ class UBounzelPhysicsBoneConstraintsDataAsset;
 class UBounzelPhysicsLimitsDataAsset;
 class UBounzelPhysicsSharedCollisionSubsystem;
 class UBounzelPhysics_CustomExternalForce;
+class FSceneInterface;
 class UPhysicsAsset;
 class USkeletalMeshComponent;
 struct FBounzelPhysicsTestAccessor;
@@ -444,6 +445,11 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 	const FVector& GetSkelCompMoveVector() const { return SkelCompMoveVector; }
 	const FQuat& GetSkelCompMoveRotation() const { return SkelCompMoveRotation; }
 
+	// Verlet step: the animated pose transform in simulation space that forces acting on Bone use (a dummy uses its real
+	// parent's); identity when that bone is outside the current level of detail.
+	FTransform ResolveExternalForceBoneTransform(FComponentSpacePoseContext& Output, const FBounzelPhysicsModifyBone& Bone,
+		const FBounzelPhysicsModifyBone& ParentBone) const;
+
 	// Position of the real bone of that name in ModifyBones; INDEX_NONE for None (dummies carry no name) and unknown names.
 	int32 FindModifyBoneIndex(const FName& BoneName) const;
 
@@ -518,6 +524,22 @@ protected:
 	void UpdateSharedCollisionLimits(FComponentSpacePoseContext& Output);
 	void WriteSharedCollisionToSubsystem(FComponentSpacePoseContext& Output);
 	void AnimDrawDebug(FComponentSpacePoseContext& Output);
+
+	// Verlet step: one step of the whole chain, one bone's integration, and the terms of that integration.
+	void SimulateOnce(FComponentSpacePoseContext& Output, const FTransform& ComponentTransform, const FSceneInterface* Scene, const USkeletalMeshComponent* SkelComp);
+	void Simulate(FBounzelPhysicsModifyBone& Bone, const FSceneInterface* Scene, const FTransform& ComponentTransform, float Exponent,
+		const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output);
+	FVector ComputeVerletStepVelocity(FBounzelPhysicsModifyBone& Bone, const FVector& Accel) const;
+	void IntegrateVerletStepPosition(FBounzelPhysicsModifyBone& Bone, const FVector& Velocity) const;
+	void ApplySimpleExternalForce(FBounzelPhysicsModifyBone& Bone) const;
+	void ApplyWorldMoveFollowNonBaseBone(FBounzelPhysicsModifyBone& Bone) const;
+	void ApplyStiffnessPull(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& ParentBone, float Exponent) const;
+	FVector GetWindVelocity(FComponentSpacePoseContext& Output, const FSceneInterface* Scene, const FBounzelPhysicsModifyBone& Bone) const;
+	// Angle and planar limits: each moves only Bone's Location, on the direction from its parent.
+	void AdjustByAngleLimit(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& Parent) const;
+	void AdjustByPlanarConstraint(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& Parent) const;
+	// Bone constraints: one XPBD pass over MergedBoneConstraints.
+	void AdjustByBoneConstraints();
 	void AnimDrawDebugBox(FComponentSpacePoseContext& Output, const FVector& Location, const FQuat& Rotation, const FVector& Extent, const FColor& Color,
 		float Thickness) const;
 
@@ -533,6 +555,18 @@ private:
 	void SetChainBuildStats() const;
 	void CarryChainWithComponent(FComponentSpacePoseContext& Output);
 	void AdvancePrevComponentTransform(const FTransform& ComponentTransform);
+
+	// Verlet step helpers
+	void StepFixedSubsteps(FComponentSpacePoseContext& Output, const FTransform& ComponentTransform, const FSceneInterface* Scene,
+		const USkeletalMeshComponent* SkelComp);
+	void PlaceInterBoneDummies();
+	void PlaceBridgeDummies();
+	void PostApplyExternalForces(FComponentSpacePoseContext& Output);
+	void RunBoneConstraintPasses(int32 Iterations);
+	void AdjustByCollision(FComponentSpacePoseContext& Output, const USkeletalMeshComponent* SkelComp);
+	void ApplyBridgeFeedback();
+	void AdjustByLimitsAndLength();
+	void InsertBridgeDummiesForConstraints();
 
 	FSimulationSpaceCache BuildSimulationSpaceCache(FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace Space) const;
 	FSimulationSpaceCache GetSimulationSpaceCacheFor(FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace Space) const;
@@ -573,9 +607,9 @@ private:
 	FBounzelPhysicsSharedCollisionData SharedCollisionMergedData;
 	FBounzelPhysicsSharedCollisionData SharedCollisionPublishData;
 
-	uint64 WindRandomFrame = 0;
-	FQuat WindDirectionNoise = FQuat::Identity;
-	float WindRandomScale = 1.0f;
+	mutable uint64 WindRandomFrame = 0;
+	mutable FQuat WindDirectionNoise = FQuat::Identity;
+	mutable float WindRandomScale = 1.0f;
 	TArray<FString> IgnoreBoneNamePrefixStrings;
 	TArray<FName> CachedIgnoreBoneNamePrefix;
 	TArray<FHitResult> WorldCollisionHits;

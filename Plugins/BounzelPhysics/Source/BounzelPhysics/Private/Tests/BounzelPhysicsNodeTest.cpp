@@ -16,7 +16,9 @@ namespace BounzelPhysics::NodeTest
 {
 	constexpr EAutomationTestFlags Flags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 	constexpr float FrameTime = 1.0f / 60.0f;
-	const FVector Sentinel(1234.0, 0.0, 0.0);
+	// A marker in LengthFromRoot, which only a chain build writes: it tells a kept chain from a rebuilt one while the
+	// simulation moves the bones.
+	constexpr float Sentinel = 1234.0f;
 
 	FAnimNode_BounzelPhysics MakeHairNode()
 	{
@@ -197,7 +199,7 @@ bool FBounzelPhysicsNodeConsoleSwitchTest::RunTest(const FString& Parameters)
 	FBounzelPhysicsTestWorld TestWorld;
 	FAnimNode_BounzelPhysics Node = MakeHairNode();
 	TestWorld.StartNode(Node);
-	Node.ModifyBones[0].Location = Sentinel;
+	Node.ModifyBones[0].LengthFromRoot = Sentinel;
 	{
 		FScopedBounzelConsoleVariable Disabled(TEXT("a.AnimNode.BounzelPhysics.Enable"), TEXT("0"));
 		const double EvaluatedBefore = FBounzelPhysicsTestAccessor::GetLastEvaluatedTime(Node);
@@ -209,7 +211,7 @@ bool FBounzelPhysicsNodeConsoleSwitchTest::RunTest(const FString& Parameters)
 	}
 	TestWorld.Runner->Tick(FrameTime);
 	TestTrue(TEXT("evaluated again"), Node.IsRecentlyEvaluated());
-	TestEqual(TEXT("the existing chain resumes"), Node.ModifyBones[0].Location, Sentinel);
+	TestEqual(TEXT("the existing chain resumes"), Node.ModifyBones[0].LengthFromRoot, Sentinel);
 	return true;
 }
 
@@ -290,10 +292,10 @@ bool FBounzelPhysicsNodeRebuildTest::RunTest(const FString& Parameters)
 		FBounzelPhysicsTestWorld TestWorld;
 		FAnimNode_BounzelPhysics Node = MakeHairNode();
 		TestWorld.StartNode(Node);
-		Node.ModifyBones[0].Location = Sentinel;
+		Node.ModifyBones[0].LengthFromRoot = Sentinel;
 		Case.Change(Node);
 		TestWorld.Runner->Tick(FrameTime);
-		TestEqual(Case.What, Node.ModifyBones[0].Location != Sentinel, Case.bRebuilds);
+		TestEqual(Case.What, Node.ModifyBones[0].LengthFromRoot != Sentinel, Case.bRebuilds);
 	}
 
 	// With densify on, the radius is part of the build.
@@ -301,10 +303,10 @@ bool FBounzelPhysicsNodeRebuildTest::RunTest(const FString& Parameters)
 	FAnimNode_BounzelPhysics Node = MakeHairNode();
 	Node.bBoneSubdivisionDensifyByRadius = true;
 	TestWorld.StartNode(Node);
-	Node.ModifyBones[0].Location = Sentinel;
+	Node.ModifyBones[0].LengthFromRoot = Sentinel;
 	Node.PhysicsSettings.Radius = 7.0f;
 	TestWorld.Runner->Tick(FrameTime);
-	TestNotEqual(TEXT("radius with densify rebuilds"), Node.ModifyBones[0].Location, Sentinel);
+	TestNotEqual(TEXT("radius with densify rebuilds"), Node.ModifyBones[0].LengthFromRoot, Sentinel);
 	return true;
 }
 
@@ -317,10 +319,10 @@ bool FBounzelPhysicsNodeResetDynamicsTest::RunTest(const FString& Parameters)
 	FAnimNode_BounzelPhysics Node = MakeHairNode();
 	const int32 Index = TestWorld.StartNode(Node);
 
-	Node.ModifyBones[0].Location = Sentinel;
+	Node.ModifyBones[0].LengthFromRoot = Sentinel;
 	TestWorld.Runner->RequestResetDynamics(Index, ETeleportType::TeleportPhysics);
 	TestWorld.Runner->Tick(FrameTime);
-	TestEqual(TEXT("a physics teleport keeps the chain"), Node.ModifyBones[0].Location, Sentinel);
+	TestEqual(TEXT("a physics teleport keeps the chain"), Node.ModifyBones[0].LengthFromRoot, Sentinel);
 	TestTrue(TEXT("the teleport lives for one evaluation"), FBounzelPhysicsTestAccessor::GetTeleportType(Node) == ETeleportType::None);
 	TestTrue(TEXT("a reset asks for a warm-up"), Node.bNeedWarmUp);
 

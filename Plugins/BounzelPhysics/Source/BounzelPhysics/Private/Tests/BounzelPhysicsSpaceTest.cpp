@@ -7,7 +7,6 @@
 namespace BounzelPhysics::SpaceTest
 {
 	constexpr EAutomationTestFlags Flags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
-	constexpr float FrameTime = 1.0f / 60.0f;
 	using ESpace = EBounzelPhysicsSimulationSpace;
 
 	// A turned, scaled and moved component.
@@ -27,7 +26,8 @@ bool FBounzelPhysicsSpaceConversionsTest::RunTest(const FString& Parameters)
 	const int32 Index = TestWorld.AddNode(Node, ComponentTransform);
 	TestWorld.Runner->Initialize();
 	TestWorld.Runner->SetInputBoneTransform(Index, TEXT("hair_02"), FTransform(FQuat(FVector::UpVector, 0.4), FVector(10.0, 3.0, 0.0)));
-	TestWorld.Runner->Tick(FrameTime);
+	// A frame of no time builds the chain without a step, so the evaluated pose is the input pose.
+	TestWorld.Runner->Tick(0.0f);
 	FComponentSpacePoseContext Output = TestWorld.MakeOutput(Index);
 
 	const FVector Point(3.0, -7.0, 11.0);
@@ -77,7 +77,7 @@ bool FBounzelPhysicsSpaceConversionsTest::RunTest(const FString& Parameters)
 	// Without a base bone, base-bone space is component space.
 	Node.SimulationBaseBone.BoneName = NAME_None;
 	Node.SimulationBaseBone.InvalidateCachedBoneIndex();
-	TestWorld.Runner->Tick(FrameTime);
+	TestWorld.Runner->Tick(0.0f);
 	TestEqual(TEXT("empty base bone"), Node.ConvertSimulationSpaceLocation(Output, ESpace::ComponentSpace, ESpace::BaseBoneSpace, Point), Point, 0.0);
 	TestTrue(TEXT("pose in component space"),
 		Node.GetBoneTransformInSimSpace(Output, BaseBone).Equals(Output.Pose.GetComponentSpaceTransform(BaseBone), 0.0));
@@ -114,7 +114,8 @@ bool FBounzelPhysicsSpaceChangeTest::RunTest(const FString& Parameters)
 	for (const FStep& Step : Steps)
 	{
 		Node.SimulationSpace = Step.Space;
-		TestWorld.Runner->Tick(FrameTime);
+		// A frame of no time re-expresses the chain without stepping it.
+		TestWorld.Runner->Tick(0.0f);
 		FComponentSpacePoseContext Output = TestWorld.MakeOutput(Index);
 		for (int32 BoneIndex = 0; BoneIndex < InComponentSpace.Num(); ++BoneIndex)
 		{
@@ -124,14 +125,15 @@ bool FBounzelPhysicsSpaceChangeTest::RunTest(const FString& Parameters)
 			TestEqual(FString::Printf(TEXT("%s: bone %d stays in the world"), Step.What, BoneIndex), World, ComponentTransform.TransformPosition(Before.Location), 1e-6);
 			const FVector Motion = Node.ConvertSimulationSpaceVector(Output, Step.Space, ESpace::ComponentSpace, After.Location - After.PrevLocation);
 			TestEqual(FString::Printf(TEXT("%s: bone %d keeps its motion"), Step.What, BoneIndex), Motion, Before.Location - Before.PrevLocation, 1e-6);
-			const FQuat Rotation = Node.ConvertSimulationSpaceRotation(Output, Step.Space, ESpace::ComponentSpace, After.PrevRotation);
-			TestTrue(FString::Printf(TEXT("%s: bone %d keeps its rotation"), Step.What, BoneIndex), Rotation.Equals(Before.PrevRotation, 1e-9));
 		}
+		// The write-back gives every bone with one child the rotation towards it; the tip keeps the carried one.
+		const FQuat TipRotation = Node.ConvertSimulationSpaceRotation(Output, Step.Space, ESpace::ComponentSpace, Node.ModifyBones.Last().PrevRotation);
+		TestTrue(FString::Printf(TEXT("%s: the tip keeps its rotation"), Step.What), TipRotation.Equals(InComponentSpace.Last().PrevRotation, 1e-9));
 	}
 
 	// Into world space, positions are the component's transform applied to the component-space ones.
 	Node.SimulationSpace = ESpace::WorldSpace;
-	TestWorld.Runner->Tick(FrameTime);
+	TestWorld.Runner->Tick(0.0f);
 	TestEqual(TEXT("tip in world space"), Node.ModifyBones.Last().Location, ComponentTransform.TransformPosition(InComponentSpace.Last().Location), 1e-6);
 	TestTrue(TEXT("rotation turned by the component"),
 		Node.ModifyBones.Last().PrevRotation.Equals(ComponentTransform.GetRotation() * InComponentSpace.Last().PrevRotation, 1e-9));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AnimNode_BounzelPhysics.h"
+#include "Animation/AnimInstanceProxy.h"
 
 #if WITH_DEV_AUTOMATION_TESTS
 
@@ -47,6 +48,50 @@ struct FBounzelPhysicsTestAccessor
 	static ETeleportType GetTeleportType(const FAnimNode_BounzelPhysics& Node) { return Node.TeleportType; }
 	static const FTransform& GetPrevComponentTransform(const FAnimNode_BounzelPhysics& Node) { return Node.PrevComponentTransform; }
 	static double GetLastEvaluatedTime(const FAnimNode_BounzelPhysics& Node) { return Node.LastEvaluatedTime; }
+
+	// Verlet step, limits and constraints: the run-time state a step reads, and its terms.
+	static FVector& GravityInSimSpace(FAnimNode_BounzelPhysics& Node) { return Node.GravityInSimSpace; }
+	static FVector& SimpleExternalForceInSimSpace(FAnimNode_BounzelPhysics& Node) { return Node.SimpleExternalForceInSimSpace; }
+	static FVector& SkelCompMoveVector(FAnimNode_BounzelPhysics& Node) { return Node.SkelCompMoveVector; }
+	static FQuat& SkelCompMoveRotation(FAnimNode_BounzelPhysics& Node) { return Node.SkelCompMoveRotation; }
+	static ETeleportType& TeleportType(FAnimNode_BounzelPhysics& Node) { return Node.TeleportType; }
+	static float& DeltaTimeOld(FAnimNode_BounzelPhysics& Node) { return Node.DeltaTimeOld; }
+	static float& SubstepAccumulator(FAnimNode_BounzelPhysics& Node) { return Node.SubstepAccumulator; }
+	static float GetSubstepMoveAlpha(const FAnimNode_BounzelPhysics& Node) { return Node.SubstepMoveAlpha; }
+
+	static FVector ComputeVerletStepVelocity(FAnimNode_BounzelPhysics& Node, FBounzelPhysicsModifyBone& Bone, const FVector& Accel)
+	{
+		return Node.ComputeVerletStepVelocity(Bone, Accel);
+	}
+	static void IntegrateVerletStepPosition(FAnimNode_BounzelPhysics& Node, FBounzelPhysicsModifyBone& Bone, const FVector& Velocity)
+	{
+		Node.IntegrateVerletStepPosition(Bone, Velocity);
+	}
+	static void ApplySimpleExternalForce(FAnimNode_BounzelPhysics& Node, FBounzelPhysicsModifyBone& Bone) { Node.ApplySimpleExternalForce(Bone); }
+	static void ApplyWorldMoveFollowNonBaseBone(FAnimNode_BounzelPhysics& Node, FBounzelPhysicsModifyBone& Bone) { Node.ApplyWorldMoveFollowNonBaseBone(Bone); }
+	static void ApplyStiffnessPull(FAnimNode_BounzelPhysics& Node, FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& Parent, float Exponent)
+	{
+		Node.ApplyStiffnessPull(Bone, Parent, Exponent);
+	}
+	static void AdjustByAngleLimit(FAnimNode_BounzelPhysics& Node, FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& Parent)
+	{
+		Node.AdjustByAngleLimit(Bone, Parent);
+	}
+	static void AdjustByPlanarConstraint(FAnimNode_BounzelPhysics& Node, FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& Parent)
+	{
+		Node.AdjustByPlanarConstraint(Bone, Parent);
+	}
+	static void AdjustByBoneConstraints(FAnimNode_BounzelPhysics& Node) { Node.AdjustByBoneConstraints(); }
+	static void InitBoneConstraints(FAnimNode_BounzelPhysics& Node) { Node.InitBoneConstraints(); }
+	static void ApplyBridgeFeedback(FAnimNode_BounzelPhysics& Node) { Node.ApplyBridgeFeedback(); }
+	static void SimulateModifyBones(FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output)
+	{
+		Node.SimulateModifyBones(Output, Output.AnimInstanceProxy->GetComponentTransform());
+	}
+	static void ApplySimulateResult(FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output, TArray<FBoneTransform>& OutBoneTransforms)
+	{
+		Node.ApplySimulateResult(Output, Output.Pose.GetPose().GetBoneContainer(), OutBoneTransforms);
+	}
 
 	// Headless simulation: the node's chain stepped without a pose context, skeletal mesh or world, the way one
 	// evaluation steps it. Only component and world space are supported, and with fixed substeps no component movement.

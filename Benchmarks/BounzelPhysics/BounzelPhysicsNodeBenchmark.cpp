@@ -1,0 +1,254 @@
+// Steady-state evaluation of the bone-physics node: nanoseconds per bone per step for chains of 16, 64 and 256 bones,
+// and 64 independent nodes evaluated on 1 and on 8 worker threads. Every heap allocation made while the timed loop
+// runs is counted by the program's own global operator new and reported per evaluation.
+#include "CoreMinimal.h"
+#include "AnimNode_BounzelPhysics.h"
+#include "Animation/AnimInstanceProxy.h"
+#include "Animation/SkeletalMeshActor.h"
+#include "Components/SkeletalMeshComponent.h"
+#include "Engine/World.h"
+#include "Testing/AnimNodeTestRunner.h"
+#include "Testing/TestSkeletalMeshBuilder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <barrier>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+	std::atomic<bool> bCountAllocations{false};
+	std::atomic<int64> AllocationCount{0};
+
+	void* CountedAllocate(std::size_t Size)
+	{
+		if (bCountAllocations.load(std::memory_order_relaxed))
+		{
+			AllocationCount.fetch_add(1, std::memory_order_relaxed);
+		}
+		if (void* Memory = std::malloc(Size ? Size : 1))
+		{
+			return Memory;
+		}
+		throw std::bad_alloc();
+	}
+}
+
+void* operator new(std::size_t Size) { return CountedAllocate(Size); }
+void* operator new[](std::size_t Size) { return CountedAllocate(Size); }
+void operator delete(void* Memory) noexcept { std::free(Memory); }
+void operator delete[](void* Memory) noexcept { std::free(Memory); }
+void operator delete(void* Memory, std::size_t) noexcept { std::free(Memory); }
+void operator delete[](void* Memory, std::size_t) noexcept { std::free(Memory); }
+
+namespace
+{
+	constexpr float FrameTime = 1.0f / 60.0f;
+
+	// Counts the allocations of one timed loop and reports them per evaluation.
+	class FAllocationScope
+	{
+	public:
+		FAllocationScope()
+		{
+			AllocationCount = 0;
+			bCountAllocations = true;
+		}
+		void Report(benchmark::State& State, int64 Evaluations)
+		{
+			bCountAllocations = false;
+			State.counters["allocs_per_eval"] = Evaluations > 0 ? static_cast<double>(AllocationCount.load()) / Evaluations : 0.0;
+		}
+	};
+
+	/**
+	 * Nodes on skeletal meshes of one chain each (root, then bone_01 .. bone_N ten units apart along X), simulated from
+	 * bone_01 under gravity with the project's fixed substeps: one 1/60 s evaluation is one step. The runner builds the
+	 * chains in a first frame; afterwards each node is evaluated directly, as a worker thread of the animation does.
+	 */
+	class FNodeBench
+	{
+	public:
+		FNodeBench(int32 NumNodes, int32 NumBones)
+			: World(UWorld::CreateWorld(EWorldType::Game, false))
+			, Runner(MakeUnique<FAnimNodeTestRunner>(World))
+			, Nodes(NumNodes)
+		{
+			USkeletalMesh* Mesh = FTestSkeletalMeshBuilder()
+									  .AddBone(TEXT("root"), NAME_None, FTransform::Identity)
+									  .AddChain(TEXT("bone"), TEXT("root"), NumBones, FVector(10.0, 0.0, 0.0))
+									  .Build();
+			for (FAnimNode_BounzelPhysics& Node : Nodes)
+			{
+				Node.RootBone.BoneName = TEXT("bone_01");
+				Node.Gravity = FVector(0.0, 0.0, -980.0);
+				ASkeletalMeshActor* Actor = World->SpawnActor<ASkeletalMeshActor>();
+				Actor->GetSkeletalMeshComponent()->SetSkeletalMesh(Mesh);
+				Runner->AddNode(Actor->GetSkeletalMeshComponent(), Node);
+			}
+			Runner->Initialize();
+			Runner->Tick(FrameTime);
+			Outputs.reserve(NumNodes);
+			Transforms.resize(NumNodes);
+			for (int32 Index = 0; Index < NumNodes; ++Index)
+			{
+				Outputs.push_back(std::make_unique<FComponentSpacePoseContext>(&Runner->GetProxy(Index)));
+				Outputs.back()->Pose.InitPose(Runner->GetEvaluatedPose(Index).GetPose());
+				// Settle into the steady state: every scratch buffer has its size.
+				for (int32 Warm = 0; Warm < 10; ++Warm)
+				{
+					Evaluate(Index);
+				}
+			}
+		}
+
+		~FNodeBench()
+		{
+			Outputs.clear();
+			Runner.Reset();
+			World->DestroyWorld(false);
+		}
+
+		void Evaluate(int32 Index)
+		{
+			TArray<FBoneTransform>& Out = Transforms[Index];
+			Out.Reset();
+			Nodes[Index].EvaluateSkeletalControl_AnyThread(*Outputs[Index], Out);
+		}
+
+		int32 Num() const { return static_cast<int32>(Nodes.size()); }
+		int32 NumSimulatedBones(int32 Index) const { return Nodes[Index].ModifyBones.Num() - 1; }
+
+	private:
+		UWorld* World;
+		TUniquePtr<FAnimNodeTestRunner> Runner;
+		std::vector<FAnimNode_BounzelPhysics> Nodes;
+		std::vector<std::unique_ptr<FComponentSpacePoseContext>> Outputs;
+		std::vector<TArray<FBoneTransform>> Transforms;
+	};
+
+	void BM_ChainStep(benchmark::State& State)
+	{
+		FNodeBench Bench(1, static_cast<int32>(State.range(0)));
+		FAllocationScope Allocations;
+		for (auto _ : State)
+		{
+			Bench.Evaluate(0);
+		}
+		Allocations.Report(State, State.iterations());
+		const double Bones = Bench.NumSimulatedBones(0);
+		State.counters["bones"] = Bones;
+		// Seconds per bone and step (one evaluation is one step).
+		State.counters["per_bone_step"] = benchmark::Counter(Bones, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+	}
+
+	/**
+	 * 64 nodes of 32 bones, each evaluated for ten frames per iteration, split over Threads workers that stay alive
+	 * across iterations (the work per iteration outweighs waking the workers).
+	 */
+	void BM_IndependentNodes(benchmark::State& State)
+	{
+		constexpr int32 NumNodes = 64;
+		constexpr int32 FramesPerIteration = 10;
+		const int32 Threads = static_cast<int32>(State.range(0));
+		FNodeBench Bench(NumNodes, 32);
+		std::atomic<bool> bStop{false};
+		std::barrier Start(Threads + 1);
+		std::barrier Done(Threads + 1);
+		std::vector<std::thread> Workers;
+		for (int32 Worker = 0; Worker < Threads; ++Worker)
+		{
+			Workers.emplace_back(
+				[&, Worker]()
+				{
+					while (true)
+					{
+						Start.arrive_and_wait();
+						if (bStop.load())
+						{
+							return;
+						}
+						for (int32 Index = Worker; Index < NumNodes; Index += Threads)
+						{
+							for (int32 Frame = 0; Frame < FramesPerIteration; ++Frame)
+							{
+								Bench.Evaluate(Index);
+							}
+						}
+						Done.arrive_and_wait();
+					}
+				});
+		}
+
+		FAllocationScope Allocations;
+		for (auto _ : State)
+		{
+			Start.arrive_and_wait();
+			Done.arrive_and_wait();
+		}
+		const int64 Evaluations = State.iterations() * NumNodes * FramesPerIteration;
+		Allocations.Report(State, Evaluations);
+		bStop = true;
+		Start.arrive_and_wait();
+		for (std::thread& Worker : Workers)
+		{
+			Worker.join();
+		}
+		State.counters["evals_per_s"] = benchmark::Counter(static_cast<double>(Evaluations), benchmark::Counter::kIsRate);
+	}
+}
+
+BENCHMARK(BM_ChainStep)->Arg(16)->Arg(64)->Arg(256);
+BENCHMARK(BM_IndependentNodes)->Arg(1)->Arg(8)->UseRealTime();
+
+namespace
+{
+	// After the runs: the throughput of 8 workers against 1, measured in the same run.
+	class FScalingReporter : public benchmark::ConsoleReporter
+	{
+	public:
+		virtual void ReportRuns(const std::vector<Run>& Runs) override
+		{
+			ConsoleReporter::ReportRuns(Runs);
+			for (const Run& Result : Runs)
+			{
+				const auto Rate = Result.counters.find("evals_per_s");
+				if (Rate != Result.counters.end())
+				{
+					EvaluationsPerSecond[Result.benchmark_name()] = Rate->second.value;
+				}
+			}
+		}
+
+		virtual void Finalize() override
+		{
+			ConsoleReporter::Finalize();
+			const auto One = EvaluationsPerSecond.find("BM_IndependentNodes/1/real_time");
+			const auto Eight = EvaluationsPerSecond.find("BM_IndependentNodes/8/real_time");
+			if (One != EvaluationsPerSecond.end() && Eight != EvaluationsPerSecond.end() && One->second > 0.0)
+			{
+				std::printf("\n64 independent nodes: 8 workers give %.2f times the throughput of 1 (target: at least 6).\n", Eight->second / One->second);
+			}
+		}
+
+	private:
+		std::map<std::string, double> EvaluationsPerSecond;
+	};
+}
+
+int main(int ArgC, char** ArgV)
+{
+	benchmark::Initialize(&ArgC, ArgV);
+	FScalingReporter Reporter;
+	benchmark::RunSpecifiedBenchmarks(&Reporter);
+	benchmark::Shutdown();
+	return 0;
+}

@@ -1,0 +1,186 @@
+#include "AnimNode_BounzelPhysics.h"
+
+#include "BounzelPhysicsStats.h"
+#include "CoreGlobals.h"
+#include "ExternalForces/BounzelPhysics_CustomExternalForce.h"
+#include "ExternalForces/BounzelPhysics_ExternalForce.h"
+#include "SceneInterface.h"
+
+namespace BounzelPhysics::Verlet
+{
+	constexpr float MinStepTime = 1e-4f;
+	constexpr float NearlyZero = 1e-4f;
+}
+
+void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const FSceneInterface* Scene, const FTransform& ComponentTransform, float Exponent,
+	const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output)
+{
+	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_Simulate);
+	const FBounzelPhysicsModifyBone& Parent = ModifyBones[Bone.ParentIndex];
+	const float Dt = GetStepDeltaTime();
+
+	FVector Accel = FVector::ZeroVector;
+	if (bEnableWind && Scene)
+	{
+		Accel = GetWindVelocity(Output, Scene, Bone) * static_cast<float>(GetEffectiveTargetFramerate());
+	}
+
+	FVector Velocity = ComputeVerletStepVelocity(Bone, Accel);
+	for (FInstancedStruct& Element : ExternalForces)
+	{
+		FBounzelPhysics_ExternalForce* Force = FBounzelPhysics_ExternalForce::FromInstancedStruct(Element);
+		if (Force && Force->bIsEnabled)
+		{
+			Force->ApplyToVelocity(Bone, *this, Output, Velocity);
+		}
+	}
+	IntegrateVerletStepPosition(Bone, Velocity);
+	ApplySimpleExternalForce(Bone);
+
+	if (SimulationSpace == EBounzelPhysicsSimulationSpace::BaseBoneSpace && TeleportType != ETeleportType::TeleportPhysics)
+	{
+		const FBounzelPhysicsSettings& Settings = Bone.PhysicsSettings;
+		const FVector Move = ConvertSimulationSpaceVector(
+			Output, EBounzelPhysicsSimulationSpace::ComponentSpace, EBounzelPhysicsSimulationSpace::BaseBoneSpace, SkelCompMoveVector);
+		Bone.Location += Move * (1.0f - Settings.WorldDampingLocation);
+		const FVector Rotated = SimulationSpaceCache.ComponentSpace2SimSpace.TransformPosition(
+			SkelCompMoveRotation.RotateVector(PrevBaseBoneSpace2ComponentSpace.TransformPosition(Bone.PrevLocation)));
+		Bone.Location += (Rotated - Bone.PrevLocation) * (1.0f - Settings.WorldDampingRotation);
+	}
+	else
+	{
+		ApplyWorldMoveFollowNonBaseBone(Bone);
+	}
+
+	bool bResolvedBoneTransform = false;
+	FTransform BoneTransform = FTransform::Identity;
+	const auto GetBoneTransform = [&]() -> const FTransform&
+	{
+		if (!bResolvedBoneTransform)
+		{
+			BoneTransform = ResolveExternalForceBoneTransform(Output, Bone, Parent);
+			bResolvedBoneTransform = true;
+		}
+		return BoneTransform;
+	};
+	for (UBounzelPhysics_CustomExternalForce* CustomForce : CustomExternalForces)
+	{
+		if (CustomForce && CustomForce->bIsEnabled)
+		{
+			CustomForce->Apply(*this, Bone.Index, SkelComp, GetBoneTransform());
+		}
+	}
+	for (FInstancedStruct& Element : ExternalForces)
+	{
+		FBounzelPhysics_ExternalForce* Force = FBounzelPhysics_ExternalForce::FromInstancedStruct(Element);
+		if (Force && Force->bIsEnabled)
+		{
+			Force->Apply(Bone, *this, Output, Force->ExternalForceSpace == EExternalForceSpace::BoneSpace ? GetBoneTransform() : FTransform::Identity);
+		}
+	}
+
+	ApplyStiffnessPull(Bone, Parent, Exponent);
+}
+
+FVector FAnimNode_BounzelPhysics::ComputeVerletStepVelocity(FBounzelPhysicsModifyBone& Bone, const FVector& Accel) const
+{
+	const float InvDeltaTimeOld = 1.0f / FMath::Max(DeltaTimeOld, BounzelPhysics::Verlet::MinStepTime);
+	FVector Velocity = (Bone.Location - Bone.PrevLocation) * InvDeltaTimeOld * (1.0f - Bone.PhysicsSettings.Damping) + Accel;
+	Bone.PrevLocation = Bone.Location;
+
+	const float Dt = GetStepDeltaTime();
+	if (bUseLegacyGravity)
+	{
+		Bone.Location += GravityInSimSpace * (0.5f * Dt * Dt);
+		return Velocity;
+	}
+	Velocity += GravityInSimSpace * Dt;
+	return Velocity;
+}
+
+void FAnimNode_BounzelPhysics::IntegrateVerletStepPosition(FBounzelPhysicsModifyBone& Bone, const FVector& Velocity) const
+{
+	Bone.Location += Velocity * GetStepDeltaTime();
+}
+
+void FAnimNode_BounzelPhysics::ApplySimpleExternalForce(FBounzelPhysicsModifyBone& Bone) const
+{
+	if (SimpleExternalForceInSimSpace.IsNearlyZero(BounzelPhysics::Verlet::NearlyZero))
+	{
+		return;
+	}
+	Bone.Location += SimpleExternalForceInSimSpace * GetStepDeltaTime();
+}
+
+void FAnimNode_BounzelPhysics::ApplyWorldMoveFollowNonBaseBone(FBounzelPhysicsModifyBone& Bone) const
+{
+	if (SimulationSpace == EBounzelPhysicsSimulationSpace::WorldSpace || TeleportType == ETeleportType::TeleportPhysics)
+	{
+		return;
+	}
+	const FBounzelPhysicsSettings& Settings = Bone.PhysicsSettings;
+	Bone.Location += SkelCompMoveVector * (1.0f - Settings.WorldDampingLocation);
+	Bone.Location += (SkelCompMoveRotation.RotateVector(Bone.PrevLocation) - Bone.PrevLocation) * (1.0f - Settings.WorldDampingRotation);
+}
+
+void FAnimNode_BounzelPhysics::ApplyStiffnessPull(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& ParentBone, float Exponent) const
+{
+	// Raised to the number of target frames the step spans, so that the pull per second is the same at any step time.
+	const float Pull = 1.0f - FMath::Pow(1.0f - Bone.PhysicsSettings.Stiffness, Exponent);
+	const FVector Target = ParentBone.Location + (Bone.PoseLocation - ParentBone.PoseLocation);
+	Bone.Location += (Target - Bone.Location) * Pull;
+}
+
+FVector FAnimNode_BounzelPhysics::GetWindVelocity(FComponentSpacePoseContext& Output, const FSceneInterface* Scene, const FBounzelPhysicsModifyBone& Bone) const
+{
+	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_GetWindVelocity);
+	if (WindScale == 0.0f || !Scene)
+	{
+		return FVector::ZeroVector;
+	}
+
+	const FVector WorldLocation =
+		ConvertSimulationSpaceLocation(Output, SimulationSpace, EBounzelPhysicsSimulationSpace::WorldSpace, Bone.PoseLocation);
+	FVector Direction = FVector::ZeroVector;
+	float Speed = 0.0f;
+	float MinGust = 0.0f;
+	float MaxGust = 0.0f;
+	Scene->GetWindParameters(WorldLocation, Direction, Speed, MinGust, MaxGust);
+	Direction = ConvertSimulationSpaceVector(Output, EBounzelPhysicsSimulationSpace::WorldSpace, SimulationSpace, Direction);
+
+	// One draw per engine frame: every bone and substep of the frame share the gust and the direction noise.
+	const uint64 Frame = GFrameCounter.load(std::memory_order_relaxed);
+	if (Frame != WindRandomFrame)
+	{
+		WindRandomFrame = Frame;
+		WindRandomScale = 2.0f * FMath::FRand();
+		WindDirectionNoise = FQuat::Identity;
+		if (WindDirectionNoiseAngle > 0.0f)
+		{
+			const float AngleDegrees = FMath::FRand() * WindDirectionNoiseAngle;
+			const FVector Axis = FMath::VRand();
+			WindDirectionNoise = FQuat(Axis, FMath::DegreesToRadians(static_cast<double>(AngleDegrees)));
+		}
+	}
+	if (WindDirectionNoiseAngle > 0.0f)
+	{
+		Direction = WindDirectionNoise.RotateVector(Direction);
+	}
+	return Direction * Speed * WindScale * WindRandomScale;
+}
+
+FTransform FAnimNode_BounzelPhysics::ResolveExternalForceBoneTransform(
+	FComponentSpacePoseContext& Output, const FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& ParentBone) const
+{
+	const FBounzelPhysicsModifyBone* Reference = &Bone;
+	if (Bone.bDummy)
+	{
+		Reference = ModifyBones.IsValidIndex(Bone.InterBoneRealParentIndex) ? &ModifyBones[Bone.InterBoneRealParentIndex] : &ParentBone;
+	}
+	const FCompactPoseBoneIndex CompactIndex = Reference->BoneRef.GetCompactPoseIndex(Output.Pose.GetPose().GetBoneContainer());
+	if (CompactIndex.GetInt() < 0)
+	{
+		return FTransform::Identity;
+	}
+	return GetBoneTransformInSimSpace(Output, CompactIndex);
+}
