@@ -1,0 +1,386 @@
+// Upload of one packaged pak to the fake content server over loopback: the plug-in's FVandelUploader::UploadChunk
+// against the machine's curl sending the same file to the same endpoint in the same run. Each pak size (default 256
+// and 1024 MiB, --pak_mib=N[,N...] to choose) is generated in a temporary project. After the runs the plug-in's
+// throughput is given as a ratio to curl's (target >= 0.7), with the process's peak memory after each size (target:
+// it does not grow with the pak, whose bytes are streamed from disk). The server runs as a process of its own, as in
+// the plug-in's tests, and stores large uploads on disk, so neither its memory nor its copies count here.
+#include "CoreMinimal.h"
+#include "HAL/FileManager.h"
+#include "HAL/PlatformProcess.h"
+#include "Misc/Paths.h"
+#include "Misc/StandInEngineLoop.h"
+#include "Misc/StandInPaths.h"
+#include "VandelUploader.h"
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace
+{
+	const TCHAR* const ChunkId = TEXT("61");
+	const TCHAR* const PakFileName = TEXT("pakchunk61-Windows.pak");
+	const char* const UploadPath = "/admin/developer/confirm-overwrite";
+
+	std::string ToStd(const FString& Text)
+	{
+		return std::string(TCHAR_TO_UTF8(*Text));
+	}
+
+	double GetPeakMemoryMiB()
+	{
+		struct rusage Usage = {};
+		getrusage(RUSAGE_SELF, &Usage);
+		return static_cast<double>(Usage.ru_maxrss) / 1024.0;
+	}
+
+	/** A child process with its standard input and output as pipes; ends when its input is closed. */
+	class FChildProcess
+	{
+	public:
+		explicit FChildProcess(const std::vector<std::string>& Arguments)
+		{
+			int Input[2];
+			int Output[2];
+			if (pipe2(Input, O_CLOEXEC) != 0 || pipe2(Output, O_CLOEXEC) != 0)
+			{
+				throw std::runtime_error("no pipes");
+			}
+			posix_spawn_file_actions_t Actions;
+			posix_spawn_file_actions_init(&Actions);
+			posix_spawn_file_actions_adddup2(&Actions, Input[0], STDIN_FILENO);
+			posix_spawn_file_actions_adddup2(&Actions, Output[1], STDOUT_FILENO);
+			std::vector<char*> Argv;
+			for (const std::string& Argument : Arguments)
+			{
+				Argv.push_back(const_cast<char*>(Argument.c_str()));
+			}
+			Argv.push_back(nullptr);
+			const int Error = posix_spawnp(&Pid, Argv[0], &Actions, nullptr, Argv.data(), environ);
+			posix_spawn_file_actions_destroy(&Actions);
+			close(Input[0]);
+			close(Output[1]);
+			InputFd = Input[1];
+			OutputStream = fdopen(Output[0], "r");
+			if (Error != 0)
+			{
+				throw std::runtime_error("cannot start " + Arguments[0]);
+			}
+		}
+
+		~FChildProcess()
+		{
+			CloseInput();
+			if (OutputStream)
+			{
+				fclose(OutputStream);
+			}
+			Wait();
+		}
+
+		void WriteLine(const std::string& Line)
+		{
+			const std::string Text = Line + "\n";
+			if (write(InputFd, Text.data(), Text.size()) != static_cast<ssize_t>(Text.size()))
+			{
+				throw std::runtime_error("the child does not read its input");
+			}
+		}
+
+		std::string ReadAll()
+		{
+			std::string Text;
+			char Buffer[4096];
+			size_t Read = 0;
+			while ((Read = fread(Buffer, 1, sizeof(Buffer), OutputStream)) > 0)
+			{
+				Text.append(Buffer, Read);
+			}
+			return Text;
+		}
+
+		std::string ReadLine()
+		{
+			std::string Line;
+			for (int Char = fgetc(OutputStream); Char != EOF && Char != '\n'; Char = fgetc(OutputStream))
+			{
+				Line += static_cast<char>(Char);
+			}
+			return Line;
+		}
+
+		void CloseInput()
+		{
+			if (InputFd >= 0)
+			{
+				close(InputFd);
+				InputFd = -1;
+			}
+		}
+
+		int Wait()
+		{
+			int Status = 0;
+			if (Pid > 0 && waitpid(Pid, &Status, 0) == Pid)
+			{
+				Pid = 0;
+				ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+			}
+			return ExitCode;
+		}
+
+	private:
+		pid_t Pid = 0;
+		int InputFd = -1;
+		FILE* OutputStream = nullptr;
+		int ExitCode = -1;
+	};
+
+	/** The exit code of a program run to its end, and what it wrote. */
+	int RunProgram(const std::vector<std::string>& Arguments, std::string& OutText)
+	{
+		FChildProcess Child(Arguments);
+		Child.CloseInput();
+		OutText = Child.ReadAll();
+		return Child.Wait();
+	}
+
+	/**
+	 * A temporary project with a signed-in cookie jar and the fake content server process. The server is made fresh
+	 * before every upload, so the paks it stored (on disk) go away between runs.
+	 */
+	class FUploadWorld
+	{
+	public:
+		FUploadWorld()
+			: RootDir(FPaths::CreateTempFilename(FPlatformProcess::UserTempDir(), TEXT("VandelPakUploadBenchmark-"), TEXT("")))
+			, Server({ToStd(FPaths::Combine(FPaths::BaseDir(), TEXT("FakeContentServerProcess")))})
+		{
+			const FString ProjectDir = FPaths::Combine(RootDir, TEXT("Project"));
+			IFileManager::Get().MakeDirectory(*FPaths::Combine(ProjectDir, TEXT("vandelcache")), true);
+			FStandInPaths::SetProjectDir(ProjectDir);
+			const nlohmann::json Started = nlohmann::json::parse(Server.ReadLine(), nullptr, false);
+			if (!Started.is_object() || !Started.value("ok", false))
+			{
+				throw std::runtime_error("the fake content server did not start");
+			}
+			BaseUrl = "http://127.0.0.1:" + std::to_string(Started.at("port").get<int>());
+			CookieJar = ToStd(FPaths::Combine(ProjectDir, TEXT("vandelcache"), TEXT("cookies.txt")));
+			PakPath = ToStd(FPaths::Combine(ProjectDir, TEXT("vandelcache"), TEXT("Paks"), ChunkId, PakFileName));
+		}
+
+		~FUploadWorld()
+		{
+			IFileManager::Get().DeleteDirectory(*RootDir, false, true);
+		}
+
+		/** Writes a pak of MiB mebibytes of random bytes, a block at a time. */
+		void WritePak(int64 MiB)
+		{
+			IFileManager::Get().MakeDirectory(*FPaths::GetPath(FString(PakPath.c_str())), true);
+			std::ofstream File(PakPath, std::ios::binary | std::ios::trunc);
+			std::mt19937_64 Random(MiB);
+			std::vector<uint64_t> Block(1024 * 1024 / sizeof(uint64_t));
+			for (int64 Index = 0; Index < MiB; ++Index)
+			{
+				for (uint64_t& Word : Block)
+				{
+					Word = Random();
+				}
+				File.write(reinterpret_cast<const char*>(Block.data()), static_cast<std::streamsize>(Block.size() * sizeof(uint64_t)));
+			}
+			if (!File.flush())
+			{
+				throw std::runtime_error("the pak could not be written");
+			}
+		}
+
+		/** A fresh server with the account, a signed-in cookie jar and no pak on record (so no overwrite question). */
+		void FreshServer()
+		{
+			Command({{"command", "reset"}});
+			Command({{"command", "add_account"}, {"username", "bench"}, {"password", "bench-pw"}, {"managed_chunk_ids", ToStd(ChunkId)}});
+			Command({{"command", "set_fault"}, {"path", "/admin/developer/check-file-exists"}, {"status", 200}, {"body", "{\"exists\": false}"}});
+			std::string Output;
+			if (RunProgram({"curl", "-s", "-S", "-o", "/dev/null", "-c", CookieJar, "-d", "username=bench&password=bench-pw", BaseUrl + "/admin/login"}, Output) != 0)
+			{
+				throw std::runtime_error("curl could not sign in");
+			}
+		}
+
+		/** The plug-in's upload, pumping the game thread until its done callback. */
+		bool UploadWithVandel()
+		{
+			struct FOutcome
+			{
+				bool bDone = false;
+				bool bOk = false;
+			};
+			const TSharedRef<FOutcome> Outcome = MakeShared<FOutcome>();
+			FVandelUploader::UploadChunk(ChunkId, FString(BaseUrl.c_str()), FString(), FOnVandelTransferDone::CreateLambda([Outcome](bool bOk, const FString&, const FString& Message)
+			{
+				Outcome->bDone = true;
+				Outcome->bOk = bOk;
+				if (!bOk)
+				{
+					std::fprintf(stderr, "Vandel upload: %s\n", TCHAR_TO_UTF8(*Message));
+				}
+			}), FOnVandelTransferProgress());
+			FStandInEngineLoop::RunUntil([&Outcome]() { return Outcome->bDone; }, 600.0, 0.001f);
+			return Outcome->bOk;
+		}
+
+		/** The same multipart form posted by curl with the same headers. */
+		bool UploadWithCurl()
+		{
+			std::string Status;
+			const int ExitCode = RunProgram({"curl", "-s", "-S", "-o", "/dev/null", "-w", "%{http_code}", "-b", CookieJar,
+				"-H", "X-Requested-With: XMLHttpRequest", "-H", "Expect:",
+				"-F", "filename=" + ToStd(PakFileName), "-F", "chunk_id=" + ToStd(ChunkId),
+				"-F", "pak_file=@" + PakPath + ";type=application/octet-stream", BaseUrl + UploadPath}, Status);
+			return ExitCode == 0 && Status == "200";
+		}
+
+	private:
+		nlohmann::json Command(const nlohmann::json& Line)
+		{
+			Server.WriteLine(Line.dump());
+			const nlohmann::json Reply = nlohmann::json::parse(Server.ReadLine(), nullptr, false);
+			if (!Reply.is_object() || !Reply.value("ok", false))
+			{
+				throw std::runtime_error("the server refused " + Line.dump());
+			}
+			return Reply;
+		}
+
+		FString RootDir;
+		FChildProcess Server;
+		std::string BaseUrl;
+		std::string CookieJar;
+		std::string PakPath;
+	};
+
+	struct FSizeResult
+	{
+		double VandelBytesPerSecond = 0.0;
+		double CurlBytesPerSecond = 0.0;
+		double PeakMemoryMiB = 0.0;
+	};
+
+	FUploadWorld* World = nullptr;
+	std::map<int64, FSizeResult> Results;
+	double PeakMemoryBeforeUploadsMiB = 0.0;
+
+	template <typename UploadType>
+	double TimeUploads(benchmark::State& State, int64 MiB, UploadType Upload)
+	{
+		double Seconds = 0.0;
+		for (auto _ : State)
+		{
+			State.PauseTiming();
+			World->FreshServer();
+			State.ResumeTiming();
+			const auto Start = std::chrono::steady_clock::now();
+			if (!Upload())
+			{
+				State.SkipWithError("the upload failed");
+				return 0.0;
+			}
+			Seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+		}
+		const double Bytes = static_cast<double>(MiB) * 1024.0 * 1024.0 * static_cast<double>(State.iterations());
+		State.SetBytesProcessed(static_cast<int64_t>(Bytes));
+		return Seconds > 0.0 ? Bytes / Seconds : 0.0;
+	}
+
+	void BM_PakUpload_Vandel(benchmark::State& State)
+	{
+		const int64 MiB = State.range(0);
+		World->WritePak(MiB);
+		Results[MiB].VandelBytesPerSecond = TimeUploads(State, MiB, []() { return World->UploadWithVandel(); });
+		Results[MiB].PeakMemoryMiB = GetPeakMemoryMiB();
+		State.counters["peak_rss_MiB"] = Results[MiB].PeakMemoryMiB;
+	}
+
+	// Runs right after the plug-in's upload of the same size, on the same file.
+	void BM_PakUpload_Curl(benchmark::State& State)
+	{
+		const int64 MiB = State.range(0);
+		Results[MiB].CurlBytesPerSecond = TimeUploads(State, MiB, []() { return World->UploadWithCurl(); });
+	}
+
+	/** Takes --pak_mib=N[,N...] out of the arguments; the sizes in MiB, smallest first. */
+	std::vector<int64> TakePakSizes(int& ArgC, char** ArgV)
+	{
+		std::vector<int64> Sizes = {256, 1024};
+		const std::string Flag = "--pak_mib=";
+		for (int Index = 1; Index < ArgC; ++Index)
+		{
+			if (std::strncmp(ArgV[Index], Flag.c_str(), Flag.size()) != 0)
+			{
+				continue;
+			}
+			Sizes.clear();
+			std::stringstream List(ArgV[Index] + Flag.size());
+			for (std::string Size; std::getline(List, Size, ',');)
+			{
+				Sizes.push_back(std::stoll(Size));
+			}
+			std::copy(ArgV + Index + 1, ArgV + ArgC, ArgV + Index);
+			--ArgC;
+			break;
+		}
+		std::sort(Sizes.begin(), Sizes.end());
+		return Sizes;
+	}
+
+	void PrintSummary()
+	{
+		std::printf("\nPak upload against curl (same file, same server, same run):\n");
+		std::printf("  peak memory before the first upload: %.1f MiB\n", PeakMemoryBeforeUploadsMiB);
+		for (const auto& [MiB, Result] : Results)
+		{
+			const double Ratio = Result.CurlBytesPerSecond > 0.0 ? Result.VandelBytesPerSecond / Result.CurlBytesPerSecond : 0.0;
+			std::printf("  %5lld MiB: Vandel %7.1f MiB/s, curl %7.1f MiB/s, ratio %.2f (target >= 0.70); peak memory after it %.1f MiB\n",
+				static_cast<long long>(MiB), Result.VandelBytesPerSecond / (1024.0 * 1024.0), Result.CurlBytesPerSecond / (1024.0 * 1024.0), Ratio, Result.PeakMemoryMiB);
+		}
+	}
+}
+
+int main(int ArgC, char** ArgV)
+{
+	const std::vector<int64> Sizes = TakePakSizes(ArgC, ArgV);
+	benchmark::Initialize(&ArgC, ArgV);
+	FUploadWorld UploadWorld;
+	World = &UploadWorld;
+	for (const int64 MiB : Sizes)
+	{
+		benchmark::RegisterBenchmark("BM_PakUpload_Vandel", &BM_PakUpload_Vandel)->Arg(MiB)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+		benchmark::RegisterBenchmark("BM_PakUpload_Curl", &BM_PakUpload_Curl)->Arg(MiB)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+	}
+	PeakMemoryBeforeUploadsMiB = GetPeakMemoryMiB();
+	benchmark::RunSpecifiedBenchmarks();
+	benchmark::Shutdown();
+	PrintSummary();
+	World = nullptr;
+	return 0;
+}
