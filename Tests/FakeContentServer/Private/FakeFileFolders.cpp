@@ -39,15 +39,25 @@ namespace FakeContent
 
 	void FFakeFileFolders::Put(const std::string& Folder, const std::string& Path, std::string Bytes, double Mtime)
 	{
-		FFakeStoredFile File{Path, std::move(Bytes), {}, Mtime != 0.0 ? Mtime : NowSeconds()};
-		File.Md5 = Md5Hex(File.Bytes);
+		const std::string Md5 = Md5Hex(Bytes);
+		const unsigned long long Size = Bytes.size();
+		Store(Folder, {Path, std::move(Bytes), Md5, Mtime != 0.0 ? Mtime : NowSeconds(), Size});
+	}
+
+	void FFakeFileFolders::PutListed(const std::string& Folder, const std::string& Path, std::string Md5, unsigned long long Size, double Mtime)
+	{
+		Store(Folder, {Path, {}, std::move(Md5), Mtime, Size});
+	}
+
+	void FFakeFileFolders::Store(const std::string& Folder, FFakeStoredFile File)
+	{
 		std::lock_guard<std::mutex> Lock(Mutex);
 		auto Found = std::find_if(Folders.begin(), Folders.end(), [&Folder](const FFolder& Each) { return Each.Name == Folder; });
 		if (Found == Folders.end())
 		{
 			Found = Folders.insert(Folders.end(), FFolder{Folder, {}});
 		}
-		const auto Existing = std::find_if(Found->Files.begin(), Found->Files.end(), HasPath(Path));
+		const auto Existing = std::find_if(Found->Files.begin(), Found->Files.end(), HasPath(File.Path));
 		if (Existing != Found->Files.end())
 		{
 			*Existing = std::move(File);

@@ -1,5 +1,8 @@
 #include "FileFolderReplies.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace FakeContent
 {
 	std::optional<std::string> RequireQuery(const FFakeRequest& Request, FFakeResponse& Response, const std::string& Name)
@@ -35,7 +38,13 @@ namespace FakeContent
 			Response.SetJson({{"success", false}, {"message", FolderField + ", path and file required"}}, 400);
 			return;
 		}
-		Store.Put(Folder->Content, Path->Content, File->Content);
+		std::string Bytes = File->Content;
+		if (!File->ContentFile.empty())
+		{
+			std::ifstream Streamed(File->ContentFile, std::ios::binary);
+			Bytes.assign(std::istreambuf_iterator<char>(Streamed), std::istreambuf_iterator<char>());
+		}
+		Store.Put(Folder->Content, Path->Content, std::move(Bytes));
 		Response.SetJson({{"success", true}});
 	}
 }

@@ -18,7 +18,7 @@ namespace FakeContent
 			FJson Files = FJson::array();
 			for (const FFakeStoredFile& File : Store.List(ContentFolder))
 			{
-				Files.push_back({{"path", File.Path}, {"md5", File.Md5}, {"size", File.Bytes.size()}});
+				Files.push_back({{"path", File.Path}, {"md5", File.Md5}, {"size", File.Size}});
 			}
 			Response.SetJson({{"files", Files}});
 		}

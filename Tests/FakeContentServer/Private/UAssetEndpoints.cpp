@@ -24,7 +24,7 @@ namespace FakeContent
 			FJson Files = FJson::array();
 			for (const FFakeStoredFile& File : Store.List(*ChunkId))
 			{
-				Files.push_back({{"path", File.Path}, {"md5", File.Md5}, {"mtime", File.Mtime}, {"size", File.Bytes.size()}});
+				Files.push_back({{"path", File.Path}, {"md5", File.Md5}, {"mtime", File.Mtime}, {"size", File.Size}});
 			}
 			Response.SetJson({{"files", Files}});
 		}

@@ -18,6 +18,8 @@ namespace FakeContent
 		std::string Md5;
 		/** Modification time, seconds since 1970. */
 		double Mtime = 0.0;
+		/** The size that lists give: that of Bytes, or the one given for a file recorded by its listing alone. */
+		unsigned long long Size = 0;
 	};
 
 	/** Thread-safe: endpoints run on the server's threads while tests read and seed the store. */
@@ -26,6 +28,11 @@ namespace FakeContent
 	public:
 		/** Adds or replaces the file (same path, compared exactly); the MD5 is computed; a zero Mtime stands for now. */
 		void Put(const std::string& Folder, const std::string& Path, std::string Bytes, double Mtime = 0.0);
+		/**
+		 * Records a file by its listing alone (MD5, size and time as given, no bytes), for folders too large to hold in
+		 * memory; a download of it gets no bytes.
+		 */
+		void PutListed(const std::string& Folder, const std::string& Path, std::string Md5, unsigned long long Size, double Mtime);
 		std::optional<FFakeStoredFile> Find(const std::string& Folder, const std::string& Path) const;
 		/** False when there was no such file. */
 		bool Remove(const std::string& Folder, const std::string& Path);
@@ -35,6 +42,8 @@ namespace FakeContent
 		std::vector<std::string> GetFolderNames() const;
 
 	private:
+		void Store(const std::string& Folder, FFakeStoredFile File);
+
 		struct FFolder
 		{
 			std::string Name;
