@@ -218,4 +218,41 @@ bool FBounzelPhysicsWorldOwnBodiesTest::RunTest(const FString& Parameters)
 	return true;
 }
 
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsWorldStepTest, "BounzelPhysics.World.ChainRestsOnBox", BounzelPhysics::WorldCollisionTest::Flags)
+
+bool FBounzelPhysicsWorldStepTest::RunTest(const FString& Parameters)
+{
+	using namespace BounzelPhysics::WorldCollisionTest;
+	// The hair lies along X from hair_01 at (10, 0, 0) and falls under gravity; a box whose top is at z = -5 lies under
+	// hair_02 and hair_03 in one world and not in the other.
+	for (const bool bWithBox : {true, false})
+	{
+		FBounzelPhysicsTestWorld TestWorld;
+		if (bWithBox)
+		{
+			SpawnStaticBox(TestWorld.World, FVector(25.0, 0.0, -15.0), FVector(10.0, 10.0, 10.0));
+		}
+		FAnimNode_BounzelPhysics Node;
+		Node.RootBone.BoneName = TEXT("hair_01");
+		Node.Gravity = FVector(0.0, 0.0, -980.0);
+		Node.bAllowWorldCollision = true;
+		TestWorld.StartNode(Node);
+		TestWorld.Runner->RunFrames(120, 1.0f / 60.0f);
+		const FBounzelPhysicsModifyBone* Tip = FBounzelPhysicsTestWorld::FindRecord(Node, TEXT("hair_03"));
+		if (!TestNotNull(TEXT("the chain is built"), Tip))
+		{
+			return true;
+		}
+		if (bWithBox)
+		{
+			TestTrue(FString::Printf(TEXT("the tip rests on the box (z = %.3f)"), Tip->Location.Z), Tip->Location.Z > -5.0);
+		}
+		else
+		{
+			TestTrue(FString::Printf(TEXT("without the box the tip falls past its top (z = %.3f)"), Tip->Location.Z), Tip->Location.Z < -5.0);
+		}
+	}
+	return true;
+}
+
 #endif
