@@ -77,7 +77,8 @@ namespace
 	class FNodeBench
 	{
 	public:
-		FNodeBench(int32 NumNodes, int32 NumBones)
+		// Configure sets up each node before it is first evaluated.
+		FNodeBench(int32 NumNodes, int32 NumBones, TFunctionRef<void(FAnimNode_BounzelPhysics&)> Configure = [](FAnimNode_BounzelPhysics&) {})
 			: World(UWorld::CreateWorld(EWorldType::Game, false))
 			, Runner(MakeUnique<FAnimNodeTestRunner>(World))
 			, Nodes(NumNodes)
@@ -90,6 +91,7 @@ namespace
 			{
 				Node.RootBone.BoneName = TEXT("bone_01");
 				Node.Gravity = FVector(0.0, 0.0, -980.0);
+				Configure(Node);
 				ASkeletalMeshActor* Actor = World->SpawnActor<ASkeletalMeshActor>();
 				Actor->GetSkeletalMeshComponent()->SetSkeletalMesh(Mesh);
 				Runner->AddNode(Actor->GetSkeletalMeshComponent(), Node);
@@ -206,7 +208,43 @@ namespace
 	}
 }
 
+namespace
+{
+	/**
+	 * The chain of 64 bones with spherical (first argument 0) or capsule (1) limits, as many as the second argument, on
+	 * its bones 8 below them, so that the falling chain meets some of them: every simulated bone is pushed against every
+	 * limit in every step. Compare per_bone_step with BM_ChainStep/64 of the same run.
+	 */
+	void BM_ChainStepWithLimits(benchmark::State& State)
+	{
+		constexpr int32 NumBones = 64;
+		const bool bCapsules = State.range(0) == 1;
+		const int32 NumLimits = static_cast<int32>(State.range(1));
+		FNodeBench Bench(1, NumBones,
+			[bCapsules, NumLimits](FAnimNode_BounzelPhysics& Node)
+			{
+				for (int32 Index = 0; Index < NumLimits; ++Index)
+				{
+					FCollisionLimitBase& Limit = bCapsules ? static_cast<FCollisionLimitBase&>(Node.CapsuleLimits.AddDefaulted_GetRef())
+														   : static_cast<FCollisionLimitBase&>(Node.SphericalLimits.AddDefaulted_GetRef());
+					Limit.DrivingBone.BoneName = FName(*FString::Printf(TEXT("bone_%02d"), Index * NumBones / FMath::Max(NumLimits, 1) + 1));
+					Limit.OffsetLocation = FVector(0.0, 0.0, -8.0);
+				}
+			});
+		FAllocationScope Allocations;
+		for (auto _ : State)
+		{
+			Bench.Evaluate(0);
+		}
+		Allocations.Report(State, State.iterations());
+		State.counters["limits"] = NumLimits;
+		State.counters["per_bone_step"] =
+			benchmark::Counter(Bench.NumSimulatedBones(0), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+	}
+}
+
 BENCHMARK(BM_ChainStep)->Arg(16)->Arg(64)->Arg(256);
+BENCHMARK(BM_ChainStepWithLimits)->ArgNames({"capsules", "limits"})->ArgsProduct({{0, 1}, {0, 8, 32}});
 BENCHMARK(BM_IndependentNodes)->Arg(1)->Arg(8)->UseRealTime();
 
 namespace
