@@ -47,8 +47,18 @@ namespace
 	};
 
 	std::unique_ptr<FStatusWorld> World;
-	double Md5sumSeconds = 0.0;
-	double CheckSeconds = 0.0;
+
+	/** Real time and iterations of all runs (repetitions included) of one benchmark. */
+	struct FTotals
+	{
+		double Seconds = 0.0;
+		long long Iterations = 0;
+
+		double GetMean() const { return Iterations > 0 ? Seconds / static_cast<double>(Iterations) : 0.0; }
+	};
+
+	FTotals Md5sumTotals;
+	FTotals CheckTotals;
 
 	/** Fills the file with pseudo-random bytes (xorshift), so that nothing compresses or repeats. */
 	bool WriteFile(const std::filesystem::path& Path, long long Size, uint64_t Seed)
@@ -193,7 +203,7 @@ namespace
 		State.SetBytesProcessed(State.iterations() * World->TotalBytes);
 	}
 
-	/** Records the mean real time per iteration of each benchmark, for the ratio printed after the runs. */
+	/** Adds up the real time of each benchmark's runs, for the ratio printed after them. */
 	class FRatioReporter : public benchmark::ConsoleReporter
 	{
 	public:
@@ -206,8 +216,9 @@ namespace
 				{
 					continue;
 				}
-				const double Seconds = Each.real_accumulated_time / static_cast<double>(Each.iterations);
-				(Each.benchmark_name().starts_with("BM_Md5sum") ? Md5sumSeconds : CheckSeconds) = Seconds;
+				FTotals& Totals = Each.benchmark_name().starts_with("BM_Md5sum") ? Md5sumTotals : CheckTotals;
+				Totals.Seconds += Each.real_accumulated_time;
+				Totals.Iterations += Each.iterations;
 			}
 		}
 	};
@@ -251,6 +262,8 @@ int main(int ArgumentCount, char** Arguments)
 	std::printf("Chunk of %d files, %lld bytes in all\n", FileCount, World->TotalBytes);
 	FRatioReporter Reporter;
 	benchmark::RunSpecifiedBenchmarks(&Reporter);
+	const double Md5sumSeconds = Md5sumTotals.GetMean();
+	const double CheckSeconds = CheckTotals.GetMean();
 	if (Md5sumSeconds > 0.0 && CheckSeconds > 0.0)
 	{
 		const double MiB = static_cast<double>(World->TotalBytes) / (1024.0 * 1024.0);

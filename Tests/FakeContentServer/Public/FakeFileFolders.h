@@ -54,12 +54,12 @@ namespace FakeContent
 		std::vector<FFolder> Folders;
 	};
 
-	/** A chunk's source files ("/admin/developer/*-uasset*"), by chunk id. */
+	/** A chunk's source files (the "-uasset" endpoints under "/admin/developer/"), by chunk id. */
 	struct FFakeChunkSourceStore : FFakeFileFolders
 	{
 	};
 
-	/** Backups ("/admin/developer/*backup*"), by backup name. A backup belongs to chunk C when its name starts with "C_". */
+	/** Backups (the backup endpoints under "/admin/developer/"), by name; a backup belongs to chunk C when its name starts with "C_". */
 	struct FFakeBackupStore : FFakeFileFolders
 	{
 	};
