@@ -150,19 +150,28 @@ FString FVandelUploader::PercentEncode(const FString& Value)
 	return Encoded;
 }
 
+namespace
+{
+	/** A name inside a part header's quotes: a quote mark, CR and LF are percent-encoded, as browsers send them. */
+	FString EscapeHeaderName(const FString& Name)
+	{
+		return Name.Replace(TEXT("\""), TEXT("%22")).Replace(TEXT("\r"), TEXT("%0D")).Replace(TEXT("\n"), TEXT("%0A"));
+	}
+}
+
 bool FVandelUploader::BuildMultipartBody(const TArray<TPair<FString, FString>>& Fields, const TArray<TPair<FString, FString>>& Files, const FString& Boundary, TArray<uint8>& OutBody)
 {
 	OutBody.Reset();
 	for (const TPair<FString, FString>& Field : Fields)
 	{
 		AppendUtf8(OutBody, FString::Printf(TEXT("--%s\r\n"), *Boundary));
-		AppendUtf8(OutBody, FString::Printf(TEXT("Content-Disposition: form-data; name=\"%s\"\r\n\r\n"), *Field.Key));
+		AppendUtf8(OutBody, FString::Printf(TEXT("Content-Disposition: form-data; name=\"%s\"\r\n\r\n"), *EscapeHeaderName(Field.Key)));
 		AppendUtf8(OutBody, FString::Printf(TEXT("%s\r\n"), *Field.Value));
 	}
 	for (const TPair<FString, FString>& File : Files)
 	{
 		AppendUtf8(OutBody, FString::Printf(TEXT("--%s\r\n"), *Boundary));
-		AppendUtf8(OutBody, FString::Printf(TEXT("Content-Disposition: form-data; name=\"%s\"; filename=\"%s\"\r\n"), *File.Key, *FPaths::GetCleanFilename(File.Value)));
+		AppendUtf8(OutBody, FString::Printf(TEXT("Content-Disposition: form-data; name=\"%s\"; filename=\"%s\"\r\n"), *EscapeHeaderName(File.Key), *EscapeHeaderName(FPaths::GetCleanFilename(File.Value))));
 		AppendUtf8(OutBody, TEXT("Content-Type: application/octet-stream\r\n\r\n"));
 		TArray<uint8> Bytes;
 		if (!FFileHelper::LoadFileToArray(Bytes, *File.Value))

@@ -478,4 +478,25 @@ bool FVandelSyncFailuresTest::RunTest(const FString& Parameters)
 	return true;
 }
 
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSyncUnusualNamesTest, "Vandel.Sync.UnusualLocalFileNames", SyncTestFlags)
+
+bool FVandelSyncUnusualNamesTest::RunTest(const FString& Parameters)
+{
+	FVandelServerWorld World(*this);
+	if (!LoggedIn(*this, World))
+	{
+		return false;
+	}
+	const FString Url = World.Server->GetBaseUrl();
+	WriteChunkFile(TEXT("61"), TEXT("Quote\"d.uasset"), TEXT("q"));
+	const TSharedRef<FVandelJobRecord> Up = RunToEnd(StartUpload(Url));
+	TestEqual(TEXT("uploaded"), Up->Message, FString(TEXT("Chunk 61: 上传完成 1 个, 跳过 0 个 ✅")));
+	const TArray<FVandelServerRequest> Uploads = World.Server->GetRequests(UploadPath);
+	TestTrue(TEXT("the quote mark of the file name is encoded in the part header"), Uploads.Num() == 1 && Uploads[0].GetBodyText().Contains(TEXT("; filename=\"Quote%22d.uasset\"\r\n"), ESearchCase::CaseSensitive));
+	TestEqual(TEXT("the path field carries the name as it is"), GetServerPaths(*World.Server), TArray<FString>{TEXT("Quote\"d.uasset")});
+	const TSharedRef<FVandelJobRecord> Down = RunToEnd(StartDownload(Url));
+	TestEqual(TEXT("a server name with a quote mark is never written locally"), Down->Message, FString(TEXT("Chunk 61: 本地已是最新, 无需下载 (0 个) ✅")));
+	return true;
+}
+
 #endif
