@@ -4,6 +4,10 @@
 #include "BounzelPhysicsTestHarness.h"
 #include "BounzelPhysicsTestWorld.h"
 #include "Components/SkeletalMeshComponent.h"
+#include "Components/WindDirectionalSourceComponent.h"
+#include "Engine/WindDirectionalSource.h"
+#include "Engine/World.h"
+#include "Math/RandomSource.h"
 #include "Misc/AutomationTest.h"
 
 #if WITH_DEV_AUTOMATION_TESTS
@@ -103,15 +107,16 @@ bool FBounzelPhysicsStepTermsTest::RunTest(const FString& Parameters)
 		TestEqual(FString::Printf(TEXT("%s: integrated over the step"), Case.What), Bone.Location, Case.Location + Case.Velocity * 0.5, 1e-3);
 	}
 
-	// The simple force moves the position per second; a force of 1e-4 or less per component is none.
-	for (const double Force : {2.0, 1e-4})
+	// The simple force moves the position per second; a force of at most 1e-4 (in single precision) per component is none.
+	constexpr double Threshold = 1e-4f;
+	for (const double Force : {2.0, Threshold})
 	{
 		FAnimNode_BounzelPhysics Node;
 		Node.DeltaTime = 0.5f;
 		FAccess::SimpleExternalForceInSimSpace(Node) = FVector(0.0, 0.0, Force);
 		FBounzelPhysicsModifyBone Bone;
 		FAccess::ApplySimpleExternalForce(Node, Bone);
-		TestEqual(TEXT("simple force"), Bone.Location.Z, Force > 1e-4 ? 1.0 : 0.0);
+		TestEqual(TEXT("simple force"), Bone.Location.Z, Force > Threshold ? 1.0 : 0.0, 0.0);
 	}
 
 	// The world-move follow: the undamped part of the component's move and turn, only in component and base-bone space.
@@ -370,6 +375,99 @@ bool FBounzelPhysicsStepWriteBackTest::RunTest(const FString& Parameters)
 	TestTrue(TEXT("and remembers it"), Node.ModifyBones[Hair01].PrevRotation.Equals(Expected, 1e-9));
 	TestEqual(TEXT("hair_02 is written at its simulated place"), Find(2).GetLocation(), FVector(10.0, 0.0, 10.0), 1e-9);
 	TestEqual(TEXT("a child of the branching root is written at its simulated place"), Find(4).GetLocation(), FVector(0.0, 10.0, 3.0), 1e-9);
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepForceSpacesTest, "BounzelPhysics.Step.GravityAndSimpleForceSpaces", BounzelPhysics::StepTest::Flags)
+
+bool FBounzelPhysicsStepForceSpacesTest::RunTest(const FString& Parameters)
+{
+	using namespace BounzelPhysics::StepTest;
+	// The component is turned 90 degrees about Z: world +X is component -Y.
+	struct FCase
+	{
+		const TCHAR* What;
+		FVector Gravity;
+		bool bWorldGravity;
+		bool bProjectGravity;
+		FVector SimpleForce;
+		bool bWorldSimpleForce;
+		FVector ExpectedGravity;
+		FVector ExpectedSimpleForce;
+	};
+	const FCase Cases[] = {
+		{TEXT("world-space gravity and force"), FVector(1, 0, 0), true, false, FVector(2, 0, 0), true, FVector(0, -1, 0), FVector(0, -2, 0)},
+		{TEXT("component-space gravity, simulation-space force"), FVector(1, 0, 0), false, false, FVector(2, 0, 0), false, FVector(1, 0, 0),
+			FVector(2, 0, 0)},
+		{TEXT("gravity scaled by the project's |gravity Z|"), FVector(0, 0, -1), true, true, FVector::ZeroVector, true, FVector(0, 0, -980), FVector::ZeroVector},
+		{TEXT("a force of 1e-4 is none"), FVector::ZeroVector, true, false, FVector(1e-4f, -1e-4f, 0), true, FVector::ZeroVector, FVector::ZeroVector},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FBounzelPhysicsTestWorld TestWorld;
+		FAnimNode_BounzelPhysics Node;
+		Node.RootBone.BoneName = TEXT("hair_01");
+		Node.Gravity = Case.Gravity;
+		Node.bUseWorldSpaceGravity = Case.bWorldGravity;
+		Node.bUseDefaultGravityZProjectSetting = Case.bProjectGravity;
+		Node.SimpleExternalForce = Case.SimpleForce;
+		Node.bUseWorldSpaceSimpleExternalForce = Case.bWorldSimpleForce;
+		TestWorld.StartNode(Node, FTransform(FQuat(FVector::UpVector, UE_DOUBLE_HALF_PI)));
+		TestEqual(FString::Printf(TEXT("%s: gravity"), Case.What), FAccess::GravityInSimSpace(Node), Case.ExpectedGravity, 1e-9);
+		TestEqual(FString::Printf(TEXT("%s: simple force"), Case.What), FAccess::SimpleExternalForceInSimSpace(Node), Case.ExpectedSimpleForce, 1e-9);
+	}
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepWindTest, "BounzelPhysics.Step.WindFromTheScene", BounzelPhysics::StepTest::Flags)
+
+bool FBounzelPhysicsStepWindTest::RunTest(const FString& Parameters)
+{
+	using namespace BounzelPhysics::StepTest;
+	// A scripted generator: gust 2 * 0.5 = 1, noise angle half the maximum, noise axis +X; counted.
+	int32 Draws = 0;
+	const float Script[] = {0.5f, 0.5f, 1.0f, 0.5f, 0.5f};
+	const UE::Math::FScopedRandSource RandSource([&Draws, &Script]() { return Script[Draws++ % UE_ARRAY_COUNT(Script)]; });
+
+	struct FCase
+	{
+		const TCHAR* What;
+		float WindScale;
+		float NoiseAngle;
+		int32 DrawsPerFrame;
+	};
+	// Wind along +Y (a directional source turned 90 degrees), speed 3.
+	const FCase Cases[] = {
+		{TEXT("no wind at scale 0"), 0.0f, 0.0f, 0},
+		{TEXT("one gust per frame"), 1.0f, 0.0f, 1},
+		{TEXT("gust, angle and axis per frame"), 1.0f, 90.0f, 5},
+	};
+	const FScopedSubstepping Substepping(true, 4);
+	for (const FCase& Case : Cases)
+	{
+		FBounzelPhysicsTestWorld TestWorld;
+		UWindDirectionalSourceComponent* Wind =
+			TestWorld.World->SpawnActor<AWindDirectionalSource>(FVector::ZeroVector, FRotator(0.0, 90.0, 0.0))->GetComponent();
+		Wind->SetStrength(1.0f);
+		Wind->SetSpeed(3.0f);
+		FAnimNode_BounzelPhysics Node;
+		Node.RootBone.BoneName = TEXT("hair_01");
+		Node.bEnableWind = true;
+		Node.WindScale = Case.WindScale;
+		Node.WindDirectionNoiseAngle = Case.NoiseAngle;
+		TestWorld.StartNode(Node);
+		for (int32 Frame = 0; Frame < 3; ++Frame)
+		{
+			// Two substeps of two bones: four wind queries, one draw set.
+			Draws = 0;
+			TestWorld.Runner->Tick(1.0f / 30.0f);
+			TestEqual(FString::Printf(TEXT("%s: draws in a frame"), Case.What), Draws, Case.DrawsPerFrame);
+		}
+		const FVector Tip = FBounzelPhysicsTestWorld::FindRecord(Node, TEXT("hair_03"))->Location;
+		TestEqual(FString::Printf(TEXT("%s: pushed along the wind"), Case.What), Tip.Y > 0.01, Case.WindScale > 0.0f);
+		// The noise turns the wind 45 degrees about +X, up from +Y.
+		TestEqual(FString::Printf(TEXT("%s: lifted by the turned wind"), Case.What), Tip.Z > 0.01, Case.NoiseAngle > 0.0f);
+	}
 	return true;
 }
 
