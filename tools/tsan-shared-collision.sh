@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the headless editor and the plug-ins with ThreadSanitizer (build dir build/tsan) and runs the bone-physics
+# shared-collision concurrency tests there: nodes of many actor families on worker threads while the game thread cleans
+# up the registry. Fails on any race or deadlock report.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build/tsan -G Ninja \
+	-DCMAKE_BUILD_TYPE=Debug \
+	-DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+	-DCMAKE_CXX_FLAGS="-fsanitize=thread" \
+	-DCMAKE_C_FLAGS="-fsanitize=thread" \
+	-DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
+	-DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=thread"
+cmake --build build/tsan --target EditorHost --parallel "$(nproc)"
+TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1" \
+	build/tsan/Binaries/EditorHost -run-tests=BounzelPhysics.Shared.Concurrency
