@@ -336,6 +336,11 @@ namespace HeaderTool
 
 			void WriteProperties(const FTypeDecl& Type)
 			{
+				if (Type.Properties.empty())
+				{
+					return;
+				}
+				Out << "\t\tusing ThisType = " << Type.Name << ";\n";
 				for (FPropertyDecl Property : Type.Properties)
 				{
 					const std::string Flags = PropertyFlags(Property);
@@ -360,7 +365,6 @@ namespace HeaderTool
 				Out << "// " << Type.Name << "\n";
 				Out << "struct " << Statics << "\n{\n";
 				Out << "\tstatic void Build(UScriptStruct* Struct)\n\t{\n";
-				Out << "\t\tusing ThisType = " << Type.Name << ";\n";
 				Out << "\t\tUECodeGen_Private::FPropertyBuilder Builder(Struct);\n";
 				WriteProperties(Type);
 				Out << "\t}\n};\n";
@@ -431,7 +435,6 @@ namespace HeaderTool
 					WriteFunctionStatics(Type, Function);
 				}
 				Out << "\tstatic void Build(UClass* Class)\n\t{\n";
-				Out << "\t\tusing ThisType = " << Type.Name << ";\n";
 				Out << "\t\tUECodeGen_Private::FPropertyBuilder Builder(Class);\n";
 				WriteProperties(Type);
 				for (FFunctionDecl Function : Type.Functions)

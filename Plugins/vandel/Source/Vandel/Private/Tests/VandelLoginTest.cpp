@@ -300,7 +300,7 @@ bool FVandelLoginBoundedWaitTest::RunTest(const FString& Parameters)
 	AddExpectedError(TEXT("[Vandel] Cookie login failed (curl did not finish within 25 s and was ended)"), EAutomationExpectedErrorFlags::Contains, 1);
 	const TSharedRef<FVandelDoneResult> Result = MakeShared<FVandelDoneResult>();
 	{
-		FVandelRacingClock Clock;
+		FVandelRacingClock Clock([&World]() { return World.Curl.GetRuns().Num() > 0; });
 		FVandelLogin::Login(TEXT("dev"), TEXT("secret"), RecordInto(Result));
 	}
 	PumpUntil([&Result]() { return Result->Calls > 0; });

@@ -62,11 +62,15 @@ TArray<FVandelCurlRun> FVandelScopedCurl::GetRuns() const
 	return Runs;
 }
 
-FVandelRacingClock::FVandelRacingClock()
+FVandelRacingClock::FVandelRacingClock(TFunction<bool()> StartWhen)
 {
 	FStandInClock::UseManualClock();
-	Runner = Async(EAsyncExecution::Thread, [this]()
+	Runner = Async(EAsyncExecution::Thread, [this, StartWhen = MoveTemp(StartWhen)]()
 	{
+		for (int32 Waits = 0; StartWhen && Waits < 2000 && bStop.GetValue() == 0 && !StartWhen(); ++Waits)
+		{
+			FPlatformProcess::Sleep(0.005f);
+		}
 		while (bStop.GetValue() == 0)
 		{
 			FStandInClock::Advance(1.0);

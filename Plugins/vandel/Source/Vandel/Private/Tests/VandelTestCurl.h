@@ -49,7 +49,8 @@ private:
 class FVandelRacingClock
 {
 public:
-	FVandelRacingClock();
+	/** The clock stands still until StartWhen holds (for up to ten seconds), so that a slow process start under load does not meet the bound first. */
+	explicit FVandelRacingClock(TFunction<bool()> StartWhen = nullptr);
 	~FVandelRacingClock();
 
 private:
