@@ -471,4 +471,38 @@ bool FBounzelPhysicsStepWindTest::RunTest(const FString& Parameters)
 	return true;
 }
 
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepFollowTest, "BounzelPhysics.Step.WorldMoveFollowInEachSpace", BounzelPhysics::StepTest::Flags)
+
+bool FBounzelPhysicsStepFollowTest::RunTest(const FString& Parameters)
+{
+	using namespace BounzelPhysics::StepTest;
+	// The component walks and turns; the chain lags behind by the undamped share of the move. Base-bone space on the
+	// root (at the component's origin, unrotated) is component space, so both follow alike; world space needs no follow
+	// because the chain already stays in the world.
+	const auto Run = [](EBounzelPhysicsSimulationSpace Space)
+	{
+		FBounzelPhysicsTestWorld TestWorld;
+		FAnimNode_BounzelPhysics Node;
+		Node.RootBone.BoneName = TEXT("hair_01");
+		Node.SimulationSpace = Space;
+		Node.SimulationBaseBone.BoneName = TEXT("root");
+		const int32 Index = TestWorld.StartNode(Node);
+		USkeletalMeshComponent* Component = TestWorld.Runner->GetComponent(Index);
+		for (int32 Frame = 1; Frame <= 10; ++Frame)
+		{
+			Component->SetWorldTransform(FTransform(FQuat(FVector::UpVector, FMath::DegreesToRadians(2.0 * Frame)), FVector(0.0, 3.0 * Frame, 0.0)));
+			TestWorld.Runner->Tick(1.0f / 60.0f);
+		}
+		return Component->GetBoneLocation(TEXT("hair_03"));
+	};
+	const FVector Component = Run(EBounzelPhysicsSimulationSpace::ComponentSpace);
+	const FVector BaseBone = Run(EBounzelPhysicsSimulationSpace::BaseBoneSpace);
+	const FVector World = Run(EBounzelPhysicsSimulationSpace::WorldSpace);
+	const FVector Animated = FTransform(FQuat(FVector::UpVector, FMath::DegreesToRadians(20.0)), FVector(0.0, 30.0, 0.0)).TransformPosition(FVector(30.0, 0.0, 0.0));
+	TestEqual(TEXT("base-bone space on the root follows as component space"), BaseBone, Component, 1e-6);
+	TestTrue(TEXT("the chain lags behind its animated place"), FVector::Distance(Component, Animated) > 1.0);
+	TestTrue(TEXT("in world space it lags further"), FVector::Distance(World, Animated) > FVector::Distance(Component, Animated));
+	return true;
+}
+
 #endif
