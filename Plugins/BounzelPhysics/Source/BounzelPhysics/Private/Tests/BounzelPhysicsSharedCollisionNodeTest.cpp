@@ -225,4 +225,35 @@ bool FBounzelPhysicsSharedNodeLateSourceTest::RunTest(const FString& Parameters)
 	return true;
 }
 
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSharedNodeCollideTest, "BounzelPhysics.Shared.Node.UsersCollideWithSharedLimits", BounzelPhysics::SharedNodeTest::Flags)
+
+bool FBounzelPhysicsSharedNodeCollideTest::RunTest(const FString& Parameters)
+{
+	using namespace BounzelPhysics::SharedNodeTest;
+	FBounzelPhysicsTestWorld TestWorld;
+	// A sphere just below hair_02 (20 along X): the user's bone starts inside it and is pushed up and out.
+	FAnimNode_BounzelPhysics Source = MakeNode(true, false);
+	Source.RootBone.BoneName = TEXT("skirt_01");
+	AddRootLimit(Source.SphericalLimits, FVector(20.0, 0.0, -3.0)).Radius = 5.0f;
+	FAnimNode_BounzelPhysics User = MakeNode(false, true);
+	// The same chain in the same family, without shared collision.
+	FAnimNode_BounzelPhysics Bystander = MakeNode(false, false);
+	const int32 SourceIndex = TestWorld.AddNode(Source);
+	Attach(TestWorld, TestWorld.AddNode(User), SourceIndex);
+	Attach(TestWorld, TestWorld.AddNode(Bystander), SourceIndex);
+	TestWorld.Runner->Initialize();
+	TestWorld.Runner->RunFrames(10, FrameTime);
+
+	const FBounzelPhysicsModifyBone* Pushed = FBounzelPhysicsTestWorld::FindRecord(User, TEXT("hair_02"));
+	const FBounzelPhysicsModifyBone* Unpushed = FBounzelPhysicsTestWorld::FindRecord(Bystander, TEXT("hair_02"));
+	if (!TestNotNull(TEXT("the user's chain"), Pushed) || !TestNotNull(TEXT("the bystander's chain"), Unpushed))
+	{
+		return false;
+	}
+	TestTrue(FString::Printf(TEXT("the shared sphere pushes the user's bone up (%g), not the bystander's (%g)"), Pushed->Location.Z, Unpushed->Location.Z),
+		Pushed->Location.Z > 1.0 && Unpushed->Location.Z < Pushed->Location.Z - 1.0);
+	return true;
+}
+
 #endif
