@@ -78,16 +78,17 @@ void FVandelUploader::CheckPluginContent(const FString& ServerUrl, const FString
 		}
 		const TSharedRef<const TArray<FManifestEntry>, ESPMode::ThreadSafe> Entries = MakeShared<const TArray<FManifestEntry>, ESPMode::ThreadSafe>(ReadManifestEntries(*Reply));
 		const FString Folder = GetPluginContentDir();
-		AsyncTask(ENamedThreads::AnyBackgroundThreadNormalTask, [Entries, Folder, OnChecked]()
+		// The callback is only moved off the game thread and back, never copied there: its bindings are not thread-safe.
+		AsyncTask(ENamedThreads::AnyBackgroundThreadNormalTask, [Entries, Folder, Callback = OnChecked]() mutable
 		{
 			int32 OutOfDate = 0;
 			for (const FManifestEntry& Entry : *Entries)
 			{
 				OutOfDate += IsOutOfDate(Folder, Entry) ? 1 : 0;
 			}
-			AsyncTask(ENamedThreads::GameThread, [OnChecked, OutOfDate, Count = Entries->Num()]()
+			AsyncTask(ENamedThreads::GameThread, [Callback = MoveTemp(Callback), OutOfDate, Count = Entries->Num()]()
 			{
-				OnChecked.ExecuteIfBound(OutOfDate, Count);
+				Callback.ExecuteIfBound(OutOfDate, Count);
 			});
 		});
 	});
