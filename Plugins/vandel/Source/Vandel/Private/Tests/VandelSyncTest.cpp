@@ -145,6 +145,11 @@ bool FVandelSyncRoundTripTest::RunTest(const FString& Parameters)
 	const TSharedRef<FVandelJobRecord> DownAgain = RunToEnd(StartDownload(Url));
 	TestEqual(TEXT("nothing to download"), DownAgain->Message, FString(TEXT("Chunk 61: 本地已是最新, 无需下载 (3 个) ✅")));
 	TestTrue(TEXT("nothing to download ends with the done callback alone"), DownAgain->bOk && DownAgain->Progress.IsEmpty());
+
+	World.Server->PutFile(TEXT("chunk"), TEXT("61"), TEXT("D.uasset"), ToUtf8(TEXT("d")), LocalTime);
+	World.Server->SetFault(DownloadPath, FVandelServerFault::Reply(200, TEXT("d"), TEXT("application/octet-stream")));
+	TestTrue(TEXT("a reply without Last-Modified"), RunToEnd(StartDownload(Url))->bOk);
+	TestTrue(TEXT("keeps the time of the write"), FVandelUploader::GetFileUnixTime(GetChunkFilePath(TEXT("61"), TEXT("D.uasset"))) > LocalTime + 1.0e6);
 	return true;
 }
 
