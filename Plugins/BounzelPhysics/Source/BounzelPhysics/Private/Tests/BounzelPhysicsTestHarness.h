@@ -129,11 +129,6 @@ struct FBounzelPhysicsTestAccessor
 	{
 		Node.UpdateSubdivisionDummyPoseAfterSyncBones(BoneContainer);
 	}
-	static void SetFixedSubstepping(FAnimNode_BounzelPhysics& Node, bool bUseFixedSubstepping, int32 MaxSubsteps)
-	{
-		Node.bUseFixedSubsteppingCached = bUseFixedSubstepping;
-		Node.MaxSubstepsCached = MaxSubsteps;
-	}
 };
 
 #endif

@@ -4,6 +4,7 @@
 
 #include "Animation/AnimInstanceProxy.h"
 #include "Animation/SkeletalMeshActor.h"
+#include "BounzelPhysicsDeveloperSettings.h"
 #include "Components/SkeletalMeshComponent.h"
 #include "CoreGlobals.h"
 #include "Engine/World.h"
@@ -76,6 +77,22 @@ FScopedBounzelConsoleVariable::FScopedBounzelConsoleVariable(const TCHAR* Name, 
 FScopedBounzelConsoleVariable::~FScopedBounzelConsoleVariable()
 {
 	Variable->Set(*Previous);
+}
+
+FScopedBounzelSubstepping::FScopedBounzelSubstepping(bool bUseFixedSubstepping, int32 MaxSubsteps)
+{
+	UBounzelPhysicsDeveloperSettings* Settings = GetMutableDefault<UBounzelPhysicsDeveloperSettings>();
+	bPrevious = Settings->bUseFixedSubstepping;
+	PreviousMax = Settings->MaxSubsteps;
+	Settings->bUseFixedSubstepping = bUseFixedSubstepping;
+	Settings->MaxSubsteps = MaxSubsteps;
+}
+
+FScopedBounzelSubstepping::~FScopedBounzelSubstepping()
+{
+	UBounzelPhysicsDeveloperSettings* Settings = GetMutableDefault<UBounzelPhysicsDeveloperSettings>();
+	Settings->bUseFixedSubstepping = bPrevious;
+	Settings->MaxSubsteps = PreviousMax;
 }
 
 FBounzelLogCapture::FBounzelLogCapture(FName InCategory)

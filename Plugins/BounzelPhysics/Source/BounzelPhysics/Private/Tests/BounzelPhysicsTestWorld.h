@@ -58,6 +58,19 @@ private:
 	FString Previous;
 };
 
+// The project's substep settings for as long as it lives.
+class FScopedBounzelSubstepping
+{
+public:
+	FScopedBounzelSubstepping(bool bUseFixedSubstepping, int32 MaxSubsteps);
+	~FScopedBounzelSubstepping();
+	UE_NONCOPYABLE(FScopedBounzelSubstepping);
+
+private:
+	bool bPrevious;
+	int32 PreviousMax;
+};
+
 // Records the lines of one log category while it lives.
 class FBounzelLogCapture : public FOutputDevice
 {
