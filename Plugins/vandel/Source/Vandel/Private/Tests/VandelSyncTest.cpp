@@ -504,4 +504,36 @@ bool FVandelSyncUnusualNamesTest::RunTest(const FString& Parameters)
 	return true;
 }
 
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSyncLocalChangesTest, "Vandel.Sync.LocalFilesChangingUnderTheJob", SyncTestFlags)
+
+bool FVandelSyncLocalChangesTest::RunTest(const FString& Parameters)
+{
+	FVandelServerWorld World(*this);
+	if (!LoggedIn(*this, World))
+	{
+		return false;
+	}
+	const FString Url = World.Server->GetBaseUrl();
+	FVandelSelectionScript Selection;
+	const FString Gone = WriteChunkFile(TEXT("61"), TEXT("Gone.uasset"), TEXT("gone"));
+	const TSharedRef<FVandelJobRecord> Up = StartUpload(Url);
+	PumpUntil([]() { return FVandelUploader::IsAwaitingSelection(); });
+	IFileManager::Get().Delete(*Gone);
+	AddExpectedError(TEXT("[Vandel] 读取文件失败: "), EAutomationExpectedErrorFlags::Contains, 1);
+	FVandelUploader::SubmitSelection({true}, false);
+	PumpUntilDone(Up);
+	TestEqual(TEXT("a queued file that can no longer be read"), Up->Message, FString::Printf(TEXT("Chunk 61: 读取 uasset 失败: %s"), *Gone));
+	TestEqual(TEXT("nothing sent"), World.Server->GetRequests(UploadPath).Num(), 0);
+
+	const FString Extra = WriteChunkFile(TEXT("61"), TEXT("Extra.uasset"), TEXT("extra"));
+	World.Server->PutFile(TEXT("chunk"), TEXT("61"), TEXT("New.uasset"), ToUtf8(TEXT("new")));
+	FFileFaultInjection::MarkInUse(Extra);
+	Selection.AnswerInside({true}, true);
+	const TSharedRef<FVandelJobRecord> Down = RunToEnd(StartDownload(Url));
+	FFileFaultInjection::ClearAll();
+	TestEqual(TEXT("a local extra that cannot be removed is a failure"), Down->Message, FString(TEXT("Chunk 61: 下载完成 1 个, 跳过 0 个, 失败 1 个(文件被占用/只读, 请关闭占用该资产的窗口后重试)\n  Extra.uasset")));
+	TestTrue(TEXT("the extra stays"), IFileManager::Get().FileExists(*Extra));
+	return true;
+}
+
 #endif
