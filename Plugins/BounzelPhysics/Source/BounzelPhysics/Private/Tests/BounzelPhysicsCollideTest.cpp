@@ -1,4 +1,5 @@
 #include "AnimNode_BounzelPhysics.h"
+#include "BounzelPhysicsCheckHelpers.h"
 #include "Misc/AutomationTest.h"
 
 #if WITH_DEV_AUTOMATION_TESTS
@@ -7,16 +8,6 @@ namespace BounzelPhysics::CollideTest
 {
 	constexpr EAutomationTestFlags Flags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 	constexpr double Tolerance = 1e-3;
-
-	FBounzelPhysicsModifyBone MakeBone(const FVector& Location, float Radius = 3.0f)
-	{
-		FBounzelPhysicsModifyBone Bone;
-		Bone.Location = Location;
-		Bone.PrevLocation = Location;
-		Bone.PoseLocation = Location;
-		Bone.PhysicsSettings.Radius = Radius;
-		return Bone;
-	}
 
 	FSphericalLimit MakeSphere(float Radius, ESphericalLimitType LimitType = ESphericalLimitType::Outer)
 	{
@@ -68,7 +59,7 @@ namespace BounzelPhysics::CollideTest
 	{
 		for (const FPushCase<TLimit>& Case : Cases)
 		{
-			FBounzelPhysicsModifyBone Bone = MakeBone(Case.Start, Case.BoneRadius);
+			FBounzelPhysicsModifyBone Bone = BounzelPhysics::Checks::MakeCheckBone(Case.Start, Case.BoneRadius);
 			if (Case.PrevLocation.IsSet())
 			{
 				Bone.PrevLocation = Case.PrevLocation.GetValue();
@@ -113,7 +104,7 @@ bool FBounzelPhysicsCollideSphereTest::RunTest(const FString& Parameters)
 	// Limits are visited in order, each seeing where the previous one left the bone.
 	FSphericalLimit Second = MakeSphere(4.0f);
 	Second.Location = FVector(16.0, 0.0, 0.0);
-	FBounzelPhysicsModifyBone Bone = MakeBone(FVector(5.0, 0.0, 0.0));
+	FBounzelPhysicsModifyBone Bone = BounzelPhysics::Checks::MakeCheckBone(FVector(5.0, 0.0, 0.0), 3.0f);
 	Node.AdjustBySphereCollision(Bone, {Outer, Second});
 	TestEqual(TEXT("the second sphere pushes on from where the first left the bone"), Bone.Location, FVector(9.0, 0.0, 0.0), Tolerance);
 	return true;
