@@ -12,6 +12,7 @@
 #include "VandelPackageScript.h"
 #include "VandelRepack.h"
 #include "VandelSafeName.h"
+#include "VandelTransferRequests.h"
 
 bool FVandelPackager::bPackaging = false;
 bool FVandelPackager::bHasLastResult = false;
@@ -51,7 +52,7 @@ void FVandelPackager::PackageChunk(const FString& ChunkId, bool bIterate, bool b
 	}
 	if (!FVandelSafeName::IsSafeChunkId(ChunkId))
 	{
-		OnDone.ExecuteIfBound(false, ChunkId, FString::Printf(TEXT("Chunk ID 不合法: %s"), *ChunkId));
+		OnDone.ExecuteIfBound(false, ChunkId, Vandel::InvalidChunkIdText(ChunkId));
 		return;
 	}
 

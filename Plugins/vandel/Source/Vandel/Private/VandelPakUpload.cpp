@@ -9,6 +9,7 @@
 #include "VandelJson.h"
 #include "VandelMultipartStream.h"
 #include "VandelSafeName.h"
+#include "VandelTransferRequests.h"
 
 namespace
 {
@@ -26,12 +27,6 @@ namespace
 		UE_LOG(LogTemp, Error, TEXT("[Vandel] 读取文件失败: %s"), *PakPath);
 		return FString::Printf(TEXT("Chunk %s: 读取 pak 文件失败"), *ChunkId);
 	}
-
-	void AddAdminHeaders(const FHttpRequestRef& Request, const FString& CookieHeader)
-	{
-		Request->SetHeader(TEXT("Cookie"), CookieHeader);
-		Request->SetHeader(TEXT("X-Requested-With"), TEXT("XMLHttpRequest"));
-	}
 }
 
 void FVandelUploader::UploadChunk(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress)
@@ -44,7 +39,7 @@ void FVandelUploader::UploadChunk(const FString& ChunkId, const FString& ServerU
 	bCancelled = false;
 	if (!FVandelSafeName::IsSafeChunkId(ChunkId))
 	{
-		OnDone.ExecuteIfBound(false, ChunkId, FString::Printf(TEXT("Chunk ID 不合法: %s"), *ChunkId));
+		OnDone.ExecuteIfBound(false, ChunkId, Vandel::InvalidChunkIdText(ChunkId));
 		return;
 	}
 	const FString PakPath = GetPakPath(ChunkId);
@@ -78,7 +73,7 @@ void FVandelUploader::SendPakCheckExists()
 	const FString& ChunkId = TransferState.ChunkId;
 	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("POST"), JoinUrl(TransferState.ServerUrl, TEXT("/admin/developer/check-file-exists")));
 	Request->SetHeader(TEXT("Content-Type"), TEXT("application/x-www-form-urlencoded"));
-	AddAdminHeaders(Request, TransferState.CookieHeader);
+	Vandel::AddAdminHeaders(Request, TransferState.CookieHeader);
 	// Both values pass the chunk id check, so they need no encoding.
 	Request->SetContentAsString(FString::Printf(TEXT("filename=%s&chunk_id=%s"), *GetPakFileName(ChunkId), *ChunkId));
 	const int32 Serial = TransferSerial;
@@ -125,7 +120,7 @@ void FVandelUploader::SendPakUpload()
 
 	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("POST"), JoinUrl(TransferState.ServerUrl, TEXT("/admin/developer/confirm-overwrite")));
 	Request->SetHeader(TEXT("Content-Type"), FString::Printf(TEXT("multipart/form-data; boundary=%s"), *Boundary));
-	AddAdminHeaders(Request, TransferState.CookieHeader);
+	Vandel::AddAdminHeaders(Request, TransferState.CookieHeader);
 	const uint64 BodySize = Body->TotalSize();
 	Request->SetContentFromStream(Body.ToSharedRef());
 	const int32 Serial = TransferSerial;
