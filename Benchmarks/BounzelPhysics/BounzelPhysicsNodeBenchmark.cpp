@@ -21,6 +21,8 @@
 #include <new>
 #include <string>
 #include <thread>
+
+#include <sys/resource.h>
 #include <vector>
 
 namespace
@@ -52,6 +54,15 @@ void operator delete[](void* Memory, std::size_t) noexcept { std::free(Memory); 
 namespace
 {
 	constexpr float FrameTime = 1.0f / 60.0f;
+
+	// CPU seconds the whole process has used, on every thread.
+	double GetProcessCpuSeconds()
+	{
+		rusage Usage{};
+		getrusage(RUSAGE_SELF, &Usage);
+		const auto Seconds = [](const timeval& Time) { return static_cast<double>(Time.tv_sec) + static_cast<double>(Time.tv_usec) * 1e-6; };
+		return Seconds(Usage.ru_utime) + Seconds(Usage.ru_stime);
+	}
 
 	// Counts the allocations of one timed loop and reports them per evaluation.
 	class FAllocationScope
@@ -191,11 +202,13 @@ namespace
 		}
 
 		FAllocationScope Allocations;
+		const double CpuBefore = GetProcessCpuSeconds();
 		for (auto _ : State)
 		{
 			Start.arrive_and_wait();
 			Done.arrive_and_wait();
 		}
+		const double CpuSeconds = GetProcessCpuSeconds() - CpuBefore;
 		const int64 Evaluations = State.iterations() * NumNodes * FramesPerIteration;
 		Allocations.Report(State, Evaluations);
 		bStop = true;
@@ -205,6 +218,9 @@ namespace
 			Worker.join();
 		}
 		State.counters["evals_per_s"] = benchmark::Counter(static_cast<double>(Evaluations), benchmark::Counter::kIsRate);
+		// On a machine whose cores are busy with other work the wall-clock rate says little about scaling; the rate per
+		// CPU second of all threads shows whether the workers pay for sharing anything.
+		State.counters["evals_per_cpu_s"] = CpuSeconds > 0.0 ? static_cast<double>(Evaluations) / CpuSeconds : 0.0;
 	}
 }
 
@@ -249,7 +265,8 @@ BENCHMARK(BM_IndependentNodes)->Arg(1)->Arg(8)->UseRealTime();
 
 namespace
 {
-	// After the runs: the throughput of 8 workers against 1, measured in the same run.
+	// After the runs: the throughput of 8 workers against 1, measured in the same run (medians when repeated), by the
+	// wall clock and per CPU second.
 	class FScalingReporter : public benchmark::ConsoleReporter
 	{
 	public:
@@ -258,10 +275,17 @@ namespace
 			ConsoleReporter::ReportRuns(Runs);
 			for (const Run& Result : Runs)
 			{
-				const auto Rate = Result.counters.find("evals_per_s");
-				if (Rate != Result.counters.end())
+				if (!Result.aggregate_name.empty() && Result.aggregate_name != "median")
 				{
-					EvaluationsPerSecond[Result.benchmark_name()] = Rate->second.value;
+					continue;
+				}
+				for (const char* Counter : {"evals_per_s", "evals_per_cpu_s"})
+				{
+					const auto Found = Result.counters.find(Counter);
+					if (Found != Result.counters.end())
+					{
+						Rates[Counter][Result.run_name.str()] = Found->second.value;
+					}
 				}
 			}
 		}
@@ -269,16 +293,22 @@ namespace
 		virtual void Finalize() override
 		{
 			ConsoleReporter::Finalize();
-			const auto One = EvaluationsPerSecond.find("BM_IndependentNodes/1/real_time");
-			const auto Eight = EvaluationsPerSecond.find("BM_IndependentNodes/8/real_time");
-			if (One != EvaluationsPerSecond.end() && Eight != EvaluationsPerSecond.end() && One->second > 0.0)
+			const auto Ratio = [this](const char* Counter)
 			{
-				std::printf("\n64 independent nodes: 8 workers give %.2f times the throughput of 1 (target: at least 6).\n", Eight->second / One->second);
+				const std::map<std::string, double>& ByRun = Rates[Counter];
+				const auto One = ByRun.find("BM_IndependentNodes/1/real_time");
+				const auto Eight = ByRun.find("BM_IndependentNodes/8/real_time");
+				return One != ByRun.end() && Eight != ByRun.end() && One->second > 0.0 ? Eight->second / One->second : 0.0;
+			};
+			if (Ratio("evals_per_s") > 0.0)
+			{
+				std::printf("\n64 independent nodes: 8 workers give %.2f times the throughput of 1 (target: at least 6); per CPU second %.2f of it.\n",
+					Ratio("evals_per_s"), Ratio("evals_per_cpu_s"));
 			}
 		}
 
 	private:
-		std::map<std::string, double> EvaluationsPerSecond;
+		std::map<std::string, std::map<std::string, double>> Rates;
 	};
 }
 
