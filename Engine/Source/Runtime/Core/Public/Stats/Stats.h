@@ -19,7 +19,14 @@ struct TStatId
 class FStandInStatCounter
 {
 public:
-	void Set(int64 InValue) { Value.store(InValue, std::memory_order_relaxed); }
+	// Written only when it changes: threads that keep setting the same value share the line instead of taking it in turn.
+	void Set(int64 InValue)
+	{
+		if (Value.load(std::memory_order_relaxed) != InValue)
+		{
+			Value.store(InValue, std::memory_order_relaxed);
+		}
+	}
 	void Add(int64 Amount) { Value.fetch_add(Amount, std::memory_order_relaxed); }
 	int64 Get() const { return Value.load(std::memory_order_relaxed); }
 
