@@ -1,5 +1,4 @@
 #include "AnimNode_BounzelPhysics.h"
-#include "BounzelPhysicsDeveloperSettings.h"
 #include "BounzelPhysicsTestForce.h"
 #include "BounzelPhysicsTestHarness.h"
 #include "BounzelPhysicsTestWorld.h"
@@ -16,31 +15,6 @@ namespace BounzelPhysics::StepTest
 {
 	constexpr EAutomationTestFlags Flags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 	using FAccess = FBounzelPhysicsTestAccessor;
-
-	// The project's substep settings for as long as it lives.
-	class FScopedSubstepping
-	{
-	public:
-		FScopedSubstepping(bool bUseFixedSubstepping, int32 MaxSubsteps)
-			: Settings(GetMutableDefault<UBounzelPhysicsDeveloperSettings>())
-			, bPrevious(Settings->bUseFixedSubstepping)
-			, PreviousMax(Settings->MaxSubsteps)
-		{
-			Settings->bUseFixedSubstepping = bUseFixedSubstepping;
-			Settings->MaxSubsteps = MaxSubsteps;
-		}
-		~FScopedSubstepping()
-		{
-			Settings->bUseFixedSubstepping = bPrevious;
-			Settings->MaxSubsteps = PreviousMax;
-		}
-		UE_NONCOPYABLE(FScopedSubstepping);
-
-	private:
-		UBounzelPhysicsDeveloperSettings* Settings;
-		bool bPrevious;
-		int32 PreviousMax;
-	};
 
 	// The hair chain (hair_01 to hair_03, along X) under gravity along -Z in component space.
 	FAnimNode_BounzelPhysics MakeHangingHair(float Stiffness)
@@ -194,7 +168,7 @@ bool FBounzelPhysicsStepSubstepScheduleTest::RunTest(const FString& Parameters)
 		{TEXT("a 1 s hitch is capped at four steps and the rest dropped"), {{1.0f, 4, 0.0f, 1.0f}}},
 		{TEXT("two 1/120 s frames"), {{1.0f / 120.0f, 0, 1.0f / 120.0f, 0.0f}, {1.0f / 120.0f, 1, 0.0f, 1.0f}}},
 	};
-	const FScopedSubstepping Substepping(true, 4);
+	const FScopedBounzelSubstepping Substepping(true, 4);
 	for (const FCase& Case : Cases)
 	{
 		FBounzelPhysicsTestWorld TestWorld;
@@ -220,7 +194,7 @@ IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepForceCallsTest, "BounzelPhys
 bool FBounzelPhysicsStepForceCallsTest::RunTest(const FString& Parameters)
 {
 	using namespace BounzelPhysics::StepTest;
-	const FScopedSubstepping Substepping(true, 4);
+	const FScopedBounzelSubstepping Substepping(true, 4);
 	FBounzelPhysicsTestWorld TestWorld;
 	FAnimNode_BounzelPhysics Node = MakeHangingHair(0.05f);
 	Node.ExternalForces.Add(FInstancedStruct::Make<FBounzelPhysicsTestRecordingForce>());
@@ -261,7 +235,7 @@ bool FBounzelPhysicsStepHangingChainTest::RunTest(const FString& Parameters)
 	using namespace BounzelPhysics::StepTest;
 	for (const bool bFixedSubstepping : {true, false})
 	{
-		const FScopedSubstepping Substepping(bFixedSubstepping, 4);
+		const FScopedBounzelSubstepping Substepping(bFixedSubstepping, 4);
 		FBounzelPhysicsTestWorld TestWorld;
 		FAnimNode_BounzelPhysics Node = MakeHangingHair(0.0f);
 		const int32 Index = TestWorld.StartNode(Node, FTransform(FVector(0.0, 0.0, 100.0)));
@@ -294,10 +268,10 @@ bool FBounzelPhysicsStepFramerateIndependenceTest::RunTest(const FString& Parame
 	for (int32 Rate = 0; Rate < 3; ++Rate)
 	{
 		{
-			const FScopedSubstepping Substepping(true, 4);
+			const FScopedBounzelSubstepping Substepping(true, 4);
 			Substepped[Rate] = RunHangingHair(FrameTimes[Rate], Seconds);
 		}
-		const FScopedSubstepping Substepping(false, 4);
+		const FScopedBounzelSubstepping Substepping(false, 4);
 		OneStep[Rate] = RunHangingHair(FrameTimes[Rate], Seconds);
 	}
 	TestEqual(TEXT("30 and 60 fps with substeps"), Substepped[0], Substepped[1], 0.5);
@@ -314,7 +288,7 @@ IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepWarmUpTest, "BounzelPhysics.
 bool FBounzelPhysicsStepWarmUpTest::RunTest(const FString& Parameters)
 {
 	using namespace BounzelPhysics::StepTest;
-	const FScopedSubstepping Substepping(true, 4);
+	const FScopedBounzelSubstepping Substepping(true, 4);
 	// A chain at rest in its pose; the component jumps 50 along Y in the frame that warms up. The idle warm-up steps see
 	// no movement, so the chain ends where a frame without warm-up puts it.
 	FVector Tips[2];
@@ -442,7 +416,7 @@ bool FBounzelPhysicsStepWindTest::RunTest(const FString& Parameters)
 		{TEXT("one gust per frame"), 1.0f, 0.0f, 1},
 		{TEXT("gust, angle and axis per frame"), 1.0f, 90.0f, 5},
 	};
-	const FScopedSubstepping Substepping(true, 4);
+	const FScopedBounzelSubstepping Substepping(true, 4);
 	for (const FCase& Case : Cases)
 	{
 		FBounzelPhysicsTestWorld TestWorld;
