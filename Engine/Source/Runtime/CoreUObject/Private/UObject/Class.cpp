@@ -5,6 +5,8 @@
 #include "UObject/UnrealType.h"
 #include "Serialization/Archive.h"
 
+#include <atomic>
+
 DEFINE_LOG_CATEGORY_STATIC(LogClass, Log, All);
 
 namespace
@@ -495,11 +497,19 @@ const FString& UClass::GetConfigName() const
 
 UObject* UClass::GetDefaultObject(bool bCreateIfNeeded) const
 {
+	// The default object is published once complete (config loaded) and read without the lock from then on, so that
+	// code asking for it on worker threads, as animation evaluations do, does not queue on one mutex.
+	std::atomic_ref<UObject*> Published(ClassDefaultObject);
+	if (UObject* Existing = Published.load(std::memory_order_acquire))
+	{
+		return Existing;
+	}
 	static std::recursive_mutex Mutex;
 	std::lock_guard Lock(Mutex);
-	if (ClassDefaultObject || !bCreateIfNeeded)
+	UObject* Existing = Published.load(std::memory_order_relaxed);
+	if (Existing || !bCreateIfNeeded)
 	{
-		return ClassDefaultObject;
+		return Existing;
 	}
 	if (UClass* Super = GetSuperClass())
 	{
@@ -510,11 +520,11 @@ UObject* UClass::GetDefaultObject(bool bCreateIfNeeded) const
 	Params.Name = GetDefaultObjectName();
 	Params.SetFlags = EObjectFlags(RF_Public | RF_ClassDefaultObject | RF_ArchetypeObject);
 	UObject* Default = StaticConstructObject_Internal(Params);
-	ClassDefaultObject = Default;
 	if (Default && HasAnyClassFlags(CLASS_Config))
 	{
 		UE::CoreUObject::Private::LoadConfigForDefaults(Default);
 	}
+	Published.store(Default, std::memory_order_release);
 	return Default;
 }
 
