@@ -164,16 +164,17 @@ namespace
 	}
 
 	/**
-	 * 64 nodes of 32 bones, each evaluated for ten frames per iteration, split over Threads workers that stay alive
+	 * 64 nodes of 32 bones, each evaluated for fifty frames per iteration, split over Threads workers that stay alive
 	 * across iterations (the work per iteration outweighs waking the workers).
 	 */
 	void BM_IndependentNodes(benchmark::State& State)
 	{
 		constexpr int32 NumNodes = 64;
-		constexpr int32 FramesPerIteration = 10;
+		constexpr int32 FramesPerIteration = 50;
 		const int32 Threads = static_cast<int32>(State.range(0));
 		FNodeBench Bench(NumNodes, 32);
 		std::atomic<bool> bStop{false};
+		std::atomic<int32> NextNode{0};
 		std::barrier Start(Threads + 1);
 		std::barrier Done(Threads + 1);
 		std::vector<std::thread> Workers;
@@ -189,7 +190,8 @@ namespace
 						{
 							return;
 						}
-						for (int32 Index = Worker; Index < NumNodes; Index += Threads)
+						// Each worker takes the next node not yet taken, as a task system hands out work.
+						for (int32 Index = NextNode.fetch_add(1); Index < NumNodes; Index = NextNode.fetch_add(1))
 						{
 							for (int32 Frame = 0; Frame < FramesPerIteration; ++Frame)
 							{
@@ -205,6 +207,7 @@ namespace
 		const double CpuBefore = GetProcessCpuSeconds();
 		for (auto _ : State)
 		{
+			NextNode = 0;
 			Start.arrive_and_wait();
 			Done.arrive_and_wait();
 		}
