@@ -109,12 +109,11 @@ namespace
 			}
 			Runner->Initialize();
 			Runner->Tick(FrameTime);
-			Outputs.reserve(NumNodes);
-			Transforms.resize(NumNodes);
+			Slots.resize(NumNodes);
 			for (int32 Index = 0; Index < NumNodes; ++Index)
 			{
-				Outputs.push_back(std::make_unique<FComponentSpacePoseContext>(&Runner->GetProxy(Index)));
-				Outputs.back()->Pose.InitPose(Runner->GetEvaluatedPose(Index).GetPose());
+				Slots[Index].Output = std::make_unique<FComponentSpacePoseContext>(&Runner->GetProxy(Index));
+				Slots[Index].Output->Pose.InitPose(Runner->GetEvaluatedPose(Index).GetPose());
 				// Settle into the steady state: every scratch buffer has its size.
 				for (int32 Warm = 0; Warm < 10; ++Warm)
 				{
@@ -125,16 +124,16 @@ namespace
 
 		~FNodeBench()
 		{
-			Outputs.clear();
+			Slots.clear();
 			Runner.Reset();
 			World->DestroyWorld(false);
 		}
 
 		void Evaluate(int32 Index)
 		{
-			TArray<FBoneTransform>& Out = Transforms[Index];
-			Out.Reset();
-			Nodes[Index].EvaluateSkeletalControl_AnyThread(*Outputs[Index], Out);
+			FSlot& Slot = Slots[Index];
+			Slot.Transforms.Reset();
+			Nodes[Index].EvaluateSkeletalControl_AnyThread(*Slot.Output, Slot.Transforms);
 		}
 
 		int32 Num() const { return static_cast<int32>(Nodes.size()); }
@@ -144,8 +143,14 @@ namespace
 		UWorld* World;
 		TUniquePtr<FAnimNodeTestRunner> Runner;
 		std::vector<FAnimNode_BounzelPhysics> Nodes;
-		std::vector<std::unique_ptr<FComponentSpacePoseContext>> Outputs;
-		std::vector<TArray<FBoneTransform>> Transforms;
+		// What one evaluation writes besides its node, a cache line apart from the next node's, so that workers
+		// evaluating neighbouring nodes do not share lines.
+		struct alignas(64) FSlot
+		{
+			std::unique_ptr<FComponentSpacePoseContext> Output;
+			TArray<FBoneTransform> Transforms;
+		};
+		std::vector<FSlot> Slots;
 	};
 
 	void BM_ChainStep(benchmark::State& State)
