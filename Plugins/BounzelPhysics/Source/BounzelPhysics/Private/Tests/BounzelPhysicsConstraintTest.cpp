@@ -1,5 +1,6 @@
 #include "AnimNode_BounzelPhysics.h"
 #include "BounzelPhysicsTestHarness.h"
+#include "BounzelPhysicsTestWorld.h"
 #include "Misc/AutomationTest.h"
 
 #if WITH_DEV_AUTOMATION_TESTS
@@ -267,6 +268,51 @@ bool FBounzelPhysicsConstraintBridgeFeedbackTest::RunTest(const FString& Paramet
 		FAccess::ApplyBridgeFeedback(Node);
 		TestEqual(FString::Printf(TEXT("scale %.0f: nothing more"), Scale), Node.ModifyBones[0].Location.Z, 3.0 * Scale, 1e-6);
 	}
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsConstraintNodeTest, "BounzelPhysics.Constraint.HoldInTheNodesEvaluation", BounzelPhysics::ConstraintTest::Flags)
+
+bool FBounzelPhysicsConstraintNodeTest::RunTest(const FString& Parameters)
+{
+	using namespace BounzelPhysics::ConstraintTest;
+	// Both chains from the root (hair along X, skirt along Y) swing under gravity along -Y, the skirt through the root;
+	// a stiff constraint between hair_02 and skirt_02 keeps them near their distance in the pose.
+	const double RestLength = FVector::Distance(FVector(20.0, 0.0, 0.0), FVector(0.0, 20.0, 0.0));
+	double Drift[2] = {};
+	for (const bool bConstrained : {false, true})
+	{
+		FBounzelPhysicsTestWorld TestWorld;
+		FAnimNode_BounzelPhysics Node;
+		Node.RootBone.BoneName = TEXT("root");
+		Node.Gravity = FVector(0.0, -980.0, 0.0);
+		Node.bUseWorldSpaceGravity = false;
+		Node.PhysicsSettings.Stiffness = 0.0f;
+		Node.BoneConstraintSubdivisionCount = 2;
+		Node.BoneConstraintGlobalComplianceType = EXPBDComplianceType::Concrete;
+		if (bConstrained)
+		{
+			Node.BoneConstraints.Add(MakeNamedConstraint(TEXT("hair_02"), TEXT("skirt_02")));
+		}
+		TestWorld.StartNode(Node);
+		TestWorld.Runner->RunFrames(60, 1.0f / 60.0f);
+
+		const FBounzelPhysicsModifyBone* Hair = FBounzelPhysicsTestWorld::FindRecord(Node, TEXT("hair_02"));
+		const FBounzelPhysicsModifyBone* Skirt = FBounzelPhysicsTestWorld::FindRecord(Node, TEXT("skirt_02"));
+		Drift[bConstrained ? 1 : 0] = FMath::Abs(FVector::Distance(Hair->Location, Skirt->Location) - RestLength);
+		if (!bConstrained)
+		{
+			continue;
+		}
+		TestEqual(TEXT("the rest length is the distance at the build"), Node.MergedBoneConstraints[0].Length, static_cast<float>(RestLength), 1e-4f);
+		// Two bridges along it, placed between the two bones in each step before the step's corrections move the ends.
+		const FBounzelPhysicsModifyBone& Bridge = Node.ModifyBones.Last();
+		TestTrue(TEXT("bridges were added"), Bridge.bBridgeDummy);
+		TestEqual(TEXT("a bridge stays near the constraint"), Bridge.Location, FMath::Lerp(Hair->Location, Skirt->Location, static_cast<double>(Bridge.InterBoneAlpha)), 1.0);
+	}
+	AddInfo(FString::Printf(TEXT("distance drift: free %.3f, constrained %.3f"), Drift[0], Drift[1]));
+	TestTrue(TEXT("the chains drift apart without the constraint"), Drift[0] > 5.0);
+	TestTrue(TEXT("the constraint keeps them near their distance"), Drift[1] < Drift[0] * 0.25);
 	return true;
 }
 
