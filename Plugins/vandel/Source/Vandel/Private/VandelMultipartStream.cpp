@@ -1,18 +1,9 @@
 #include "VandelMultipartStream.h"
 
 #include "HAL/FileManager.h"
-#include "Misc/Paths.h"
+#include "VandelMultipartParts.h"
 
 #include <cstring>
-
-namespace
-{
-	void AppendUtf8(TArray<uint8>& Bytes, const FString& Text)
-	{
-		const FTCHARToUTF8 Utf8(*Text, Text.Len());
-		Bytes.Append(reinterpret_cast<const uint8*>(Utf8.Get()), Utf8.Length());
-	}
-}
 
 TSharedPtr<FVandelMultipartStream, ESPMode::ThreadSafe> FVandelMultipartStream::Open(const TArray<TPair<FString, FString>>& Fields, const FString& FileField, const FString& FilePath, const FString& Boundary)
 {
@@ -24,11 +15,11 @@ TSharedPtr<FVandelMultipartStream, ESPMode::ThreadSafe> FVandelMultipartStream::
 	TSharedRef<FVandelMultipartStream, ESPMode::ThreadSafe> Stream = MakeShareable(new FVandelMultipartStream(MoveTemp(File), FilePath));
 	for (const TPair<FString, FString>& Field : Fields)
 	{
-		AppendUtf8(Stream->Head, FString::Printf(TEXT("--%s\r\nContent-Disposition: form-data; name=\"%s\"\r\n\r\n%s\r\n"), *Boundary, *Field.Key, *Field.Value));
+		Vandel::AppendMultipartField(Stream->Head, Boundary, Field.Key, Field.Value);
 	}
-	AppendUtf8(Stream->Head, FString::Printf(TEXT("--%s\r\nContent-Disposition: form-data; name=\"%s\"; filename=\"%s\"\r\n"), *Boundary, *FileField, *FPaths::GetCleanFilename(FilePath)));
-	AppendUtf8(Stream->Head, TEXT("Content-Type: application/octet-stream\r\n\r\n"));
-	AppendUtf8(Stream->Tail, FString::Printf(TEXT("\r\n--%s--\r\n"), *Boundary));
+	Vandel::AppendMultipartFileHeader(Stream->Head, Boundary, FileField, FilePath);
+	Vandel::AppendUtf8(Stream->Tail, TEXT("\r\n"));
+	Vandel::AppendMultipartClose(Stream->Tail, Boundary);
 	return Stream;
 }
 

@@ -6,6 +6,7 @@
 #include "Misc/Paths.h"
 #include "VandelChunkCategory.h"
 #include "VandelLogin.h"
+#include "VandelMultipartParts.h"
 
 FVandelTransferState FVandelUploader::TransferState;
 FVandelBackupState FVandelUploader::BackupState;
@@ -150,29 +151,16 @@ FString FVandelUploader::PercentEncode(const FString& Value)
 	return Encoded;
 }
 
-namespace
-{
-	/** A name inside a part header's quotes: a quote mark, CR and LF are percent-encoded, as browsers send them. */
-	FString EscapeHeaderName(const FString& Name)
-	{
-		return Name.Replace(TEXT("\""), TEXT("%22")).Replace(TEXT("\r"), TEXT("%0D")).Replace(TEXT("\n"), TEXT("%0A"));
-	}
-}
-
 bool FVandelUploader::BuildMultipartBody(const TArray<TPair<FString, FString>>& Fields, const TArray<TPair<FString, FString>>& Files, const FString& Boundary, TArray<uint8>& OutBody)
 {
 	OutBody.Reset();
 	for (const TPair<FString, FString>& Field : Fields)
 	{
-		AppendUtf8(OutBody, FString::Printf(TEXT("--%s\r\n"), *Boundary));
-		AppendUtf8(OutBody, FString::Printf(TEXT("Content-Disposition: form-data; name=\"%s\"\r\n\r\n"), *EscapeHeaderName(Field.Key)));
-		AppendUtf8(OutBody, FString::Printf(TEXT("%s\r\n"), *Field.Value));
+		Vandel::AppendMultipartField(OutBody, Boundary, Field.Key, Field.Value);
 	}
 	for (const TPair<FString, FString>& File : Files)
 	{
-		AppendUtf8(OutBody, FString::Printf(TEXT("--%s\r\n"), *Boundary));
-		AppendUtf8(OutBody, FString::Printf(TEXT("Content-Disposition: form-data; name=\"%s\"; filename=\"%s\"\r\n"), *EscapeHeaderName(File.Key), *EscapeHeaderName(FPaths::GetCleanFilename(File.Value))));
-		AppendUtf8(OutBody, TEXT("Content-Type: application/octet-stream\r\n\r\n"));
+		Vandel::AppendMultipartFileHeader(OutBody, Boundary, File.Key, File.Value);
 		TArray<uint8> Bytes;
 		if (!FFileHelper::LoadFileToArray(Bytes, *File.Value))
 		{
@@ -181,16 +169,10 @@ bool FVandelUploader::BuildMultipartBody(const TArray<TPair<FString, FString>>& 
 			return false;
 		}
 		OutBody.Append(Bytes);
-		AppendUtf8(OutBody, TEXT("\r\n"));
+		Vandel::AppendUtf8(OutBody, TEXT("\r\n"));
 	}
-	AppendUtf8(OutBody, FString::Printf(TEXT("--%s--\r\n"), *Boundary));
+	Vandel::AppendMultipartClose(OutBody, Boundary);
 	return true;
-}
-
-void FVandelUploader::AppendUtf8(TArray<uint8>& Body, const FString& Text)
-{
-	const FTCHARToUTF8 Utf8(*Text, Text.Len());
-	Body.Append(reinterpret_cast<const uint8*>(Utf8.Get()), Utf8.Length());
 }
 
 FString FVandelUploader::GetChunkContentDir(const FString& ChunkId)

@@ -167,7 +167,6 @@ private:
 	static FString JoinUrl(const FString& Base, const FString& Path);
 	static FString PercentEncode(const FString& Value);
 	static bool BuildMultipartBody(const TArray<TPair<FString, FString>>& Fields, const TArray<TPair<FString, FString>>& Files, const FString& Boundary, TArray<uint8>& OutBody);
-	static void AppendUtf8(TArray<uint8>& Body, const FString& Text);
 	static FString GetChunkContentDir(const FString& ChunkId);
 	static void ScanChunkUAssets(const FString& ChunkId, const FString& Dir, TArray<FString>& OutFull, TArray<FString>& OutRel);
 	static FString MakeRelative(const FString& Full, const FString& Base);
