@@ -225,15 +225,7 @@ bool FBounzelPhysicsDebugSharedTest::RunTest(const FString& Parameters)
 	using namespace BounzelPhysics::DebugDrawTest;
 	FBounzelPhysicsTestWorld TestWorld;
 	const FGameplayTag Group(TEXT("Bounzel.Shared.Debug"));
-	const auto MakeNode = [&Group](bool bSource, bool bUser)
-	{
-		FAnimNode_BounzelPhysics Node;
-		Node.RootBone.BoneName = TEXT("hair_01");
-		Node.bSharedCollisionSource = bSource;
-		Node.bUseSharedCollision = bUser;
-		Node.SharedCollisionGroupTag = Group;
-		return Node;
-	};
+	const auto MakeNode = [&Group](bool bSource, bool bUser) { return FBounzelPhysicsTestWorld::MakeSharingNode(bSource, bUser, Group); };
 	FAnimNode_BounzelPhysics Source = MakeNode(true, false);
 	const FName Root(TEXT("root"));
 	Source.SphericalLimits.AddDefaulted_GetRef().DrivingBone.BoneName = Root;

@@ -135,15 +135,11 @@ namespace BounzelPhysics::SharedConcurrencyTest
 		FAnimNode_BounzelPhysics& MakeNode(int32 Family, int32 TagIndex, bool bSource, int32 ToggleEvery)
 		{
 			FNodeInfo& Info = Nodes.AddDefaulted_GetRef();
-			Info.Node = MakeUnique<FAnimNode_BounzelPhysics>();
+			Info.Node = MakeUnique<FAnimNode_BounzelPhysics>(FBounzelPhysicsTestWorld::MakeSharingNode(bSource, !bSource, Tags[TagIndex]));
 			Info.Family = Family;
 			Info.TagIndex = TagIndex;
 			Info.ToggleEvery = ToggleEvery;
 			FAnimNode_BounzelPhysics& Node = *Info.Node;
-			Node.RootBone.BoneName = TEXT("hair_01");
-			Node.bSharedCollisionSource = bSource;
-			Node.bUseSharedCollision = !bSource;
-			Node.SharedCollisionGroupTag = Tags[TagIndex];
 			if (bSource)
 			{
 				Info.Code = 1 + Nodes.Num();

@@ -17,12 +17,7 @@ namespace BounzelPhysics::SharedNodeTest
 
 	FAnimNode_BounzelPhysics MakeNode(bool bSource, bool bUser, const FGameplayTag& Tag = Skirt)
 	{
-		FAnimNode_BounzelPhysics Node;
-		Node.RootBone.BoneName = TEXT("hair_01");
-		Node.bSharedCollisionSource = bSource;
-		Node.bUseSharedCollision = bUser;
-		Node.SharedCollisionGroupTag = Tag;
-		return Node;
+		return FBounzelPhysicsTestWorld::MakeSharingNode(bSource, bUser, Tag);
 	}
 
 	// A limit on the root bone, which rests at the component's origin, so that it is placed at its offset.

@@ -66,6 +66,16 @@ const FBounzelPhysicsModifyBone* FBounzelPhysicsTestWorld::FindRecord(const FAni
 	return Index >= 0 ? &Node.ModifyBones[Index] : nullptr;
 }
 
+FAnimNode_BounzelPhysics FBounzelPhysicsTestWorld::MakeSharingNode(bool bSource, bool bUser, const FGameplayTag& Group)
+{
+	FAnimNode_BounzelPhysics Node;
+	Node.RootBone.BoneName = TEXT("hair_01");
+	Node.bSharedCollisionSource = bSource;
+	Node.bUseSharedCollision = bUser;
+	Node.SharedCollisionGroupTag = Group;
+	return Node;
+}
+
 FScopedBounzelConsoleVariable::FScopedBounzelConsoleVariable(const TCHAR* Name, const TCHAR* Value)
 	: Variable(IConsoleManager::Get().FindConsoleVariable(Name))
 {

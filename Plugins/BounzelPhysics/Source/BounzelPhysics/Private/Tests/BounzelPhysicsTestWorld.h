@@ -39,6 +39,9 @@ public:
 	// The simulated record of a bone, or null.
 	static const FBounzelPhysicsModifyBone* FindRecord(const FAnimNode_BounzelPhysics& Node, FName BoneName);
 
+	// A node simulating the hair from hair_01 that shares collision in Group as a source, a user, or both.
+	static FAnimNode_BounzelPhysics MakeSharingNode(bool bSource, bool bUser, const FGameplayTag& Group);
+
 	// Frames move the clock, so that evaluation times are the frames' times.
 	FScopedManualClock Clock;
 	UWorld* World = nullptr;
