@@ -17,7 +17,6 @@ void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const F
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_Simulate);
 	const FBounzelPhysicsModifyBone& Parent = ModifyBones[Bone.ParentIndex];
-	const float Dt = GetStepDeltaTime();
 
 	FVector Accel = FVector::ZeroVector;
 	if (bEnableWind && Scene)
