@@ -11,12 +11,10 @@
 #include "VandelFileReplace.h"
 #include "VandelHttp.h"
 #include "VandelJson.h"
-#include "VandelSafeName.h"
 #include "VandelTransferRequests.h"
 
 namespace
 {
-	const TCHAR* const BusyText = TEXT("已有上传任务在进行中");
 	const TCHAR* const DownloadFailureHint = TEXT("(文件被占用/只读, 请关闭占用该资产的窗口后重试)");
 
 	/** The entries of Candidates that equal (without case) an entry of Allowed, in their order. */
@@ -35,22 +33,6 @@ double FVandelUploader::GetFileUnixTime(const FString& Path)
 {
 	const FDateTime Stamp = IFileManager::Get().GetTimeStamp(*Path);
 	return static_cast<double>(Stamp.ToUnixTimestamp()) + Stamp.GetMillisecond() * 0.001;
-}
-
-bool FVandelUploader::AcceptSync(const FString& ChunkId, const FOnVandelTransferDone& OnDone)
-{
-	if (bUploading)
-	{
-		OnDone.ExecuteIfBound(false, ChunkId, BusyText);
-		return false;
-	}
-	bCancelled = false;
-	if (!FVandelSafeName::IsSafeChunkId(ChunkId))
-	{
-		OnDone.ExecuteIfBound(false, ChunkId, Vandel::InvalidChunkIdText(ChunkId));
-		return false;
-	}
-	return true;
 }
 
 void FVandelUploader::StartSync(EVandelTransferType Type, const FString& ChunkId, const FString& ServerUrl, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles, TArray<FString>&& LocalFull, TArray<FString>&& LocalRel)
@@ -81,7 +63,7 @@ void FVandelUploader::StartSync(EVandelTransferType Type, const FString& ChunkId
 
 void FVandelUploader::UploadChunkUAssets(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles)
 {
-	if (!AcceptSync(ChunkId, OnDone))
+	if (!AcceptChunkTransfer(ChunkId, OnDone))
 	{
 		return;
 	}
@@ -121,7 +103,7 @@ void FVandelUploader::UploadChunkUAssets(const FString& ChunkId, const FString& 
 void FVandelUploader::DownloadChunkUAssets(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles)
 {
 	// The local folder is looked at only when the server's list has arrived.
-	if (AcceptSync(ChunkId, OnDone))
+	if (AcceptChunkTransfer(ChunkId, OnDone))
 	{
 		StartSync(EVandelTransferType::UAssetDownload, ChunkId, ServerUrl, OnDone, OnProgress, OnlyFiles, {}, {});
 	}

@@ -8,12 +8,10 @@
 #include "VandelHttp.h"
 #include "VandelJson.h"
 #include "VandelMultipartStream.h"
-#include "VandelSafeName.h"
 #include "VandelTransferRequests.h"
 
 namespace
 {
-	const TCHAR* const AuthFailedText = TEXT("认证失败，Cookie 已失效，请重新登录");
 	constexpr int32 MaxReplyExcerpt = 300;
 
 	FString GetPakFileName(const FString& ChunkId)
@@ -31,15 +29,8 @@ namespace
 
 void FVandelUploader::UploadChunk(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress)
 {
-	if (bUploading)
+	if (!AcceptChunkTransfer(ChunkId, OnDone))
 	{
-		OnDone.ExecuteIfBound(false, ChunkId, TEXT("已有上传任务在进行中"));
-		return;
-	}
-	bCancelled = false;
-	if (!FVandelSafeName::IsSafeChunkId(ChunkId))
-	{
-		OnDone.ExecuteIfBound(false, ChunkId, Vandel::InvalidChunkIdText(ChunkId));
 		return;
 	}
 	const FString PakPath = GetPakPath(ChunkId);
@@ -60,7 +51,7 @@ void FVandelUploader::UploadChunk(const FString& ChunkId, const FString& ServerU
 	++TransferSerial;
 	if (!RefreshCookieHeader())
 	{
-		FinishTransfer(false, TEXT("Cookie 未就绪，请重新登录"));
+		FinishTransfer(false, Vandel::NoCookieText);
 		return;
 	}
 	bUploading = true;
@@ -85,7 +76,7 @@ void FVandelUploader::SendPakCheckExists()
 		}
 		if (Status != 200)
 		{
-			FinishTransfer(false, Status == 401 ? AuthFailedText : TEXT("无法检查服务器版本，请检查网络/服务器"));
+			FinishTransfer(false, Status == 401 ? Vandel::AuthFailedText : TEXT("无法检查服务器版本，请检查网络/服务器"));
 			return;
 		}
 		const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(Body);
@@ -165,7 +156,7 @@ void FVandelUploader::SendPakUpload()
 		{
 			if (Status == 401)
 			{
-				Message = AuthFailedText;
+				Message = Vandel::AuthFailedText;
 			}
 			else if (Message.IsEmpty())
 			{

@@ -7,6 +7,8 @@
 #include "VandelChunkCategory.h"
 #include "VandelLogin.h"
 #include "VandelMultipartParts.h"
+#include "VandelSafeName.h"
+#include "VandelTransferRequests.h"
 
 FVandelTransferState FVandelUploader::TransferState;
 FVandelBackupState FVandelUploader::BackupState;
@@ -84,6 +86,22 @@ void FVandelUploader::EndTransfer(bool bOk, const FString& Message, bool bReport
 		OnProgress.ExecuteIfBound(Type, ChunkId, bOk ? 1.0f : 0.0f, Message);
 	}
 	OnDone.ExecuteIfBound(bOk, ChunkId, Message);
+}
+
+bool FVandelUploader::AcceptChunkTransfer(const FString& ChunkId, const FOnVandelTransferDone& OnDone)
+{
+	if (bUploading)
+	{
+		OnDone.ExecuteIfBound(false, ChunkId, TEXT("已有上传任务在进行中"));
+		return false;
+	}
+	bCancelled = false;
+	if (!FVandelSafeName::IsSafeChunkId(ChunkId))
+	{
+		OnDone.ExecuteIfBound(false, ChunkId, Vandel::InvalidChunkIdText(ChunkId));
+		return false;
+	}
+	return true;
 }
 
 bool FVandelUploader::IsCurrentTransfer(int32 Serial)

@@ -179,8 +179,8 @@ private:
 
 	/** Reads the login's cookie header into OutCookie, trying one cookie login when it is empty. */
 	static bool ObtainCookieHeader(FString& OutCookie);
-	/** Refuses a sync while a transfer runs or for an unsafe chunk id (the done callback says why). */
-	static bool AcceptSync(const FString& ChunkId, const FOnVandelTransferDone& OnDone);
+	/** Refuses a chunk's transfer job while a transfer runs or for an unsafe chunk id (the done callback says why). */
+	static bool AcceptChunkTransfer(const FString& ChunkId, const FOnVandelTransferDone& OnDone);
 	/** Fills the job record of a sync, then checks the cookie and asks for the server's list. */
 	static void StartSync(EVandelTransferType Type, const FString& ChunkId, const FString& ServerUrl, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles, TArray<FString>&& LocalFull, TArray<FString>&& LocalRel);
 	static void SendUAssetList();
