@@ -536,4 +536,51 @@ bool FVandelSyncLocalChangesTest::RunTest(const FString& Parameters)
 	return true;
 }
 
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSyncLateRepliesTest, "Vandel.Sync.LateRepliesAfterCancel", SyncTestFlags)
+
+bool FVandelSyncLateRepliesTest::RunTest(const FString& Parameters)
+{
+	FVandelServerWorld World(*this);
+	if (!LoggedIn(*this, World))
+	{
+		return false;
+	}
+	const FString Url = World.Server->GetBaseUrl();
+	World.Server->PutFile(TEXT("chunk"), TEXT("61"), TEXT("A.uasset"), ToUtf8(TEXT("server a")));
+	World.Server->PutFile(TEXT("chunk"), TEXT("61"), TEXT("B.uasset"), ToUtf8(TEXT("server b")));
+	WriteChunkFile(TEXT("61"), TEXT("C.uasset"), TEXT("local c"));
+	WriteChunkFile(TEXT("61"), TEXT("D.uasset"), TEXT("local d"));
+	struct FDirection
+	{
+		const TCHAR* Name;
+		const TCHAR* FilePath;
+		TFunction<TSharedRef<FVandelJobRecord>()> Start;
+	};
+	const FDirection Directions[] = {
+		{TEXT("download"), DownloadPath, [&Url]() { return StartDownload(Url); }},
+		{TEXT("upload"), UploadPath, [&Url]() { return StartUpload(Url); }},
+	};
+	for (const FDirection& Direction : Directions)
+	{
+		// The server holds the first file's reply back until the job has been cancelled.
+		FVandelServerFault Slow;
+		Slow.DelayMilliseconds = 1500;
+		World.Server->SetFault(Direction.FilePath, Slow);
+		const TSharedRef<FVandelJobRecord> Cancelled = Direction.Start();
+		PumpUntil([&World, &Direction]() { return World.Server->GetRequests(Direction.FilePath).Num() > 0; });
+		FVandelUploader::CancelAllTransfers();
+		const int32 ReportsAtCancel = Cancelled->Progress.Num();
+		World.Server->SetFault(Direction.FilePath, FVandelServerFault());
+		PumpFor(2.0);
+		TestEqual(FString::Printf(TEXT("%s: no callback after the cancel"), Direction.Name), Cancelled->DoneCalls, 0);
+		TestEqual(FString::Printf(TEXT("%s: no progress after the cancel"), Direction.Name), Cancelled->Progress.Num(), ReportsAtCancel);
+		TestEqual(FString::Printf(TEXT("%s: no next file"), Direction.Name), World.Server->GetRequests(Direction.FilePath).Num(), 1);
+	}
+	TestFalse(TEXT("the late download reply wrote no file"), ReadFileText(GetChunkFilePath(TEXT("61"), TEXT("A.uasset"))).IsSet());
+	TArray<FString> Leftovers;
+	IFileManager::Get().FindFilesRecursive(Leftovers, *FPaths::ProjectContentDir(), TEXT("*.part"), true, false);
+	TestEqual(TEXT("no temporary file"), Leftovers.Num(), 0);
+	return true;
+}
+
 #endif
