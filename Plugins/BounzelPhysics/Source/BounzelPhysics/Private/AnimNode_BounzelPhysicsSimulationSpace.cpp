@@ -81,6 +81,9 @@ void FAnimNode_BounzelPhysics::ConvertSimulationSpaceCached(const FSimulationSpa
 		Bone.Location = ConvertSimulationSpaceLocationCached(FromCache, ToCache, Bone.Location);
 		Bone.PrevLocation = ConvertSimulationSpaceLocationCached(FromCache, ToCache, Bone.PrevLocation);
 		Bone.PrevRotation = ConvertSimulationSpaceRotationCached(FromCache, ToCache, Bone.PrevRotation);
+		// The pose is read again every evaluation, but the previous one is kept: the substeps interpolate from it.
+		Bone.PrevPoseLocation = ConvertSimulationSpaceLocationCached(FromCache, ToCache, Bone.PrevPoseLocation);
+		Bone.PrevPoseRotation = ConvertSimulationSpaceRotationCached(FromCache, ToCache, Bone.PrevPoseRotation);
 	}
 }
 

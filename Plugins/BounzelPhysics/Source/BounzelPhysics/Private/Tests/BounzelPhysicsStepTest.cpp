@@ -479,4 +479,34 @@ bool FBounzelPhysicsStepFollowTest::RunTest(const FString& Parameters)
 	return true;
 }
 
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepSpaceChangeTest, "BounzelPhysics.Step.SpaceChangeBetweenSubsteps", BounzelPhysics::StepTest::Flags)
+
+bool FBounzelPhysicsStepSpaceChangeTest::RunTest(const FString& Parameters)
+{
+	using ESpace = EBounzelPhysicsSimulationSpace;
+	// A chain at rest in its pose on a moved and turned component. The substeps of the frame that changes the space
+	// interpolate the pose from the previous frame's, which must be in the new space too, or the chain is thrown.
+	const FScopedBounzelSubstepping Substepping(true, 4);
+	const FTransform ComponentTransform(FRotator(0.0, 90.0, 0.0), FVector(1000.0, 0.0, 0.0));
+	const TPair<ESpace, ESpace> Changes[] = {{ESpace::ComponentSpace, ESpace::WorldSpace}, {ESpace::WorldSpace, ESpace::ComponentSpace}};
+	for (const TPair<ESpace, ESpace>& Change : Changes)
+	{
+		FBounzelPhysicsTestWorld TestWorld;
+		FAnimNode_BounzelPhysics Node;
+		Node.RootBone.BoneName = TEXT("hair_01");
+		Node.Gravity = FVector::ZeroVector;
+		Node.SimulationSpace = Change.Key;
+		const int32 Index = TestWorld.StartNode(Node, ComponentTransform);
+		TestWorld.Runner->RunFrames(3, 1.0f / 30.0f);
+		USkeletalMeshComponent* Component = TestWorld.Runner->GetComponent(Index);
+		const FVector TipBefore = Component->GetBoneLocation(TEXT("hair_03"));
+
+		Node.SimulationSpace = Change.Value;
+		TestWorld.Runner->RunFrames(2, 1.0f / 30.0f);
+		TestEqual(FString::Printf(TEXT("space %d to %d: the chain stays at rest"), static_cast<int32>(Change.Key), static_cast<int32>(Change.Value)),
+			Component->GetBoneLocation(TEXT("hair_03")), TipBefore, 1e-3);
+	}
+	return true;
+}
+
 #endif
