@@ -198,18 +198,12 @@ void FBoolProperty::SetBoolSize(int32 InSize, bool bIsNativeBool, uint8 InBitMas
 
 void FBoolProperty::InitializeValue(void* Dest) const
 {
-	for (int32 Index = 0; Index < ArrayDim; ++Index)
-	{
-		SetPropertyValue(static_cast<uint8*>(Dest) + Index * ElementSize, false);
-	}
+	ForEachValue(Dest, ArrayDim, [this](uint8* Value) { SetPropertyValue(Value, false); });
 }
 
 void FBoolProperty::CopyValuesInternal(void* Dest, const void* Src, int32 Count) const
 {
-	for (int32 Index = 0; Index < Count; ++Index)
-	{
-		SetPropertyValue(static_cast<uint8*>(Dest) + Index * ElementSize, GetPropertyValue(static_cast<const uint8*>(Src) + Index * ElementSize));
-	}
+	ForEachValue(Dest, Src, Count, [this](uint8* DestValue, const uint8* SrcValue) { SetPropertyValue(DestValue, GetPropertyValue(SrcValue)); });
 }
 
 bool FBoolProperty::Identical(const void* A, const void* B, uint32 PortFlags) const
@@ -402,26 +396,17 @@ FString FEnumProperty::GetTagTypeName() const
 
 void FOpaqueProperty::InitializeValue(void* Dest) const
 {
-	for (int32 Index = 0; Index < ArrayDim; ++Index)
-	{
-		Ops.Construct(static_cast<uint8*>(Dest) + Index * ElementSize);
-	}
+	ForEachValue(Dest, ArrayDim, [this](uint8* Value) { Ops.Construct(Value); });
 }
 
 void FOpaqueProperty::DestroyValue(void* Dest) const
 {
-	for (int32 Index = 0; Index < ArrayDim; ++Index)
-	{
-		Ops.Destruct(static_cast<uint8*>(Dest) + Index * ElementSize);
-	}
+	ForEachValue(Dest, ArrayDim, [this](uint8* Value) { Ops.Destruct(Value); });
 }
 
 void FOpaqueProperty::CopyValuesInternal(void* Dest, const void* Src, int32 Count) const
 {
-	for (int32 Index = 0; Index < Count; ++Index)
-	{
-		Ops.Copy(static_cast<uint8*>(Dest) + Index * ElementSize, static_cast<const uint8*>(Src) + Index * ElementSize);
-	}
+	ForEachValue(Dest, Src, Count, [this](uint8* DestValue, const uint8* SrcValue) { Ops.Copy(DestValue, SrcValue); });
 }
 
 IMPLEMENT_FIELD(FOpaqueProperty)

@@ -81,13 +81,59 @@ namespace
 		ValueStr += TEXT(")");
 	}
 
-	// Each element of a static array of container values (a container property's ArrayDim).
-	template <typename FunctionType>
-	void ForEachElement(const FProperty* Property, void* Dest, int32 Count, FunctionType&& Function)
+	// Whether a count read from the archive can be right: not negative, and no more elements than bytes left.
+	bool IsReadableCount(FArchive& Ar, int32 Num)
 	{
-		for (int32 Index = 0; Index < Count; ++Index)
+		return Num >= 0 && (Ar.TotalSize() < 0 || Num <= Ar.TotalSize() - Ar.Tell());
+	}
+
+	// Writes, or reads in place, each value held in a container value, in the order ForEachInnerValue walks them
+	// (it hands out read-only addresses; the value being serialized is the caller's to change).
+	void SerializeInnerValues(const FProperty* Property, FArchive& Ar, void* Value, TFunctionRef<void(const FProperty* Inner, void* Data)> Serialize)
+	{
+		Property->ForEachInnerValue(Value, [&Serialize](const FProperty* Inner, const void* Data) { Serialize(Inner, const_cast<void*>(Data)); });
+	}
+
+	// Two container values compare equal when they hold as many elements and each of the left one's has its match.
+	bool HaveMatchingElements(int32 LeftNum, int32 RightNum, TFunctionRef<bool(int32 LeftIndex)> Matches)
+	{
+		if (LeftNum != RightNum)
 		{
-			Function(static_cast<uint8*>(Dest) + Index * Property->ElementSize);
+			return false;
+		}
+		for (int32 Index = 0; Index < LeftNum; ++Index)
+		{
+			if (!Matches(Index))
+			{
+				return false;
+			}
+		}
+		return true;
+	}
+
+	// A map or set value in binary form: the count, then each element's values. Loading reads each element's first
+	// value (a key, or the set element) into a temporary; Add puts it into the container and reads what else it holds.
+	template <typename PropertyType>
+	void SerializeHashedValue(const PropertyType* Property, const FProperty* FirstProp, FArchive& Ar, void* Value, TFunctionRef<void(void* First)> Add)
+	{
+		int32 Num = Property->GetOps().Num(Value);
+		Ar << Num;
+		if (Ar.IsSaving())
+		{
+			SerializeInnerValues(Property, Ar, Value, [&Ar](const FProperty* Inner, void* Data) { Inner->SerializeItem(Ar, Data); });
+			return;
+		}
+		if (!IsReadableCount(Ar, Num))
+		{
+			Ar.SetError();
+			return;
+		}
+		Property->GetOps().Empty(Value);
+		for (int32 Index = 0; Index < Num && !Ar.IsError(); ++Index)
+		{
+			FTempValue First(FirstProp);
+			FirstProp->SerializeItem(Ar, First.Get());
+			Add(First.Get());
 		}
 	}
 
@@ -310,65 +356,43 @@ const TCHAR* UScriptStruct::ImportText(const TCHAR* Buffer, void* Value, UObject
 			return Cursor;
 		}
 	}
-	if (*Buffer != TEXT('('))
+	return ImportList(Buffer, [&](const TCHAR* Cursor) -> const TCHAR*
 	{
-		return nullptr;
-	}
-	++Buffer;
-	while (true)
-	{
-		Buffer = SkipWhitespace(Buffer);
-		if (*Buffer == TEXT(')'))
+		const TCHAR* NameStart = Cursor;
+		while (*Cursor && *Cursor != TEXT('=') && *Cursor != TEXT('[') && *Cursor != TEXT(',') && *Cursor != TEXT(')'))
 		{
-			return Buffer + 1;
+			++Cursor;
 		}
-		const TCHAR* NameStart = Buffer;
-		while (*Buffer && *Buffer != TEXT('=') && *Buffer != TEXT('[') && *Buffer != TEXT(',') && *Buffer != TEXT(')'))
-		{
-			++Buffer;
-		}
-		FString Name(static_cast<int32>(Buffer - NameStart), NameStart);
+		FString Name(static_cast<int32>(Cursor - NameStart), NameStart);
 		Name.TrimStartAndEndInline();
 		int32 ArrayIndex = 0;
-		if (*Buffer == TEXT('['))
+		if (*Cursor == TEXT('['))
 		{
-			ArrayIndex = FCString::Atoi(Buffer + 1);
-			while (*Buffer && *Buffer != TEXT(']'))
+			ArrayIndex = FCString::Atoi(Cursor + 1);
+			while (*Cursor && *Cursor != TEXT(']'))
 			{
-				++Buffer;
+				++Cursor;
 			}
-			Buffer += *Buffer ? 1 : 0;
+			Cursor += *Cursor ? 1 : 0;
 		}
-		if (*Buffer != TEXT('='))
+		if (*Cursor != TEXT('='))
 		{
 			return nullptr;
 		}
-		++Buffer;
+		++Cursor;
 		FProperty* Property = FindPropertyByName(FName(*Name));
 		if (Property && ArrayIndex >= 0 && ArrayIndex < Property->ArrayDim)
 		{
-			Buffer = Property->ImportText_Direct(Buffer, Property->ContainerPtrToValuePtr(Value, ArrayIndex), OwnerObject, PortFlags | PPF_Delimited, ErrorText);
+			Cursor = Property->ImportText_Direct(Cursor, Property->ContainerPtrToValuePtr(Value, ArrayIndex), OwnerObject, PortFlags | PPF_Delimited, ErrorText);
 		}
 		else
 		{
 			// An unknown member is skipped whole.
 			FString Ignored;
-			Buffer = ReadToken(Buffer, Ignored);
+			Cursor = ReadToken(Cursor, Ignored);
 		}
-		if (!Buffer)
-		{
-			return nullptr;
-		}
-		Buffer = SkipWhitespace(Buffer);
-		if (*Buffer == TEXT(','))
-		{
-			++Buffer;
-		}
-		else if (*Buffer != TEXT(')'))
-		{
-			return nullptr;
-		}
-	}
+		return Cursor;
+	});
 }
 
 FArrayProperty::~FArrayProperty()
@@ -399,33 +423,31 @@ int32 FArrayProperty::GetMinAlignment() const
 
 void FArrayProperty::InitializeValue(void* Dest) const
 {
-	ForEachElement(this, Dest, ArrayDim, [this](uint8* Element) { Ops->Construct(Element); });
+	ForEachValue(Dest, ArrayDim, [this](uint8* Array) { Ops->Construct(Array); });
 }
 
 void FArrayProperty::DestroyValue(void* Dest) const
 {
-	ForEachElement(this, Dest, ArrayDim, [this](uint8* Element) { Ops->Destruct(Element); });
+	ForEachValue(Dest, ArrayDim, [this](uint8* Array) { Ops->Destruct(Array); });
 }
 
 void FArrayProperty::CopyValuesInternal(void* Dest, const void* Src, int32 Count) const
 {
-	for (int32 Index = 0; Index < Count; ++Index)
+	ForEachValue(Dest, Src, Count, [this](uint8* DestArray, const uint8* SrcArray)
 	{
-		void* DestArray = static_cast<uint8*>(Dest) + Index * ElementSize;
-		void* SrcArray = const_cast<uint8*>(static_cast<const uint8*>(Src)) + Index * ElementSize;
 		if (DestArray == SrcArray)
 		{
-			continue;
+			return;
 		}
 		const int32 Num = Ops->Num(SrcArray);
 		Ops->SetNum(DestArray, Num);
 		uint8* DestData = static_cast<uint8*>(Ops->GetData(DestArray));
-		const uint8* SrcData = static_cast<const uint8*>(Ops->GetData(SrcArray));
+		const uint8* SrcData = static_cast<const uint8*>(Ops->GetData(const_cast<uint8*>(SrcArray)));
 		for (int32 Element = 0; Element < Num; ++Element)
 		{
 			Inner->CopyCompleteValue(DestData + Element * Inner->GetSize(), SrcData + Element * Inner->GetSize());
 		}
-	}
+	});
 }
 
 void FArrayProperty::ClearValue(void* Data) const
@@ -436,20 +458,11 @@ void FArrayProperty::ClearValue(void* Data) const
 bool FArrayProperty::Identical(const void* A, const void* B, uint32 PortFlags) const
 {
 	FScriptArrayHelper Left(this, A);
-	const int32 RightNum = B ? Ops->Num(B) : 0;
-	if (Left.Num() != RightNum)
-	{
-		return false;
-	}
 	FScriptArrayHelper Right(this, B);
-	for (int32 Index = 0; Index < RightNum; ++Index)
+	return HaveMatchingElements(Left.Num(), B ? Ops->Num(B) : 0, [&](int32 Index)
 	{
-		if (!Inner->Identical(Left.GetRawPtr(Index), Right.GetRawPtr(Index), PortFlags))
-		{
-			return false;
-		}
-	}
-	return true;
+		return Inner->Identical(Left.GetRawPtr(Index), Right.GetRawPtr(Index), PortFlags);
+	});
 }
 
 void FArrayProperty::SerializeItem(FArchive& Ar, void* Value, const void* Defaults) const
@@ -459,17 +472,21 @@ void FArrayProperty::SerializeItem(FArchive& Ar, void* Value, const void* Defaul
 	Ar << Num;
 	if (Ar.IsLoading())
 	{
-		if (Num < 0 || Ar.IsError() || (Ar.TotalSize() >= 0 && Num > Ar.TotalSize() - Ar.Tell()))
+		if (Ar.IsError() || !IsReadableCount(Ar, Num))
 		{
 			Ar.SetError();
 			return;
 		}
 		Helper.EmptyAndAddValues(Num);
 	}
-	for (int32 Index = 0; Index < Num && !Ar.IsError(); ++Index)
+	// Elements are read in place, and nothing more is read or written once the archive has failed.
+	SerializeInnerValues(this, Ar, Value, [&Ar](const FProperty* Element, void* Data)
 	{
-		Inner->SerializeItem(Ar, Helper.GetRawPtr(Index));
-	}
+		if (!Ar.IsError())
+		{
+			Element->SerializeItem(Ar, Data);
+		}
+	});
 }
 
 void FArrayProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
@@ -592,51 +609,16 @@ void FMapProperty::AddCppProperty(FProperty* Property)
 bool FMapProperty::Identical(const void* A, const void* B, uint32 PortFlags) const
 {
 	FScriptMapHelper Left(this, A);
-	if (!B)
-	{
-		return Left.Num() == 0;
-	}
-	if (Left.Num() != Ops->Num(B))
-	{
-		return false;
-	}
-	for (int32 Index = 0; Index < Left.Num(); ++Index)
+	return HaveMatchingElements(Left.Num(), B ? Ops->Num(B) : 0, [&](int32 Index)
 	{
 		const void* Other = Ops->Find(B, Left.GetKeyPtr(Index));
-		if (!Other || !ValueProp->Identical(Left.GetValuePtr(Index), Other, PortFlags))
-		{
-			return false;
-		}
-	}
-	return true;
+		return Other && ValueProp->Identical(Left.GetValuePtr(Index), Other, PortFlags);
+	});
 }
 
 void FMapProperty::SerializeItem(FArchive& Ar, void* Value, const void* Defaults) const
 {
-	FScriptMapHelper Helper(this, Value);
-	int32 Num = Helper.Num();
-	Ar << Num;
-	if (Ar.IsSaving())
-	{
-		for (int32 Index = 0; Index < Num; ++Index)
-		{
-			KeyProp->SerializeItem(Ar, Helper.GetKeyPtr(Index));
-			ValueProp->SerializeItem(Ar, Helper.GetValuePtr(Index));
-		}
-		return;
-	}
-	if (Num < 0 || (Ar.TotalSize() >= 0 && Num > Ar.TotalSize() - Ar.Tell()))
-	{
-		Ar.SetError();
-		return;
-	}
-	Ops->Empty(Value);
-	for (int32 Index = 0; Index < Num && !Ar.IsError(); ++Index)
-	{
-		FTempValue Key(KeyProp);
-		KeyProp->SerializeItem(Ar, Key.Get());
-		ValueProp->SerializeItem(Ar, Ops->FindOrAdd(Value, Key.Get()));
-	}
+	SerializeHashedValue(this, KeyProp, Ar, Value, [&](void* Key) { ValueProp->SerializeItem(Ar, Ops->FindOrAdd(Value, Key)); });
 }
 
 void FMapProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
@@ -757,49 +739,12 @@ void FSetProperty::AddCppProperty(FProperty* Property)
 bool FSetProperty::Identical(const void* A, const void* B, uint32 PortFlags) const
 {
 	FScriptSetHelper Left(this, A);
-	if (!B)
-	{
-		return Left.Num() == 0;
-	}
-	if (Left.Num() != Ops->Num(B))
-	{
-		return false;
-	}
-	for (int32 Index = 0; Index < Left.Num(); ++Index)
-	{
-		if (!Ops->Contains(B, Left.GetElementPtr(Index)))
-		{
-			return false;
-		}
-	}
-	return true;
+	return HaveMatchingElements(Left.Num(), B ? Ops->Num(B) : 0, [&](int32 Index) { return Ops->Contains(B, Left.GetElementPtr(Index)); });
 }
 
 void FSetProperty::SerializeItem(FArchive& Ar, void* Value, const void* Defaults) const
 {
-	FScriptSetHelper Helper(this, Value);
-	int32 Num = Helper.Num();
-	Ar << Num;
-	if (Ar.IsSaving())
-	{
-		for (int32 Index = 0; Index < Num; ++Index)
-		{
-			ElementProp->SerializeItem(Ar, Helper.GetElementPtr(Index));
-		}
-		return;
-	}
-	if (Num < 0 || (Ar.TotalSize() >= 0 && Num > Ar.TotalSize() - Ar.Tell()))
-	{
-		Ar.SetError();
-		return;
-	}
-	Ops->Empty(Value);
-	for (int32 Index = 0; Index < Num && !Ar.IsError(); ++Index)
-	{
-		FTempValue Element(ElementProp);
-		ElementProp->SerializeItem(Ar, Element.Get());
-		Ops->Add(Value, Element.Get());
-	}
+	SerializeHashedValue(this, ElementProp, Ar, Value, [&](void* Element) { Ops->Add(Value, Element); });
 }
 
 void FSetProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,

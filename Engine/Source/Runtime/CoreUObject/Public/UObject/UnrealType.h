@@ -105,6 +105,25 @@ public:
 protected:
 	virtual const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const = 0;
 
+	// Calls Visit with the address of each of Count values of this property stored one after another (a static array).
+	template <typename VisitType>
+	void ForEachValue(void* Values, int32 Count, VisitType&& Visit) const
+	{
+		for (int32 Index = 0; Index < Count; ++Index)
+		{
+			Visit(static_cast<uint8*>(Values) + Index * ElementSize);
+		}
+	}
+	// The same over a copy's destination and source side by side.
+	template <typename VisitType>
+	void ForEachValue(void* Dest, const void* Src, int32 Count, VisitType&& Visit) const
+	{
+		for (int32 Index = 0; Index < Count; ++Index)
+		{
+			Visit(static_cast<uint8*>(Dest) + Index * ElementSize, static_cast<const uint8*>(Src) + Index * ElementSize);
+		}
+	}
+
 private:
 	int32 Offset = INDEX_NONE;
 };
@@ -142,17 +161,11 @@ public:
 
 	void InitializeValue(void* Dest) const override
 	{
-		for (int32 Index = 0; Index < this->ArrayDim; ++Index)
-		{
-			new (static_cast<uint8*>(Dest) + Index * this->ElementSize) TCppType();
-		}
+		this->ForEachValue(Dest, this->ArrayDim, [](uint8* Value) { new (Value) TCppType(); });
 	}
 	void DestroyValue(void* Dest) const override
 	{
-		for (int32 Index = 0; Index < this->ArrayDim; ++Index)
-		{
-			reinterpret_cast<TCppType*>(static_cast<uint8*>(Dest) + Index * this->ElementSize)->~TCppType();
-		}
+		this->ForEachValue(Dest, this->ArrayDim, [](uint8* Value) { reinterpret_cast<TCppType*>(Value)->~TCppType(); });
 	}
 	void CopyValuesInternal(void* Dest, const void* Src, int32 Count) const override
 	{
@@ -720,24 +733,15 @@ public:
 	int32 GetMinAlignment() const override { return Ops->GetStorageAlignment(); }
 	void InitializeValue(void* Dest) const override
 	{
-		for (int32 Index = 0; Index < this->ArrayDim; ++Index)
-		{
-			Ops->Construct(static_cast<uint8*>(Dest) + Index * this->ElementSize);
-		}
+		this->ForEachValue(Dest, this->ArrayDim, [this](uint8* Value) { Ops->Construct(Value); });
 	}
 	void DestroyValue(void* Dest) const override
 	{
-		for (int32 Index = 0; Index < this->ArrayDim; ++Index)
-		{
-			Ops->Destruct(static_cast<uint8*>(Dest) + Index * this->ElementSize);
-		}
+		this->ForEachValue(Dest, this->ArrayDim, [this](uint8* Value) { Ops->Destruct(Value); });
 	}
 	void CopyValuesInternal(void* Dest, const void* Src, int32 Count) const override
 	{
-		for (int32 Index = 0; Index < Count; ++Index)
-		{
-			Ops->Copy(static_cast<uint8*>(Dest) + Index * this->ElementSize, static_cast<const uint8*>(Src) + Index * this->ElementSize);
-		}
+		this->ForEachValue(Dest, Src, Count, [this](uint8* DestValue, const uint8* SrcValue) { Ops->Copy(DestValue, SrcValue); });
 	}
 	void ClearValue(void* Data) const override { Ops->Empty(Data); }
 
