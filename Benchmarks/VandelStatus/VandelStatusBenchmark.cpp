@@ -169,6 +169,14 @@ namespace
 		State.SetBytesProcessed(State.iterations() * World->TotalBytes);
 	}
 
+	/** What one status check answered. */
+	struct FCheckOutcome
+	{
+		bool bDone = false;
+		bool bUpToDate = false;
+		FString Summary;
+	};
+
 	void BM_ChunkStatusCheck(benchmark::State& State)
 	{
 		if (!World->Error.empty())
@@ -179,24 +187,23 @@ namespace
 		const FString ServerUrl(UTF8_TO_TCHAR(World->Server.GetBaseUrl().c_str()));
 		for (auto _ : State)
 		{
-			bool bDone = false;
-			bool bUpToDate = false;
-			FString Summary;
-			FVandelUploader::CheckChunkUpToDate(TEXT("61"), ServerUrl, FString(), [&](bool, bool bInUpToDate, const TArray<FString>&, const TArray<FString>&, const FString& InSummary)
+			// Shared with the callback: a check that answers after the wait has given up must not write into this frame.
+			const std::shared_ptr<FCheckOutcome> Outcome = std::make_shared<FCheckOutcome>();
+			FVandelUploader::CheckChunkUpToDate(TEXT("61"), ServerUrl, FString(), [Outcome](bool, bool bInUpToDate, const TArray<FString>&, const TArray<FString>&, const FString& InSummary)
 			{
-				bDone = true;
-				bUpToDate = bInUpToDate;
-				Summary = InSummary;
+				Outcome->bDone = true;
+				Outcome->bUpToDate = bInUpToDate;
+				Outcome->Summary = InSummary;
 			});
 			const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-			while (!bDone && std::chrono::steady_clock::now() < Deadline)
+			while (!Outcome->bDone && std::chrono::steady_clock::now() < Deadline)
 			{
 				FStandInEngineLoop::PumpGameThread();
 				std::this_thread::sleep_for(std::chrono::microseconds(200));
 			}
-			if (!bUpToDate)
+			if (!Outcome->bUpToDate)
 			{
-				State.SkipWithError(bDone ? TCHAR_TO_UTF8(*(TEXT("the check did not find the chunk up to date: ") + Summary)) : "the check did not answer");
+				State.SkipWithError(Outcome->bDone ? TCHAR_TO_UTF8(*(TEXT("the check did not find the chunk up to date: ") + Outcome->Summary)) : "the check did not answer");
 				return;
 			}
 		}
