@@ -221,7 +221,7 @@ namespace
 			Command({{"command", "add_account"}, {"username", "bench"}, {"password", "bench-pw"}, {"managed_chunk_ids", ToStd(ChunkId)}});
 			Command({{"command", "set_fault"}, {"path", "/admin/developer/check-file-exists"}, {"status", 200}, {"body", "{\"exists\": false}"}});
 			std::string Output;
-			if (RunProgram({"curl", "-s", "-S", "-o", "/dev/null", "-c", CookieJar, "-d", "username=bench&password=bench-pw", BaseUrl + "/admin/login"}, Output) != 0)
+			if (RunProgram({"curl", "-s", "-S", "--max-time", "30", "-o", "/dev/null", "-c", CookieJar, "-d", "username=bench&password=bench-pw", BaseUrl + "/admin/login"}, Output) != 0)
 			{
 				throw std::runtime_error("curl could not sign in");
 			}
@@ -253,7 +253,7 @@ namespace
 		bool UploadWithCurl()
 		{
 			std::string Status;
-			const int ExitCode = RunProgram({"curl", "-s", "-S", "-o", "/dev/null", "-w", "%{http_code}", "-b", CookieJar,
+			const int ExitCode = RunProgram({"curl", "-s", "-S", "--max-time", "600", "-o", "/dev/null", "-w", "%{http_code}", "-b", CookieJar,
 				"-H", "X-Requested-With: XMLHttpRequest", "-H", "Expect:",
 				"-F", "filename=" + ToStd(PakFileName), "-F", "chunk_id=" + ToStd(ChunkId),
 				"-F", "pak_file=@" + PakPath + ";type=application/octet-stream", BaseUrl + UploadPath}, Status);
