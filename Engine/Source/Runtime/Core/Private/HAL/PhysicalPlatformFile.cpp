@@ -303,20 +303,6 @@ namespace
 			return WrapRegularFile(Descriptor, UE::FileFaultInjection::GetWriteLimit(Path.Full));
 		}
 
-		bool CreateOwnerOnlyFile(const TCHAR* Filename) override
-		{
-			const FNativePath Path(Filename);
-			const int Descriptor = ::open(*Path, O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-			if (Descriptor < 0)
-			{
-				return false;
-			}
-			// An existing file keeps its mode on open, so it is narrowed here, before anything secret is written.
-			const bool bNarrowed = ::fchmod(Descriptor, S_IRUSR | S_IWUSR) == 0;
-			::close(Descriptor);
-			return bNarrowed;
-		}
-
 		bool DirectoryExists(const TCHAR* Directory) override
 		{
 			struct stat Stat = {};

@@ -110,12 +110,6 @@ public:
 
 	virtual IFileHandle* OpenRead(const TCHAR* Filename, bool bAllowWrite = false) = 0;
 	virtual IFileHandle* OpenWrite(const TCHAR* Filename, bool bAppend = false, bool bAllowRead = false) = 0;
-	/**
-	 * Creates the file empty when it is missing (an existing file keeps its content; its folder must exist) and lets
-	 * only its owner read and write it, so that what is written into it next is never readable by others. Where the
-	 * platform has no such permissions it only creates the file. False when the file cannot be created or narrowed.
-	 */
-	virtual bool CreateOwnerOnlyFile(const TCHAR* Filename) = 0;
 
 	virtual bool DirectoryExists(const TCHAR* Directory) = 0;
 	virtual bool CreateDirectory(const TCHAR* Directory) = 0;
