@@ -132,6 +132,7 @@ TEST(TTuple, KeysAMapByAllElementsAndHashesThemInOrder)
 	using FKey = TTuple<FString, int32>;
 	EXPECT_EQ(GetTypeHash(FKey(TEXT("a"), 7)), HashCombineFast(GetTypeHash(FString(TEXT("a"))), GetTypeHash(7)));
 	EXPECT_EQ(GetTypeHash(TTuple<int32>(7)), GetTypeHash(7));
+	EXPECT_EQ(FKey(TEXT("a"), 7).Get<1>(), 7);
 
 	TMap<FKey, int32> Map;
 	Map.Add(FKey(TEXT("Skirt"), 1), 10);

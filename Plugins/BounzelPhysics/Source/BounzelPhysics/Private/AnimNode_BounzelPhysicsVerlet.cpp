@@ -148,7 +148,7 @@ FVector FAnimNode_BounzelPhysics::GetWindVelocity(FComponentSpacePoseContext& Ou
 	Direction = ConvertSimulationSpaceVector(Output, EBounzelPhysicsSimulationSpace::WorldSpace, SimulationSpace, Direction);
 
 	// One draw per engine frame: every bone and substep of the frame share the gust and the direction noise.
-	const uint64 Frame = GFrameCounter.load(std::memory_order_relaxed);
+	const uint64 Frame = GFrameCounter;
 	if (Frame != WindRandomFrame)
 	{
 		WindRandomFrame = Frame;

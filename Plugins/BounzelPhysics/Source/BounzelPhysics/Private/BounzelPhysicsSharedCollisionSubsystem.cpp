@@ -45,7 +45,7 @@ UBounzelPhysicsSharedCollisionSubsystem::FEntryPtr UBounzelPhysicsSharedCollisio
 {
 	FReadScopeLock ReadLock(RegistryLock);
 	const FEntryPtr* Found = Registry.Find(Key);
-	return Found && std::get<0>(Key).IsValid() ? *Found : FEntryPtr();
+	return Found && Key.Get<0>().IsValid() ? *Found : FEntryPtr();
 }
 
 UBounzelPhysicsSharedCollisionSubsystem::FEntryPtr UBounzelPhysicsSharedCollisionSubsystem::FindOrCreateEntryByKey(const FRegistryKey& Key)
@@ -53,7 +53,7 @@ UBounzelPhysicsSharedCollisionSubsystem::FEntryPtr UBounzelPhysicsSharedCollisio
 	{
 		FReadScopeLock ReadLock(RegistryLock);
 		const FEntryPtr* Found = Registry.Find(Key);
-		if (Found && std::get<0>(Key).IsValid() && Found->IsValid())
+		if (Found && Key.Get<0>().IsValid() && Found->IsValid())
 		{
 			return *Found;
 		}
@@ -112,7 +112,7 @@ void UBounzelPhysicsSharedCollisionSubsystem::Tick(float DeltaTime)
 
 void UBounzelPhysicsSharedCollisionSubsystem::RunCleanupPass()
 {
-	const uint64 Frame = GFrameCounter.load(std::memory_order_relaxed);
+	const uint64 Frame = GFrameCounter;
 	// A negative grace period widens to a huge unsigned one.
 	const uint64 MaxAge = static_cast<uint64>(static_cast<int64>(CVarBounzelPhysicsSharedCollisionCleanupMaxAge.GetValueOnGameThread()));
 	FWriteScopeLock WriteLock(RegistryLock);
@@ -120,7 +120,7 @@ void UBounzelPhysicsSharedCollisionSubsystem::RunCleanupPass()
 	for (auto It = Registry.CreateIterator(); It; ++It)
 	{
 		FBounzelPhysicsSharedCollisionEntry& Entry = *It.Value();
-		if (!std::get<0>(It.Key()).IsValid())
+		if (!It.Key().Get<0>().IsValid())
 		{
 			Entry.MarkDetached();
 			It.RemoveCurrent();

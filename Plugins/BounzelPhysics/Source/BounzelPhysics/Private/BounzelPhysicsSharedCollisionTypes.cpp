@@ -13,7 +13,7 @@ void FBounzelPhysicsSharedCollisionSourceSlot::Publish(FBounzelPhysicsSharedColl
 	Swap(Data.CapsuleLimits, InOutData.CapsuleLimits);
 	Swap(Data.BoxLimits, InOutData.BoxLimits);
 	Swap(Data.PlanarLimits, InOutData.PlanarLimits);
-	LastPublishFrame.store(GFrameCounter.load(std::memory_order_relaxed), std::memory_order_relaxed);
+	LastPublishFrame.store(GFrameCounter, std::memory_order_relaxed);
 }
 
 void FBounzelPhysicsSharedCollisionSourceSlot::AppendTo(FBounzelPhysicsSharedCollisionData& Out) const
@@ -55,7 +55,7 @@ void FBounzelPhysicsSharedCollisionEntry::ReadMerged(FBounzelPhysicsSharedCollis
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_SharedCollision_ReadMerged);
 	Out.Reset();
-	const uint64 Now = GFrameCounter.load(std::memory_order_relaxed);
+	const uint64 Now = GFrameCounter;
 	FReadScopeLock ReadLock(Lock);
 	for (const TPair<uint64, FSlotPtr>& Pair : Slots)
 	{

@@ -36,8 +36,20 @@ uint32 GetTypeHash(const TPair<K, V>& Pair)
 	return HashCombine(GetTypeHash(Pair.Key), GetTypeHash(Pair.Value));
 }
 
+/** A fixed list of values of any types, read with Get<Index>(). */
 template <typename... Types>
-using TTuple = std::tuple<Types...>;
+struct TTuple : public std::tuple<Types...>
+{
+	using FStdTuple = std::tuple<Types...>;
+	using FStdTuple::FStdTuple;
+
+	template <uint32 Index>
+	decltype(auto) Get() & { return std::get<Index>(static_cast<FStdTuple&>(*this)); }
+	template <uint32 Index>
+	decltype(auto) Get() const& { return std::get<Index>(static_cast<const FStdTuple&>(*this)); }
+	template <uint32 Index>
+	decltype(auto) Get() && { return std::get<Index>(static_cast<FStdTuple&&>(*this)); }
+};
 
 // The elements' hashes combined from the first on, so that a two-element tuple hashes as HashCombineFast(A, B).
 template <typename FirstType, typename... OtherTypes>
@@ -50,5 +62,5 @@ uint32 GetTypeHash(const TTuple<FirstType, OtherTypes...>& Tuple)
 			((Hash = HashCombineFast(Hash, GetTypeHash(Others))), ...);
 			return Hash;
 		},
-		Tuple);
+		static_cast<const std::tuple<FirstType, OtherTypes...>&>(Tuple));
 }
