@@ -1,5 +1,5 @@
 #include "VandelJson.h"
-#include "VandelOwnerOnlyFile.h"
+#include "Login/VandelOwnerOnlyFile.h"
 #include "Misc/FileHelper.h"
 #include "Serialization/JsonSerializer.h"
 
