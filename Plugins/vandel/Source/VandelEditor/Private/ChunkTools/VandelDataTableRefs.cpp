@@ -1,6 +1,5 @@
 #include "VandelDataTableRefs.h"
 #include "Engine/DataTable.h"
-#include "UObject/NoExportTypes.h"
 #include "UObject/UnrealType.h"
 
 namespace
