@@ -20,6 +20,13 @@ struct FVandelChunkAssets
 	/** Whether the package lies below the chunk's content path (the path and a "/"), compared without case. */
 	static bool IsInsideChunk(const FString& PackageName, const FString& ContentPath);
 
+	/** The asset named like the package's last component, loaded when needed; null, without a warning, when missing. */
+	template <typename T>
+	static T* LoadIfPresent(const FString& PackageName)
+	{
+		return LoadObject<T>(nullptr, *PackageName, nullptr, LOAD_NoWarn | LOAD_Quiet);
+	}
+
 	/** A new public, standalone asset named Name in Package; null when another object already has that name there. */
 	template <typename T>
 	static T* NewAsset(UPackage* Package, const FString& Name)

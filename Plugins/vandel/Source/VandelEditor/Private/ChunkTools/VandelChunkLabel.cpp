@@ -7,17 +7,10 @@
 
 namespace
 {
-	// A missing asset is expected here: the tool creates it.
-	template <typename T>
-	T* LoadIfPresent(const FString& PackageName)
-	{
-		return LoadObject<T>(nullptr, *PackageName, nullptr, LOAD_NoWarn | LOAD_Quiet);
-	}
-
 	UDataTable* LoadOrCreateTable(const FString& ChunkId, FString& OutLog)
 	{
 		const FString TablePackage = FVandelChunkAssets::DataTablePackage(ChunkId);
-		if (UDataTable* Existing = LoadIfPresent<UDataTable>(TablePackage))
+		if (UDataTable* Existing = FVandelChunkAssets::LoadIfPresent<UDataTable>(TablePackage))
 		{
 			return Existing;
 		}
@@ -43,7 +36,7 @@ namespace
 	UPrimaryAssetLabel* LoadOrCreateLabel(const FString& ChunkId, FString& OutLog)
 	{
 		const FString LabelPackage = FVandelChunkAssets::LabelPackage(ChunkId);
-		if (UPrimaryAssetLabel* Existing = LoadIfPresent<UPrimaryAssetLabel>(LabelPackage))
+		if (UPrimaryAssetLabel* Existing = FVandelChunkAssets::LoadIfPresent<UPrimaryAssetLabel>(LabelPackage))
 		{
 			return Existing;
 		}
