@@ -31,9 +31,9 @@ FString FVandelChunkAssets::LabelPackage(const FString& ChunkId)
 	return FPaths::Combine(FVandelChunkTools::ChunkContentPath(ChunkId), ChunkId);
 }
 
-UDataTable* FVandelChunkAssets::NewDataTable(const FString& ChunkId)
+UDataTable* FVandelChunkAssets::NewDataTable(UPackage* Package, const FString& ChunkId)
 {
-	UDataTable* Table = NewAsset<UDataTable>(CreatePackage(*DataTablePackage(ChunkId)), TEXT("DataTable"));
+	UDataTable* Table = NewAsset<UDataTable>(Package, TEXT("DataTable"));
 	if (Table)
 	{
 		Table->RowStruct = FVandelChunkTools::RowStructFor(ChunkId);

@@ -20,8 +20,8 @@ struct FVandelChunkAssets
 	static FString DataTablePackage(const FString& ChunkId);
 	/** The package of the chunk's label: the content path joined with the id. */
 	static FString LabelPackage(const FString& ChunkId);
-	/** A new DataTable with the chunk's row struct in the chunk's DataTable package, not saved yet; null when it cannot be made. */
-	static UDataTable* NewDataTable(const FString& ChunkId);
+	/** A new DataTable named "DataTable" with the chunk's row struct in Package, not saved yet; null when it cannot be made. */
+	static UDataTable* NewDataTable(UPackage* Package, const FString& ChunkId);
 
 	/**
 	 * Gives the label the settings of the chunk's label: the chunk's number, always cooked, its explicit assets only, a

@@ -13,13 +13,14 @@ namespace
 		{
 			return Existing;
 		}
-		UDataTable* Table = FVandelChunkAssets::NewDataTable(ChunkId);
-		if (!Table)
+		UPackage* Package = CreatePackage(*TablePackage);
+		if (!Package)
 		{
 			OutLog = TEXT("创建 DataTable 包失败");
 			return nullptr;
 		}
-		if (!FVandelChunkTools::SaveAssetPackage(Table->GetOutermost(), Table))
+		UDataTable* Table = FVandelChunkAssets::NewDataTable(Package, ChunkId);
+		if (!FVandelChunkTools::SaveAssetPackage(Package, Table))
 		{
 			OutLog = FString::Printf(TEXT("DataTable 保存失败: %s"), *TablePackage);
 			return nullptr;

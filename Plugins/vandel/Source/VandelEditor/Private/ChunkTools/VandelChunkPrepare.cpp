@@ -95,7 +95,7 @@ namespace
 					: FString::Printf(TEXT("DataTable 行结构体不是 %s, 跳过修改(请用新结构重建 DataTable)"), *RowStruct->GetName()));
 			return;
 		}
-		UDataTable* Table = FVandelChunkAssets::NewDataTable(ChunkId);
+		UDataTable* Table = FVandelChunkAssets::NewDataTable(CreatePackage(*PackageName), ChunkId);
 		if (!Table)
 		{
 			Run.Failure(FString::Printf(TEXT("DataTable 创建失败: %s"), *PackageName));
