@@ -55,14 +55,14 @@ FVandelMainWindowUnderTest::~FVandelMainWindowUnderTest()
 	}
 }
 
-TSharedPtr<SWidget> FVandelMainWindowUnderTest::Find(const FString& Text) const
+TSharedPtr<SWidget> FVandelMainWindowUnderTest::FindButton(const FString& Text) const
 {
-	return FSlateTestDriver::FindWithText(Window, Text);
+	return FSlateTestDriver::FindWithText<SButton>(Window, Text);
 }
 
 bool FVandelMainWindowUnderTest::CanUse(const FString& Text) const
 {
-	const TSharedPtr<SWidget> Widget = Find(Text);
+	const TSharedPtr<SWidget> Widget = FindButton(Text);
 	return Widget.IsValid() && FSlateTestDriver::CanInteract(Widget.ToSharedRef());
 }
 

@@ -36,9 +36,9 @@ public:
 	FVandelMainWindowUnderTest(const FVandelMainWindowUnderTest&) = delete;
 	FVandelMainWindowUnderTest& operator=(const FVandelMainWindowUnderTest&) = delete;
 
-	/** The first widget of the window that shows Text (a button by its label); null when there is none. */
-	TSharedPtr<SWidget> Find(const FString& Text) const;
-	/** Whether the widget that shows Text can be clicked now (enabled and visible with all its ancestors). */
+	/** The window's first button that shows Text; null when there is none. */
+	TSharedPtr<SWidget> FindButton(const FString& Text) const;
+	/** Whether the button that shows Text can be clicked now (enabled and visible with all its ancestors). */
 	bool CanUse(const FString& Text) const;
 	bool Click(const FString& Text) const;
 	/** The packaging panel is shown (with the top bar and the action rows) rather than the login form. */
