@@ -91,6 +91,17 @@ bool FVandelMainWindowActionBarTest::RunTest(const FString& Parameters)
 		TestFalse(TEXT("a click on a disabled control is not delivered"), Window.Click(TEXT("打包")));
 	}
 
+	{
+		// A chunk id from outside that climbs out of its folder names no chunk folder and no pak, whatever is on disk there.
+		const FString Climbing(TEXT("../4001"));
+		FVandelRememberedChunk Remembered(Climbing);
+		IFileManager::Get().MakeDirectory(*FVandelChunkTools::ChunkDiskDir(Climbing), true);
+		WritePak(Climbing);
+		FVandelMainWindowUnderTest Window;
+		Window.GetContent()->SwitchToPanel();
+		TestEqual(TEXT("unsafe chunk id"), DescribeActionBar(Window), ExpectedBar(TEXT("on"), TEXT("on"), TEXT("on"), TEXT("off"), TEXT("off"), TEXT("off"), TEXT("off"), TEXT("hidden")));
+	}
+
 	FVandelRememberedChunk Remembered(ChunkId);
 	FVandelMainWindowUnderTest Window;
 	Window.GetContent()->SwitchToPanel();
