@@ -8,10 +8,17 @@ public class VandelEditor : ModuleRules
 		PCHUsage = ModuleRules.PCHUsageMode.UseExplicitOrSharedPCHs;
 
 		PublicDependencyModuleNames.AddRange(new string[] { "Core" });
-		PrivateDependencyModuleNames.AddRange(new string[] { "CoreUObject", "Engine", "Vandel", "Projects", "Slate", "SlateCore", "ToolMenus", "MainFrame" });
+		PrivateDependencyModuleNames.AddRange(new string[] { "Vandel", "Projects" });
+
+		// The chunk tools: assets, DataTables and labels (soft object paths in their interface), the asset registry, package
+		// saving and the asset manifest.
+		PublicDependencyModuleNames.AddRange(new string[] { "CoreUObject" });
+		PrivateDependencyModuleNames.AddRange(new string[] { "Engine", "AssetRegistry", "UnrealEd", "Json" });
+
+		// The shell: menus and tool bar, the main frame's root window and the Slate windows.
+		PrivateDependencyModuleNames.AddRange(new string[] { "Slate", "SlateCore", "ToolMenus", "MainFrame" });
 
 		// The editor's automation tests run against the runtime module's test server and test project.
-		PrivateDependencyModuleNames.AddRange(new string[] { "Json" });
 		PrivateIncludePaths.Add(Path.Combine(ModuleDirectory, "../Vandel/Private/Tests"));
 	}
 }
