@@ -8,6 +8,7 @@
 #include "Interfaces/IPluginManager.h"
 #include "MainWindow/VandelPluginResources.h"
 #include "Misc/AutomationTest.h"
+#include "Misc/FileHelper.h"
 #include "Misc/MessageDialogScript.h"
 #include "Misc/Paths.h"
 #include "Styling/SlateStyleRegistry.h"
@@ -15,6 +16,8 @@
 #include "Testing/ToolMenusTestQuery.h"
 #include "ToolMenus.h"
 #include "VandelMainWindowTestFixture.h"
+#include "VandelPackager.h"
+#include "VandelTestPackaging.h"
 #include "VandelTestWorld.h"
 #include "VandelUploader.h"
 #include "Widgets/SWindow.h"
@@ -212,27 +215,67 @@ IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelEditorCloseGuardTest, "VandelEditor.Shel
 
 bool FVandelEditorCloseGuardTest::RunTest(const FString& Parameters)
 {
+	enum class EJob : uint8
+	{
+		None,
+		PakUpload,
+		Backup,
+		Packaging,
+	};
 	struct FCase
 	{
 		const TCHAR* Name;
-		bool bUploading;
-		EAppReturnType::Type Answer;
+		EJob Job;
+		/** The answer to the question; unset when none is expected. */
+		TOptional<EAppReturnType::Type> Answer;
 		bool bStaysOpen;
 	};
 	const FCase Cases[] = {
-		{TEXT("idle"), false, EAppReturnType::Yes, false},
-		{TEXT("uploading, answered No"), true, EAppReturnType::No, true},
-		{TEXT("uploading, answered Yes"), true, EAppReturnType::Yes, false},
-		{TEXT("uploading, dialog closed"), true, EAppReturnType::Cancel, true},
+		{TEXT("idle"), EJob::None, {}, false},
+		{TEXT("uploading, answered No"), EJob::PakUpload, EAppReturnType::No, true},
+		{TEXT("uploading, answered Yes"), EJob::PakUpload, EAppReturnType::Yes, false},
+		{TEXT("uploading, dialog closed"), EJob::PakUpload, EAppReturnType::Cancel, true},
+		{TEXT("backing up, answered No"), EJob::Backup, EAppReturnType::No, true},
+		{TEXT("backing up, answered Yes"), EJob::Backup, EAppReturnType::Yes, false},
+		{TEXT("packaging: not asked about"), EJob::Packaging, {}, false},
+	};
+	const auto IsJobRunning = [](EJob Job)
+	{
+		switch (Job)
+		{
+		case EJob::PakUpload: return FVandelUploader::IsUploading();
+		case EJob::Backup: return FVandelUploader::IsBackupBusy();
+		case EJob::Packaging: return FVandelPackager::IsPackaging();
+		default: return false;
+		}
 	};
 	for (const FCase& Case : Cases)
 	{
+		const FString What = Case.Name;
 		FVandelServerWorld World(*this);
-		if (!World.Server || (Case.bUploading && !StartHeldPakUpload(*this, World, TEXT("12"))))
+		FVandelFakeEngine Engine(*this, World.Project);
+		const FString Go = Engine.GetScratchPath(TEXT("go"));
+		bool bStarted = World.Server != nullptr;
+		switch (Case.Job)
+		{
+		case EJob::PakUpload: bStarted = bStarted && StartHeldPakUpload(*this, World, TEXT("12")); break;
+		case EJob::Backup: bStarted = bStarted && StartHeldBackup(*this, World, TEXT("12")); break;
+		case EJob::Packaging:
+			Engine.SetAutomationScenario({TEXT("waitfor ") + Go});
+			FVandelPackager::PackageChunk(TEXT("12"), false, false, FOnVandelTransferDone());
+			bStarted = TestTrue(What + TEXT(": packaging"), FVandelPackager::IsPackaging());
+			break;
+		default: break;
+		}
+		if (!bStarted)
 		{
 			return false;
 		}
-		FScopedMessageDialogScript Dialogs(Case.bUploading ? std::initializer_list<EAppReturnType::Type>{Case.Answer} : std::initializer_list<EAppReturnType::Type>{});
+		FScopedMessageDialogScript Dialogs;
+		if (Case.Answer.IsSet())
+		{
+			FSlateTestDriver::AnswerNextMessageDialog(Case.Answer.GetValue());
+		}
 		FVandelEditorModule Module;
 		Module.OpenMainWindow();
 		const TSharedRef<SWindow> Window = FindWindows(MainWindowTitle)[0];
@@ -240,21 +283,27 @@ bool FVandelEditorCloseGuardTest::RunTest(const FString& Parameters)
 		FSlateTestDriver::CloseWindow(Window);
 		FSlateTestDriver().Tick();
 		const TArray<FShownMessageDialog> Shown = FSlateTestDriver::GetShownMessageDialogs();
-		TestEqual(FString(Case.Name) + TEXT(": questions"), Shown.Num(), Case.bUploading ? 1 : 0);
+		TestEqual(What + TEXT(": questions"), Shown.Num(), Case.Answer.IsSet() ? 1 : 0);
 		if (Shown.Num() == 1)
 		{
-			TestTrue(FString(Case.Name) + TEXT(": a Yes/No question"), Shown[0].Type == EAppMsgType::YesNo);
-			TestEqual(FString(Case.Name) + TEXT(": question"), Shown[0].Message.ToString(), FString(TEXT("有任务正在进行中，确定关闭并中止吗？")));
+			TestTrue(What + TEXT(": a Yes/No question"), Shown[0].Type == EAppMsgType::YesNo);
+			TestEqual(What + TEXT(": question"), Shown[0].Message.ToString(), FString(TEXT("有任务正在进行中，确定关闭并中止吗？")));
 		}
-		TestEqual(FString(Case.Name) + TEXT(": window open"), FSlateTestDriver::IsOpen(Window), Case.bStaysOpen);
-		TestEqual(FString(Case.Name) + TEXT(": upload running"), FVandelUploader::IsUploading(), Case.bStaysOpen);
+		TestEqual(What + TEXT(": window open"), FSlateTestDriver::IsOpen(Window), Case.bStaysOpen);
+		TestEqual(What + TEXT(": job running"), IsJobRunning(Case.Job), Case.Job == EJob::Packaging || Case.bStaysOpen);
 
 		Module.OpenMainWindow();
-		TestEqual(FString(Case.Name) + TEXT(": opening again"), FindWindows(MainWindowTitle).Num(), 1);
+		TestEqual(What + TEXT(": opening again"), FindWindows(MainWindowTitle).Num(), 1);
 		FVandelUploader::CancelAllTransfers();
 		for (const TSharedRef<SWindow>& Left : FindWindows(MainWindowTitle))
 		{
 			FSlateApplication::Get().DestroyWindowImmediately(Left);
+		}
+		if (Case.Job == EJob::Packaging)
+		{
+			FFileHelper::SaveStringToFile(TEXT(""), *Go);
+			TickPackagerUntilIdle(*this);
+			FVandelPackager::ClearLastResult();
 		}
 	}
 	return true;

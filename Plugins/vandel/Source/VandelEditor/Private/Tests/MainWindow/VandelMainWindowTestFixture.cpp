@@ -11,6 +11,7 @@
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "Panel/SVandelPanel.h"
+#include "VandelChunkTools.h"
 #include "VandelLogin.h"
 #include "VandelTestWorld.h"
 #include "VandelUploader.h"
@@ -126,25 +127,45 @@ float FVandelMainWindowUnderTest::ReadLowerProgress() const
 	return FSlateTestDriver::ReadPercent(FSlateTestDriver::FindAllOfType<SProgressBar>(Window).Last()).Get(-1.0f);
 }
 
+namespace
+{
+	/** Logs a developer in (unless someone is) and makes the server hold every request for Path. */
+	bool LogInAndHold(FAutomationTestBase& Test, const FVandelServerWorld& World, const FString& Path)
+	{
+		if (!FVandelLogin::GetSession().bLoggedIn && !World.LogInAsDeveloper()->bOk)
+		{
+			Test.AddError(TEXT("The developer could not log in"));
+			return false;
+		}
+		FVandelServerFault Hold;
+		Hold.DelayMilliseconds = HoldMilliseconds;
+		World.Server->SetFault(Path, Hold);
+		return true;
+	}
+}
+
 bool StartHeldPakUpload(FAutomationTestBase& Test, const FVandelServerWorld& World, const FString& ChunkId)
 {
-	if (!FVandelLogin::GetSession().bLoggedIn && !World.LogInAsDeveloper()->bOk)
+	if (!LogInAndHold(Test, World, TEXT("/admin/developer/check-file-exists")))
 	{
-		Test.AddError(TEXT("The developer could not log in"));
 		return false;
 	}
 	WritePak(ChunkId);
-	FVandelServerFault Hold;
-	Hold.DelayMilliseconds = HoldMilliseconds;
-	World.Server->SetFault(TEXT("/admin/developer/check-file-exists"), Hold);
 	const FVandelSession& Session = FVandelLogin::GetSession();
 	FVandelUploader::UploadChunk(ChunkId, Session.ServerUrl, Session.CookieFile, FOnVandelTransferDone(), FOnVandelTransferProgress());
-	if (!FVandelUploader::IsUploading())
+	return Test.TestTrue(TEXT("the pak upload started"), FVandelUploader::IsUploading());
+}
+
+bool StartHeldBackup(FAutomationTestBase& Test, const FVandelServerWorld& World, const FString& ChunkId)
+{
+	if (!LogInAndHold(Test, World, TEXT("/admin/developer/backup-upload")))
 	{
-		Test.AddError(TEXT("The pak upload did not start"));
 		return false;
 	}
-	return true;
+	FFileHelper::SaveStringToFile(TEXT("asset"), *FPaths::Combine(FVandelChunkTools::ChunkDiskDir(ChunkId), TEXT("Held.uasset")));
+	const FVandelSession& Session = FVandelLogin::GetSession();
+	FVandelUploader::BackupChunkUAssets(ChunkId, ChunkId + TEXT("_held"), Session.ServerUrl, Session.CookieFile, FOnVandelTransferDone(), FOnVandelTransferProgress());
+	return Test.TestTrue(TEXT("the backup started"), FVandelUploader::IsBackupBusy());
 }
 
 void WritePak(const FString& ChunkId)

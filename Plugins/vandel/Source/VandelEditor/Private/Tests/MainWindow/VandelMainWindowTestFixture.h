@@ -76,6 +76,9 @@ private:
  */
 bool StartHeldPakUpload(FAutomationTestBase& Test, const FVandelServerWorld& World, const FString& ChunkId);
 
+/** The same for a backup of the chunk's source files: a backup job runs until the test cancels it. */
+bool StartHeldBackup(FAutomationTestBase& Test, const FVandelServerWorld& World, const FString& ChunkId);
+
 /** Writes an empty pak where the packager leaves the chunk's pak. */
 void WritePak(const FString& ChunkId);
 
