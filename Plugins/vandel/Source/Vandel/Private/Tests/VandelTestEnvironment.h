@@ -66,7 +66,7 @@ struct FVandelDoneResult
 };
 
 /** A callback that records into Result; shared, so that a reply after a failed test lands nowhere harmful. */
-VANDEL_API FOnVandelLoginDone RecordInto(const TSharedRef<FVandelDoneResult>& Result);
+FOnVandelLoginDone RecordInto(const TSharedRef<FVandelDoneResult>& Result);
 
 /** Runs engine frames (HTTP replies arrive in them) until Done holds; false when a bounded real time passed first. */
 VANDEL_API bool PumpUntil(TFunctionRef<bool()> Done);
@@ -81,7 +81,7 @@ TArray<FString> GetJsonMemberNames(const FString& JsonText);
 bool IsOwnerOnlyFile(const FString& Path);
 
 /** Collects what is logged while it lives. */
-class VANDEL_API FVandelLogCapture : public FOutputDevice
+class FVandelLogCapture : public FOutputDevice
 {
 public:
 	FVandelLogCapture();

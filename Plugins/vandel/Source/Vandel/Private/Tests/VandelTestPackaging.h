@@ -65,10 +65,10 @@ struct FVandelDoneRecord
 };
 
 /** A done callback that records into Record. */
-VANDEL_API FOnVandelTransferDone RecordDoneInto(const TSharedRef<FVandelDoneRecord>& Record);
+FOnVandelTransferDone RecordDoneInto(const TSharedRef<FVandelDoneRecord>& Record);
 
 /** Ticks the packager until Condition holds; false (with an error) when it never did within a generous bound. */
-VANDEL_API bool TickPackagerUntil(FAutomationTestBase& Test, const FString& What, TFunctionRef<bool()> Condition);
+bool TickPackagerUntil(FAutomationTestBase& Test, const FString& What, TFunctionRef<bool()> Condition);
 
 /** Ticks the packager until its job has ended; false (with an error) when it still runs after a generous bound. */
 VANDEL_API bool TickPackagerUntilIdle(FAutomationTestBase& Test);

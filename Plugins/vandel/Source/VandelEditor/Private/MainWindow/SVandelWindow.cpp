@@ -32,9 +32,11 @@ namespace
 		}
 	}
 
-	TSharedRef<SWidget> MakeProgressLine(TFunction<float()> GetFraction)
+	/** A 2-pixel line that always has a value, so it never shows the indeterminate animation. */
+	TSharedRef<SWidget> MakeProgressLine(const TAttribute<EVisibility>& Visibility, TFunction<float()> GetFraction)
 	{
 		return SNew(SBox)
+			.Visibility(Visibility)
 			.HeightOverride(2.0f)
 			[
 				SNew(SProgressBar)
@@ -98,11 +100,7 @@ void SVandelWindow::Construct(const FArguments& InArgs)
 			+ SVerticalBox::Slot()
 			.AutoHeight()
 			[
-				SNew(SBox)
-				.Visibility(PanelOnly)
-				[
-					MakeProgressLine([this]() { return FMath::Max(TransferProgress[1], TransferProgress[2]); })
-				]
+				MakeProgressLine(PanelOnly, [this]() { return FMath::Max(TransferProgress[1], TransferProgress[2]); })
 			]
 			+ SVerticalBox::Slot()
 			.AutoHeight()
@@ -117,11 +115,7 @@ void SVandelWindow::Construct(const FArguments& InArgs)
 			+ SVerticalBox::Slot()
 			.AutoHeight()
 			[
-				SNew(SBox)
-				.Visibility(PanelOnly)
-				[
-					MakeProgressLine([this]() { return TransferProgress[0]; })
-				]
+				MakeProgressLine(PanelOnly, [this]() { return TransferProgress[0]; })
 			]
 		]
 	];
