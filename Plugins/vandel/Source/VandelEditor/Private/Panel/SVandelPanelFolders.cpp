@@ -44,6 +44,10 @@ namespace
 		return Text.TrimStartAndEnd();
 	}
 
+	/** JSON's one-letter escapes and the characters they stand for, position by position. */
+	const TCHAR* const SimpleEscapeLetters = TEXT("\"\\/bfnrt");
+	const TCHAR SimpleEscapeChars[] = {TEXT('"'), TEXT('\\'), TEXT('/'), TEXT('\b'), TEXT('\f'), TEXT('\n'), TEXT('\r'), TEXT('\t')};
+
 	/** The UTF-16 code unit written as four hexadecimal digits at Start; unset when they are not there. */
 	TOptional<TCHAR> ParseHexUnit(const FString& Text, int32 Start)
 	{
@@ -88,41 +92,20 @@ namespace
 				continue;
 			}
 			const TCHAR Escaped = Text[++Index];
-			switch (Escaped)
+			if (const TCHAR* const Simple = Escaped ? FCString::Strchr(SimpleEscapeLetters, Escaped) : nullptr)
 			{
-			case TEXT('"'):
-			case TEXT('\\'):
-			case TEXT('/'):
-				Value.AppendChar(Escaped);
-				break;
-			case TEXT('b'):
-				Value.AppendChar(TEXT('\b'));
-				break;
-			case TEXT('f'):
-				Value.AppendChar(TEXT('\f'));
-				break;
-			case TEXT('n'):
-				Value.AppendChar(TEXT('\n'));
-				break;
-			case TEXT('r'):
-				Value.AppendChar(TEXT('\r'));
-				break;
-			case TEXT('t'):
-				Value.AppendChar(TEXT('\t'));
-				break;
-			case TEXT('u'):
-				if (const TOptional<TCHAR> Unit = ParseHexUnit(Text, Index + 1))
-				{
-					Value.AppendChar(Unit.GetValue());
-					Index += 4;
-					break;
-				}
-				[[fallthrough]];
-			default:
-				Value.AppendChar(TEXT('\\'));
-				Value.AppendChar(Escaped);
-				break;
+				Value.AppendChar(SimpleEscapeChars[Simple - SimpleEscapeLetters]);
+				continue;
 			}
+			const TOptional<TCHAR> Unit = Escaped == TEXT('u') ? ParseHexUnit(Text, Index + 1) : TOptional<TCHAR>();
+			if (Unit.IsSet())
+			{
+				Value.AppendChar(Unit.GetValue());
+				Index += 4;
+				continue;
+			}
+			Value.AppendChar(TEXT('\\'));
+			Value.AppendChar(Escaped);
 		}
 		return {};
 	}

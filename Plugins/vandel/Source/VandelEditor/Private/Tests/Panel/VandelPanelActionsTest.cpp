@@ -20,8 +20,6 @@ namespace
 {
 	constexpr EAutomationTestFlags PanelTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
-	const FLinearColor SuccessColor(0.25f, 0.85f, 0.35f, 1.0f);
-
 	/** The first material button's label: the body group's first row. */
 	FString FirstMaterialLabel()
 	{
@@ -110,27 +108,27 @@ bool FVandelPanelPrepareTest::RunTest(const FString& Parameters)
 		const FVandelPanelUnderTest Panel;
 		TestEqual(TEXT("material button before"), Panel.Describe(FirstMaterialLabel()), FString(TEXT("off")));
 		TestTrue(TEXT("label button clicked"), Panel.Click(TEXT("创建标签")));
-		TestEqual(TEXT("preparation succeeded"), Panel.ReadStatusColor(), SuccessColor);
+		TestEqual(TEXT("preparation succeeded"), Panel.ReadStatusColor(), VandelPanelTestColors::Success);
 		TestTrue(TEXT("its log is shown"), Panel.ReadStatus().Contains(TEXT("DataTable 已创建")));
 		TestEqual(TEXT("material button after, without a rebuild"), Panel.Describe(FirstMaterialLabel()), FString(TEXT("on")));
 
 		const FVandelParentMaterial& Row = FVandelChunkTools::ParentMaterialTable()[0];
 		TestTrue(TEXT("material button clicked"), Panel.Click(Row.Label));
-		TestEqual(TEXT("material created"), Panel.ReadStatusColor(), SuccessColor);
+		TestEqual(TEXT("material created"), Panel.ReadStatusColor(), VandelPanelTestColors::Success);
 		TestNotNull(TEXT("the instance exists"), FindObject<UObject>(nullptr, *FString::Printf(TEXT("/Game/MetaHumans/4123/Materials/%s.%s"), *Row.Name, *Row.Name)));
 	}
 	{
 		FVandelPanelRememberedChunk Remembered(TEXT("6001"));
 		const FVandelPanelUnderTest Panel;
 		TestTrue(TEXT("pet button clicked"), Panel.Click(TEXT("创建伴宠 Actor")));
-		TestEqual(TEXT("pet prepared"), Panel.ReadStatusColor(), SuccessColor);
+		TestEqual(TEXT("pet prepared"), Panel.ReadStatusColor(), VandelPanelTestColors::Success);
 		TestNotNull(TEXT("the pet blueprint exists"), LoadObject<UBlueprint>(nullptr, TEXT("/Game/pet/6001/BP_6001")));
 	}
 	FVandelPanelRememberedChunk Remembered(TEXT("../x"));
 	const FVandelPanelUnderTest Panel;
 	TestTrue(TEXT("label button clicked for a bad id"), Panel.Click(TEXT("创建标签")));
 	TestEqual(TEXT("a bad id is refused"), Panel.ReadStatus(), FString(TEXT("Chunk ID 无效: ../x")));
-	TestEqual(TEXT("in the failure colour"), Panel.ReadStatusColor(), FLinearColor(1.0f, 0.35f, 0.35f, 1.0f));
+	TestEqual(TEXT("in the failure colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Error);
 	return true;
 }
 
@@ -169,7 +167,7 @@ bool FVandelPanelStageLightTest::RunTest(const FString& Parameters)
 			continue;
 		}
 		TestEqual(FString(Case.What) + TEXT(": status"), Panel.ReadStatus(), FString::Printf(TEXT("已添加舞台灯光: %s %s"), *Light->GetName(), Case.ExpectedText));
-		TestEqual(FString(Case.What) + TEXT(": status colour"), Panel.ReadStatusColor(), SuccessColor);
+		TestEqual(FString(Case.What) + TEXT(": status colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Success);
 		const USelection* const Selection = GEditor->GetSelectedActors();
 		TestTrue(FString(Case.What) + TEXT(": only the light is selected"), Selection->Num() == 1 && Selection->GetSelectedObject(0) == Light);
 	}

@@ -15,10 +15,6 @@ namespace
 {
 	constexpr EAutomationTestFlags PanelTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
-	const FLinearColor WarningColor(1.0f, 0.65f, 0.2f, 1.0f);
-	const FLinearColor ErrorColor(1.0f, 0.35f, 0.35f, 1.0f);
-	const FLinearColor SuccessColor(0.25f, 0.85f, 0.35f, 1.0f);
-
 	/**
 	 * Places a fixture program named Name in Dir that writes its arguments, one a line, into ArgsFile when it runs
 	 * (the fake automation tool, playing the scenario beside it). Returns the program's path.
@@ -133,7 +129,7 @@ bool FVandelPanelAssetFolderTest::RunTest(const FString& Parameters)
 		const FVandelPanelUnderTest Panel;
 		Panel.GetPanel()->OnOpenAssetFolder();
 		TestEqual(TEXT("no asset folder"), Panel.ReadStatus(), FString(TEXT("未设置资产地址，请在插件设置中配置")));
-		TestEqual(TEXT("no asset folder: colour"), Panel.ReadStatusColor(), WarningColor);
+		TestEqual(TEXT("no asset folder: colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Warning);
 	}
 
 	struct FCase
@@ -165,7 +161,7 @@ bool FVandelPanelAssetFolderTest::RunTest(const FString& Parameters)
 		const FString Expected = FPaths::Combine(Root, Case.Folder).Replace(TEXT("/"), TEXT("\\"));
 		const FString What = FString::Printf(TEXT("owner \"%s\""), Case.Owner);
 		TestEqual(What + TEXT(": status"), Panel.ReadStatus(), FString::Printf(TEXT("已打开资产文件夹: %s"), *Expected));
-		TestEqual(What + TEXT(": colour"), Panel.ReadStatusColor(), SuccessColor);
+		TestEqual(What + TEXT(": colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Success);
 		TestTrue(What + TEXT(": folder made"), FPaths::DirectoryExists(FPaths::Combine(Root, Case.Folder)));
 		TestEqual(What + TEXT(": the file browser gets the folder as one argument"), WaitForArguments(ArgsFile), TOptional<FString>(Expected + TEXT("\n")));
 	}
@@ -200,7 +196,7 @@ bool FVandelPanelOpenClientTest::RunTest(const FString& Parameters)
 		const FVandelPanelUnderTest Panel;
 		Panel.GetPanel()->OnOpenClient();
 		TestEqual(TEXT("no client"), Panel.ReadStatus(), FString::Printf(TEXT("未找到 vensholm.exe, 请检查客户端地址: %s"), *Client));
-		TestEqual(TEXT("no client: colour"), Panel.ReadStatusColor(), ErrorColor);
+		TestEqual(TEXT("no client: colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Error);
 
 		// The later of two places is not looked at once the earlier one holds the client.
 		PlaceRecordingProgram(FPaths::Combine(Client, TEXT("Win64")), TEXT("vensholm.exe"), ArgsFile + TEXT(".win64"));
@@ -217,7 +213,7 @@ bool FVandelPanelOpenClientTest::RunTest(const FString& Parameters)
 	const FString Source = Project.GetCachePath(TEXT("Paks/4002/pakchunk4002-Windows.pak"));
 	Panel.GetPanel()->OnOpenClient();
 	TestEqual(TEXT("no pak"), Panel.ReadStatus(), FString::Printf(TEXT("pak 不存在,请先打包: %s"), *Source));
-	TestEqual(TEXT("no pak: colour"), Panel.ReadStatusColor(), WarningColor);
+	TestEqual(TEXT("no pak: colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Warning);
 	TestFalse(TEXT("no pak: not started"), FPaths::FileExists(ArgsFile));
 
 	const FString Target = FPaths::Combine(Client, TEXT("Windows/vensholm/Content/Paks/pakchunk4002-Windows.pak"));
@@ -225,14 +221,14 @@ bool FVandelPanelOpenClientTest::RunTest(const FString& Parameters)
 	WriteFile(Source, TEXT("new pak"));
 	Panel.GetPanel()->OnOpenClient();
 	TestEqual(TEXT("target blocked"), Panel.ReadStatus(), FString::Printf(TEXT("复制 pak 失败: %s → %s"), *Source, *Target));
-	TestEqual(TEXT("target blocked: colour"), Panel.ReadStatusColor(), ErrorColor);
+	TestEqual(TEXT("target blocked: colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Error);
 	TestFalse(TEXT("target blocked: not started"), FPaths::FileExists(ArgsFile));
 
 	IFileManager::Get().DeleteDirectory(*Target, false, true);
 	WriteFile(Target, TEXT("old pak"));
 	Panel.GetPanel()->OnOpenClient();
 	TestEqual(TEXT("copied and started"), Panel.ReadStatus(), FString(TEXT("已复制 pakchunk4002-Windows.pak 到客户端并启动")));
-	TestEqual(TEXT("copied: colour"), Panel.ReadStatusColor(), SuccessColor);
+	TestEqual(TEXT("copied: colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Success);
 	FString Copied;
 	FFileHelper::LoadFileToString(Copied, *Target);
 	TestEqual(TEXT("the client's pak replaced"), Copied, FString(TEXT("new pak")));

@@ -106,7 +106,7 @@ bool FVandelPanelBrowseTest::RunTest(const FString& Parameters)
 
 	TestTrue(TEXT("DataTable button clicked"), Panel.Click(TEXT("打开当前 Chunk 的 DataTable")));
 	TestEqual(TEXT("missing DataTable"), Panel.ReadStatus(), FString(TEXT("DataTable 不存在: /Game/MetaHumans/4123/DataTable（请先创建标签）")));
-	TestEqual(TEXT("missing DataTable colour"), Panel.ReadStatusColor(), FLinearColor(1.0f, 0.65f, 0.2f, 1.0f));
+	TestEqual(TEXT("missing DataTable colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Warning);
 
 	TestTrue(TEXT("label created"), Panel.Click(TEXT("创建标签")));
 	TestTrue(TEXT("DataTable button clicked again"), Panel.Click(TEXT("打开当前 Chunk 的 DataTable")));

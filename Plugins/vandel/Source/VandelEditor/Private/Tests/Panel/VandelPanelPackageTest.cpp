@@ -16,12 +16,6 @@ namespace
 {
 	constexpr EAutomationTestFlags PanelTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
-	const FLinearColor WorkingColor(0.9f, 0.9f, 0.3f, 1.0f);
-	const FLinearColor WarningColor(1.0f, 0.65f, 0.2f, 1.0f);
-	const FLinearColor ErrorColor(1.0f, 0.35f, 0.35f, 1.0f);
-	const FLinearColor SuccessColor(0.25f, 0.85f, 0.35f, 1.0f);
-	const FLinearColor ProgressColor(0.9f, 0.9f, 0.9f, 1.0f);
-
 	const FString Packaged(TEXT("6001"));
 	const FString Other(TEXT("6002"));
 
@@ -70,27 +64,27 @@ bool FVandelPanelPackageAndUploadTest::RunTest(const FString& Parameters)
 	SetWaitingScenario(Engine, Go);
 	TestTrue(TEXT("packaging started"), Panel.GetPanel()->DoPackage());
 	TestEqual(TEXT("packaging text"), Panel.ReadStatus(), FString(TEXT("正在打包 Chunk 6001 ... (迭代烘培)（请查看控制台窗口）")));
-	TestEqual(TEXT("packaging colour"), Panel.ReadStatusColor(), WorkingColor);
+	TestEqual(TEXT("packaging colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Working);
 	TestEqual(TEXT("the chunk cooks"), ReadSavedCookRule(Packaged), FString(TEXT("AlwaysCook")));
 	TestEqual(TEXT("the other chunk does not"), ReadSavedCookRule(Other), FString(TEXT("NeverCook")));
 
 	Panel.GetPanel()->SetIterateCook(false);
 	TestTrue(TEXT("a second request returns true"), Panel.GetPanel()->DoPackage());
 	TestEqual(TEXT("refused while a job runs"), Panel.ReadStatus(), FString(TEXT("已有打包任务在进行中")));
-	TestEqual(TEXT("refusal colour"), Panel.ReadStatusColor(), ErrorColor);
+	TestEqual(TEXT("refusal colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Error);
 	TestEqual(TEXT("the refusal restores the labels"), ReadSavedCookRule(Other), FString(TEXT("AlwaysCook")));
 
 	FFileHelper::SaveStringToFile(TEXT("go"), *Go);
 	TickPackagerUntilIdle(*this);
 	const FString PakFile = Engine.GetPakDirPath(Packaged, TEXT("pakchunk6001-Windows.pak"));
 	TestTrue(TEXT("packaged"), Panel.ReadStatus().StartsWith(FString::Printf(TEXT("打包成功(客户端挂载点): %s"), *PakFile)));
-	TestEqual(TEXT("packaged colour"), Panel.ReadStatusColor(), SuccessColor);
+	TestEqual(TEXT("packaged colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Success);
 	TestEqual(TEXT("every label cooks again"), ReadSavedCookRule(Other), FString(TEXT("AlwaysCook")));
 
 	Panel.GetPanel()->OnUploadClicked();
-	TestTrue(TEXT("the upload ends"), PumpUntil([&Panel]() { return Panel.ReadStatusColor() == SuccessColor || Panel.ReadStatusColor() == ErrorColor; }));
+	TestTrue(TEXT("the upload ends"), PumpUntil([&Panel]() { return Panel.ReadStatusColor() == VandelPanelTestColors::Success || Panel.ReadStatusColor() == VandelPanelTestColors::Error; }));
 	TestTrue(TEXT("uploaded"), Panel.ReadStatus().StartsWith(TEXT("Chunk 6001: ")));
-	TestEqual(TEXT("upload colour"), Panel.ReadStatusColor(), SuccessColor);
+	TestEqual(TEXT("upload colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Success);
 	TestEqual(TEXT("the pak reached the server"), World.Server->GetRequests(TEXT("/admin/developer/confirm-overwrite")).Num(), 1);
 	TestTrue(TEXT("progress went on to the main window"), Forwarded->Contains(TEXT("0 6001 正在检查服务器版本 (Chunk 6001)...")));
 	return true;
@@ -112,7 +106,7 @@ bool FVandelPanelPackageRefusedTest::RunTest(const FString& Parameters)
 		const FVandelPanelUnderTest Panel;
 		TestFalse(TEXT("no chunk: not started"), Panel.GetPanel()->DoPackage());
 		TestEqual(TEXT("no chunk: text"), Panel.ReadStatus(), FString(TEXT("请先在许可 Chunk 列表中选择一个 Chunk ID")));
-		TestEqual(TEXT("no chunk: colour"), Panel.ReadStatusColor(), WarningColor);
+		TestEqual(TEXT("no chunk: colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Warning);
 		TestFalse(TEXT("no chunk: no job"), FVandelPackager::IsPackaging());
 	}
 
@@ -123,7 +117,7 @@ bool FVandelPanelPackageRefusedTest::RunTest(const FString& Parameters)
 	const FVandelPanelUnderTest Panel;
 	TestFalse(TEXT("unsaved label: not started"), Panel.GetPanel()->DoPackage());
 	UE::CoreUObject::SetPackageSaveFailureHook(nullptr);
-	TestEqual(TEXT("unsaved label: its log"), Panel.ReadStatusColor(), ErrorColor);
+	TestEqual(TEXT("unsaved label: its log"), Panel.ReadStatusColor(), VandelPanelTestColors::Error);
 	TestTrue(TEXT("unsaved label: the log names the chunk's label"), Panel.ReadStatus().Contains(TEXT("6001")));
 	TestFalse(TEXT("unsaved label: no job"), FVandelPackager::IsPackaging());
 	TestEqual(TEXT("unsaved label: the other chunk still cooks"), ReadSavedCookRule(Other), FString(TEXT("AlwaysCook")));
@@ -175,7 +169,7 @@ bool FVandelPanelPackageScopeRestoreTest::RunTest(const FString& Parameters)
 		{
 			TestTrue(FString(Case.What) + TEXT(": the result is shown"), Panel.ReadStatus().StartsWith(TEXT("打包成功")));
 			TestTrue(FString(Case.What) + TEXT(": with the unsaved label"), Panel.ReadStatus().Contains(TEXT("6002")));
-			TestEqual(FString(Case.What) + TEXT(": as a warning"), Panel.ReadStatusColor(), WarningColor);
+			TestEqual(FString(Case.What) + TEXT(": as a warning"), Panel.ReadStatusColor(), VandelPanelTestColors::Warning);
 			TestEqual(FString(Case.What) + TEXT(": still scoped on disk"), ReadSavedCookRule(Other), FString(TEXT("NeverCook")));
 			continue;
 		}
@@ -203,7 +197,7 @@ bool FVandelPanelUploadRefusedTest::RunTest(const FString& Parameters)
 	const FVandelPanelUnderTest Panel;
 	Panel.GetPanel()->OnUploadClicked();
 	TestEqual(TEXT("no cookie"), Panel.ReadStatus(), FString(TEXT("Cookie 未就绪，请重新登录")));
-	TestEqual(TEXT("no cookie: colour"), Panel.ReadStatusColor(), ErrorColor);
+	TestEqual(TEXT("no cookie: colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Error);
 
 	if (!TestTrue(TEXT("logged in"), World.LogInAsDeveloper()->bOk))
 	{
@@ -211,7 +205,7 @@ bool FVandelPanelUploadRefusedTest::RunTest(const FString& Parameters)
 	}
 	Panel.GetPanel()->OnUploadClicked();
 	TestEqual(TEXT("no pak"), Panel.ReadStatus(), FString::Printf(TEXT("pak 文件不存在: %s（请先打包）"), *World.Project.GetCachePath(TEXT("Paks/6001/pakchunk6001-Windows.pak"))));
-	TestEqual(TEXT("no pak: colour"), Panel.ReadStatusColor(), ErrorColor);
+	TestEqual(TEXT("no pak: colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Error);
 	TestEqual(TEXT("nothing was sent"), World.Server->GetRequests(TEXT("/admin/developer/check-file-exists")).Num(), 0);
 	return true;
 }
@@ -228,8 +222,8 @@ bool FVandelPanelProgressTest::RunTest(const FString& Parameters)
 
 	Panel.GetPanel()->OnTransferProgress(EVandelTransferType::PakUpload, TEXT("6001"), 0.5f, TEXT("Uploading"));
 	TestEqual(TEXT("a new text is shown"), Panel.ReadStatus(), FString(TEXT("Uploading")));
-	TestEqual(TEXT("in the progress colour"), Panel.ReadStatusColor(), ProgressColor);
-	Panel.GetPanel()->SetStatus(TEXT("something else"), WorkingColor);
+	TestEqual(TEXT("in the progress colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Progress);
+	Panel.GetPanel()->SetStatus(TEXT("something else"), VandelPanelTestColors::Working);
 	Panel.GetPanel()->OnTransferProgress(EVandelTransferType::PakUpload, TEXT("6001"), 0.6f, TEXT("UPLOADING"));
 	TestEqual(TEXT("a repeated text (in any case) leaves the line"), Panel.ReadStatus(), FString(TEXT("something else")));
 	TestEqual(TEXT("every report is forwarded"), *Forwarded, 2);

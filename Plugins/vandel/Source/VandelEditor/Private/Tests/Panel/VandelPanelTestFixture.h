@@ -8,6 +8,16 @@
 
 #include "Testing/SlateTestDriver.h"
 
+/** The status line's colours. */
+namespace VandelPanelTestColors
+{
+	inline const FLinearColor Working(0.9f, 0.9f, 0.3f, 1.0f);
+	inline const FLinearColor Warning(1.0f, 0.65f, 0.2f, 1.0f);
+	inline const FLinearColor Error(1.0f, 0.35f, 0.35f, 1.0f);
+	inline const FLinearColor Success(0.25f, 0.85f, 0.35f, 1.0f);
+	inline const FLinearColor Progress(0.9f, 0.9f, 0.9f, 1.0f);
+}
+
 class FVandelTestProject;
 class SButton;
 class SVandelPanel;
