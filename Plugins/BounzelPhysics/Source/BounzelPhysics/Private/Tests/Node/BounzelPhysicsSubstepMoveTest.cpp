@@ -66,7 +66,7 @@ bool FBounzelPhysicsUnconsumedMoveTest::RunTest(const FString& Parameters)
 	// long frame consumes all of it.
 	Hair.TestWorld.Runner->Tick(1.0f);
 	// (-10, 0, 0) turned back by 30 degrees and halved by the scale.
-	TestEqual(TEXT("the last third of the move"), Node.GetSkelCompMoveVector(), FVector(-5.0 * FMath::Cos(UE_DOUBLE_PI / 6.0), 2.5, 0.0), 1e-4);
+	TestEqual(TEXT("the last third of the move"), Node.GetSkelCompMoveVector(), FVector(-5.0 * FMath::Cos(UE_DOUBLE_PI / 6.0), 2.5, 0.0), 1e-5);
 	TestTrue(TEXT("the last third of the turn"), Node.GetSkelCompMoveRotation().Equals(TurnAboutZ(-10.0), 1e-6));
 	TestTrue(TEXT("all of it consumed"), FAccess::GetPrevComponentTransform(Node).Equals(Moved, 1e-9));
 	return true;
