@@ -106,7 +106,7 @@ private:
 	FReply OnDownloadPluginContentClicked();
 	FReply OnBrowsePluginContentClicked();
 
-	/** The selected id when the shared validator accepts it; otherwise reports it and returns false. */
+	/** Whether the shared validator accepts the selected id; a refused one is reported in the status line. */
 	bool CheckSelectedChunkIdIsSafe();
 
 	FString SelectedChunkId;

@@ -67,6 +67,8 @@ bool FVandelPanelToolbarTest::RunTest(const FString& Parameters)
 		TestEqual(What + TEXT(": selection"), Panel.GetPanel()->GetSelectedChunkId(), FString(Case.Remembered));
 		TestEqual(What + TEXT(": toolbar"), DescribeToolbar(Panel), FString(Case.Expected));
 		TestEqual(What + TEXT(": status line"), Panel.ReadStatus(), FString());
+		TestFalse(What + TEXT(": no prefix matches"), Panel.GetPanel()->IsChunkPrefix(nullptr) || Panel.GetPanel()->IsChunkPrefix(TEXT("")));
+		TestEqual(What + TEXT(": its own first character matches"), Panel.GetPanel()->IsChunkPrefix(*FString(Case.Remembered).Left(1)), *Case.Remembered != 0);
 	}
 	return true;
 }
