@@ -37,7 +37,7 @@ TSharedRef<SLevelViewport> FLevelEditorViewports::Open(ELevelViewportType Viewpo
 	FLevelEditorViewportClient& Client = Viewport->GetLevelViewportClient();
 	Client.SetViewportType(ViewportType);
 	Client.SetViewLocation(Location);
-	FModuleManager::LoadModuleChecked<FLevelEditorModule>(TEXT("LevelEditor")).AddStandInViewport(Viewport);
+	FModuleManager::LoadModuleChecked<FLevelEditorModule>(TEXT("LevelEditor")).Viewports.Add(Viewport);
 	return Viewport;
 }
 
@@ -45,7 +45,7 @@ void FLevelEditorViewports::CloseAll()
 {
 	if (FModuleManager::Get().IsModuleLoaded(TEXT("LevelEditor")))
 	{
-		FModuleManager::GetModuleChecked<FLevelEditorModule>(TEXT("LevelEditor")).RemoveStandInViewports();
+		FModuleManager::GetModuleChecked<FLevelEditorModule>(TEXT("LevelEditor")).Viewports.Empty();
 	}
 }
 

@@ -12,10 +12,9 @@ public:
 	/** The first level viewport that is still open, or null when there is none. */
 	TSharedPtr<SLevelViewport> GetFirstActiveLevelViewport();
 
-	/** Stand-in only (see Testing/LevelEditorViewports.h). */
-	void AddStandInViewport(const TSharedRef<SLevelViewport>& Viewport) { Viewports.Add(Viewport); }
-	void RemoveStandInViewports() { Viewports.Empty(); }
-
 private:
+	// The stand-in's viewports are opened through Testing/LevelEditorViewports.h.
+	friend struct FLevelEditorViewports;
+
 	TArray<TWeakPtr<SLevelViewport>> Viewports;
 };

@@ -59,7 +59,7 @@ namespace
 TSharedRef<SWidget> SVandelPanel::BuildActionPanel()
 {
 	const TAttribute<bool> HasSelection = TAttribute<bool>::CreateLambda([this]() { return !SelectedChunkId.IsEmpty(); });
-	const auto VisibleWhen = [this](TFunction<bool()> Condition)
+	const auto VisibleWhen = [](TFunction<bool()> Condition)
 	{
 		return TAttribute<EVisibility>::CreateLambda([Condition]() { return Condition() ? EVisibility::Visible : EVisibility::Collapsed; });
 	};
