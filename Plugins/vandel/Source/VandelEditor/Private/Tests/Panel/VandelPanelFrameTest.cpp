@@ -4,13 +4,19 @@
 
 #include "Editor.h"
 #include "HAL/FileManager.h"
+#include "Brushes/SlateColorBrush.h"
 #include "Misc/AutomationTest.h"
+#include "Styling/AppStyle.h"
+#include "Styling/SlateStyle.h"
+#include "Styling/SlateStyleRegistry.h"
 #include "Subsystems/AssetEditorSubsystem.h"
 #include "Testing/ContentBrowserRecorder.h"
 #include "Tests/ChunkTools/VandelChunkTestAssets.h"
 #include "Tests/Panel/VandelPanelTestFixture.h"
 #include "VandelChunkTools.h"
 #include "VandelTestEnvironment.h"
+#include "Widgets/Images/SImage.h"
+#include "Widgets/Input/SButton.h"
 
 namespace
 {
@@ -70,6 +76,31 @@ bool FVandelPanelToolbarTest::RunTest(const FString& Parameters)
 		TestFalse(What + TEXT(": no prefix matches"), Panel.GetPanel()->IsChunkPrefix(nullptr) || Panel.GetPanel()->IsChunkPrefix(TEXT("")));
 		TestEqual(What + TEXT(": its own first character matches"), Panel.GetPanel()->IsChunkPrefix(*FString(Case.Remembered).Left(1)), *Case.Remembered != 0);
 	}
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelGroomIconTest, "VandelEditor.Panel.Frame.GroomsButtonShowsTheGroomIconWhenItsStyleIsThere", PanelTestFlags)
+
+bool FVandelPanelGroomIconTest::RunTest(const FString& Parameters)
+{
+	FVandelTestProject Project;
+	const auto GroomsIcon = [](const FVandelPanelUnderTest& Panel)
+	{
+		return FSlateTestDriver::FindByType<SImage>(Panel.FindButton(TEXT("进入 Grooms 文件夹")).ToSharedRef())->GetImage();
+	};
+	{
+		const FVandelPanelUnderTest Panel;
+		TestTrue(TEXT("without the groom style: the folder icon"), GroomsIcon(Panel) == FAppStyle::GetBrush(TEXT("ContentBrowser.AssetTreeFolderClosed")));
+	}
+	FSlateStyleSet GroomStyle(TEXT("Groom"));
+	FSlateColorBrush* const GroomBrush = new FSlateColorBrush(FLinearColor::Green);
+	GroomStyle.Set(TEXT("ClassIcon.GroomAsset"), GroomBrush);
+	FSlateStyleRegistry::RegisterSlateStyle(GroomStyle);
+	{
+		const FVandelPanelUnderTest Panel;
+		TestTrue(TEXT("with the groom style: its groom icon"), GroomsIcon(Panel) == GroomBrush);
+	}
+	FSlateStyleRegistry::UnRegisterSlateStyle(GroomStyle);
 	return true;
 }
 
