@@ -11,7 +11,6 @@
 #include "VandelSafeName.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SBorder.h"
-#include "Widgets/Layout/SBox.h"
 #include "Widgets/Layout/SScrollBox.h"
 #include "Widgets/SBoxPanel.h"
 #include "Widgets/SWindow.h"
@@ -43,14 +42,30 @@ namespace
 		return bLauncher ? TEXT("启动器存档") : TEXT("工程 Saved");
 	}
 
-	FString SizeRowText(const FString& Name, int64 SizeBytes)
+	/** Empties a list; an empty one shows Placeholder instead of rows. */
+	void ResetList(SVerticalBox& List, bool bEmpty, const TCHAR* Placeholder)
 	{
-		return FString::Printf(TEXT("%s   (%lld KB)"), *Name, SizeBytes / 1024);
+		List.ClearChildren();
+		if (bEmpty)
+		{
+			List.AddSlot().AutoHeight().Padding(2.0f)[SNew(STextBlock).Text(FText::FromString(Placeholder))];
+		}
 	}
 
-	TSharedRef<SWidget> MakePlaceholderRow(const FString& Text)
+	/** Adds a file's row, its name and size, to a list; the caller adds the row's buttons. */
+	TSharedRef<SHorizontalBox> AddFileRow(SVerticalBox& List, const FString& Name, int64 SizeBytes)
 	{
-		return SNew(STextBlock).Text(FText::FromString(Text));
+		const TSharedRef<SHorizontalBox> Row = SNew(SHorizontalBox)
+			+ SHorizontalBox::Slot()
+			.FillWidth(1.0f)
+			.VAlign(VAlign_Center)
+			[
+				SNew(STextBlock)
+				.Text(FText::FromString(FString::Printf(TEXT("%s   (%lld KB)"), *Name, SizeBytes / 1024)))
+				.ColorAndOpacity(RowTextColor)
+			];
+		List.AddSlot().AutoHeight().Padding(1.0f)[Row];
+		return Row;
 	}
 }
 
@@ -103,15 +118,17 @@ void SVandelSaveWindow::Construct(const FArguments& InArgs)
 			SNew(SHorizontalBox)
 			+ SHorizontalBox::Slot()
 			.FillWidth(1.0f)
+			.Padding(0.0f, 0.0f, 6.0f, 0.0f)
 			[
-				MakeListPanel(LOCTEXT("LocalTitle", "本地存档"), FLinearColor(0.95f, 0.92f, 0.88f, 1.0f), FLinearColor(0.1f, 0.07f, 0.05f, 0.96f), FMargin(0.0f, 0.0f, 6.0f, 0.0f),
-					MakeLocationCombo(), SAssignNew(LocalBox, SVerticalBox))
+				MakeListPanel(LOCTEXT("LocalTitle", "本地存档"), FLinearColor(0.95f, 0.92f, 0.88f, 1.0f), FLinearColor(0.1f, 0.07f, 0.05f, 0.96f), MakeLocationCombo(),
+					SAssignNew(LocalBox, SVerticalBox))
 			]
 			+ SHorizontalBox::Slot()
 			.FillWidth(1.0f)
+			.Padding(6.0f, 0.0f, 0.0f, 0.0f)
 			[
-				MakeListPanel(LOCTEXT("ServerTitle", "服务器存档"), FLinearColor(0.88f, 0.92f, 0.98f, 1.0f), FLinearColor(0.06f, 0.08f, 0.12f, 0.96f), FMargin(6.0f, 0.0f, 0.0f, 0.0f),
-					MakeScopeCombo(), SAssignNew(RemoteBox, SVerticalBox))
+				MakeListPanel(LOCTEXT("ServerTitle", "服务器存档"), FLinearColor(0.88f, 0.92f, 0.98f, 1.0f), FLinearColor(0.06f, 0.08f, 0.12f, 0.96f), MakeScopeCombo(),
+					SAssignNew(RemoteBox, SVerticalBox))
 			]
 		]
 		+ SVerticalBox::Slot()
@@ -235,46 +252,42 @@ TSharedRef<SWidget> SVandelSaveWindow::MakeCategoryBar()
 	return CategoryBar.ToSharedRef();
 }
 
-TSharedRef<SWidget> SVandelSaveWindow::MakeListPanel(const FText& Title, const FLinearColor& TitleColor, const FLinearColor& Background, const FMargin& Padding,
-	const TSharedRef<SWidget>& Selector, const TSharedRef<SVerticalBox>& Rows)
+TSharedRef<SWidget> SVandelSaveWindow::MakeListPanel(const FText& Title, const FLinearColor& TitleColor, const FLinearColor& Background, const TSharedRef<SWidget>& Selector,
+	const TSharedRef<SVerticalBox>& Rows)
 {
-	return SNew(SBox)
-		.Padding(Padding)
+	return SNew(SBorder)
+		.BorderImage(FAppStyle::GetBrush(TEXT("WhiteBrush")))
+		.BorderBackgroundColor(Background)
+		.Padding(8.0f)
 		[
-			SNew(SBorder)
-			.BorderImage(FAppStyle::GetBrush(TEXT("WhiteBrush")))
-			.BorderBackgroundColor(Background)
-			.Padding(8.0f)
+			SNew(SVerticalBox)
+			+ SVerticalBox::Slot()
+			.AutoHeight()
+			.Padding(0.0f, 0.0f, 0.0f, 6.0f)
 			[
-				SNew(SVerticalBox)
-				+ SVerticalBox::Slot()
-				.AutoHeight()
-				.Padding(0.0f, 0.0f, 0.0f, 6.0f)
+				SNew(SHorizontalBox)
+				+ SHorizontalBox::Slot()
+				.AutoWidth()
+				.VAlign(VAlign_Center)
+				.Padding(0.0f, 0.0f, 6.0f, 0.0f)
 				[
-					SNew(SHorizontalBox)
-					+ SHorizontalBox::Slot()
-					.AutoWidth()
-					.VAlign(VAlign_Center)
-					.Padding(0.0f, 0.0f, 6.0f, 0.0f)
-					[
-						SNew(STextBlock)
-						.Text(Title)
-						.ColorAndOpacity(TitleColor)
-					]
-					+ SHorizontalBox::Slot()
-					.FillWidth(1.0f)
-					[
-						Selector
-					]
+					SNew(STextBlock)
+					.Text(Title)
+					.ColorAndOpacity(TitleColor)
 				]
-				+ SVerticalBox::Slot()
-				.FillHeight(1.0f)
+				+ SHorizontalBox::Slot()
+				.FillWidth(1.0f)
 				[
-					SNew(SScrollBox)
-					+ SScrollBox::Slot()
-					[
-						Rows
-					]
+					Selector
+				]
+			]
+			+ SVerticalBox::Slot()
+			.FillHeight(1.0f)
+			[
+				SNew(SScrollBox)
+				+ SScrollBox::Slot()
+				[
+					Rows
 				]
 			]
 		];
@@ -369,35 +382,17 @@ void SVandelSaveWindow::RebuildLocal()
 	{
 		return;
 	}
-	LocalBox->ClearChildren();
-	if (LocalFiles.IsEmpty())
-	{
-		LocalBox->AddSlot().AutoHeight().Padding(2.0f)[MakePlaceholderRow(TEXT("（这个分类下没有本地存档）"))];
-		return;
-	}
+	ResetList(*LocalBox, LocalFiles.IsEmpty(), TEXT("（这个分类下没有本地存档）"));
 	for (int32 Index = 0; Index < LocalFiles.Num(); ++Index)
 	{
 		const FString& Path = LocalFiles[Index];
-		LocalBox->AddSlot()
-		.AutoHeight()
-		.Padding(1.0f)
+		const TSharedRef<SHorizontalBox> Row = AddFileRow(*LocalBox, FPaths::GetCleanFilename(Path), IFileManager::Get().FileSize(*Path));
+		Row->AddSlot()
+		.AutoWidth()
 		[
-			SNew(SHorizontalBox)
-			+ SHorizontalBox::Slot()
-			.FillWidth(1.0f)
-			.VAlign(VAlign_Center)
-			[
-				SNew(STextBlock)
-				.Text(FText::FromString(SizeRowText(FPaths::GetCleanFilename(Path), IFileManager::Get().FileSize(*Path))))
-				.ColorAndOpacity(RowTextColor)
-			]
-			+ SHorizontalBox::Slot()
-			.AutoWidth()
-			[
-				SNew(SButton)
-				.Text(LOCTEXT("Upload", "上传"))
-				.OnClicked(this, &SVandelSaveWindow::OnUploadClicked, Index)
-			]
+			SNew(SButton)
+			.Text(LOCTEXT("Upload", "上传"))
+			.OnClicked(this, &SVandelSaveWindow::OnUploadClicked, Index)
 		];
 	}
 }
@@ -408,44 +403,26 @@ void SVandelSaveWindow::RebuildRemote()
 	{
 		return;
 	}
-	RemoteBox->ClearChildren();
-	if (RemoteFiles.IsEmpty())
-	{
-		RemoteBox->AddSlot().AutoHeight().Padding(2.0f)[MakePlaceholderRow(TEXT("（服务器上没有这个分类的存档）"))];
-		return;
-	}
+	ResetList(*RemoteBox, RemoteFiles.IsEmpty(), TEXT("（服务器上没有这个分类的存档）"));
 	for (int32 Index = 0; Index < RemoteFiles.Num(); ++Index)
 	{
 		const FVandelSaveFile& File = RemoteFiles[Index];
-		RemoteBox->AddSlot()
-		.AutoHeight()
-		.Padding(1.0f)
+		const TSharedRef<SHorizontalBox> Row = AddFileRow(*RemoteBox, File.Name, File.Size);
+		Row->AddSlot()
+		.AutoWidth()
+		.Padding(0.0f, 0.0f, 4.0f, 0.0f)
 		[
-			SNew(SHorizontalBox)
-			+ SHorizontalBox::Slot()
-			.FillWidth(1.0f)
-			.VAlign(VAlign_Center)
-			[
-				SNew(STextBlock)
-				.Text(FText::FromString(SizeRowText(File.Name, File.Size)))
-				.ColorAndOpacity(RowTextColor)
-			]
-			+ SHorizontalBox::Slot()
-			.AutoWidth()
-			.Padding(0.0f, 0.0f, 4.0f, 0.0f)
-			[
-				SNew(SButton)
-				.Text(LOCTEXT("Download", "下载"))
-				.IsEnabled(FVandelSafeName::IsSafeFileName(FPaths::GetCleanFilename(File.Name)))
-				.OnClicked(this, &SVandelSaveWindow::OnDownloadClicked, Index)
-			]
-			+ SHorizontalBox::Slot()
-			.AutoWidth()
-			[
-				SNew(SButton)
-				.Text(LOCTEXT("Delete", "删除"))
-				.OnClicked(this, &SVandelSaveWindow::OnDeleteClicked, Index)
-			]
+			SNew(SButton)
+			.Text(LOCTEXT("Download", "下载"))
+			.IsEnabled(FVandelSafeName::IsSafeFileName(FPaths::GetCleanFilename(File.Name)))
+			.OnClicked(this, &SVandelSaveWindow::OnDownloadClicked, Index)
+		];
+		Row->AddSlot()
+		.AutoWidth()
+		[
+			SNew(SButton)
+			.Text(LOCTEXT("Delete", "删除"))
+			.OnClicked(this, &SVandelSaveWindow::OnDeleteClicked, Index)
 		];
 	}
 }

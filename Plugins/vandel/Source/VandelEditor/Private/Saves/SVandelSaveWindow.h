@@ -46,8 +46,7 @@ private:
 	FString CategoryDir(const FString& Key) const;
 
 	TSharedRef<SWidget> MakeCategoryBar();
-	TSharedRef<SWidget> MakeListPanel(const FText& Title, const FLinearColor& TitleColor, const FLinearColor& Background, const FMargin& Padding, const TSharedRef<SWidget>& Selector,
-		const TSharedRef<SVerticalBox>& Rows);
+	TSharedRef<SWidget> MakeListPanel(const FText& Title, const FLinearColor& TitleColor, const FLinearColor& Background, const TSharedRef<SWidget>& Selector, const TSharedRef<SVerticalBox>& Rows);
 	TSharedRef<SWidget> MakeLocationCombo();
 	TSharedRef<SWidget> MakeScopeCombo();
 

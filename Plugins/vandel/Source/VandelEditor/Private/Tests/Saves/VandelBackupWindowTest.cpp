@@ -62,12 +62,6 @@ namespace
 			return Paths;
 		}
 
-		int32 CountRequests(const FString& Path) const
-		{
-			SettleServer(*World.Server);
-			return World.Server->GetRequests(Path).Num();
-		}
-
 		FVandelServerWorld World;
 		bool bReady;
 	};
@@ -136,7 +130,7 @@ bool FVandelBackupWindowNameRulesTest::RunTest(const FString& Parameters)
 		{
 			TestEqual(FString::Printf(TEXT("%s: refused"), *What), Window->ReadStatus(), FString(Case.Status));
 			TestEqual(FString::Printf(TEXT("%s: as a warning"), *What), Window->ReadStatusColor(), WarningColor);
-			TestEqual(FString::Printf(TEXT("%s: nothing asked of the server"), *What), Backups.CountRequests(ListBackupsPath), 1);
+			TestEqual(FString::Printf(TEXT("%s: nothing asked of the server"), *What), CountSettledRequests(*Backups.World.Server, ListBackupsPath), 1);
 			continue;
 		}
 		TestTrue(FString::Printf(TEXT("%s: backed up"), *What), Window->WaitForStatus(BackupDoneText(Case.BackupName, 1)));
@@ -170,7 +164,7 @@ bool FVandelBackupWindowDuplicateTest::RunTest(const FString& Parameters)
 	Window.Click(BackupButton);
 	TestTrue(TEXT("a failed check stops the backup"), Window.WaitForStatus(TEXT("无法获取备份列表，请检查网络/Cookie")));
 	TestEqual(TEXT("as an error"), Window.ReadStatusColor(), ErrorColor);
-	TestEqual(TEXT("nothing was uploaded"), Backups.CountRequests(BackupUploadPath), 0);
+	TestEqual(TEXT("nothing was uploaded"), CountSettledRequests(*Backups.World.Server, BackupUploadPath), 0);
 	TestEqual(TEXT("the old backup is untouched"), Backups.ListBackupFiles(TEXT("4001_Old")), TArray<FString>{TEXT("Hero.uasset")});
 	return true;
 }
@@ -197,7 +191,7 @@ bool FVandelBackupWindowOneCheckTest::RunTest(const FString& Parameters)
 	TestFalse(TEXT("the button waits for the check"), Window.CanUse(BackupButton));
 	TestFalse(TEXT("a second click is not delivered"), Window.Click(BackupButton));
 	TestTrue(TEXT("one backup"), Window.WaitForStatus(BackupDoneText(TEXT("4001_once"), 1)));
-	TestEqual(TEXT("one file sent once"), Backups.CountRequests(BackupUploadPath), 1);
+	TestEqual(TEXT("one file sent once"), CountSettledRequests(*Backups.World.Server, BackupUploadPath), 1);
 	TestTrue(TEXT("usable again"), Window.CanUse(BackupButton));
 	return true;
 }
@@ -336,7 +330,7 @@ bool FVandelBackupWindowNoFolderTest::RunTest(const FString& Parameters)
 	Window.Click(BackupButton);
 	TestEqual(TEXT("refused at once"), Window.ReadStatus(), FString(TEXT("本地没有该 Chunk 的文件夹，无法备份；可以点选已有备份后下载。")));
 	TestEqual(TEXT("as a warning"), Window.ReadStatusColor(), WarningColor);
-	TestEqual(TEXT("nothing asked of the server"), Backups.CountRequests(ListBackupsPath), 1);
+	TestEqual(TEXT("nothing asked of the server"), CountSettledRequests(*Backups.World.Server, ListBackupsPath), 1);
 
 	Window.Click(DownloadButton);
 	TestEqual(TEXT("the download button waits for a choice"), Window.ReadStatus(), FString(TEXT("本地没有该 Chunk 的文件夹，无法备份；可以点选已有备份后下载。")));
@@ -405,8 +399,8 @@ bool FVandelBackupWindowUnsafeIdTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("as an error"), Window.ReadStatusColor(), ErrorColor);
 	Window.Click(BackupButton);
 	TestEqual(TEXT("no backup"), Window.ReadStatus(), FString(TEXT("Chunk ID 不合法: ../4001")));
-	TestEqual(TEXT("nothing asked of the server"), Backups.CountRequests(ListBackupsPath), 0);
-	TestEqual(TEXT("nothing sent"), Backups.CountRequests(BackupUploadPath), 0);
+	TestEqual(TEXT("nothing asked of the server"), CountSettledRequests(*Backups.World.Server, ListBackupsPath), 0);
+	TestEqual(TEXT("nothing sent"), CountSettledRequests(*Backups.World.Server, BackupUploadPath), 0);
 	return true;
 }
 

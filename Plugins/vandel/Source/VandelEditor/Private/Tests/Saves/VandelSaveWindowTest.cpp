@@ -45,12 +45,6 @@ namespace
 			return Bytes.IsSet() ? FString(FUTF8ToTCHAR(reinterpret_cast<const ANSICHAR*>(Bytes->GetData()), Bytes->Num())) : FString(TEXT("<missing>"));
 		}
 
-		int32 CountRequests(const FString& Path) const
-		{
-			SettleServer(*World.Server);
-			return World.Server->GetRequests(Path).Num();
-		}
-
 		FVandelServerWorld World;
 		FVandelScopedEnvironmentVariable LocalAppData;
 		bool bReady;
@@ -128,10 +122,10 @@ bool FVandelSaveWindowListsTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("the selector shows the chunk's scope"), Window.ReadScope(), FString(TEXT("chunk 4001")));
 	TestEqual(TEXT("the scope leaves the local list alone"), Window.ReadLocalRows(), TArray<FString>{TEXT("older.sav   (2 KB)"), TEXT("newer.sav   (0 KB)")});
 
-	const int32 ListsBefore = Saves.CountRequests(ListPath);
+	const int32 ListsBefore = CountSettledRequests(*Saves.World.Server, ListPath);
 	TestTrue(TEXT("picking the client's location"), Window.PickLocation(TEXT("启动器存档")));
 	TestEqual(TEXT("the client's saves"), Window.ReadLocalRows(), TArray<FString>{TEXT("client.sav   (4 KB)")});
-	TestEqual(TEXT("the location leaves the server list alone"), Saves.CountRequests(ListPath), ListsBefore);
+	TestEqual(TEXT("the location leaves the server list alone"), CountSettledRequests(*Saves.World.Server, ListPath), ListsBefore);
 
 	Window.Click(TEXT("相机"));
 	TestEqual(TEXT("no local saves"), Window.ReadLocalRows(), TArray<FString>{NoLocalSaves});
@@ -303,7 +297,7 @@ bool FVandelSaveWindowUploadTest::RunTest(const FString& Parameters)
 		{
 			WaitForDialogs(Case.Answers.Num());
 		}
-		TestEqual(FString::Printf(TEXT("%s: uploads sent"), Case.What), Saves.CountRequests(UploadPath), Case.Answers.Num() + (Case.Answers.Contains(EAppReturnType::Cancel) ? 0 : 1));
+		TestEqual(FString::Printf(TEXT("%s: uploads sent"), Case.What), CountSettledRequests(*Saves.World.Server, UploadPath), Case.Answers.Num() + (Case.Answers.Contains(EAppReturnType::Cancel) ? 0 : 1));
 		TestEqual(FString::Printf(TEXT("%s: status"), Case.What), Window.ReadStatus(), FString(Case.Status));
 		const TArray<FShownMessageDialog> Shown = FMessageDialogScript::GetShown();
 		if (TestEqual(FString::Printf(TEXT("%s: questions"), Case.What), Shown.Num(), Case.Answers.Num()) && !Shown.IsEmpty())
@@ -348,7 +342,7 @@ bool FVandelSaveWindowUploadRefusedTest::RunTest(const FString& Parameters)
 
 	Window.ClickRowButton(false, TEXT("empty.sav"), TEXT("上传"));
 	TestEqual(TEXT("an empty file is not sent"), Window.ReadStatus(), FString::Printf(TEXT("读取失败: %s"), *Empty));
-	TestEqual(TEXT("no upload"), Saves.CountRequests(UploadPath), 0);
+	TestEqual(TEXT("no upload"), CountSettledRequests(*Saves.World.Server, UploadPath), 0);
 
 	Saves.World.Server->SetFault(UploadPath, FVandelServerFault::Reply(500, TEXT("boom"), TEXT("text/plain")));
 	Window.ClickRowButton(false, TEXT("full.sav"), TEXT("上传"));
@@ -438,7 +432,7 @@ bool FVandelSaveWindowDownloadTest::RunTest(const FString& Parameters)
 		{
 			TestEqual(FString::Printf(TEXT("%s: the question"), Case.What), FMessageDialogScript::GetShown()[0].Message.ToString(), FString(TEXT("本地已有同名存档「d.sav」，覆盖吗？")));
 		}
-		TestEqual(FString::Printf(TEXT("%s: downloads"), Case.What), Saves.CountRequests(DownloadPath), Case.Answer == EAppReturnType::No ? 0 : 1);
+		TestEqual(FString::Printf(TEXT("%s: downloads"), Case.What), CountSettledRequests(*Saves.World.Server, DownloadPath), Case.Answer == EAppReturnType::No ? 0 : 1);
 		const bool bWritten = FString(Case.Status).StartsWith(TEXT("已下载"));
 		TestEqual(FString::Printf(TEXT("%s: the local list"), Case.What), Window.ReadLocalRows(), bWritten || Case.LocalText ? TArray<FString>{TEXT("d.sav   (0 KB)")} : TArray<FString>{NoLocalSaves});
 		FFileFaultInjection::ClearAll();
@@ -519,7 +513,7 @@ bool FVandelSaveWindowDeleteTest::RunTest(const FString& Parameters)
 		}
 		TestEqual(FString::Printf(TEXT("%s: status"), Case.What), Window.ReadStatus(), FString(Case.Status));
 		TestEqual(FString::Printf(TEXT("%s: the question"), Case.What), FMessageDialogScript::GetShown()[0].Message.ToString(), FString(TEXT("删除服务器上的存档「x.sav」？此操作不可恢复。")));
-		TestEqual(FString::Printf(TEXT("%s: requests"), Case.What), Saves.CountRequests(DeletePath), Case.Answer == EAppReturnType::Yes ? 1 : 0);
+		TestEqual(FString::Printf(TEXT("%s: requests"), Case.What), CountSettledRequests(*Saves.World.Server, DeletePath), Case.Answer == EAppReturnType::Yes ? 1 : 0);
 		TestEqual(FString::Printf(TEXT("%s: on the server"), Case.What), Saves.GetSaveText(TEXT("public"), TEXT("role"), TEXT("x.sav")), FString(Case.bKept ? TEXT("x") : TEXT("<missing>")));
 		TestTrue(FString::Printf(TEXT("%s: the server list"), Case.What), Window.WaitForServerRows({Case.bKept ? TEXT("x.sav   (0 KB)") : NoServerSaves}));
 	}

@@ -256,12 +256,13 @@ float FVandelBackupWindowUnderTest::ReadProgress() const
 	return FSlateTestDriver::ReadPercent(FSlateTestDriver::FindByType<SProgressBar>(GetWindow()).ToSharedRef()).Get(-1.0f);
 }
 
-void SettleServer(FVandelTestServer& Server)
+int32 CountSettledRequests(FVandelTestServer& Server, const FString& Path)
 {
 	// The window never lists scopes, so this request stays out of every count a test makes.
 	const TSharedRef<bool> bAnswered = MakeShared<bool>(false);
 	FVandelSaveClient::ListScopes(Server.GetBaseUrl(), [bAnswered](bool, const TArray<TPair<FString, FString>>&, const FString&) { *bAnswered = true; });
 	PumpUntil([bAnswered]() { return *bAnswered; });
+	return Server.GetRequests(Path).Num();
 }
 
 #endif

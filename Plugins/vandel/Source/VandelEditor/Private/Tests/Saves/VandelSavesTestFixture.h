@@ -102,9 +102,9 @@ public:
 };
 
 /**
- * A round trip to the server after everything the window sent so far: the requests the window sent before it have
- * arrived once this returns, so the request log can be counted.
+ * The requests for Path that the server has received once everything the test's windows sent so far has arrived: a
+ * request of its own makes the round trip first.
  */
-void SettleServer(FVandelTestServer& Server);
+int32 CountSettledRequests(FVandelTestServer& Server, const FString& Path);
 
 #endif
