@@ -1,6 +1,9 @@
 #include "ChunkTools/VandelChunkAssets.h"
 #include "VandelChunkTools.h"
+#include "ChunkTools/VandelChunkNumber.h"
 #include "VandelSafeName.h"
+#include "Engine/DataTable.h"
+#include "Engine/PrimaryAssetLabel.h"
 #include "Misc/Paths.h"
 
 bool FVandelChunkAssets::CheckChunkId(const FString& ChunkId, FString& OutError)
@@ -26,6 +29,28 @@ FString FVandelChunkAssets::DataTablePackage(const FString& ChunkId)
 FString FVandelChunkAssets::LabelPackage(const FString& ChunkId)
 {
 	return FPaths::Combine(FVandelChunkTools::ChunkContentPath(ChunkId), ChunkId);
+}
+
+UDataTable* FVandelChunkAssets::NewDataTable(UPackage* Package, const FString& ChunkId)
+{
+	UDataTable* Table = NewAsset<UDataTable>(Package, TEXT("DataTable"));
+	if (Table)
+	{
+		Table->RowStruct = FVandelChunkTools::RowStructFor(ChunkId);
+	}
+	return Table;
+}
+
+bool FVandelChunkAssets::ApplyLabelRules(UPrimaryAssetLabel& Label, const FString& ChunkId)
+{
+	const int32 ChunkNumber = FVandelChunkNumber::Parse(ChunkId);
+	const bool bChanged = Label.Rules.ChunkId != ChunkNumber || Label.Rules.CookRule != EPrimaryAssetCookRule::AlwaysCook
+		|| !Label.bIsRuntimeLabel || Label.bLabelAssetsInMyDirectory;
+	Label.Rules.ChunkId = ChunkNumber;
+	Label.Rules.CookRule = EPrimaryAssetCookRule::AlwaysCook;
+	Label.bLabelAssetsInMyDirectory = false;
+	Label.bIsRuntimeLabel = true;
+	return bChanged;
 }
 
 bool FVandelChunkAssets::IsInsideChunk(const FString& PackageName, const FString& ContentPath)

@@ -5,6 +5,9 @@
 #include "UObject/Package.h"
 #include "UObject/UObjectGlobals.h"
 
+class UDataTable;
+class UPrimaryAssetLabel;
+
 struct FVandelChunkAssets
 {
 	/**
@@ -17,6 +20,15 @@ struct FVandelChunkAssets
 	static FString DataTablePackage(const FString& ChunkId);
 	/** The package of the chunk's label: the content path joined with the id. */
 	static FString LabelPackage(const FString& ChunkId);
+	/** A new DataTable named "DataTable" with the chunk's row struct in Package, not saved yet; null when it cannot be made. */
+	static UDataTable* NewDataTable(UPackage* Package, const FString& ChunkId);
+
+	/**
+	 * Gives the label the settings of the chunk's label: the chunk's number, always cooked, its explicit assets only, a
+	 * runtime label. Returns whether any of them was different.
+	 */
+	static bool ApplyLabelRules(UPrimaryAssetLabel& Label, const FString& ChunkId);
+
 	/** Whether the package lies below the chunk's content path (the path and a "/"), compared without case. */
 	static bool IsInsideChunk(const FString& PackageName, const FString& ContentPath);
 

@@ -1,6 +1,5 @@
 #include "VandelChunkTools.h"
 #include "ChunkTools/VandelChunkAssets.h"
-#include "ChunkTools/VandelChunkNumber.h"
 #include "VandelDataTableRefs.h"
 #include "Engine/DataTable.h"
 #include "Engine/PrimaryAssetLabel.h"
@@ -20,11 +19,7 @@ namespace
 			OutLog = TEXT("创建 DataTable 包失败");
 			return nullptr;
 		}
-		UDataTable* Table = FVandelChunkAssets::NewAsset<UDataTable>(Package, TEXT("DataTable"));
-		if (Table)
-		{
-			Table->RowStruct = FVandelChunkTools::RowStructFor(ChunkId);
-		}
+		UDataTable* Table = FVandelChunkAssets::NewDataTable(Package, ChunkId);
 		if (!FVandelChunkTools::SaveAssetPackage(Package, Table))
 		{
 			OutLog = FString::Printf(TEXT("DataTable 保存失败: %s"), *TablePackage);
@@ -65,10 +60,7 @@ namespace
 	// Only what lies inside the chunk's folder goes into its pak; the label itself never lists itself.
 	void FillLabel(UPrimaryAssetLabel& Label, const FString& ChunkId, const TArray<FSoftObjectPath>& References, const UDataTable& Table)
 	{
-		Label.Rules.ChunkId = FVandelChunkNumber::Parse(ChunkId);
-		Label.Rules.CookRule = EPrimaryAssetCookRule::AlwaysCook;
-		Label.bLabelAssetsInMyDirectory = false;
-		Label.bIsRuntimeLabel = true;
+		FVandelChunkAssets::ApplyLabelRules(Label, ChunkId);
 		Label.ExplicitAssets.Empty();
 
 		const FString ContentPath = FVandelChunkTools::ChunkContentPath(ChunkId);

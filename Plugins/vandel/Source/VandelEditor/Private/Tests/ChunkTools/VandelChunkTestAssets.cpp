@@ -4,6 +4,7 @@
 
 #include "AssetRegistry/AssetRegistryModule.h"
 #include "FileHelpers.h"
+#include "Interfaces/IPluginManager.h"
 #include "UObject/UObjectHash.h"
 #include "UObject/UObjectIterator.h"
 
@@ -14,15 +15,20 @@ bool FVandelChunkTestAssets::Save(UObject* Asset)
 
 void FVandelChunkTestAssets::UnloadGamePackages()
 {
-	TArray<UPackage*> GamePackages;
+	UnloadPackagesUnder(TEXT("/Game/"));
+}
+
+void FVandelChunkTestAssets::UnloadPackagesUnder(const FString& Root)
+{
+	TArray<UPackage*> Packages;
 	for (TObjectIterator<UPackage> It; It; ++It)
 	{
-		if (It->GetName().StartsWith(TEXT("/Game/")))
+		if (It->GetName().StartsWith(Root))
 		{
-			GamePackages.Add(*It);
+			Packages.Add(*It);
 		}
 	}
-	for (UPackage* Package : GamePackages)
+	for (UPackage* Package : Packages)
 	{
 		TArray<UObject*> Objects;
 		GetObjectsWithOuter(Package, Objects, false);
@@ -33,6 +39,26 @@ void FVandelChunkTestAssets::UnloadGamePackages()
 		Package->MarkAsGarbage();
 	}
 	CollectGarbage();
+}
+
+namespace
+{
+	const TCHAR* const PluginContentRoot = TEXT("/vandel/");
+}
+
+FVandelScopedMissingPluginContent::FVandelScopedMissingPluginContent()
+	: ContentDir(IPluginManager::Get().FindPlugin(TEXT("vandel"))->GetContentDir())
+{
+	// What was made from the plug-in's classes lives in "/Game/" and goes first.
+	FVandelChunkTestAssets::UnloadGamePackages();
+	FVandelChunkTestAssets::UnloadPackagesUnder(PluginContentRoot);
+	FPackageName::UnRegisterMountPoint(PluginContentRoot, ContentDir);
+}
+
+FVandelScopedMissingPluginContent::~FVandelScopedMissingPluginContent()
+{
+	FVandelChunkTestAssets::UnloadGamePackages();
+	FPackageName::RegisterMountPoint(PluginContentRoot, ContentDir);
 }
 
 #endif

@@ -26,6 +26,8 @@ struct FVandelChunkTestAssets
 	 * load reads the package files and no asset outlives its test.
 	 */
 	static void UnloadGamePackages();
+	/** Drops every loaded package whose name starts with Root, and what the asset registry holds of them in memory. */
+	static void UnloadPackagesUnder(const FString& Root);
 };
 
 /** Unloads the "/Game/" packages when the test ends, whichever way it ends. */
@@ -37,6 +39,23 @@ public:
 
 	FVandelScopedGamePackages(const FVandelScopedGamePackages&) = delete;
 	FVandelScopedGamePackages& operator=(const FVandelScopedGamePackages&) = delete;
+};
+
+/**
+ * The plug-in's own content is gone while it lives (its packages unloaded, its folder unmounted), as in a project whose
+ * plug-in content was never downloaded; at the end the folder is mounted again and its packages load from it.
+ */
+class FVandelScopedMissingPluginContent
+{
+public:
+	FVandelScopedMissingPluginContent();
+	~FVandelScopedMissingPluginContent();
+
+	FVandelScopedMissingPluginContent(const FVandelScopedMissingPluginContent&) = delete;
+	FVandelScopedMissingPluginContent& operator=(const FVandelScopedMissingPluginContent&) = delete;
+
+private:
+	FString ContentDir;
 };
 
 #endif
