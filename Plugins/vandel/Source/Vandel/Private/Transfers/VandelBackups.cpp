@@ -10,6 +10,7 @@
 #include "VandelFileReplace.h"
 #include "VandelHttp.h"
 #include "VandelJson.h"
+#include "VandelListedFile.h"
 #include "VandelLogin.h"
 #include "VandelSafeName.h"
 #include "VandelTransferRequests.h"
@@ -178,15 +179,23 @@ void FVandelUploader::ListBackups(const FString& ChunkId, const FString& ServerU
 	{
 		TArray<FString> Names;
 		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body) : nullptr;
-		const TArray<TSharedPtr<FJsonValue>>* Backups = nullptr;
-		if (Reply.IsValid() && Reply->TryGetArrayField(TEXT("backups"), Backups))
+		if (!Reply.IsValid() || !Reply->HasField(TEXT("backups")))
 		{
-			for (const TSharedPtr<FJsonValue>& Value : *Backups)
-			{
-				Names.Add(Value.IsValid() ? Value->AsString() : FString());
-			}
+			OnResult(Status == 200, Names);
+			return;
 		}
-		OnResult(Status == 200, Names);
+		// "backups" of another type is no list: a failure, never an empty success.
+		const TArray<TSharedPtr<FJsonValue>>* Backups = nullptr;
+		if (!Reply->TryGetArrayField(TEXT("backups"), Backups))
+		{
+			OnResult(false, Names);
+			return;
+		}
+		for (const TSharedPtr<FJsonValue>& Value : *Backups)
+		{
+			Names.Add(Value.IsValid() ? Value->AsString() : FString());
+		}
+		OnResult(true, Names);
 	});
 }
 
@@ -250,6 +259,14 @@ void FVandelUploader::SendBackupListForDownload()
 			if (Value.IsValid() && Value->TryGetObject(Element) && (*Element)->TryGetStringField(TEXT("path"), Path) && !Path.IsEmpty())
 			{
 				State.RelPaths.Add(Path);
+				// The list gives no MD5 or size unless the server adds them; where it does, downloads are checked.
+				(*Element)->TryGetStringField(TEXT("md5"), State.ServerMd5.Add(Path));
+				State.ServerSize.Remove(Path);
+				int64 Size = 0;
+				if (Vandel::TryGetListedSize(**Element, Size))
+				{
+					State.ServerSize.Add(Path, Size);
+				}
 			}
 		}
 		State.Total = State.RelPaths.Num();
@@ -309,7 +326,8 @@ void FVandelUploader::DownloadNextBackupFile()
 			EndBackup(false, Vandel::AuthFailedText);
 			return;
 		}
-		if (Status == 200 && !Response->GetContent().IsEmpty() && Vandel::ReplaceFileContent(Local, Response->GetContent()))
+		const bool bFetched = Status == 200 && !Response->GetContent().IsEmpty();
+		if (bFetched && Vandel::MatchesListedFile(Response->GetContent(), BackupState.ServerMd5.Find(Rel), BackupState.ServerSize.Find(Rel)) && Vandel::ReplaceFileContent(Local, Response->GetContent()))
 		{
 			++BackupState.DoneCount;
 		}

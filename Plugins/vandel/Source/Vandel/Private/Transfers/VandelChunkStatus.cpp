@@ -20,13 +20,21 @@ namespace
 		double Mtime = 0.0;
 	};
 
-	TMap<FString, FServerFileEntry> ReadServerEntries(const FString& Body)
+	/**
+	 * The server's list; a body that is no JSON object or has no "files" is an empty list. False when "files" is
+	 * there but is not an array: such a reply is not a list to compare with.
+	 */
+	bool ReadServerEntries(const FString& Body, TMap<FString, FServerFileEntry>& Entries)
 	{
-		TMap<FString, FServerFileEntry> Entries;
 		const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(Body);
-		if (!Reply.IsValid())
+		if (!Reply.IsValid() || !Reply->HasField(TEXT("files")))
 		{
-			return Entries;
+			return true;
+		}
+		const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
+		if (!Reply->TryGetArrayField(TEXT("files"), Files))
+		{
+			return false;
 		}
 		Vandel::ForEachListedFile(*Reply, [&Entries](const FString& Path, const FJsonObject& Element)
 		{
@@ -37,7 +45,7 @@ namespace
 			Entries.Remove(Path);
 			Entries.Add(Path, MoveTemp(Entry));
 		});
-		return Entries;
+		return true;
 	}
 
 	/** Whether the local file differs from the server's: by size, then (for equal sizes and a server hash) by MD5. */
@@ -71,12 +79,12 @@ void FVandelUploader::CheckChunkUpToDate(const FString& ChunkId, const FString& 
 	{
 		TArray<FString> ToUpload;
 		TArray<FString> ToUpdate;
-		if (Status != 200)
+		TMap<FString, FServerFileEntry> Server;
+		if (Status != 200 || !ReadServerEntries(Body, Server))
 		{
 			OnResult(false, false, ToUpload, ToUpdate, TEXT("检查失败"));
 			return;
 		}
-		const TMap<FString, FServerFileEntry> Server = ReadServerEntries(Body);
 		const FString Folder = FPaths::ConvertRelativePathToFull(GetChunkContentDir(ChunkId));
 		TArray<FString> LocalFull;
 		TArray<FString> LocalRel;
@@ -147,12 +155,18 @@ void FVandelUploader::FetchUAssetManifest(const FString& ChunkId, const FString&
 		}
 		const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(Body);
 		const TSharedPtr<FJsonObject>* Files = nullptr;
-		if (Reply.IsValid() && Reply->TryGetObjectField(TEXT("files"), Files))
+		if (Reply.IsValid() && Reply->HasField(TEXT("files")) && !Reply->TryGetObjectField(TEXT("files"), Files))
+		{
+			OnResult(false, Manifest, TEXT("获取服务器清单失败"));
+			return;
+		}
+		if (Files)
 		{
 			for (const TPair<FString, TSharedPtr<FJsonValue>>& Member : (*Files)->Values)
 			{
+				// The names become paths under the chunk folder in the caller: the same filter as every server list.
 				const TSharedPtr<FJsonObject>* Element = nullptr;
-				if (!Member.Value.IsValid() || !Member.Value->TryGetObject(Element))
+				if (!FVandelSafeName::IsSafeRelativePath(Member.Key) || !Member.Value.IsValid() || !Member.Value->TryGetObject(Element))
 				{
 					continue;
 				}

@@ -8,6 +8,7 @@
 #include "Misc/SecureHash.h"
 #include "VandelHttp.h"
 #include "VandelJson.h"
+#include "VandelListedFile.h"
 #include "VandelLogin.h"
 #include "VandelTransferRequests.h"
 
@@ -18,6 +19,8 @@ namespace
 		FString Path;
 		FString Md5;
 		int64 Size = 0;
+		/** Whether the manifest gives a size at all (a missing one reads as 0 but checks nothing). */
+		bool bSizeListed = false;
 	};
 
 	/** The manifest's elements whose path may be joined onto the content folder, in order. */
@@ -28,9 +31,7 @@ namespace
 		{
 			FManifestEntry& Entry = Entries.Add_GetRef({Path});
 			Element.TryGetStringField(TEXT("md5"), Entry.Md5);
-			double Size = 0.0;
-			Vandel::TryGetNumberMember(Element, TEXT("size"), Size);
-			Entry.Size = static_cast<int64>(Size);
+			Entry.bSizeListed = Vandel::TryGetListedSize(Element, Entry.Size);
 		});
 		return Entries;
 	}
@@ -157,6 +158,12 @@ void FVandelUploader::OnPluginManifestReply(int32 Status, const FString& Body)
 		if (IsOutOfDate(State.LocalBaseDir, Entry))
 		{
 			Candidates.Add(Entry.Path);
+			State.ServerMd5.Add(Entry.Path, Entry.Md5);
+			State.ServerSize.Remove(Entry.Path);
+			if (Entry.bSizeListed)
+			{
+				State.ServerSize.Add(Entry.Path, Entry.Size);
+			}
 			ServerTimes.Add(0.0);
 			LocalTimes.Add(IFileManager::Get().FileExists(*FPaths::Combine(State.LocalBaseDir, Entry.Path)) ? 1.0 : 0.0);
 		}

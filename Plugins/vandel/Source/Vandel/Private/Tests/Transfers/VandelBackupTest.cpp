@@ -190,6 +190,8 @@ bool FVandelBackupFailuresTest::RunTest(const FString& Parameters)
 		{TEXT("401"), FVandelServerFault::Reply(401), TEXT("认证失败，Cookie 已失效，请重新登录")},
 		{TEXT("500"), FVandelServerFault::Reply(500), TEXT("获取备份文件列表失败 (HTTP 500)")},
 		{TEXT("not JSON"), FVandelServerFault::Reply(200, TEXT("<html>"), TEXT("text/html")), TEXT("获取备份文件列表失败 (HTTP 200)")},
+		{TEXT("files an object"), FVandelServerFault::Reply(200, TEXT("{\"files\": {\"path\": \"A.uasset\"}}")), TEXT("获取备份文件列表失败 (HTTP 200)")},
+		{TEXT("files null"), FVandelServerFault::Reply(200, TEXT("{\"files\": null}")), TEXT("获取备份文件列表失败 (HTTP 200)")},
 	};
 	for (const FCase& Case : ListCases)
 	{
@@ -218,12 +220,18 @@ bool FVandelBackupFailuresTest::RunTest(const FString& Parameters)
 		FVandelServerFault Fault;
 		bool bOk;
 	};
-	for (const FListCase& Case : {FListCase{FVandelServerFault::Reply(500), false}, FListCase{FVandelServerFault::Reply(200, TEXT("<html>"), TEXT("text/html")), true}})
+	const FListCase ListBackupsCases[] = {
+		{FVandelServerFault::Reply(500), false},
+		{FVandelServerFault::Reply(200, TEXT("<html>"), TEXT("text/html")), true},
+		{FVandelServerFault::Reply(200, TEXT("{\"backups\": \"61_a\"}")), false},
+		{FVandelServerFault::Reply(200, TEXT("{\"backups\": {\"61_a\": 1}}")), false},
+	};
+	for (const FListCase& Case : ListBackupsCases)
 	{
 		World.Server->SetFault(ListBackupsPath, Case.Fault);
 		const TSharedRef<FListResult> Result = StartList(Url);
 		PumpUntil([&Result]() { return Result->Calls > 0; });
-		TestTrue(FString::Printf(TEXT("list %d"), Case.Fault.Status.Get(0)), Result->bOk == Case.bOk && Result->Names.IsEmpty());
+		TestTrue(FString::Printf(TEXT("list %d %s"), Case.Fault.Status.Get(0), *Case.Fault.Body), Result->bOk == Case.bOk && Result->Names.IsEmpty());
 	}
 	FVandelServerFault Slow;
 	Slow.DelayMilliseconds = 300;
