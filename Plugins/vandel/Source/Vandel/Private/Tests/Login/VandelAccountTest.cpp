@@ -1,4 +1,5 @@
 #include "VandelLogin.h"
+#include "VandelUploader.h"
 #include "Tests/VandelTestWorld.h"
 #include "Misc/AutomationTest.h"
 
@@ -260,6 +261,40 @@ bool FVandelChunkOwnersTest::RunTest(const FString& Parameters)
 	TestTrue(TEXT("owners for a token the session no longer holds: the fetch is over"), Late->Calls == 1 && Late->bOk);
 	TestEqual(TEXT("but the session's owners stay"), GetChunkOwnersText(FVandelLogin::GetSession()), FString(TEXT("1:x")));
 	TestEqual(TEXT("only the token-holding fetches were sent"), World.Server->GetRequests(TEXT("/api/chunk-owners")).Num(), 1);
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelTokenDestinationTest, "Vandel.Account.TokenGoesOnlyToTheConfiguredServer", AccountTestFlags)
+
+bool FVandelTokenDestinationTest::RunTest(const FString& Parameters)
+{
+	FVandelServerWorld World(*this);
+	if (!World.Server)
+	{
+		return false;
+	}
+	// Another name of the same test server: what reaches it under that name would have reached any host.
+	const FString Elsewhere = World.Server->GetBaseUrl().Replace(TEXT("127.0.0.1"), TEXT("localhost"), ESearchCase::CaseSensitive);
+	AddExpectedError(TEXT("[Vandel] The session token is only sent to the configured server, not to \"http://localhost:"), EAutomationExpectedErrorFlags::Contains, 4);
+	LoadSessionWithToken(World, TEXT("t"), Elsewhere);
+	const TSharedRef<FVandelDoneResult> Owners = FetchChunkOwners();
+	TestTrue(TEXT("chunk owners: over at once"), Owners->Calls == 1 && Owners->bOk);
+	const TSharedRef<FVandelDoneResult> Check = CheckToken(Elsewhere, TEXT("t"));
+	TestTrue(TEXT("token check: no login here"), Check->Calls == 1 && !Check->bOk && Check->Message == TEXT("会话已过期"));
+	const TSharedRef<FVandelDoneResult> Logout = MakeShared<FVandelDoneResult>();
+	FVandelLogin::Logout(RecordInto(Logout));
+	TestTrue(TEXT("logout: ended locally"), Logout->Calls == 1 && Logout->bOk && !FVandelLogin::GetSession().bLoggedIn);
+
+	LoadSessionWithToken(World, TEXT("t"), Elsewhere);
+	int32 Checked = 0;
+	FVandelUploader::CheckPluginContent(Elsewhere, FString(), FOnVandelPluginContentChecked::CreateLambda([&Checked](int32, int32) { ++Checked; }));
+	PumpUntil([&Checked]() { return Checked > 0; });
+	const TArray<FVandelServerRequest> Manifests = World.Server->GetRequests(TEXT("/api/plugin_content/manifest"));
+	TestTrue(TEXT("a transfer request to another host goes without the token"), Manifests.Num() == 1 && HeaderOrNone(Manifests[0], TEXT("X-Session-Token")) == TEXT("(not sent)"));
+	for (const TCHAR* Path : {TEXT("/api/chunk-owners"), TEXT("/api/check_token"), TEXT("/api/logout")})
+	{
+		TestEqual(FString::Printf(TEXT("nothing sent to %s"), Path), World.Server->GetRequests(Path).Num(), 0);
+	}
 	return true;
 }
 
