@@ -1,5 +1,5 @@
 #include "VandelJson.h"
-#include "Login/VandelOwnerOnlyFile.h"
+#include "Transfers/VandelFileReplace.h"
 #include "Misc/FileHelper.h"
 #include "Serialization/JsonSerializer.h"
 
@@ -24,5 +24,7 @@ TSharedPtr<FJsonObject> Vandel::LoadJsonFile(const FString& Path)
 
 bool Vandel::SaveOwnerOnlyJsonFile(const TSharedRef<FJsonObject>& Object, const FString& Path)
 {
-	return PrepareOwnerOnlyFile(Path) && FFileHelper::SaveStringToFile(JsonToText(Object), *Path, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM);
+	const FString Text = JsonToText(Object);
+	const FTCHARToUTF8 Utf8(*Text, Text.Len());
+	return ReplaceFileContent(Path, TArray<uint8>(reinterpret_cast<const uint8*>(Utf8.Get()), Utf8.Length()), true);
 }

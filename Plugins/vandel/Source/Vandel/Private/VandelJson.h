@@ -15,8 +15,9 @@ namespace Vandel
 	TSharedPtr<FJsonObject> LoadJsonFile(const FString& Path);
 
 	/**
-	 * Writes Object (JsonToText) as UTF-8 without a byte-order mark, replacing the file, in a file that only its
-	 * owner may read; creates the folder. For files that hold a token or a password.
+	 * Writes Object (JsonToText) as UTF-8 without a byte-order mark, in a file that only its owner may read, through a
+	 * temporary file that replaces Path (a symbolic link there included, its target untouched); creates the folder.
+	 * For files that hold a token or a password.
 	 */
 	bool SaveOwnerOnlyJsonFile(const TSharedRef<FJsonObject>& Object, const FString& Path);
 

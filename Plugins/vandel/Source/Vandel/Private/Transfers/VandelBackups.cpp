@@ -327,7 +327,8 @@ void FVandelUploader::DownloadNextBackupFile()
 			return;
 		}
 		const bool bFetched = Status == 200 && !Response->GetContent().IsEmpty();
-		if (bFetched && Vandel::MatchesListedFile(Response->GetContent(), BackupState.ServerMd5.Find(Rel), BackupState.ServerSize.Find(Rel)) && Vandel::ReplaceFileContent(Local, Response->GetContent()))
+		const bool bAsListed = bFetched && Vandel::MatchesListedFile(Response->GetContent(), BackupState.ServerMd5.Find(Rel), BackupState.ServerSize.Find(Rel));
+		if (bAsListed && Vandel::IsFreeOfLinks(BackupState.LocalDir, Local) && Vandel::ReplaceFileContent(Local, Response->GetContent()))
 		{
 			++BackupState.DoneCount;
 		}

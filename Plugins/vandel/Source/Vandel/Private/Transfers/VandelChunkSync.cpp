@@ -513,6 +513,12 @@ void FVandelUploader::DownloadNextUAsset()
 			++Current.FailedCount;
 			Current.FailedList.Add(Rel);
 		}
+		else if (!Vandel::IsFreeOfLinks(Current.LocalBaseDir, Local))
+		{
+			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 下载目标经过符号链接, 未写入: %s"), *Rel);
+			++Current.FailedCount;
+			Current.FailedList.Add(Rel);
+		}
 		else if (!Vandel::ReplaceFileContent(Local, Response->GetContent()))
 		{
 			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 下载资产被占用/写入失败: %s"), *Rel);
@@ -541,7 +547,8 @@ void FVandelUploader::FinishDownloads()
 	int32 Deleted = 0;
 	for (const FString& Rel : State.LocalDeleteList)
 	{
-		if (IFileManager::Get().Delete(*FPaths::Combine(State.LocalBaseDir, Rel), false, false, true))
+		const FString Local = FPaths::Combine(State.LocalBaseDir, Rel);
+		if (Vandel::IsFreeOfLinks(State.LocalBaseDir, Local) && IFileManager::Get().Delete(*Local, false, false, true))
 		{
 			++Deleted;
 		}
