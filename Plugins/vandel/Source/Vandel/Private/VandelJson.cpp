@@ -10,8 +10,22 @@ FString Vandel::JsonToText(const TSharedRef<FJsonObject>& Object)
 	return Text;
 }
 
-TSharedPtr<FJsonObject> Vandel::ParseJsonObject(const FString& Text)
+bool Vandel::IsOversizeReply(const FString& Text, int32 MaxChars)
 {
+	if (Text.Len() <= MaxChars)
+	{
+		return false;
+	}
+	UE_LOG(LogTemp, Warning, TEXT("[Vandel] 回复过大 (%d 字符, 上限 %d), 未解析"), Text.Len(), MaxChars);
+	return true;
+}
+
+TSharedPtr<FJsonObject> Vandel::ParseJsonObject(const FString& Text, int32 MaxChars)
+{
+	if (IsOversizeReply(Text, MaxChars))
+	{
+		return nullptr;
+	}
 	TSharedPtr<FJsonObject> Object;
 	return FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Object) ? Object : nullptr;
 }

@@ -178,10 +178,11 @@ void FVandelUploader::ListBackups(const FString& ChunkId, const FString& ServerU
 	Vandel::SendRequest(Request, [OnResult = MoveTemp(OnResult)](int32 Status, const FString& Body)
 	{
 		TArray<FString> Names;
-		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body) : nullptr;
+		const bool bOversize = Vandel::IsOversizeReply(Body, Vandel::MaxListReplyChars);
+		const TSharedPtr<FJsonObject> Reply = Status == 200 && !bOversize ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
 		if (!Reply.IsValid() || !Reply->HasField(TEXT("backups")))
 		{
-			OnResult(Status == 200, Names);
+			OnResult(Status == 200 && !bOversize, Names);
 			return;
 		}
 		// "backups" of another type is no list: a failure, never an empty success.
@@ -243,7 +244,7 @@ void FVandelUploader::SendBackupListForDownload()
 		{
 			return;
 		}
-		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body) : nullptr;
+		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
 		const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
 		if (!Reply.IsValid() || !Reply->TryGetArrayField(TEXT("files"), Files))
 		{

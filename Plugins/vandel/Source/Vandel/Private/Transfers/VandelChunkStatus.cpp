@@ -22,11 +22,15 @@ namespace
 
 	/**
 	 * The server's list; a body that is no JSON object or has no "files" is an empty list. False when "files" is
-	 * there but is not an array: such a reply is not a list to compare with.
+	 * there but is not an array, or the body is too long to read: such a reply is not a list to compare with.
 	 */
 	bool ReadServerEntries(const FString& Body, TMap<FString, FServerFileEntry>& Entries)
 	{
-		const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(Body);
+		if (Vandel::IsOversizeReply(Body, Vandel::MaxListReplyChars))
+		{
+			return false;
+		}
+		const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars);
 		if (!Reply.IsValid() || !Reply->HasField(TEXT("files")))
 		{
 			return true;
@@ -148,12 +152,12 @@ void FVandelUploader::FetchUAssetManifest(const FString& ChunkId, const FString&
 			return;
 		}
 		TMap<FString, FOrskUAssetManifestEntry> Manifest;
-		if (Status != 200)
+		if (Status != 200 || Vandel::IsOversizeReply(Body, Vandel::MaxListReplyChars))
 		{
 			OnResult(false, Manifest, TEXT("获取服务器清单失败"));
 			return;
 		}
-		const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(Body);
+		const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars);
 		const TSharedPtr<FJsonObject>* Files = nullptr;
 		if (Reply.IsValid() && Reply->HasField(TEXT("files")) && !Reply->TryGetObjectField(TEXT("files"), Files))
 		{

@@ -121,7 +121,7 @@ void FVandelUploader::SendUAssetList()
 		{
 			return;
 		}
-		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body) : nullptr;
+		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
 		// "files" of another type is no list at all: never read as an empty one.
 		const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
 		if (!Reply.IsValid() || !Reply->TryGetArrayField(TEXT("files"), Files))

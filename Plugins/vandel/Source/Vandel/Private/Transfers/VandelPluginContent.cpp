@@ -70,7 +70,7 @@ void FVandelUploader::CheckPluginContent(const FString& ServerUrl, const FString
 	AddAuthHeaders(Request, FVandelLogin::GetCookieHeader());
 	Vandel::SendRequest(Request, [OnChecked](int32 Status, const FString& Body)
 	{
-		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body) : nullptr;
+		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
 		const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
 		if (!Reply.IsValid() || !Reply->TryGetArrayField(TEXT("files"), Files))
 		{
@@ -136,7 +136,7 @@ void FVandelUploader::OnPluginManifestReply(int32 Status, const FString& Body)
 		FinishTransfer(false, FString::Printf(TEXT("获取插件内容清单失败 (HTTP %d)"), Status));
 		return;
 	}
-	const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(Body);
+	const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars);
 	if (!Reply.IsValid())
 	{
 		FinishTransfer(false, TEXT("插件内容清单解析失败"));

@@ -192,6 +192,7 @@ bool FVandelBackupFailuresTest::RunTest(const FString& Parameters)
 		{TEXT("not JSON"), FVandelServerFault::Reply(200, TEXT("<html>"), TEXT("text/html")), TEXT("获取备份文件列表失败 (HTTP 200)")},
 		{TEXT("files an object"), FVandelServerFault::Reply(200, TEXT("{\"files\": {\"path\": \"A.uasset\"}}")), TEXT("获取备份文件列表失败 (HTTP 200)")},
 		{TEXT("files null"), FVandelServerFault::Reply(200, TEXT("{\"files\": null}")), TEXT("获取备份文件列表失败 (HTTP 200)")},
+		{TEXT("too long to read"), FVandelServerFault::Reply(200, OversizeListReply()), TEXT("获取备份文件列表失败 (HTTP 200)")},
 	};
 	for (const FCase& Case : ListCases)
 	{
@@ -225,13 +226,14 @@ bool FVandelBackupFailuresTest::RunTest(const FString& Parameters)
 		{FVandelServerFault::Reply(200, TEXT("<html>"), TEXT("text/html")), true},
 		{FVandelServerFault::Reply(200, TEXT("{\"backups\": \"61_a\"}")), false},
 		{FVandelServerFault::Reply(200, TEXT("{\"backups\": {\"61_a\": 1}}")), false},
+		{FVandelServerFault::Reply(200, OversizeListReply()), false},
 	};
 	for (const FListCase& Case : ListBackupsCases)
 	{
 		World.Server->SetFault(ListBackupsPath, Case.Fault);
 		const TSharedRef<FListResult> Result = StartList(Url);
 		PumpUntil([&Result]() { return Result->Calls > 0; });
-		TestTrue(FString::Printf(TEXT("list %d %s"), Case.Fault.Status.Get(0), *Case.Fault.Body), Result->bOk == Case.bOk && Result->Names.IsEmpty());
+		TestTrue(FString::Printf(TEXT("list %d %s"), Case.Fault.Status.Get(0), *Case.Fault.Body.Left(40)), Result->bOk == Case.bOk && Result->Names.IsEmpty());
 	}
 	FVandelServerFault Slow;
 	Slow.DelayMilliseconds = 300;

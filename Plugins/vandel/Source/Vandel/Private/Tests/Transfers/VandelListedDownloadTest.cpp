@@ -34,13 +34,6 @@ namespace
 		return FString::Printf(TEXT("\"path\": \"%s\", \"md5\": \"%s\", \"size\": %d, \"mtime\": %.1f"), *Path, *Md5OfText(Content), ToUtf8(Content).Num(), Mtime);
 	}
 
-	TSharedRef<FVandelJobRecord> RunJob(TFunctionRef<void(const FVandelJobCallbacks&)> Start)
-	{
-		const FVandelJobCallbacks Callbacks;
-		Start(Callbacks);
-		PumpUntilDone(Callbacks.Record);
-		return Callbacks.Record;
-	}
 }
 
 IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelListedDownloadTest, "Vandel.Transfer.DownloadKeptOnlyWhenAsListed", ListedDownloadTestFlags)

@@ -138,12 +138,14 @@ bool FVandelStatusCheckTest::RunTest(const FString& Parameters)
 		{FVandelServerFault::Reply(200, TEXT("{\"files\": {}}")), false, TEXT("检查失败")},
 		{FVandelServerFault::Reply(200, TEXT("{\"files\": \"x\"}")), false, TEXT("检查失败")},
 		{FVandelServerFault::Reply(200, TEXT("{\"files\": null}")), false, TEXT("检查失败")},
+		{FVandelServerFault::Reply(200, OversizeListReply()), false, TEXT("检查失败")},
+		{FVandelServerFault::Reply(200, DeeplyNestedListReply()), true, TEXT("待上传 6 个")},
 	};
 	for (const FCase& Case : Cases)
 	{
 		World.Server->SetFault(ListPath, Case.Fault);
 		const TSharedRef<FStatusResult> Result = Check(Url);
-		TestTrue(FString::Printf(TEXT("%d %s: outcome"), Case.Fault.Status.Get(0), *Case.Fault.Body), Result->bOk == Case.bOk && Result->Summary == Case.Summary);
+		TestTrue(FString::Printf(TEXT("%d %s: outcome"), Case.Fault.Status.Get(0), *Case.Fault.Body.Left(40)), Result->bOk == Case.bOk && Result->Summary == Case.Summary);
 	}
 	World.Server->SetFault(ListPath, FVandelServerFault());
 	const TSharedRef<FStatusResult> Unsafe = StartCheck(Url, TEXT("../61"));
@@ -194,6 +196,7 @@ bool FVandelStatusManifestTest::RunTest(const FString& Parameters)
 		{TEXT("files an array"), FVandelServerFault::Reply(200, TEXT("{\"files\": [{\"path\": \"A.uasset\"}]}")), false, 0, TEXT("获取服务器清单失败")},
 		{TEXT("files a string"), FVandelServerFault::Reply(200, TEXT("{\"files\": \"A.uasset\"}")), false, 0, TEXT("获取服务器清单失败")},
 		{TEXT("files null"), FVandelServerFault::Reply(200, TEXT("{\"files\": null}")), false, 0, TEXT("获取服务器清单失败")},
+		{TEXT("too long to read"), FVandelServerFault::Reply(200, OversizeListReply()), false, 0, TEXT("获取服务器清单失败")},
 		{TEXT("names that would leave the chunk folder"), FVandelServerFault::Reply(200, TEXT("{\"files\": {\"../../Config/x\": {}, \"/etc/passwd\": {}, \"C:/x.uasset\": {}, \"Mesh\\\\..\\\\..\\\\x.uasset\": {}, \"\": {}, \"Mesh/Ok.uasset\": {}}}")), true, 1, FString()},
 	};
 	for (const FCase& Case : Cases)

@@ -15,14 +15,6 @@ namespace
 	constexpr EAutomationTestFlags LinkTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 	constexpr double ServerTime = 2000000000.0;
 
-	TSharedRef<FVandelJobRecord> RunJob(TFunctionRef<void(const FVandelJobCallbacks&)> Start)
-	{
-		const FVandelJobCallbacks Callbacks;
-		Start(Callbacks);
-		PumpUntilDone(Callbacks.Record);
-		return Callbacks.Record;
-	}
-
 	bool IsLink(const FString& Path)
 	{
 		return FPlatformFileManager::Get().GetPlatformFile().IsSymlink(*Path) == ESymlinkResult::Symlink;

@@ -423,6 +423,8 @@ bool FVandelSyncFailuresTest::RunTest(const FString& Parameters)
 		{TEXT("files an object"), ListPath, FVandelServerFault::Reply(200, TEXT("{\"files\": {\"A.uasset\": {}}}")), TEXT("获取服务器文件列表失败 (HTTP 200)")},
 		{TEXT("files a string"), ListPath, FVandelServerFault::Reply(200, TEXT("{\"files\": \"A.uasset\"}")), TEXT("获取服务器文件列表失败 (HTTP 200)")},
 		{TEXT("files null"), ListPath, FVandelServerFault::Reply(200, TEXT("{\"files\": null}")), TEXT("获取服务器文件列表失败 (HTTP 200)")},
+		{TEXT("a list too long to read"), ListPath, FVandelServerFault::Reply(200, OversizeListReply()), TEXT("获取服务器文件列表失败 (HTTP 200)")},
+		{TEXT("a list nested too deep"), ListPath, FVandelServerFault::Reply(200, DeeplyNestedListReply()), TEXT("获取服务器文件列表失败 (HTTP 200)")},
 		{TEXT("upload 401"), UploadPath, FVandelServerFault::Reply(401), TEXT("认证失败，Cookie 已失效，请重新登录")},
 		{TEXT("upload 500"), UploadPath, FVandelServerFault::Reply(500), TEXT("Chunk 61: 上传完成 0 个, 跳过 0 个, 失败 2 个")},
 		{TEXT("upload without success"), UploadPath, FVandelServerFault::Reply(200, TEXT("{\"success\": false}")), TEXT("Chunk 61: 上传完成 0 个, 跳过 0 个, 失败 2 个")},
