@@ -130,6 +130,8 @@ bool FVandelPackagerLogTest::RunTest(const FString& Parameters)
 		// A line still being written is read once it is complete.
 		{TEXT("part Cooked packages 20"), TEXT("packages 20"), EVandelStage::Done, 100.0f, 7, 0},
 		{TEXT("log  Total 80"), TEXT("Total 80"), EVandelStage::Cooking, 25.0f, 20, 80},
+		// A log that shrinks (rewritten from its start) is read again from its start.
+		{TEXT("write vandelcache/Paks/3004/uat_3004.log Cooked packages 5 Total 10\\n"), TEXT("Total 10"), EVandelStage::Cooking, 50.0f, 5, 10},
 	};
 	TArray<FString> Scenario;
 	for (int32 Index = 0; Index < UE_ARRAY_COUNT(Cases); ++Index)
