@@ -114,6 +114,15 @@ bool FVandelBackupRoundTripTest::RunTest(const FString& Parameters)
 	TestTrue(TEXT("restored"), Restore->bOk);
 	TestEqual(TEXT("restore message"), Restore->Message, FString(TEXT("下载备份完成: 61_first (3 个文件) ✅")));
 	TestTrue(TEXT("restore progress"), Restore->Progress.Num() >= 2 && Restore->Progress[0].Text == TEXT("正在获取备份文件列表...") && Restore->Progress.Last().Fraction == 1.0f);
+	for (int32 Number = 1; Number <= 3; ++Number)
+	{
+		// The files done so far, whatever the bytes of the one in flight.
+		const FString Prefix = FString::Printf(TEXT("下载备份 %d/3: "), Number);
+		const float Fraction = static_cast<float>(Number - 1) / 3;
+		const auto OfThisFile = [&Prefix](const FVandelProgressReport& Report) { return Report.Text.StartsWith(Prefix, ESearchCase::CaseSensitive); };
+		TestTrue(Prefix + TEXT("reported"), Restore->Progress.ContainsByPredicate(OfThisFile));
+		TestFalse(Prefix + TEXT("fraction"), Restore->Progress.ContainsByPredicate([&OfThisFile, Fraction](const FVandelProgressReport& Report) { return OfThisFile(Report) && (Report.Fraction != Fraction || Report.Type != EVandelTransferType::UAssetDownload || Report.Subject != TEXT("61_first")); }));
+	}
 	for (const TPair<FString, FString>& File : Files)
 	{
 		TestEqual(FString::Printf(TEXT("restored %s"), *File.Key), ReadFileText(GetRestoredPath(TEXT("61_first"), File.Key)).Get(FString()), File.Value);
