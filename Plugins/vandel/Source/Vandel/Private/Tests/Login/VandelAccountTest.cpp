@@ -1,6 +1,7 @@
 #include "VandelLogin.h"
 #include "VandelUploader.h"
 #include "Tests/VandelTestWorld.h"
+#include "HAL/PlatformTime.h"
 #include "Misc/AutomationTest.h"
 
 #if WITH_DEV_AUTOMATION_TESTS
@@ -295,6 +296,44 @@ bool FVandelTokenDestinationTest::RunTest(const FString& Parameters)
 	{
 		TestEqual(FString::Printf(TEXT("nothing sent to %s"), Path), World.Server->GetRequests(Path).Num(), 0);
 	}
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelAccountTimeLimitTest, "Vandel.Account.RequestsEndAtTheirTimeLimit", AccountTestFlags)
+
+bool FVandelAccountTimeLimitTest::RunTest(const FString& Parameters)
+{
+	FVandelServerWorld World(*this);
+	if (!World.Server)
+	{
+		return false;
+	}
+	const FString Base = World.Server->GetBaseUrl();
+	World.Server->AddAccount({TEXT("dev"), TEXT("secret")});
+	// The server takes the requests and answers long after the fifteen seconds an account request may take.
+	FVandelServerFault Silent;
+	Silent.DelayMilliseconds = 25000;
+	for (const TCHAR* Path : {TEXT("/api/login"), TEXT("/api/plugin/register"), TEXT("/api/check_token"), TEXT("/api/chunk-owners")})
+	{
+		World.Server->SetFault(Path, Silent);
+	}
+	AddExpectedError(TEXT("Timeout was reached"), EAutomationExpectedErrorFlags::Contains, 0);
+	const double Start = FPlatformTime::Seconds();
+	LoadSessionWithToken(World, TEXT("t"));
+	// The login comes last: it clears the loaded session, so the owners' late failure is of a login gone by.
+	const TSharedRef<FVandelDoneResult> Owners = FetchChunkOwners();
+	const TSharedRef<FVandelDoneResult> Check = CheckToken(Base, TEXT("t"));
+	const TSharedRef<FVandelDoneResult> Register = MakeShared<FVandelDoneResult>();
+	FVandelLogin::Register(TEXT("new"), TEXT("pw"), RecordInto(Register));
+	const TSharedRef<FVandelDoneResult> Login = MakeShared<FVandelDoneResult>();
+	FVandelLogin::Login(TEXT("dev"), TEXT("secret"), RecordInto(Login));
+	PumpUntil([&]() { return Login->Calls > 0 && Register->Calls > 0 && Check->Calls > 0 && Owners->Calls > 0; });
+	const double Elapsed = FPlatformTime::Seconds() - Start;
+	TestTrue(FString::Printf(TEXT("all ended after about fifteen seconds (%.1f s)"), Elapsed), Elapsed > 14.0 && Elapsed < 22.0);
+	TestTrue(TEXT("login: no server"), !Login->bOk && Login->Message == TEXT("无法连接服务器"));
+	TestTrue(TEXT("registration: no server"), !Register->bOk && Register->Message == TEXT("无法连接服务器"));
+	TestTrue(TEXT("token check: no server"), !Check->bOk && Check->Message == TEXT("无法连接服务器"));
+	TestTrue(TEXT("chunk owners: over"), Owners->bOk);
 	return true;
 }
 
