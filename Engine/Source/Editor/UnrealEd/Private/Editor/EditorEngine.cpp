@@ -11,6 +11,7 @@ void UEditorEngine::Init(IEngineLoop* InEngineLoop)
 {
 	EditorWorldContext.SetCurrentWorld(UWorld::CreateWorld(EWorldType::Editor, false, TEXT("EditorWorld")));
 	SelectedActors = NewObject<USelection>(this, TEXT("SelectedActors"));
+	SelectedObjects = NewObject<USelection>(this, TEXT("SelectedObjects"));
 	EditorSubsystems.Add(NewObject<UAssetEditorSubsystem>(this));
 }
 

@@ -29,6 +29,8 @@ public:
 	FWorldContext& GetEditorWorldContext(bool bEnsureIsGWorld = false) { return EditorWorldContext; }
 
 	USelection* GetSelectedActors() const { return SelectedActors; }
+	/** The selected objects that are not actors, such as assets. */
+	USelection* GetSelectedObjects() const { return SelectedObjects; }
 	/** Deselects every actor; bNoteSelectionChange tells listeners. */
 	void SelectNone(bool bNoteSelectionChange, bool bDeselectBSPSurfs, bool WarnAboutManyActors = true);
 	void SelectActor(AActor* Actor, bool bInSelected, bool bNotify, bool bSelectEvenIfHidden = false, bool bForceRefresh = false);
@@ -44,6 +46,8 @@ private:
 	FWorldContext EditorWorldContext;
 	UPROPERTY()
 	TObjectPtr<USelection> SelectedActors;
+	UPROPERTY()
+	TObjectPtr<USelection> SelectedObjects;
 	UPROPERTY()
 	TArray<TObjectPtr<UEditorSubsystem>> EditorSubsystems;
 };
