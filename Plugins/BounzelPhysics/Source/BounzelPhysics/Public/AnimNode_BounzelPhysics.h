@@ -435,6 +435,7 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 
 	void RequestModifyBonesReinit() { bModifyBonesReinitRequested = true; }
 	void RequestSharedCollisionReinit() { bSharedCollisionReinitRequested = true; }
+	bool IsSharedCollisionReinitRequested() const { return bSharedCollisionReinitRequested; }
 	// Evaluated within the last 0.1 seconds.
 	bool IsRecentlyEvaluated() const;
 	FTransform GetBaseBoneSpace2ComponentSpace() const;
