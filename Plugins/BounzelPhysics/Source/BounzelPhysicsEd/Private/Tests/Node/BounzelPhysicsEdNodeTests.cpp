@@ -1,4 +1,5 @@
 #include "AnimGraphNode_BounzelPhysics.h"
+#include "ExternalForces/BounzelPhysics_ExternalForce.h"
 #include "GameplayTagsManager.h"
 #include "Misc/AutomationTest.h"
 #include "UObject/Package.h"
@@ -128,6 +129,7 @@ bool FBounzelPhysicsEdNodePreviewCopyTest::RunTest(const FString& Parameters)
 	Node.SimulationSpace = EBounzelPhysicsSimulationSpace::WorldSpace;
 	Node.TeleportDistanceThreshold = 5.0f;
 	Node.WarmUpFrames = 7;
+	Node.ExternalForces.Add(FInstancedStruct::Make<FBounzelPhysics_ExternalForce>());
 
 	FAnimNode_BounzelPhysics Preview;
 	Preview.ModifyBones.SetNum(4);
@@ -142,6 +144,11 @@ bool FBounzelPhysicsEdNodePreviewCopyTest::RunTest(const FString& Parameters)
 	TestFalse(TEXT("a wind change leaves shared collision alone"), Preview.IsSharedCollisionReinitRequested());
 	TestEqual(TEXT("teleport distance waits for a compile"), Preview.TeleportDistanceThreshold, FAnimNode_BounzelPhysics().TeleportDistanceThreshold);
 	TestEqual(TEXT("warm-up waits for a compile"), Preview.WarmUpFrames, FAnimNode_BounzelPhysics().WarmUpFrames);
+	if (TestEqual(TEXT("forces"), Preview.ExternalForces.Num(), 1))
+	{
+		Preview.ExternalForces[0].GetMutable<FBounzelPhysics_ExternalForce>().bIsEnabled = false;
+		TestTrue(TEXT("the preview's force is a copy of its own"), Node.ExternalForces[0].Get<FBounzelPhysics_ExternalForce>().bIsEnabled);
+	}
 
 	Node.bUseSharedCollision = true;
 	GraphNode->CopyNodeDataToPreviewNode(&Preview);
