@@ -2,12 +2,11 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "EditorModes.h"
 
 namespace BounzelPhysicsEd
 {
-	inline FEditorModeID GetEditModeId()
+	inline FName GetEditModeId()
 	{
-		return FEditorModeID(TEXT("AnimGraph.SkeletalControl.BounzelPhysics"));
+		return FName(TEXT("AnimGraph.SkeletalControl.BounzelPhysics"));
 	}
 }
