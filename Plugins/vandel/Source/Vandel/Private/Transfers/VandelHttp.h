@@ -7,6 +7,9 @@
 
 namespace Vandel
 {
+	/** Base without one trailing "/", followed by Path: the address of every request to the content server. */
+	FString JoinServerUrl(const FString& Base, const FString& Path);
+
 	/** A request with its verb and address; nothing else set. */
 	FHttpRequestRef MakeRequest(const FString& Verb, const FString& Url);
 
