@@ -10,6 +10,7 @@
 #include "VandelFileReplace.h"
 #include "VandelHttp.h"
 #include "VandelJson.h"
+#include "VandelListedFile.h"
 #include "VandelLogin.h"
 #include "VandelSafeName.h"
 #include "VandelTransferRequests.h"
@@ -30,8 +31,11 @@ void FVandelUploader::EndBackup(bool bOk, const FString& Message)
 	const FOnVandelTransferDone OnDone = BackupState.OnDone;
 	const FOnVandelTransferProgress OnProgress = BackupState.OnProgress;
 	const EVandelTransferType Type = BackupState.Files.IsEmpty() ? EVandelTransferType::UAssetDownload : EVandelTransferType::UAssetUpload;
-	// The state keeps its values until the next backup job; the flag and serial go first, so that a callback may start
-	// one. Only a successful end reports its last progress.
+	// The state keeps its values until the next backup job, but not the callbacks: they belong to whoever started the
+	// job, whose code may be gone before this module is. The flag and serial go first, so that a callback may start the
+	// next job. Only a successful end reports its last progress.
+	BackupState.OnDone.Unbind();
+	BackupState.OnProgress.Unbind();
 	bBackupBusy = false;
 	++BackupSerial;
 	OnDone.ExecuteIfBound(bOk, BackupName, Message);
@@ -80,15 +84,15 @@ void FVandelUploader::BackupChunkUAssets(const FString& ChunkId, const FString& 
 	TArray<FString> Files;
 	TArray<FString> RelPaths;
 	ScanChunkUAssets(ChunkId, Dir, Files, RelPaths);
-	BackupState = FVandelBackupState{BackupName, ServerUrl, Cookie, OnDone, OnProgress};
-	BackupState.Files = MoveTemp(Files);
-	BackupState.RelPaths = MoveTemp(RelPaths);
-	BackupState.Total = BackupState.Files.Num();
-	if (BackupState.Total == 0)
+	if (Files.IsEmpty())
 	{
 		OnDone.ExecuteIfBound(false, ChunkId, FString::Printf(TEXT("未找到可备份的 uasset 文件: %s"), *Dir));
 		return;
 	}
+	BackupState = FVandelBackupState{BackupName, ServerUrl, Cookie, OnDone, OnProgress};
+	BackupState.Files = MoveTemp(Files);
+	BackupState.RelPaths = MoveTemp(RelPaths);
+	BackupState.Total = BackupState.Files.Num();
 	bBackupBusy = true;
 	++BackupSerial;
 	OnProgress.ExecuteIfBound(EVandelTransferType::UAssetUpload, BackupName, 0.0f, FString::Printf(TEXT("开始备份 %d 个文件..."), BackupState.Total));
@@ -106,16 +110,25 @@ void FVandelUploader::ListBackups(const FString& ChunkId, const FString& ServerU
 	Vandel::SendAdminGet(ServerUrl, TEXT("/admin/developer/list-backups?chunk_id=") + PercentEncode(ChunkId), Cookie, [OnResult = MoveTemp(OnResult)](int32 Status, const FString& Body)
 	{
 		TArray<FString> Names;
-		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body) : nullptr;
-		const TArray<TSharedPtr<FJsonValue>>* Backups = nullptr;
-		if (Reply.IsValid() && Reply->TryGetArrayField(TEXT("backups"), Backups))
+		const bool bOversize = Vandel::IsOversizeReply(Body, Vandel::MaxListReplyChars);
+		const TSharedPtr<FJsonObject> Reply = Status == 200 && !bOversize ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
+		if (!Reply.IsValid() || !Reply->HasField(TEXT("backups")))
 		{
-			for (const TSharedPtr<FJsonValue>& Value : *Backups)
-			{
-				Names.Add(Value.IsValid() ? Value->AsString() : FString());
-			}
+			OnResult(Status == 200 && !bOversize, Names);
+			return;
 		}
-		OnResult(Status == 200, Names);
+		// "backups" of another type is no list: a failure, never an empty success.
+		const TArray<TSharedPtr<FJsonValue>>* Backups = nullptr;
+		if (!Reply->TryGetArrayField(TEXT("backups"), Backups))
+		{
+			OnResult(false, Names);
+			return;
+		}
+		for (const TSharedPtr<FJsonValue>& Value : *Backups)
+		{
+			Names.Add(Value.IsValid() ? Value->AsString() : FString());
+		}
+		OnResult(true, Names);
 	});
 }
 
@@ -156,7 +169,7 @@ void FVandelUploader::SendBackupListForDownload()
 		{
 			return;
 		}
-		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body) : nullptr;
+		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
 		const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
 		if (!Reply.IsValid() || !Reply->TryGetArrayField(TEXT("files"), Files))
 		{
@@ -172,6 +185,14 @@ void FVandelUploader::SendBackupListForDownload()
 			if (Value.IsValid() && Value->TryGetObject(Element) && (*Element)->TryGetStringField(TEXT("path"), Path) && !Path.IsEmpty())
 			{
 				State.RelPaths.Add(Path);
+				// The list gives no MD5 or size unless the server adds them; where it does, downloads are checked.
+				(*Element)->TryGetStringField(TEXT("md5"), State.ServerMd5.Add(Path));
+				State.ServerSize.Remove(Path);
+				int64 Size = 0;
+				if (Vandel::TryGetListedSize(**Element, Size))
+				{
+					State.ServerSize.Add(Path, Size);
+				}
 			}
 		}
 		State.Total = State.RelPaths.Num();
@@ -257,13 +278,18 @@ struct FVandelUploader::FBackupFiles
 	}
 
 	/**
-	 * The one place a downloaded backup file reaches the backup's folder: the body replaces the local file. False,
-	 * after a warning, when the reply brought no file or the local file stays as it was.
+	 * The one place a downloaded backup file reaches the backup's folder: the body, when it is the file the list
+	 * described, replaces the local file. False, after a warning, when the reply brought no such file or the local file
+	 * stays as it was.
 	 */
 	static bool RecordDownload(int32 Index, int32 Status, const FHttpResponsePtr& Response)
 	{
-		const FString& Rel = BackupState.RelPaths[Index];
-		if (Status == 200 && !Response->GetContent().IsEmpty() && Vandel::ReplaceFileContent(FPaths::Combine(BackupState.LocalDir, Rel), Response->GetContent()))
+		const FVandelBackupState& State = BackupState;
+		const FString& Rel = State.RelPaths[Index];
+		const FString Local = FPaths::Combine(State.LocalDir, Rel);
+		const bool bFetched = Status == 200 && !Response->GetContent().IsEmpty();
+		const bool bAsListed = bFetched && Vandel::MatchesListedFile(Response->GetContent(), State.ServerMd5.Find(Rel), State.ServerSize.Find(Rel));
+		if (bAsListed && Vandel::IsFreeOfLinks(State.LocalDir, Local) && Vandel::ReplaceFileContent(Local, Response->GetContent()))
 		{
 			return true;
 		}

@@ -8,7 +8,9 @@
 #include "Misc/Paths.h"
 #include "Misc/SecureHash.h"
 #include "VandelHttp.h"
+#include "VandelFileReplace.h"
 #include "VandelJson.h"
+#include "VandelListedFile.h"
 #include "VandelTransferRequests.h"
 
 namespace
@@ -116,25 +118,34 @@ void FVandelUploader::SendUAssetList()
 		{
 			return;
 		}
-		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body) : nullptr;
-		if (!Reply.IsValid() || !Reply->HasField(TEXT("files")))
+		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
+		// "files" of another type is no list at all: never read as an empty one.
+		const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
+		if (!Reply.IsValid() || !Reply->TryGetArrayField(TEXT("files"), Files))
 		{
 			FinishTransfer(false, Status == 401 ? FString(Vandel::AuthFailedText) : FString::Printf(TEXT("获取服务器文件列表失败 (HTTP %d)"), Status));
 			return;
 		}
 		TransferState.ServerMd5.Reset();
 		TransferState.ServerMtime.Reset();
+		TransferState.ServerSize.Reset();
 		Vandel::ForEachListedFile(*Reply, [](const FString& Path, const FJsonObject& Element)
 		{
 			FString Md5;
 			Element.TryGetStringField(TEXT("md5"), Md5);
-			// A later entry of the same path (without case) replaces the earlier one, its time included.
+			// A later entry of the same path (without case) replaces the earlier one, its time and size included.
 			TransferState.ServerMd5.Add(Path, Md5);
 			TransferState.ServerMtime.Remove(Path);
+			TransferState.ServerSize.Remove(Path);
 			double Mtime = 0.0;
 			if (Vandel::TryGetNumberMember(Element, TEXT("mtime"), Mtime))
 			{
 				TransferState.ServerMtime.Add(Path, Mtime);
+			}
+			int64 Size = 0;
+			if (Vandel::TryGetListedSize(Element, Size))
+			{
+				TransferState.ServerSize.Add(Path, Size);
 			}
 		});
 		if (TransferState.Type == EVandelTransferType::UAssetUpload)
@@ -316,7 +327,8 @@ void FVandelUploader::FinishDownloads()
 	int32 Deleted = 0;
 	for (const FString& Rel : State.LocalDeleteList)
 	{
-		if (IFileManager::Get().Delete(*FPaths::Combine(State.LocalBaseDir, Rel), false, false, true))
+		const FString Local = FPaths::Combine(State.LocalBaseDir, Rel);
+		if (Vandel::IsFreeOfLinks(State.LocalBaseDir, Local) && IFileManager::Get().Delete(*Local, false, false, true))
 		{
 			++Deleted;
 		}
@@ -325,13 +337,16 @@ void FVandelUploader::FinishDownloads()
 			// The user asked for it to go: a local extra that stays is a failure like a file not written.
 			++State.FailedCount;
 			State.FailedList.Add(Rel);
+			State.bLocalWriteFailed = true;
 		}
 	}
 	const FString Label = GetTransferLabel();
 	const FString DeletedText = Deleted > 0 ? FString::Printf(TEXT("删除本地多余 %d 个, "), Deleted) : FString();
 	if (State.FailedCount > 0)
 	{
-		FinishTransfer(false, FString::Printf(TEXT("%s: 下载完成 %d 个, %s跳过 %d 个, 失败 %d 个%s%s"), *Label, State.DoneCount, *DeletedText, State.SkippedCount, State.FailedCount, DownloadFailureHint, *Vandel::FormatFirstFailures(State.FailedList)));
+		// The hint about locked files only where a local write failed, not for a time-out or a server error.
+		const TCHAR* const Hint = State.bLocalWriteFailed ? DownloadFailureHint : TEXT("");
+		FinishTransfer(false, FString::Printf(TEXT("%s: 下载完成 %d 个, %s跳过 %d 个, 失败 %d 个%s%s"), *Label, State.DoneCount, *DeletedText, State.SkippedCount, State.FailedCount, Hint, *Vandel::FormatFirstFailures(State.FailedList)));
 		return;
 	}
 	FinishTransfer(true, FString::Printf(TEXT("%s: 下载完成 %d 个, %s跳过 %d 个 ✅"), *Label, State.DoneCount, *DeletedText, State.SkippedCount));

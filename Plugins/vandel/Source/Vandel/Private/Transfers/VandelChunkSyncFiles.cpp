@@ -9,6 +9,7 @@
 #include "VandelFileReplace.h"
 #include "VandelHttp.h"
 #include "VandelJson.h"
+#include "VandelListedFile.h"
 #include "VandelTransferRequests.h"
 
 struct FVandelUploader::FChunkSyncFiles
@@ -112,21 +113,34 @@ struct FVandelUploader::FChunkSyncFiles
 	}
 
 	/**
-	 * The one place a downloaded asset reaches the chunk folder: the body replaces the local file, which takes the
-	 * server's time stamp. False, after a warning, when the reply brought no file or the local file stays as it was.
+	 * The one place a downloaded asset reaches the chunk folder: the body, when it is the file the list described,
+	 * replaces the local file, which takes the server's time stamp. False, after a warning, when the reply brought no
+	 * such file or the local file stays as it was.
 	 */
 	static bool RecordDownload(int32 Index, int32 Status, const FHttpResponsePtr& Response)
 	{
-		const FString& Rel = TransferState.DownQueueRel[Index];
+		FVandelTransferState& State = TransferState;
+		const FString& Rel = State.DownQueueRel[Index];
 		if (Status != 200 || Response->GetContent().IsEmpty())
 		{
 			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 下载资产失败: %s (HTTP %d)"), *Rel, Status);
 			return false;
 		}
-		const FString Local = FPaths::Combine(TransferState.LocalBaseDir, Rel);
+		if (!Vandel::MatchesListedFile(Response->GetContent(), State.ServerMd5.Find(Rel), State.ServerSize.Find(Rel)))
+		{
+			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 下载资产与服务器清单不符 (大小或 MD5), 未写入: %s"), *Rel);
+			return false;
+		}
+		const FString Local = FPaths::Combine(State.LocalBaseDir, Rel);
+		if (!Vandel::IsFreeOfLinks(State.LocalBaseDir, Local))
+		{
+			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 下载目标经过符号链接, 未写入: %s"), *Rel);
+			return false;
+		}
 		if (!Vandel::ReplaceFileContent(Local, Response->GetContent()))
 		{
 			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 下载资产被占用/写入失败: %s"), *Rel);
+			State.bLocalWriteFailed = true;
 			return false;
 		}
 		FDateTime LastModified;

@@ -6,6 +6,7 @@
 #include "Misc/Guid.h"
 #include "Misc/Paths.h"
 #include "Content/VandelChunkCategory.h"
+#include "Login/VandelServerAddress.h"
 #include "VandelFileQueue.h"
 #include "VandelHttp.h"
 #include "VandelLogin.h"
@@ -154,7 +155,7 @@ void FVandelUploader::AddAuthHeaders(const FRequestRef& Request, const FString& 
 		Request->SetHeader(TEXT("Cookie"), CookieHeader);
 	}
 	const FString& Token = FVandelLogin::GetSession().Token;
-	if (!Token.IsEmpty())
+	if (!Token.IsEmpty() && Vandel::MaySendSecretTo(Request->GetURL(), Vandel::SessionTokenSecret))
 	{
 		Request->SetHeader(TEXT("X-Session-Token"), Token);
 	}
