@@ -20,7 +20,10 @@ class ANIMGRAPH_API UAnimGraphNode_Base : public UEdGraphNode
 public:
 #if WITH_EDITOR
 	/** After each compile of the Blueprint: reports problems of the node to the compiler's log. */
-	virtual void ValidateAnimNodePostCompile(FCompilerResultsLog& MessageLog, UAnimBlueprintGeneratedClass* CompiledClass, int32 CompiledNodeIndex) {}
+	virtual void ValidateAnimNodePostCompile(FCompilerResultsLog& MessageLog,
+		UAnimBlueprintGeneratedClass* CompiledClass, int32 CompiledNodeIndex)
+	{
+	}
 	/** The mode the preview viewport enters while the node is selected. */
 	virtual FEditorModeID GetEditorMode() const;
 	/** After an edit of the node: takes its settings into the preview instance's node. */

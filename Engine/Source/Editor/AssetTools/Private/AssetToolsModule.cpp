@@ -9,7 +9,8 @@ namespace
 	class FAssetTools : public IAssetTools
 	{
 	public:
-		virtual void CreateUniqueAssetName(const FString& InBasePackageName, const FString& InSuffix, FString& OutPackageName, FString& OutAssetName) override
+		virtual void CreateUniqueAssetName(const FString& InBasePackageName, const FString& InSuffix,
+			FString& OutPackageName, FString& OutAssetName) override
 		{
 			const FString BaseName = InBasePackageName + InSuffix;
 			OutPackageName = BaseName;

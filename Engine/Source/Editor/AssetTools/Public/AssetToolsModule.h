@@ -13,7 +13,10 @@ public:
 
 	IAssetTools& Get() const { return *AssetTools; }
 
-	static FAssetToolsModule& GetModule() { return FModuleManager::LoadModuleChecked<FAssetToolsModule>(TEXT("AssetTools")); }
+	static FAssetToolsModule& GetModule()
+	{
+		return FModuleManager::LoadModuleChecked<FAssetToolsModule>(TEXT("AssetTools"));
+	}
 
 private:
 	TUniquePtr<IAssetTools> AssetTools;

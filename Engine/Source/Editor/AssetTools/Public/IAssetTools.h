@@ -12,5 +12,6 @@ public:
 	 * The package and asset name of InBasePackageName with InSuffix appended; a number is appended as well when an
 	 * object, a package in memory or a package file already has that name.
 	 */
-	virtual void CreateUniqueAssetName(const FString& InBasePackageName, const FString& InSuffix, FString& OutPackageName, FString& OutAssetName) = 0;
+	virtual void CreateUniqueAssetName(const FString& InBasePackageName, const FString& InSuffix,
+		FString& OutPackageName, FString& OutAssetName) = 0;
 };

@@ -24,8 +24,7 @@ FDetailWidgetRow& FTestDetailCategoryBuilder::AddCustomRow(const FText& FilterSt
 	return CustomRows.Last()->FilterString(FilterString);
 }
 
-FTestDetailLayoutBuilder::FTestDetailLayoutBuilder(UObject* InObject)
-	: Object(InObject)
+FTestDetailLayoutBuilder::FTestDetailLayoutBuilder(UObject* InObject) : Object(InObject)
 {
 	if (InObject)
 	{
@@ -58,7 +57,8 @@ void FTestDetailLayoutBuilder::AddPropertyCategories(const UStruct* Struct)
 	}
 }
 
-IDetailCategoryBuilder& FTestDetailLayoutBuilder::EditCategory(FName CategoryName, const FText& NewLocalizedDisplayName, ECategoryPriority::Type CategoryType)
+IDetailCategoryBuilder& FTestDetailLayoutBuilder::EditCategory(FName CategoryName, const FText& NewLocalizedDisplayName,
+	ECategoryPriority::Type CategoryType)
 {
 	if (FTestDetailCategoryBuilder* Existing = FindCategory(CategoryName))
 	{
@@ -88,7 +88,8 @@ TArray<FName> FTestDetailLayoutBuilder::GetSortedCategoryNames() const
 	{
 		Sorted.Add(Category.Get());
 	}
-	Sorted.StableSort([](const FTestDetailCategoryBuilder* A, const FTestDetailCategoryBuilder* B) { return A->GetSortOrder() < B->GetSortOrder(); });
+	Sorted.StableSort([](const FTestDetailCategoryBuilder* A, const FTestDetailCategoryBuilder* B)
+	{ return A->GetSortOrder() < B->GetSortOrder(); });
 	TArray<FName> Names;
 	for (const FTestDetailCategoryBuilder* Category : Sorted)
 	{

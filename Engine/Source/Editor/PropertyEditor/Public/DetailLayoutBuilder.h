@@ -28,7 +28,8 @@ public:
 	virtual ~IDetailLayoutBuilder() = default;
 
 	/** The category of that name, created when the panel has none yet. */
-	virtual IDetailCategoryBuilder& EditCategory(FName CategoryName, const FText& NewLocalizedDisplayName = FText::GetEmpty(),
+	virtual IDetailCategoryBuilder& EditCategory(FName CategoryName,
+		const FText& NewLocalizedDisplayName = FText::GetEmpty(),
 		ECategoryPriority::Type CategoryType = ECategoryPriority::Default) = 0;
 	/** Called once the panel's categories are all known, to order them. */
 	virtual void SortCategories(const FOnCategorySortOrderFunction& SortFunction) = 0;

@@ -11,7 +11,10 @@ class FDetailWidgetRow;
 class FDetailWidgetDecl
 {
 public:
-	explicit FDetailWidgetDecl(FDetailWidgetRow& InParentDecl) : ParentDecl(InParentDecl), Widget(SNullWidget::NullWidget) {}
+	explicit FDetailWidgetDecl(FDetailWidgetRow& InParentDecl)
+		: ParentDecl(InParentDecl), Widget(SNullWidget::NullWidget)
+	{
+	}
 
 	FDetailWidgetRow& operator[](const TSharedRef<SWidget>& InWidget)
 	{

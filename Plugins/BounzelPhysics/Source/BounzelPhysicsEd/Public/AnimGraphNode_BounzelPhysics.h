@@ -64,7 +64,8 @@ public:
 	virtual void PostLoad() override;
 	virtual void PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent) override;
 	virtual FText GetNodeTitle(ENodeTitleType::Type TitleType) const override;
-	virtual void ValidateAnimNodePostCompile(FCompilerResultsLog& MessageLog, UAnimBlueprintGeneratedClass* CompiledClass, int32 CompiledNodeIndex) override;
+	virtual void ValidateAnimNodePostCompile(FCompilerResultsLog& MessageLog,
+		UAnimBlueprintGeneratedClass* CompiledClass, int32 CompiledNodeIndex) override;
 	virtual FEditorModeID GetEditorMode() const override;
 	virtual void CopyNodeDataToPreviewNode(FAnimNode_Base* InPreviewNode) override;
 	virtual void CustomizeDetails(IDetailLayoutBuilder& DetailBuilder) override;

@@ -10,7 +10,10 @@
 class PROPERTYEDITOR_API FTestDetailCategoryBuilder : public IDetailCategoryBuilder
 {
 public:
-	FTestDetailCategoryBuilder(FName InName, int32 InSortOrder) : Name(InName), DisplayName(FText::FromName(InName)), SortOrder(InSortOrder) {}
+	FTestDetailCategoryBuilder(FName InName, int32 InSortOrder)
+		: Name(InName), DisplayName(FText::FromName(InName)), SortOrder(InSortOrder)
+	{
+	}
 
 	virtual FDetailWidgetRow& AddCustomRow(const FText& FilterString, bool bForAdvanced = false) override;
 	virtual void SetSortOrder(int32 InSortOrder) override { SortOrder = InSortOrder; }
@@ -37,10 +40,17 @@ public:
 	 */
 	explicit FTestDetailLayoutBuilder(UObject* InObject);
 
-	virtual IDetailCategoryBuilder& EditCategory(FName CategoryName, const FText& NewLocalizedDisplayName = FText::GetEmpty(),
+	virtual IDetailCategoryBuilder& EditCategory(FName CategoryName,
+		const FText& NewLocalizedDisplayName = FText::GetEmpty(),
 		ECategoryPriority::Type CategoryType = ECategoryPriority::Default) override;
-	virtual void SortCategories(const FOnCategorySortOrderFunction& SortFunction) override { SortFunctions.Add(SortFunction); }
-	virtual void GetObjectsBeingCustomized(TArray<TWeakObjectPtr<UObject>>& OutObjects) const override { OutObjects = { Object }; }
+	virtual void SortCategories(const FOnCategorySortOrderFunction& SortFunction) override
+	{
+		SortFunctions.Add(SortFunction);
+	}
+	virtual void GetObjectsBeingCustomized(TArray<TWeakObjectPtr<UObject>>& OutObjects) const override
+	{
+		OutObjects = {Object};
+	}
 
 	/** Runs the sort functions over the panel's categories, as the panel does once the customization is done. */
 	void Finish();

@@ -15,7 +15,8 @@ namespace
 	}
 }
 
-TSharedRef<FTokenizedMessage> FCompilerResultsLog::AddTokenizedMessage(EMessageSeverity::Type Severity, const TCHAR* Format, std::initializer_list<const UObject*> Objects)
+TSharedRef<FTokenizedMessage> FCompilerResultsLog::AddTokenizedMessage(EMessageSeverity::Type Severity,
+	const TCHAR* Format, std::initializer_list<const UObject*> Objects)
 {
 	TSharedRef<FTokenizedMessage> Message = FTokenizedMessage::Create(Severity);
 	const FString Text(Format);

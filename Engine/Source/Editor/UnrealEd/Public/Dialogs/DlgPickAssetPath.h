@@ -11,7 +11,8 @@ class UNREALED_API SDlgPickAssetPath : public SCompoundWidget
 public:
 	SLATE_BEGIN_ARGS(SDlgPickAssetPath)
 		: _AllowReadOnlyFolders(false)
-		{}
+		{
+		}
 		SLATE_ARGUMENT(FText, Title)
 		SLATE_ARGUMENT(FText, DefaultAssetPath)
 		SLATE_ARGUMENT(bool, AllowReadOnlyFolders)

@@ -17,23 +17,24 @@ public:
 	TSharedRef<FTokenizedMessage> Error(const TCHAR* Format, ArgTypes... Args)
 	{
 		++NumErrors;
-		return AddTokenizedMessage(EMessageSeverity::Error, Format, { Args... });
+		return AddTokenizedMessage(EMessageSeverity::Error, Format, {Args...});
 	}
 
 	template <typename... ArgTypes>
 	TSharedRef<FTokenizedMessage> Warning(const TCHAR* Format, ArgTypes... Args)
 	{
 		++NumWarnings;
-		return AddTokenizedMessage(EMessageSeverity::Warning, Format, { Args... });
+		return AddTokenizedMessage(EMessageSeverity::Warning, Format, {Args...});
 	}
 
 	template <typename... ArgTypes>
 	TSharedRef<FTokenizedMessage> Note(const TCHAR* Format, ArgTypes... Args)
 	{
-		return AddTokenizedMessage(EMessageSeverity::Info, Format, { Args... });
+		return AddTokenizedMessage(EMessageSeverity::Info, Format, {Args...});
 	}
 
 private:
 	/** Splits Format at each "@@" and puts a link to the next object there. */
-	TSharedRef<FTokenizedMessage> AddTokenizedMessage(EMessageSeverity::Type Severity, const TCHAR* Format, std::initializer_list<const UObject*> Objects);
+	TSharedRef<FTokenizedMessage> AddTokenizedMessage(EMessageSeverity::Type Severity, const TCHAR* Format,
+		std::initializer_list<const UObject*> Objects);
 };

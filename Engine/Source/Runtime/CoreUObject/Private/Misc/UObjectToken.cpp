@@ -6,6 +6,8 @@ TSharedRef<FUObjectToken> FUObjectToken::Create(const UObject* InObject, const F
 {
 	TSharedRef<FUObjectToken> Token = MakeShared<FUObjectToken>();
 	Token->ObjectBeingReferenced = const_cast<UObject*>(InObject);
-	Token->CachedText = !InLabelText.IsEmpty() ? InLabelText : FText::FromString(InObject ? InObject->GetName() : FString(TEXT("None")));
+	Token->CachedText = !InLabelText.IsEmpty()
+		? InLabelText
+		: FText::FromString(InObject ? InObject->GetName() : FString(TEXT("None")));
 	return Token;
 }

@@ -7,7 +7,10 @@
 /** One cached text per title type of a node. */
 struct FNodeTitleTextTable
 {
-	bool IsTitleCached(ENodeTitleType::Type TitleType, const UObject* Owner) const { return CachedNodeTitles[TitleType].bCached; }
+	bool IsTitleCached(ENodeTitleType::Type TitleType, const UObject* Owner) const
+	{
+		return CachedNodeTitles[TitleType].bCached;
+	}
 	void SetCachedTitle(ENodeTitleType::Type TitleType, const FText& InText, const UObject* Owner) const
 	{
 		CachedNodeTitles[TitleType].Text = InText;

@@ -35,6 +35,7 @@ namespace
 	};
 
 	using FDebugSwitch = bool UAnimGraphNode_BounzelPhysics::*;
+	using FExportOperation = void (UAnimGraphNode_BounzelPhysics::*)();
 
 	struct FDebugToggle
 	{
@@ -53,83 +54,85 @@ namespace
 	const TArray<FDebugToggleGroup>& GetDebugToggleGroups()
 	{
 		static const TArray<FDebugToggleGroup> Groups = {
-			{ TEXT("Common"),
+			{TEXT("Common"),
 				{
-					{ TEXT("Bone"), 0, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawBone },
-					{ TEXT("Length Rate"), 1, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugBoneLengthRate },
-					{ TEXT("Limit Angle"), 2, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawLimitAngle },
-				} },
-			{ TEXT("Collision"),
+					{TEXT("Bone"), 0, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawBone},
+					{TEXT("Length Rate"), 1, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugBoneLengthRate},
+					{TEXT("Limit Angle"), 2, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawLimitAngle},
+				}},
+			{TEXT("Collision"),
 				{
-					{ TEXT("Sphere"), 0, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawSphereLimit },
-					{ TEXT("Capsule"), 1, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawCapsuleLimit },
-					{ TEXT("Box"), 2, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawBoxLimit },
-					{ TEXT("Plane"), 0, 1, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawPlanerLimit },
-				} },
-			{ TEXT("Advanced"),
+					{TEXT("Sphere"), 0, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawSphereLimit},
+					{TEXT("Capsule"), 1, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawCapsuleLimit},
+					{TEXT("Box"), 2, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawBoxLimit},
+					{TEXT("Plane"), 0, 1, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawPlanerLimit},
+				}},
+			{TEXT("Advanced"),
 				{
-					{ TEXT("Sync Bone"), 0, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawSyncBone },
-					{ TEXT("Bone Constraint"), 1, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawBoneConstraint },
-					{ TEXT("External Force"), 2, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawExternalForce },
-				} },
+					{TEXT("Sync Bone"), 0, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawSyncBone},
+					{TEXT("Bone Constraint"), 1, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawBoneConstraint},
+					{TEXT("External Force"), 2, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawExternalForce},
+				}},
 		};
 		return Groups;
 	}
 
-	FSlateFontInfo GetButtonFont()
+	TSharedRef<SWidget> MakeLabel(const TCHAR* Text)
 	{
-		return FCoreStyle::GetDefaultFontStyle(TEXT("Regular"), 9);
+		return SNew(STextBlock).Text(FText::FromString(Text)).Font(FCoreStyle::GetDefaultFontStyle(TEXT("Regular"), 9));
 	}
 
 	TSharedRef<SWidget> MakeGroupHeader(const TCHAR* GroupName)
 	{
-		return SNew(SHorizontalBox)
-			+ SHorizontalBox::Slot().FillWidth(0.01f).VAlign(VAlign_Center)[SNew(SSeparator)]
-			+ SHorizontalBox::Slot().AutoWidth().VAlign(VAlign_Center)[SNew(STextBlock).Text(FText::FromString(GroupName)).Font(GetButtonFont())]
-			+ SHorizontalBox::Slot().FillWidth(0.9f).VAlign(VAlign_Center)[SNew(SSeparator)];
+		const TSharedRef<SHorizontalBox> Header = SNew(SHorizontalBox);
+		Header->AddSlot().FillWidth(0.01f).VAlign(VAlign_Center)[SNew(SSeparator)];
+		Header->AddSlot().AutoWidth().VAlign(VAlign_Center)[MakeLabel(GroupName)];
+		Header->AddSlot().FillWidth(0.9f).VAlign(VAlign_Center)[SNew(SSeparator)];
+		return Header;
 	}
 
 	// The panel can outlive the node (a node deleted while shown), so the button holds it weakly.
-	TSharedRef<SWidget> MakeDebugToggleButton(const TWeakObjectPtr<UAnimGraphNode_BounzelPhysics>& WeakNode, const FDebugToggle& Toggle)
+	TSharedRef<SWidget> MakeDebugToggleButton(const TWeakObjectPtr<UAnimGraphNode_BounzelPhysics>& WeakNode,
+		const FDebugToggle& Toggle)
 	{
 		const FDebugSwitch Switch = Toggle.Switch;
+		const TAttribute<FSlateColor> Color = TAttribute<FSlateColor>::CreateLambda([WeakNode, Switch]()
+		{
+			const UAnimGraphNode_BounzelPhysics* GraphNode = WeakNode.Get();
+			if (!GraphNode)
+			{
+				return FSlateColor::UseForeground();
+			}
+			return FAppStyle::GetSlateColor(GraphNode->*Switch ? TEXT("Colors.AccentGreen") : TEXT("Colors.AccentRed"));
+		});
+		const FOnClicked OnClicked = FOnClicked::CreateLambda([WeakNode, Switch]()
+		{
+			// Only what the viewport draws changes: no undo step, no property notification.
+			if (UAnimGraphNode_BounzelPhysics* GraphNode = WeakNode.Get())
+			{
+				GraphNode->*Switch = !(GraphNode->*Switch);
+			}
+			return FReply::Handled();
+		});
 		return SNew(SButton)
 			.HAlign(HAlign_Center)
-			.ButtonColorAndOpacity(TAttribute<FSlateColor>::CreateLambda([WeakNode, Switch]()
-			{
-				const UAnimGraphNode_BounzelPhysics* GraphNode = WeakNode.Get();
-				if (!GraphNode)
-				{
-					return FSlateColor::UseForeground();
-				}
-				return FAppStyle::GetSlateColor(GraphNode->*Switch ? TEXT("Colors.AccentGreen") : TEXT("Colors.AccentRed"));
-			}))
-			.OnClicked(FOnClicked::CreateLambda([WeakNode, Switch]()
-			{
-				// Only what the viewport draws changes: no undo step, no property notification.
-				if (UAnimGraphNode_BounzelPhysics* GraphNode = WeakNode.Get())
-				{
-					GraphNode->*Switch = !(GraphNode->*Switch);
-				}
-				return FReply::Handled();
-			}))
-			[
-				SNew(STextBlock).Text(FText::FromString(Toggle.Label)).Font(GetButtonFont())
-			];
+			.ButtonColorAndOpacity(Color)
+			.OnClicked(OnClicked)[MakeLabel(Toggle.Label)];
 	}
 
-	TSharedRef<SWidget> MakeToolButton(const TCHAR* Label, TFunction<void()> OnClick)
+	// Runs Export on the node while it still exists.
+	TSharedRef<SWidget> MakeExportButton(const TWeakObjectPtr<UAnimGraphNode_BounzelPhysics>& WeakNode,
+		const TCHAR* Label, FExportOperation Export)
 	{
-		return SNew(SButton)
-			.HAlign(HAlign_Center)
-			.OnClicked(FOnClicked::CreateLambda([OnClick]()
+		const FOnClicked OnClicked = FOnClicked::CreateLambda([WeakNode, Export]()
+		{
+			if (UAnimGraphNode_BounzelPhysics* GraphNode = WeakNode.Get())
 			{
-				OnClick();
-				return FReply::Handled();
-			}))
-			[
-				SNew(STextBlock).Text(FText::FromString(Label)).Font(GetButtonFont())
-			];
+				(GraphNode->*Export)();
+			}
+			return FReply::Handled();
+		});
+		return SNew(SButton).HAlign(HAlign_Center).OnClicked(OnClicked)[MakeLabel(Label)];
 	}
 }
 
@@ -156,32 +159,12 @@ void UAnimGraphNode_BounzelPhysics::CustomizeDetailTools(IDetailLayoutBuilder& D
 {
 	IDetailCategoryBuilder& Category = DetailBuilder.EditCategory(TEXT("Bounzel Physics Tools"));
 	const TWeakObjectPtr<UAnimGraphNode_BounzelPhysics> WeakNode(this);
-	Category.AddCustomRow(LOCTEXT("BounzelPhysics", "BounzelPhysicsTools"))
-		.WholeRowContent()
-		[
-			SNew(SUniformGridPanel)
-			.SlotPadding(FMargin(2.0f, 0.0f))
-			+ SUniformGridPanel::Slot(0, 0)
-			[
-				MakeToolButton(TEXT("Export Limits"), [WeakNode]()
-				{
-					if (UAnimGraphNode_BounzelPhysics* GraphNode = WeakNode.Get())
-					{
-						GraphNode->ExportLimitsDataAsset();
-					}
-				})
-			]
-			+ SUniformGridPanel::Slot(1, 0)
-			[
-				MakeToolButton(TEXT("Export BoneConstraints"), [WeakNode]()
-				{
-					if (UAnimGraphNode_BounzelPhysics* GraphNode = WeakNode.Get())
-					{
-						GraphNode->ExportBoneConstraintsDataAsset();
-					}
-				})
-			]
-		];
+	const TSharedRef<SUniformGridPanel> Grid = SNew(SUniformGridPanel).SlotPadding(FMargin(2.0f, 0.0f));
+	const FExportOperation ExportLimits = &UAnimGraphNode_BounzelPhysics::ExportLimitsDataAsset;
+	const FExportOperation ExportBoneConstraints = &UAnimGraphNode_BounzelPhysics::ExportBoneConstraintsDataAsset;
+	Grid->AddSlot(0, 0)[MakeExportButton(WeakNode, TEXT("Export Limits"), ExportLimits)];
+	Grid->AddSlot(1, 0)[MakeExportButton(WeakNode, TEXT("Export BoneConstraints"), ExportBoneConstraints)];
+	Category.AddCustomRow(LOCTEXT("BounzelPhysics", "BounzelPhysicsTools")).WholeRowContent()[Grid];
 }
 
 void UAnimGraphNode_BounzelPhysics::CustomizeDetailDebugVisualizations(IDetailLayoutBuilder& DetailBuilder)

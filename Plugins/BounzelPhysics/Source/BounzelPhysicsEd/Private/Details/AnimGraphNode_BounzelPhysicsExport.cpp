@@ -41,22 +41,26 @@ namespace
 	bool DoesAssetExist(const FString& PackageName, const FString& AssetName)
 	{
 		const UPackage* Package = FindPackage(nullptr, *PackageName);
-		return (Package && StaticFindObject(UObject::StaticClass(), const_cast<UPackage*>(Package), *AssetName) != nullptr)
+		return (Package
+				   && StaticFindObject(UObject::StaticClass(), const_cast<UPackage*>(Package), *AssetName) != nullptr)
 			|| FPackageName::DoesPackageExist(PackageName);
 	}
 }
 
-UPackage* UAnimGraphNode_BounzelPhysics::CreateExportPackage(FString DialogTitle, FString Suffix, FString& OutAssetName) const
+UPackage* UAnimGraphNode_BounzelPhysics::CreateExportPackage(FString DialogTitle, FString Suffix,
+	FString& OutAssetName) const
 {
 	const UAnimBlueprint* AnimBlueprint = GetAnimBlueprint();
-	const FString BasePackageName = (AnimBlueprint ? static_cast<const UObject*>(AnimBlueprint) : this)->GetOutermost()->GetName();
+	const FString BasePackageName =
+		(AnimBlueprint ? static_cast<const UObject*>(AnimBlueprint) : this)->GetOutermost()->GetName();
 	FString DefaultPackageName;
 	FString DefaultAssetName;
-	FAssetToolsModule::GetModule().Get().CreateUniqueAssetName(BasePackageName, Suffix, DefaultPackageName, DefaultAssetName);
+	FAssetToolsModule::GetModule().Get().CreateUniqueAssetName(BasePackageName, Suffix, DefaultPackageName,
+		DefaultAssetName);
 
 	const TSharedRef<SDlgPickAssetPath> Dialog = SNew(SDlgPickAssetPath)
-		.Title(FText::FromString(DialogTitle))
-		.DefaultAssetPath(FText::FromString(DefaultPackageName));
+													 .Title(FText::FromString(DialogTitle))
+													 .DefaultAssetPath(FText::FromString(DefaultPackageName));
 	if (Dialog->ShowModal() == EAppReturnType::Cancel)
 	{
 		return nullptr;
@@ -68,7 +72,9 @@ UPackage* UAnimGraphNode_BounzelPhysics::CreateExportPackage(FString DialogTitle
 	if (DoesAssetExist(PackageName, AssetName))
 	{
 		FMessageDialog::Open(EAppMsgType::Ok,
-			FText::Format(LOCTEXT("ExportAssetExists", "An asset already exists at {0}. Choose another name to export to."), FText::FromString(PackageName)));
+			FText::Format(LOCTEXT("ExportAssetExists",
+							  "An asset already exists at {0}. Choose another name to export to."),
+				FText::FromString(PackageName)));
 		return nullptr;
 	}
 	OutAssetName = AssetName;
@@ -78,8 +84,10 @@ UPackage* UAnimGraphNode_BounzelPhysics::CreateExportPackage(FString DialogTitle
 void UAnimGraphNode_BounzelPhysics::ExportLimitsDataAsset()
 {
 	FString AssetName;
-	UBounzelPhysicsLimitsDataAsset* Asset = NewExportAsset<UBounzelPhysicsLimitsDataAsset>(
-		CreateExportPackage(TEXT("Choose Location for Collision Data Asset"), TEXT("_Collision"), AssetName), AssetName);
+	UBounzelPhysicsLimitsDataAsset* Asset = NewExportAsset<
+		UBounzelPhysicsLimitsDataAsset>(CreateExportPackage(TEXT("Choose Location for Collision Data Asset"),
+											TEXT("_Collision"), AssetName),
+		AssetName);
 	if (!Asset)
 	{
 		return;
@@ -88,19 +96,24 @@ void UAnimGraphNode_BounzelPhysics::ExportLimitsDataAsset()
 	Asset->CapsuleLimits = CopyAsDataAssetLimits(Node.CapsuleLimits);
 	Asset->BoxLimits = CopyAsDataAssetLimits(Node.BoxLimits);
 	Asset->PlanarLimits = CopyAsDataAssetLimits(Node.PlanarLimits);
-	FinishExport(Asset, FText::Format(LOCTEXT("ExportedLimitsDataAsset", "Exposted Limits Data Asset: {0}"), FText::FromString(AssetName)));
+	FinishExport(Asset,
+		FText::Format(LOCTEXT("ExportedLimitsDataAsset", "Exposted Limits Data Asset: {0}"),
+			FText::FromString(AssetName)));
 }
 
 void UAnimGraphNode_BounzelPhysics::ExportBoneConstraintsDataAsset()
 {
 	FString AssetName;
 	UBounzelPhysicsBoneConstraintsDataAsset* Asset = NewExportAsset<UBounzelPhysicsBoneConstraintsDataAsset>(
-		CreateExportPackage(TEXT("Choose Location for BoneConstraints Data Asset"), TEXT("_BoneConstraint"), AssetName), AssetName);
+		CreateExportPackage(TEXT("Choose Location for BoneConstraints Data Asset"), TEXT("_BoneConstraint"), AssetName),
+		AssetName);
 	if (!Asset)
 	{
 		return;
 	}
-	FinishExport(Asset, FText::Format(LOCTEXT("ExportedBoneConstraintsDataAsset", "Exposted BoneConstraints Data Asset: {0}"), FText::FromString(AssetName)));
+	FinishExport(Asset,
+		FText::Format(LOCTEXT("ExportedBoneConstraintsDataAsset", "Exposted BoneConstraints Data Asset: {0}"),
+			FText::FromString(AssetName)));
 }
 
 void UAnimGraphNode_BounzelPhysics::FinishExport(UObject* CreatedAsset, const FText& Message) const

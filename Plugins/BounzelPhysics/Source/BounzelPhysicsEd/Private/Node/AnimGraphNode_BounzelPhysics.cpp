@@ -56,13 +56,17 @@ FText UAnimGraphNode_BounzelPhysics::GetNodeTitle(ENodeTitleType::Type TitleType
 	Args.Add(TEXT("Tag"), FText::FromName(TagName));
 	// Rebuilt on every call, so a changed root bone or tag shows at the next redraw.
 	const FText Title = TagName != NAME_None
-		? FText::Format(LOCTEXT("AnimGraphNode_BounzelPhysics_Title", "{ControllerDescription}\nRoot: {RootBoneName}\nTag:  {Tag} "), Args)
-		: FText::Format(LOCTEXT("AnimGraphNode_BounzelPhysics_Title", "{ControllerDescription}\nRoot: {RootBoneName}"), Args);
+		? FText::Format(LOCTEXT("AnimGraphNode_BounzelPhysics_Title",
+							"{ControllerDescription}\nRoot: {RootBoneName}\nTag:  {Tag} "),
+			  Args)
+		: FText::Format(LOCTEXT("AnimGraphNode_BounzelPhysics_Title", "{ControllerDescription}\nRoot: {RootBoneName}"),
+			  Args);
 	CachedNodeTitles.SetCachedTitle(TitleType, Title, this);
 	return CachedNodeTitles[TitleType];
 }
 
-void UAnimGraphNode_BounzelPhysics::ValidateAnimNodePostCompile(FCompilerResultsLog& MessageLog, UAnimBlueprintGeneratedClass* CompiledClass, int32 CompiledNodeIndex)
+void UAnimGraphNode_BounzelPhysics::ValidateAnimNodePostCompile(FCompilerResultsLog& MessageLog,
+	UAnimBlueprintGeneratedClass* CompiledClass, int32 CompiledNodeIndex)
 {
 	Super::ValidateAnimNodePostCompile(MessageLog, CompiledClass, CompiledNodeIndex);
 	const USkeleton* TargetSkeleton = CompiledClass ? CompiledClass->TargetSkeleton.Get() : nullptr;
@@ -75,7 +79,8 @@ void UAnimGraphNode_BounzelPhysics::ValidateAnimNodePostCompile(FCompilerResults
 		}
 		return;
 	}
-	const bool bRootExcluded = Node.ExcludeBones.ContainsByPredicate([this](const FBoneReference& Bone) { return Bone.BoneName == Node.RootBone.BoneName; });
+	const bool bRootExcluded = Node.ExcludeBones.ContainsByPredicate(
+		[this](const FBoneReference& Bone) { return Bone.BoneName == Node.RootBone.BoneName; });
 	if (bRootExcluded)
 	{
 		MessageLog.Warning(TEXT("@@ ExcludeBones should NOT has RootBone."), this);

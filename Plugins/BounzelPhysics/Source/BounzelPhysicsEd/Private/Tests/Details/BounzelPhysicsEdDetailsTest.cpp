@@ -2,6 +2,7 @@
 #include "Misc/AutomationTest.h"
 #include "Styling/AppStyle.h"
 #include "Testing/DetailLayoutBuilderTesting.h"
+#include "Testing/DlgPickAssetPathScript.h"
 #include "Testing/SlateTestDriver.h"
 #include "UObject/Package.h"
 #include "Widgets/Input/SButton.h"
@@ -21,7 +22,8 @@ namespace BounzelPhysicsEd::DetailsTest
 	}
 
 	/** The grid cell (column, row) of the button labelled Label, and which grid of the row holds it. */
-	bool FindGridCell(const TSharedRef<SWidget>& Root, const FString& Label, int32& OutGrid, int32& OutColumn, int32& OutRow)
+	bool FindGridCell(const TSharedRef<SWidget>& Root, const FString& Label, int32& OutGrid, int32& OutColumn,
+		int32& OutRow)
 	{
 		const TArray<TSharedRef<SUniformGridPanel>> Grids = FSlateTestDriver::FindAllOfType<SUniformGridPanel>(Root);
 		for (int32 GridIndex = 0; GridIndex < Grids.Num(); ++GridIndex)
@@ -42,7 +44,8 @@ namespace BounzelPhysicsEd::DetailsTest
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsEdDetailsCategoryOrderTest, "BounzelPhysicsEd.Details.CategoryOrder", BounzelPhysicsEd::DetailsTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsEdDetailsCategoryOrderTest, "BounzelPhysicsEd.Details.CategoryOrder",
+	BounzelPhysicsEd::DetailsTest::Flags)
 
 bool FBounzelPhysicsEdDetailsCategoryOrderTest::RunTest(const FString& Parameters)
 {
@@ -52,7 +55,14 @@ bool FBounzelPhysicsEdDetailsCategoryOrderTest::RunTest(const FString& Parameter
 	GraphNode->CustomizeDetails(Panel);
 	Panel.Finish();
 	const TCHAR* const Expected[] = {
-		TEXT("Bounzel Physics Tools"), TEXT("Debug Visualization"), TEXT("Bones"), TEXT("Physics Settings"), TEXT("Limits"), TEXT("Force"), TEXT("Tag"), TEXT("Alpha"),
+		TEXT("Bounzel Physics Tools"),
+		TEXT("Debug Visualization"),
+		TEXT("Bones"),
+		TEXT("Physics Settings"),
+		TEXT("Limits"),
+		TEXT("Force"),
+		TEXT("Tag"),
+		TEXT("Alpha"),
 	};
 	for (int32 Index = 0; Index < UE_ARRAY_COUNT(Expected); ++Index)
 	{
@@ -71,7 +81,8 @@ bool FBounzelPhysicsEdDetailsCategoryOrderTest::RunTest(const FString& Parameter
 	const int32 OwnOrder = Seeded.EditCategory(TEXT("Custom")).GetSortOrder();
 	GraphNode->CustomizeDetails(Seeded);
 	Seeded.Finish();
-	const TArray<FName> Listed = { TEXT("Bounzel Physics Tools"), TEXT("Debug Visualization"), TEXT("Bones"), TEXT("Limits"), TEXT("Alpha") };
+	const TArray<FName> Listed = {TEXT("Bounzel Physics Tools"), TEXT("Debug Visualization"), TEXT("Bones"),
+		TEXT("Limits"), TEXT("Alpha")};
 	for (int32 Index = 0; Index < Listed.Num(); ++Index)
 	{
 		TestEqual(Listed[Index].ToString(), Seeded.FindCategory(Listed[Index])->GetSortOrder(), Index);
@@ -80,7 +91,8 @@ bool FBounzelPhysicsEdDetailsCategoryOrderTest::RunTest(const FString& Parameter
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsEdDetailsDebugTogglesTest, "BounzelPhysicsEd.Details.DebugToggles", BounzelPhysicsEd::DetailsTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsEdDetailsDebugTogglesTest, "BounzelPhysicsEd.Details.DebugToggles",
+	BounzelPhysicsEd::DetailsTest::Flags)
 
 bool FBounzelPhysicsEdDetailsDebugTogglesTest::RunTest(const FString& Parameters)
 {
@@ -101,16 +113,16 @@ bool FBounzelPhysicsEdDetailsDebugTogglesTest::RunTest(const FString& Parameters
 		bool UAnimGraphNode_BounzelPhysics::* Switch;
 	};
 	const FCase Cases[] = {
-		{ TEXT("Bone"), 0, 0, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawBone },
-		{ TEXT("Length Rate"), 0, 1, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugBoneLengthRate },
-		{ TEXT("Limit Angle"), 0, 2, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawLimitAngle },
-		{ TEXT("Sphere"), 1, 0, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawSphereLimit },
-		{ TEXT("Capsule"), 1, 1, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawCapsuleLimit },
-		{ TEXT("Box"), 1, 2, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawBoxLimit },
-		{ TEXT("Plane"), 1, 0, 1, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawPlanerLimit },
-		{ TEXT("Sync Bone"), 2, 0, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawSyncBone },
-		{ TEXT("Bone Constraint"), 2, 1, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawBoneConstraint },
-		{ TEXT("External Force"), 2, 2, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawExternalForce },
+		{TEXT("Bone"), 0, 0, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawBone},
+		{TEXT("Length Rate"), 0, 1, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugBoneLengthRate},
+		{TEXT("Limit Angle"), 0, 2, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawLimitAngle},
+		{TEXT("Sphere"), 1, 0, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawSphereLimit},
+		{TEXT("Capsule"), 1, 1, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawCapsuleLimit},
+		{TEXT("Box"), 1, 2, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawBoxLimit},
+		{TEXT("Plane"), 1, 0, 1, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawPlanerLimit},
+		{TEXT("Sync Bone"), 2, 0, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawSyncBone},
+		{TEXT("Bone Constraint"), 2, 1, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawBoneConstraint},
+		{TEXT("External Force"), 2, 2, 0, &UAnimGraphNode_BounzelPhysics::bEnableDebugDrawExternalForce},
 	};
 	const FSlateColor Green = FAppStyle::GetSlateColor(TEXT("Colors.AccentGreen"));
 	const FSlateColor Red = FAppStyle::GetSlateColor(TEXT("Colors.AccentRed"));
@@ -119,7 +131,8 @@ bool FBounzelPhysicsEdDetailsDebugTogglesTest::RunTest(const FString& Parameters
 		int32 Grid = INDEX_NONE;
 		int32 Column = INDEX_NONE;
 		int32 GridRow = INDEX_NONE;
-		if (!TestTrue(FString(Case.Label) + TEXT(" is in a grid"), FindGridCell(Row, Case.Label, Grid, Column, GridRow)))
+		if (!TestTrue(FString(Case.Label) + TEXT(" is in a grid"),
+				FindGridCell(Row, Case.Label, Grid, Column, GridRow)))
 		{
 			continue;
 		}
@@ -128,15 +141,18 @@ bool FBounzelPhysicsEdDetailsDebugTogglesTest::RunTest(const FString& Parameters
 		TestEqual(FString(Case.Label) + TEXT(": row"), GridRow, Case.Row);
 
 		const TSharedRef<SWidget> Button = FSlateTestDriver::FindWithText<SButton>(Row, Case.Label).ToSharedRef();
-		TestTrue(FString(Case.Label) + TEXT(": green while on"), GraphNode->*Case.Switch && FSlateTestDriver::ReadColor(Button) == Green);
+		TestTrue(FString(Case.Label) + TEXT(": green while on"),
+			GraphNode->*Case.Switch && FSlateTestDriver::ReadColor(Button) == Green);
 		TestTrue(FString(Case.Label) + TEXT(": clicked"), FSlateTestDriver::Click(Button));
-		TestTrue(FString(Case.Label) + TEXT(": red once off"), !(GraphNode->*Case.Switch) && FSlateTestDriver::ReadColor(Button) == Red);
+		TestTrue(FString(Case.Label) + TEXT(": red once off"),
+			!(GraphNode->*Case.Switch) && FSlateTestDriver::ReadColor(Button) == Red);
 		FSlateTestDriver::Click(Button);
-		TestTrue(FString(Case.Label) + TEXT(": green again"), GraphNode->*Case.Switch && FSlateTestDriver::ReadColor(Button) == Green);
+		TestTrue(FString(Case.Label) + TEXT(": green again"),
+			GraphNode->*Case.Switch && FSlateTestDriver::ReadColor(Button) == Green);
 	}
 	TestFalse(TEXT("toggling leaves the Blueprint unmodified"), Package->IsDirty());
 
-	const TArray<FString> Headers = { TEXT("Common"), TEXT("Collision"), TEXT("Advanced") };
+	const TArray<FString> Headers = {TEXT("Common"), TEXT("Collision"), TEXT("Advanced")};
 	for (const FString& Header : Headers)
 	{
 		TestTrue(Header + TEXT(" header"), FSlateTestDriver::FindWithText(Row, Header).IsValid());
@@ -150,7 +166,8 @@ bool FBounzelPhysicsEdDetailsDebugTogglesTest::RunTest(const FString& Parameters
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsEdDetailsToolsTest, "BounzelPhysicsEd.Details.ToolButtons", BounzelPhysicsEd::DetailsTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsEdDetailsToolsTest, "BounzelPhysicsEd.Details.ToolButtons",
+	BounzelPhysicsEd::DetailsTest::Flags)
 
 bool FBounzelPhysicsEdDetailsToolsTest::RunTest(const FString& Parameters)
 {
@@ -159,7 +176,9 @@ bool FBounzelPhysicsEdDetailsToolsTest::RunTest(const FString& Parameters)
 	FTestDetailLayoutBuilder Panel(GraphNode);
 	GraphNode->CustomizeDetails(Panel);
 	const TSharedRef<SWidget> Row = GetOnlyRowWidget(Panel, TEXT("Bounzel Physics Tools"));
-	TestEqual(TEXT("filter text"), Panel.FindCategory(TEXT("Bounzel Physics Tools"))->GetCustomRows()[0]->FilterTextString.ToString(), FString(TEXT("BounzelPhysicsTools")));
+	TestEqual(TEXT("filter text"),
+		Panel.FindCategory(TEXT("Bounzel Physics Tools"))->GetCustomRows()[0]->FilterTextString.ToString(),
+		FString(TEXT("BounzelPhysicsTools")));
 	const TSharedPtr<SUniformGridPanel> Grid = FSlateTestDriver::FindByType<SUniformGridPanel>(Row);
 	if (!TestTrue(TEXT("grid"), Grid.IsValid()))
 	{
@@ -169,8 +188,28 @@ bool FBounzelPhysicsEdDetailsToolsTest::RunTest(const FString& Parameters)
 	int32 GridIndex = INDEX_NONE;
 	int32 Column = INDEX_NONE;
 	int32 GridRow = INDEX_NONE;
-	TestTrue(TEXT("Export Limits at (0, 0)"), FindGridCell(Row, TEXT("Export Limits"), GridIndex, Column, GridRow) && Column == 0 && GridRow == 0);
-	TestTrue(TEXT("Export BoneConstraints at (1, 0)"), FindGridCell(Row, TEXT("Export BoneConstraints"), GridIndex, Column, GridRow) && Column == 1 && GridRow == 0);
+	TestTrue(TEXT("Export Limits at (0, 0)"),
+		FindGridCell(Row, TEXT("Export Limits"), GridIndex, Column, GridRow) && Column == 0 && GridRow == 0);
+	TestTrue(TEXT("Export BoneConstraints at (1, 0)"),
+		FindGridCell(Row, TEXT("Export BoneConstraints"), GridIndex, Column, GridRow) && Column == 1 && GridRow == 0);
+
+	// Each button asks where to export to (the dialogs are cancelled); once the node is gone, nothing is asked.
+	FDlgPickAssetPathScript::Reset();
+	TestTrue(TEXT("Export Limits clicked"), FSlateTestDriver::ClickButton(Row, TEXT("Export Limits")));
+	TestTrue(TEXT("Export BoneConstraints clicked"),
+		FSlateTestDriver::ClickButton(Row, TEXT("Export BoneConstraints")));
+	const TArray<FShownPickAssetPathDialog> Dialogs = FDlgPickAssetPathScript::GetShown();
+	if (TestEqual(TEXT("dialogs"), Dialogs.Num(), 2))
+	{
+		TestEqual(TEXT("limits dialog"), Dialogs[0].Title.ToString(),
+			FString(TEXT("Choose Location for Collision Data Asset")));
+		TestEqual(TEXT("constraints dialog"), Dialogs[1].Title.ToString(),
+			FString(TEXT("Choose Location for BoneConstraints Data Asset")));
+	}
+	GraphNode->MarkAsGarbage();
+	FSlateTestDriver::ClickButton(Row, TEXT("Export Limits"));
+	TestEqual(TEXT("no dialog without a node"), FDlgPickAssetPathScript::GetShown().Num(), 2);
+	FDlgPickAssetPathScript::Reset();
 	return true;
 }
 

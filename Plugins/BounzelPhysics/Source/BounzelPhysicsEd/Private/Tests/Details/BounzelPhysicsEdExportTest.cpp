@@ -44,8 +44,9 @@ namespace BounzelPhysicsEd::ExportTest
 		{
 			FDlgPickAssetPathScript::Reset();
 			FMessageDialogScript::Reset();
-			for (const TCHAR* PackageName : { TEXT("/BounzelEdExport/Characters/ABP_Hero"), TEXT("/BounzelEdExport/Shared/LA_Hero"),
-					 TEXT("/BounzelEdExport/Shared/BC_Hero"), TEXT("/BounzelEdExport/Characters/ABP_Hero_Collision") })
+			for (const TCHAR* PackageName :
+				{TEXT("/BounzelEdExport/Characters/ABP_Hero"), TEXT("/BounzelEdExport/Shared/LA_Hero"),
+					TEXT("/BounzelEdExport/Shared/BC_Hero"), TEXT("/BounzelEdExport/Characters/ABP_Hero_Collision")})
 			{
 				Unload(PackageName);
 			}
@@ -65,17 +66,21 @@ namespace BounzelPhysicsEd::ExportTest
 		static bool Save(UObject* Asset)
 		{
 			UPackage* Package = Asset->GetOutermost();
-			return UPackage::SavePackage(Package, Asset, *FPackageName::LongPackageNameToFilename(Package->GetName(), FPackageName::GetAssetPackageExtension()),
+			return UPackage::SavePackage(Package, Asset,
+				*FPackageName::LongPackageNameToFilename(Package->GetName(), FPackageName::GetAssetPackageExtension()),
 				FSavePackageArgs());
 		}
 
 		TSharedPtr<SNotificationItem> GetLastNotification() const
 		{
-			const TArray<TSharedRef<SNotificationItem>>& Notifications = FSlateNotificationManager::Get().GetNotifications();
+			const TArray<TSharedRef<SNotificationItem>>& Notifications =
+				FSlateNotificationManager::Get().GetNotifications();
 			return Notifications.Num() > 0 ? TSharedPtr<SNotificationItem>(Notifications.Last()) : nullptr;
 		}
 
-		const FString ContentDir = FPaths::Combine(FPaths::ProjectIntermediateDir(), TEXT("BounzelPhysicsEdExport"), FGuid::NewGuid().ToString()) + TEXT("/");
+		const FString ContentDir = FPaths::Combine(FPaths::ProjectIntermediateDir(), TEXT("BounzelPhysicsEdExport"),
+									   FGuid::NewGuid().ToString())
+			+ TEXT("/");
 		UAnimBlueprint* Blueprint = nullptr;
 		UAnimGraphNode_BounzelPhysics* GraphNode = nullptr;
 	};
@@ -90,7 +95,8 @@ namespace BounzelPhysicsEd::ExportTest
 	}
 
 	template <typename LimitType>
-	void TestExportedLimits(FAutomationTestBase& Test, const FString& What, const TArray<LimitType>& Exported, const TArray<LimitType>& OnNode)
+	void TestExportedLimits(FAutomationTestBase& Test, const FString& What, const TArray<LimitType>& Exported,
+		const TArray<LimitType>& OnNode)
 	{
 		if (!Test.TestEqual(What + TEXT(": count"), Exported.Num(), OnNode.Num()))
 		{
@@ -101,24 +107,27 @@ namespace BounzelPhysicsEd::ExportTest
 			const FString Entry = FString::Printf(TEXT("%s[%d]"), *What, Index);
 			Test.TestEqual(Entry + TEXT(": GUID"), Exported[Index].Guid, OnNode[Index].Guid);
 			Test.TestEqual(Entry + TEXT(": source"), Exported[Index].SourceType, ECollisionSourceType::DataAsset);
-			Test.TestEqual(Entry + TEXT(": bone"), Exported[Index].DrivingBone.BoneName, OnNode[Index].DrivingBone.BoneName);
+			Test.TestEqual(Entry + TEXT(": bone"), Exported[Index].DrivingBone.BoneName,
+				OnNode[Index].DrivingBone.BoneName);
 			Test.TestEqual(Entry + TEXT(": offset"), Exported[Index].OffsetLocation, OnNode[Index].OffsetLocation);
 		}
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsEdExportLimitsTest, "BounzelPhysicsEd.Details.ExportLimits", BounzelPhysicsEd::ExportTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsEdExportLimitsTest, "BounzelPhysicsEd.Details.ExportLimits",
+	BounzelPhysicsEd::ExportTest::Flags)
 
 bool FBounzelPhysicsEdExportLimitsTest::RunTest(const FString& Parameters)
 {
 	using namespace BounzelPhysicsEd::ExportTest;
 	FExportFixture Fixture;
 	FAnimNode_BounzelPhysics& Node = Fixture.GraphNode->Node;
-	Node.SphericalLimits = { MakeLimit<FSphericalLimit>(TEXT("head"), FVector(1.0, 2.0, 3.0)), MakeLimit<FSphericalLimit>(TEXT("neck"), FVector(0.0, 0.0, 4.0)) };
+	Node.SphericalLimits = {MakeLimit<FSphericalLimit>(TEXT("head"), FVector(1.0, 2.0, 3.0)),
+		MakeLimit<FSphericalLimit>(TEXT("neck"), FVector(0.0, 0.0, 4.0))};
 	Node.SphericalLimits[1].Radius = 12.0f;
-	Node.CapsuleLimits = { MakeLimit<FCapsuleLimit>(TEXT("spine_03"), FVector(5.0, 0.0, 0.0)) };
-	Node.BoxLimits = { MakeLimit<FBoxLimit>(TEXT("pelvis"), FVector(0.0, 6.0, 0.0)) };
-	Node.PlanarLimits = { MakeLimit<FPlanarLimit>(TEXT("root"), FVector(0.0, 0.0, -7.0)) };
+	Node.CapsuleLimits = {MakeLimit<FCapsuleLimit>(TEXT("spine_03"), FVector(5.0, 0.0, 0.0))};
+	Node.BoxLimits = {MakeLimit<FBoxLimit>(TEXT("pelvis"), FVector(0.0, 6.0, 0.0))};
+	Node.PlanarLimits = {MakeLimit<FPlanarLimit>(TEXT("root"), FVector(0.0, 0.0, -7.0))};
 
 	// Cancelled: nothing is made and nothing is said.
 	FDlgPickAssetPathScript::AddCancel();
@@ -126,20 +135,26 @@ bool FBounzelPhysicsEdExportLimitsTest::RunTest(const FString& Parameters)
 	TArray<FShownPickAssetPathDialog> Dialogs = FDlgPickAssetPathScript::GetShown();
 	if (TestEqual(TEXT("dialog shown"), Dialogs.Num(), 1))
 	{
-		TestEqual(TEXT("dialog title"), Dialogs[0].Title.ToString(), FString(TEXT("Choose Location for Collision Data Asset")));
-		TestEqual(TEXT("default path beside the Blueprint"), Dialogs[0].DefaultAssetPath.ToString(), FString(TEXT("/BounzelEdExport/Characters/ABP_Hero_Collision")));
+		TestEqual(TEXT("dialog title"), Dialogs[0].Title.ToString(),
+			FString(TEXT("Choose Location for Collision Data Asset")));
+		TestEqual(TEXT("default path beside the Blueprint"), Dialogs[0].DefaultAssetPath.ToString(),
+			FString(TEXT("/BounzelEdExport/Characters/ABP_Hero_Collision")));
 	}
-	TestNull(TEXT("no package when cancelled"), FindPackage(nullptr, TEXT("/BounzelEdExport/Characters/ABP_Hero_Collision")));
+	TestNull(TEXT("no package when cancelled"),
+		FindPackage(nullptr, TEXT("/BounzelEdExport/Characters/ABP_Hero_Collision")));
 	TestFalse(TEXT("no notification when cancelled"), Fixture.GetLastNotification().IsValid());
 
 	IAssetRegistry& Registry = FModuleManager::LoadModuleChecked<FAssetRegistryModule>(TEXT("AssetRegistry")).Get();
 	TArray<UObject*> Announced;
-	const FDelegateHandle CreatedHandle = Registry.OnInMemoryAssetCreated().AddLambda([&Announced](UObject* Asset) { Announced.Add(Asset); });
+	const FDelegateHandle CreatedHandle =
+		Registry.OnInMemoryAssetCreated().AddLambda([&Announced](UObject* Asset) { Announced.Add(Asset); });
 	FDlgPickAssetPathScript::AddAnswer(TEXT("/BounzelEdExport/Shared/LA_Hero"));
 	Fixture.GraphNode->ExportLimitsDataAsset();
 	Registry.OnInMemoryAssetCreated().Remove(CreatedHandle);
 
-	UBounzelPhysicsLimitsDataAsset* Asset = FindObject<UBounzelPhysicsLimitsDataAsset>(FindPackage(nullptr, TEXT("/BounzelEdExport/Shared/LA_Hero")), TEXT("LA_Hero"));
+	UBounzelPhysicsLimitsDataAsset* Asset =
+		FindObject<UBounzelPhysicsLimitsDataAsset>(FindPackage(nullptr, TEXT("/BounzelEdExport/Shared/LA_Hero")),
+			TEXT("LA_Hero"));
 	if (!TestNotNull(TEXT("asset at the chosen path"), Asset))
 	{
 		return true;
@@ -160,12 +175,14 @@ bool FBounzelPhysicsEdExportLimitsTest::RunTest(const FString& Parameters)
 	const TSharedPtr<SNotificationItem> Notification = Fixture.GetLastNotification();
 	if (TestTrue(TEXT("notification"), Notification.IsValid()))
 	{
-		TestEqual(TEXT("notification text"), Notification->GetText().ToString(), FString(TEXT("Exposted Limits Data Asset: LA_Hero")));
+		TestEqual(TEXT("notification text"), Notification->GetText().ToString(),
+			FString(TEXT("Exposted Limits Data Asset: LA_Hero")));
 		TestEqual(TEXT("notification time"), Notification->GetInfo().ExpireDuration, 5.0f);
 		TestEqual(TEXT("link text"), Notification->GetHyperlinkText().ToString(), FString(TEXT("Open Created Asset")));
 		TestEqual(TEXT("success"), Notification->GetCompletionState(), SNotificationItem::CS_Success);
 		TestTrue(TEXT("link followed"), Notification->ClickHyperlink());
-		TestTrue(TEXT("the link opens the asset's editor"), GEditor->GetEditorSubsystem<UAssetEditorSubsystem>()->GetAllEditedAssets().Contains(Asset));
+		TestTrue(TEXT("the link opens the asset's editor"),
+			GEditor->GetEditorSubsystem<UAssetEditorSubsystem>()->GetAllEditedAssets().Contains(Asset));
 		GEditor->GetEditorSubsystem<UAssetEditorSubsystem>()->CloseAllEditorsForAsset(Asset);
 	}
 
@@ -175,8 +192,11 @@ bool FBounzelPhysicsEdExportLimitsTest::RunTest(const FString& Parameters)
 	FDlgPickAssetPathScript::AddAnswer(TEXT("/BounzelEdExport/Shared/LA_Hero"));
 	Fixture.GraphNode->ExportLimitsDataAsset();
 	TestEqual(TEXT("refused with a message"), FMessageDialogScript::GetShown().Num(), 1);
-	TestEqual(TEXT("no notification for a refused export"), FSlateNotificationManager::Get().GetNotifications().Num(), NotificationsBefore);
-	TestTrue(TEXT("the existing asset is kept"), FindObject<UBounzelPhysicsLimitsDataAsset>(Asset->GetOutermost(), TEXT("LA_Hero")) == Asset && Asset->SphericalLimits.Num() == 2);
+	TestEqual(TEXT("no notification for a refused export"), FSlateNotificationManager::Get().GetNotifications().Num(),
+		NotificationsBefore);
+	TestTrue(TEXT("the existing asset is kept"),
+		FindObject<UBounzelPhysicsLimitsDataAsset>(Asset->GetOutermost(), TEXT("LA_Hero")) == Asset
+			&& Asset->SphericalLimits.Num() == 2);
 
 	// Saved and loaded again, the asset holds what the node held.
 	const TArray<FSphericalLimit> ExportedSpheres = Asset->SphericalLimits;
@@ -186,7 +206,8 @@ bool FBounzelPhysicsEdExportLimitsTest::RunTest(const FString& Parameters)
 	}
 	GEditor->GetSelectedObjects()->DeselectAll();
 	FExportFixture::Unload(TEXT("/BounzelEdExport/Shared/LA_Hero"));
-	const UBounzelPhysicsLimitsDataAsset* Loaded = LoadObject<UBounzelPhysicsLimitsDataAsset>(nullptr, TEXT("/BounzelEdExport/Shared/LA_Hero.LA_Hero"));
+	const UBounzelPhysicsLimitsDataAsset* Loaded =
+		LoadObject<UBounzelPhysicsLimitsDataAsset>(nullptr, TEXT("/BounzelEdExport/Shared/LA_Hero.LA_Hero"));
 	if (TestNotNull(TEXT("loaded"), Loaded))
 	{
 		TestExportedLimits(*this, TEXT("loaded spheres"), Loaded->SphericalLimits, ExportedSpheres);
@@ -198,7 +219,8 @@ bool FBounzelPhysicsEdExportLimitsTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsEdExportEmptyLimitsTest, "BounzelPhysicsEd.Details.ExportNoLimits", BounzelPhysicsEd::ExportTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsEdExportEmptyLimitsTest, "BounzelPhysicsEd.Details.ExportNoLimits",
+	BounzelPhysicsEd::ExportTest::Flags)
 
 bool FBounzelPhysicsEdExportEmptyLimitsTest::RunTest(const FString& Parameters)
 {
@@ -212,15 +234,21 @@ bool FBounzelPhysicsEdExportEmptyLimitsTest::RunTest(const FString& Parameters)
 	const TArray<FShownPickAssetPathDialog> Dialogs = FDlgPickAssetPathScript::GetShown();
 	if (TestEqual(TEXT("dialog shown"), Dialogs.Num(), 1))
 	{
-		TestEqual(TEXT("unique default"), Dialogs[0].DefaultAssetPath.ToString(), FString(TEXT("/BounzelEdExport/Characters/ABP_Hero_Collision1")));
+		TestEqual(TEXT("unique default"), Dialogs[0].DefaultAssetPath.ToString(),
+			FString(TEXT("/BounzelEdExport/Characters/ABP_Hero_Collision1")));
 	}
-	const UBounzelPhysicsLimitsDataAsset* Asset = FindObject<UBounzelPhysicsLimitsDataAsset>(FindPackage(nullptr, TEXT("/BounzelEdExport/Shared/LA_Hero")), TEXT("LA_Hero"));
+	const UBounzelPhysicsLimitsDataAsset* Asset =
+		FindObject<UBounzelPhysicsLimitsDataAsset>(FindPackage(nullptr, TEXT("/BounzelEdExport/Shared/LA_Hero")),
+			TEXT("LA_Hero"));
 	if (TestNotNull(TEXT("asset"), Asset))
 	{
-		TestTrue(TEXT("four empty arrays"), Asset->SphericalLimits.IsEmpty() && Asset->CapsuleLimits.IsEmpty() && Asset->BoxLimits.IsEmpty() && Asset->PlanarLimits.IsEmpty());
+		TestTrue(TEXT("four empty arrays"),
+			Asset->SphericalLimits.IsEmpty() && Asset->CapsuleLimits.IsEmpty() && Asset->BoxLimits.IsEmpty()
+				&& Asset->PlanarLimits.IsEmpty());
 	}
 	const TSharedPtr<SNotificationItem> Notification = Fixture.GetLastNotification();
-	TestTrue(TEXT("notification still shown"), Notification.IsValid() && Notification->GetText().ToString() == TEXT("Exposted Limits Data Asset: LA_Hero"));
+	TestTrue(TEXT("notification still shown"),
+		Notification.IsValid() && Notification->GetText().ToString() == TEXT("Exposted Limits Data Asset: LA_Hero"));
 	return true;
 }
 

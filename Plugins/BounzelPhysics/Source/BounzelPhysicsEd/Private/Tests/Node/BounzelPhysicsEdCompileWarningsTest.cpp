@@ -15,7 +15,10 @@ IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsEdNodeCompileWarningsTest, "Boun
 
 bool FBounzelPhysicsEdNodeCompileWarningsTest::RunTest(const FString& Parameters)
 {
-	USkeletalMesh* Mesh = FTestSkeletalMeshBuilder().AddBone(TEXT("root"), NAME_None, FTransform::Identity).AddChain(TEXT("hair"), TEXT("root"), 3, FVector(0.0, 0.0, -10.0)).Build();
+	USkeletalMesh* Mesh = FTestSkeletalMeshBuilder()
+							  .AddBone(TEXT("root"), NAME_None, FTransform::Identity)
+							  .AddChain(TEXT("hair"), TEXT("root"), 3, FVector(0.0, 0.0, -10.0))
+							  .Build();
 	USkeleton* Skeleton = Mesh->GetSkeleton();
 
 	struct FCase
@@ -27,11 +30,12 @@ bool FBounzelPhysicsEdNodeCompileWarningsTest::RunTest(const FString& Parameters
 		const TCHAR* Expected;
 	};
 	const FCase Cases[] = {
-		{ TEXT("empty root bone"), true, NAME_None, {}, TEXT("@@ RootBone is empty.") },
-		{ TEXT("root bone missing from the skeleton"), true, TEXT("tail_01"), {}, TEXT("@@ RootBone is empty.") },
-		{ TEXT("no target skeleton"), false, NAME_None, {}, nullptr },
-		{ TEXT("root bone excluded, twice"), true, TEXT("hair_01"), { TEXT("hair_02"), TEXT("hair_01"), TEXT("hair_01") }, TEXT("@@ ExcludeBones should NOT has RootBone.") },
-		{ TEXT("valid root bone"), true, TEXT("hair_01"), { TEXT("hair_02") }, nullptr },
+		{TEXT("empty root bone"), true, NAME_None, {}, TEXT("@@ RootBone is empty.")},
+		{TEXT("root bone missing from the skeleton"), true, TEXT("tail_01"), {}, TEXT("@@ RootBone is empty.")},
+		{TEXT("no target skeleton"), false, NAME_None, {}, nullptr},
+		{TEXT("root bone excluded, twice"), true, TEXT("hair_01"), {TEXT("hair_02"), TEXT("hair_01"), TEXT("hair_01")},
+			TEXT("@@ ExcludeBones should NOT has RootBone.")},
+		{TEXT("valid root bone"), true, TEXT("hair_01"), {TEXT("hair_02")}, nullptr},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -63,7 +67,8 @@ bool FBounzelPhysicsEdNodeCompileWarningsTest::RunTest(const FString& Parameters
 		TestTrue(FString(Case.Name) + TEXT(": text ") + Text, Text.EndsWith(ExpectedTail, ESearchCase::CaseSensitive));
 		const TSharedRef<IMessageToken>& Link = Message->GetMessageTokens()[0];
 		TestTrue(FString(Case.Name) + TEXT(": @@ links to the node"),
-			Link->GetType() == EMessageToken::Object && StaticCastSharedRef<FUObjectToken>(Link)->GetObject().Get() == GraphNode);
+			Link->GetType() == EMessageToken::Object
+				&& StaticCastSharedRef<FUObjectToken>(Link)->GetObject().Get() == GraphNode);
 	}
 	return true;
 }

@@ -25,7 +25,8 @@ namespace BounzelPhysicsEd::NodeTest
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsEdNodeTitleTest, "BounzelPhysicsEd.Node.Title", BounzelPhysicsEd::NodeTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsEdNodeTitleTest, "BounzelPhysicsEd.Node.Title",
+	BounzelPhysicsEd::NodeTest::Flags)
 
 bool FBounzelPhysicsEdNodeTitleTest::RunTest(const FString& Parameters)
 {
@@ -40,12 +41,15 @@ bool FBounzelPhysicsEdNodeTitleTest::RunTest(const FString& Parameters)
 		const TCHAR* Expected;
 	};
 	const FCase Cases[] = {
-		{ TEXT("full title without a tag"), TEXT("Hips"), NAME_None, ENodeTitleType::FullTitle, TEXT("Bounzel Physics\nRoot: Hips") },
-		{ TEXT("full title with a tag"), TEXT("Hips"), HairTag, ENodeTitleType::FullTitle, TEXT("Bounzel Physics\nRoot: Hips\nTag:  Bounzel.Hair ") },
-		{ TEXT("editable title with a tag"), TEXT("Hips"), HairTag, ENodeTitleType::EditableTitle, TEXT("Bounzel Physics\nRoot: Hips\nTag:  Bounzel.Hair ") },
-		{ TEXT("list view"), TEXT("Hips"), HairTag, ENodeTitleType::ListView, TEXT("Bounzel Physics") },
-		{ TEXT("menu title"), TEXT("Hips"), NAME_None, ENodeTitleType::MenuTitle, TEXT("Bounzel Physics") },
-		{ TEXT("no root bone"), NAME_None, NAME_None, ENodeTitleType::FullTitle, TEXT("Bounzel Physics\nRoot: None") },
+		{TEXT("full title without a tag"), TEXT("Hips"), NAME_None, ENodeTitleType::FullTitle,
+			TEXT("Bounzel Physics\nRoot: Hips")},
+		{TEXT("full title with a tag"), TEXT("Hips"), HairTag, ENodeTitleType::FullTitle,
+			TEXT("Bounzel Physics\nRoot: Hips\nTag:  Bounzel.Hair ")},
+		{TEXT("editable title with a tag"), TEXT("Hips"), HairTag, ENodeTitleType::EditableTitle,
+			TEXT("Bounzel Physics\nRoot: Hips\nTag:  Bounzel.Hair ")},
+		{TEXT("list view"), TEXT("Hips"), HairTag, ENodeTitleType::ListView, TEXT("Bounzel Physics")},
+		{TEXT("menu title"), TEXT("Hips"), NAME_None, ENodeTitleType::MenuTitle, TEXT("Bounzel Physics")},
+		{TEXT("no root bone"), NAME_None, NAME_None, ENodeTitleType::FullTitle, TEXT("Bounzel Physics\nRoot: None")},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -60,12 +64,15 @@ bool FBounzelPhysicsEdNodeTitleTest::RunTest(const FString& Parameters)
 	GraphNode->Node.RootBone.BoneName = TEXT("Hips");
 	GraphNode->GetNodeTitle(ENodeTitleType::FullTitle);
 	GraphNode->Node.RootBone.BoneName = TEXT("TailBase");
-	TestEqual(TEXT("renamed root"), GraphNode->GetNodeTitle(ENodeTitleType::FullTitle).ToString(), FString(TEXT("Bounzel Physics\nRoot: TailBase")));
-	TestEqual(TEXT("edit mode"), GraphNode->GetEditorMode(), FEditorModeID(TEXT("AnimGraph.SkeletalControl.BounzelPhysics")));
+	TestEqual(TEXT("renamed root"), GraphNode->GetNodeTitle(ENodeTitleType::FullTitle).ToString(),
+		FString(TEXT("Bounzel Physics\nRoot: TailBase")));
+	TestEqual(TEXT("edit mode"), GraphNode->GetEditorMode(),
+		FEditorModeID(TEXT("AnimGraph.SkeletalControl.BounzelPhysics")));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsEdNodeLimitGuidsTest, "BounzelPhysicsEd.Node.LimitGuids", BounzelPhysicsEd::NodeTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsEdNodeLimitGuidsTest, "BounzelPhysicsEd.Node.LimitGuids",
+	BounzelPhysicsEd::NodeTest::Flags)
 
 bool FBounzelPhysicsEdNodeLimitGuidsTest::RunTest(const FString& Parameters)
 {
@@ -74,11 +81,11 @@ bool FBounzelPhysicsEdNodeLimitGuidsTest::RunTest(const FString& Parameters)
 	const FGuid PlaneGuid = FGuid::NewGuid();
 
 	UAnimGraphNode_BounzelPhysics* GraphNode = MakeGraphNode();
-	GraphNode->Node.SphericalLimits = { MakeLimit<FSphericalLimit>(Shared), MakeLimit<FSphericalLimit>(Shared) };
-	GraphNode->Node.CapsuleLimits = { MakeLimit<FCapsuleLimit>(Shared) };
-	GraphNode->Node.BoxLimits = { MakeLimit<FBoxLimit>(FGuid()) };
-	GraphNode->Node.PlanarLimits = { MakeLimit<FPlanarLimit>(PlaneGuid) };
-	GraphNode->Node.SphericalLimitsData = { MakeLimit<FSphericalLimit>(Shared) };
+	GraphNode->Node.SphericalLimits = {MakeLimit<FSphericalLimit>(Shared), MakeLimit<FSphericalLimit>(Shared)};
+	GraphNode->Node.CapsuleLimits = {MakeLimit<FCapsuleLimit>(Shared)};
+	GraphNode->Node.BoxLimits = {MakeLimit<FBoxLimit>(FGuid())};
+	GraphNode->Node.PlanarLimits = {MakeLimit<FPlanarLimit>(PlaneGuid)};
+	GraphNode->Node.SphericalLimitsData = {MakeLimit<FSphericalLimit>(Shared)};
 
 	// A duplicate made in the details panel arrives through the edit notification.
 	FPropertyChangedEvent Event(nullptr);
@@ -95,13 +102,14 @@ bool FBounzelPhysicsEdNodeLimitGuidsTest::RunTest(const FString& Parameters)
 
 	// Limits saved before they carried GUIDs are repaired on load.
 	UAnimGraphNode_BounzelPhysics* Loaded = MakeGraphNode();
-	Loaded->Node.CapsuleLimits = { MakeLimit<FCapsuleLimit>(FGuid()) };
+	Loaded->Node.CapsuleLimits = {MakeLimit<FCapsuleLimit>(FGuid())};
 	Loaded->PostLoad();
 	TestTrue(TEXT("zero GUID repaired on load"), Loaded->Node.CapsuleLimits[0].Guid.IsValid());
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsEdNodeEditTest, "BounzelPhysicsEd.Node.EditEmptiesTemplateChain", BounzelPhysicsEd::NodeTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsEdNodeEditTest, "BounzelPhysicsEd.Node.EditEmptiesTemplateChain",
+	BounzelPhysicsEd::NodeTest::Flags)
 
 bool FBounzelPhysicsEdNodeEditTest::RunTest(const FString& Parameters)
 {
@@ -114,7 +122,8 @@ bool FBounzelPhysicsEdNodeEditTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsEdNodePreviewCopyTest, "BounzelPhysicsEd.Node.CopyToPreview", BounzelPhysicsEd::NodeTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsEdNodePreviewCopyTest, "BounzelPhysicsEd.Node.CopyToPreview",
+	BounzelPhysicsEd::NodeTest::Flags)
 
 bool FBounzelPhysicsEdNodePreviewCopyTest::RunTest(const FString& Parameters)
 {
@@ -142,17 +151,20 @@ bool FBounzelPhysicsEdNodePreviewCopyTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("space"), Preview.SimulationSpace, EBounzelPhysicsSimulationSpace::WorldSpace);
 	TestEqual(TEXT("the chain is rebuilt"), Preview.ModifyBones.Num(), 0);
 	TestFalse(TEXT("a wind change leaves shared collision alone"), Preview.IsSharedCollisionReinitRequested());
-	TestEqual(TEXT("teleport distance waits for a compile"), Preview.TeleportDistanceThreshold, FAnimNode_BounzelPhysics().TeleportDistanceThreshold);
+	TestEqual(TEXT("teleport distance waits for a compile"), Preview.TeleportDistanceThreshold,
+		FAnimNode_BounzelPhysics().TeleportDistanceThreshold);
 	TestEqual(TEXT("warm-up waits for a compile"), Preview.WarmUpFrames, FAnimNode_BounzelPhysics().WarmUpFrames);
 	if (TestEqual(TEXT("forces"), Preview.ExternalForces.Num(), 1))
 	{
 		Preview.ExternalForces[0].GetMutable<FBounzelPhysics_ExternalForce>().bIsEnabled = false;
-		TestTrue(TEXT("the preview's force is a copy of its own"), Node.ExternalForces[0].Get<FBounzelPhysics_ExternalForce>().bIsEnabled);
+		TestTrue(TEXT("the preview's force is a copy of its own"),
+			Node.ExternalForces[0].Get<FBounzelPhysics_ExternalForce>().bIsEnabled);
 	}
 
 	Node.bUseSharedCollision = true;
 	GraphNode->CopyNodeDataToPreviewNode(&Preview);
-	TestTrue(TEXT("a shared-collision change asks the preview to set it up again"), Preview.IsSharedCollisionReinitRequested());
+	TestTrue(TEXT("a shared-collision change asks the preview to set it up again"),
+		Preview.IsSharedCollisionReinitRequested());
 	TestTrue(TEXT("and is copied"), Preview.bUseSharedCollision);
 	return true;
 }
