@@ -75,7 +75,8 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	{
 		if (CustomForce)
 		{
-			CustomForce->PreApply(*this, SkelComp);
+			RaiseCustomExternalForceEvent(*CustomForce, GET_FUNCTION_NAME_CHECKED(UBounzelPhysics_CustomExternalForce, PreApply),
+				[&](FAnimNode_BounzelPhysics& Target) { CustomForce->PreApply(Target, SkelComp); });
 		}
 	}
 	for (FInstancedStruct& Element : ExternalForces)

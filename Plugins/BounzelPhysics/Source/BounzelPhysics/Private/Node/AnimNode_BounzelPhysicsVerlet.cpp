@@ -66,7 +66,9 @@ void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const F
 	{
 		if (CustomForce && CustomForce->bIsEnabled)
 		{
-			CustomForce->Apply(*this, Bone.Index, SkelComp, GetBoneTransform());
+			const FTransform& CustomBoneTransform = GetBoneTransform();
+			RaiseCustomExternalForceEvent(*CustomForce, GET_FUNCTION_NAME_CHECKED(UBounzelPhysics_CustomExternalForce, Apply),
+				[&](FAnimNode_BounzelPhysics& Target) { CustomForce->Apply(Target, Bone.Index, SkelComp, CustomBoneTransform); });
 		}
 	}
 	for (FInstancedStruct& Element : ExternalForces)
