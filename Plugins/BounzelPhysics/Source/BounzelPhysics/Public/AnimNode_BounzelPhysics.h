@@ -562,10 +562,10 @@ private:
 	void PlaceInterBoneDummies();
 	void PlaceBridgeDummies();
 	void PostApplyExternalForces(FComponentSpacePoseContext& Output);
-	// Custom external forces: Raise calls one event with the node it is to work on, this node or, for a Blueprint
-	// override, a copy that is taken back in place.
+	// Custom external forces: Raise calls one event's native implementation on this node, or, for a Blueprint override,
+	// the event itself (bOverridden) on a copy that is taken back in place.
 	void RaiseCustomExternalForceEvent(const UBounzelPhysics_CustomExternalForce& CustomForce, FName EventName,
-		TFunctionRef<void(FAnimNode_BounzelPhysics&)> Raise);
+		TFunctionRef<void(FAnimNode_BounzelPhysics& Target, bool bOverridden)> Raise);
 	void TakeChangesFromEventCopy(FAnimNode_BounzelPhysics&& Copy);
 	void RunBoneConstraintPasses(int32 Iterations);
 	void AdjustByCollision(FComponentSpacePoseContext& Output, const USkeletalMeshComponent* SkelComp);

@@ -9,19 +9,19 @@ bool UBounzelPhysics_CustomExternalForce::IsDebugEnabled() const
 }
 
 void FAnimNode_BounzelPhysics::RaiseCustomExternalForceEvent(
-	const UBounzelPhysics_CustomExternalForce& CustomForce, FName EventName, TFunctionRef<void(FAnimNode_BounzelPhysics&)> Raise)
+	const UBounzelPhysics_CustomExternalForce& CustomForce, FName EventName, TFunctionRef<void(FAnimNode_BounzelPhysics&, bool)> Raise)
 {
-	// A native implementation works on the node itself. A Blueprint override receives the node through a parameter
-	// block and has it assigned back afterwards, which would reallocate the arrays this node is looping over; it runs
-	// on a copy instead, whose changes are taken back in place.
+	// A native implementation works on the node itself. A Blueprint override receives the node through the event's
+	// parameter block and has it assigned back afterwards, which would reallocate the arrays this node is looping
+	// over; it works on a copy instead, whose changes are taken back in place.
 	const UFunction* Event = CustomForce.FindFunction(EventName);
 	if (!Event || Event->HasAnyFunctionFlags(FUNC_Native))
 	{
-		Raise(*this);
+		Raise(*this, false);
 		return;
 	}
 	FAnimNode_BounzelPhysics Copy = *this;
-	Raise(Copy);
+	Raise(Copy, true);
 	TakeChangesFromEventCopy(MoveTemp(Copy));
 }
 
