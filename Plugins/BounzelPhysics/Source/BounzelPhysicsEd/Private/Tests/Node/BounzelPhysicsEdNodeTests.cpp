@@ -1,5 +1,5 @@
 #include "AnimGraphNode_BounzelPhysics.h"
-#include "ExternalForces/BounzelPhysics_ExternalForce.h"
+#include "ExternalForces/BounzelPhysics_ExternalForce_Basic.h"
 #include "GameplayTagsManager.h"
 #include "Misc/AutomationTest.h"
 #include "UObject/Package.h"
@@ -138,7 +138,9 @@ bool FBounzelPhysicsEdNodePreviewCopyTest::RunTest(const FString& Parameters)
 	Node.SimulationSpace = EBounzelPhysicsSimulationSpace::WorldSpace;
 	Node.TeleportDistanceThreshold = 5.0f;
 	Node.WarmUpFrames = 7;
-	Node.ExternalForces.Add(FInstancedStruct::Make<FBounzelPhysics_ExternalForce>());
+	FBounzelPhysics_ExternalForce_Basic Force;
+	Force.ForceDir = FVector(0.0, 0.0, 9.0);
+	Node.ExternalForces.Add(FInstancedStruct::Make(Force));
 
 	FAnimNode_BounzelPhysics Preview;
 	Preview.ModifyBones.SetNum(4);
@@ -156,9 +158,12 @@ bool FBounzelPhysicsEdNodePreviewCopyTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("warm-up waits for a compile"), Preview.WarmUpFrames, FAnimNode_BounzelPhysics().WarmUpFrames);
 	if (TestEqual(TEXT("forces"), Preview.ExternalForces.Num(), 1))
 	{
-		Preview.ExternalForces[0].GetMutable<FBounzelPhysics_ExternalForce>().bIsEnabled = false;
-		TestTrue(TEXT("the preview's force is a copy of its own"),
-			Node.ExternalForces[0].Get<FBounzelPhysics_ExternalForce>().bIsEnabled);
+		FBounzelPhysics_ExternalForce_Basic& PreviewForce =
+			Preview.ExternalForces[0].GetMutable<FBounzelPhysics_ExternalForce_Basic>();
+		TestEqual(TEXT("the force's own settings"), PreviewForce.ForceDir, FVector(0.0, 0.0, 9.0));
+		PreviewForce.ForceDir = FVector::ZeroVector;
+		TestEqual(TEXT("the preview's force is a copy of its own"),
+			Node.ExternalForces[0].Get<FBounzelPhysics_ExternalForce_Basic>().ForceDir, FVector(0.0, 0.0, 9.0));
 	}
 
 	Node.bUseSharedCollision = true;
