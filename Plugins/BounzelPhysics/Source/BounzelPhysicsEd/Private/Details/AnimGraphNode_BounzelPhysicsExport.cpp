@@ -40,10 +40,12 @@ namespace
 
 	bool DoesAssetExist(const FString& PackageName, const FString& AssetName)
 	{
-		const UPackage* Package = FindPackage(nullptr, *PackageName);
-		return (Package
-				   && StaticFindObject(UObject::StaticClass(), const_cast<UPackage*>(Package), *AssetName) != nullptr)
-			|| FPackageName::DoesPackageExist(PackageName);
+		if (FPackageName::DoesPackageExist(PackageName))
+		{
+			return true;
+		}
+		UPackage* Package = FindPackage(nullptr, *PackageName);
+		return Package && StaticFindObject(UObject::StaticClass(), Package, *AssetName);
 	}
 }
 
@@ -58,9 +60,10 @@ UPackage* UAnimGraphNode_BounzelPhysics::CreateExportPackage(FString DialogTitle
 	FAssetToolsModule::GetModule().Get().CreateUniqueAssetName(BasePackageName, Suffix, DefaultPackageName,
 		DefaultAssetName);
 
-	const TSharedRef<SDlgPickAssetPath> Dialog = SNew(SDlgPickAssetPath)
-													 .Title(FText::FromString(DialogTitle))
-													 .DefaultAssetPath(FText::FromString(DefaultPackageName));
+	const FText Title = FText::FromString(DialogTitle);
+	const FText DefaultAssetPath = FText::FromString(DefaultPackageName);
+	const TSharedRef<SDlgPickAssetPath> Dialog =
+		SNew(SDlgPickAssetPath).Title(Title).DefaultAssetPath(DefaultAssetPath);
 	if (Dialog->ShowModal() == EAppReturnType::Cancel)
 	{
 		return nullptr;
@@ -71,10 +74,9 @@ UPackage* UAnimGraphNode_BounzelPhysics::CreateExportPackage(FString DialogTitle
 	// Creating the asset over an existing one would replace it without a word.
 	if (DoesAssetExist(PackageName, AssetName))
 	{
-		FMessageDialog::Open(EAppMsgType::Ok,
-			FText::Format(LOCTEXT("ExportAssetExists",
-							  "An asset already exists at {0}. Choose another name to export to."),
-				FText::FromString(PackageName)));
+		const FText Message =
+			LOCTEXT("ExportAssetExists", "An asset already exists at {0}. Choose another name to export to.");
+		FMessageDialog::Open(EAppMsgType::Ok, FText::Format(Message, FText::FromString(PackageName)));
 		return nullptr;
 	}
 	OutAssetName = AssetName;
