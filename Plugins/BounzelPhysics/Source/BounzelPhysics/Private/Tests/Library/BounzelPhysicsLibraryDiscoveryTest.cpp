@@ -14,9 +14,8 @@ namespace
 	{
 		FBounzelLibraryDiscoveryFixture()
 		{
-			Component = NewObject<USkeletalMeshComponent>();
-			Component->SetAnimInstanceClass(UBounzelPhysicsLibraryTestAnimInstance::StaticClass());
-			Main = CastChecked<UBounzelPhysicsLibraryTestAnimInstance>(Component->GetAnimInstance());
+			Component = Mesh.Component;
+			Main = Mesh.Instance;
 			Linked = NewObject<UBounzelPhysicsLibraryTestSingleAnimInstance>(Component);
 			PostProcess = NewObject<UBounzelPhysicsLibraryTestSingleAnimInstance>(Component);
 			Component->AddStandInLinkedAnimInstance(nullptr);
@@ -39,6 +38,7 @@ namespace
 			return Result;
 		}
 
+		FBounzelLibraryTestComponent Mesh;
 		USkeletalMeshComponent* Component = nullptr;
 		UBounzelPhysicsLibraryTestAnimInstance* Main = nullptr;
 		UBounzelPhysicsLibraryTestSingleAnimInstance* Linked = nullptr;

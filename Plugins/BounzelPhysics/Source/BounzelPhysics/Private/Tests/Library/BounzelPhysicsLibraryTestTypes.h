@@ -4,7 +4,43 @@
 #include "CoreMinimal.h"
 #include "AnimNode_BounzelPhysics.h"
 #include "Animation/AnimInstance.h"
+#include "Components/SkeletalMeshComponent.h"
+#include "UObject/UObjectGlobals.h"
+#include "ExternalForces/BounzelPhysics_ExternalForce.h"
 #include "BounzelPhysicsLibraryTestTypes.generated.h"
+
+/** A force of a game with a field of every kind that forces can be tuned by, and some they cannot. */
+USTRUCT()
+struct FBounzelPhysicsLibraryTestForce : public FBounzelPhysics_ExternalForce
+{
+	GENERATED_BODY()
+
+	UPROPERTY()
+	int32 Count = 3;
+
+	UPROPERTY()
+	float Strength = 1.5f;
+
+	UPROPERTY()
+	double Precise = 2.0;
+
+	UPROPERTY()
+	uint8 bPacked : 1;
+
+	UPROPERTY()
+	FVector Direction = FVector(0.0, 0.0, 1.0);
+
+	UPROPERTY()
+	FRotator Turn = FRotator(10.0, 20.0, 30.0);
+
+	UPROPERTY()
+	FTransform Frame = FTransform(FVector(1.0, 2.0, 3.0));
+
+	UPROPERTY()
+	FColor Tint = FColor(1, 2, 3, 4);
+
+	FBounzelPhysicsLibraryTestForce() : bPacked(1) {}
+};
 
 /** A node type of a game that extends the BounzelPhysics node. */
 USTRUCT()
@@ -49,4 +85,19 @@ class UBounzelPhysicsLibraryTestSingleAnimInstance : public UAnimInstance
 public:
 	UPROPERTY()
 	FAnimNode_BounzelPhysics Node;
+};
+
+/** A skeletal mesh component playing the two-node graph above, without a mesh. */
+struct FBounzelLibraryTestComponent
+{
+	FBounzelLibraryTestComponent()
+		: Component(NewObject<USkeletalMeshComponent>())
+	{
+		// Set directly: without a mesh there is nothing for the component to initialise an anim instance with.
+		Instance = NewObject<UBounzelPhysicsLibraryTestAnimInstance>(Component);
+		Component->AnimScriptInstance = Instance;
+	}
+
+	USkeletalMeshComponent* Component;
+	UBounzelPhysicsLibraryTestAnimInstance* Instance = nullptr;
 };
