@@ -10,6 +10,7 @@
 #include "VandelFileReplace.h"
 #include "VandelHttp.h"
 #include "VandelJson.h"
+#include "VandelListedFile.h"
 #include "VandelLogin.h"
 #include "VandelSafeName.h"
 #include "VandelTransferRequests.h"
@@ -180,16 +181,25 @@ void FVandelUploader::ListBackups(const FString& ChunkId, const FString& ServerU
 	Vandel::SendRequest(Request, [OnResult = MoveTemp(OnResult)](int32 Status, const FString& Body)
 	{
 		TArray<FString> Names;
-		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body) : nullptr;
-		const TArray<TSharedPtr<FJsonValue>>* Backups = nullptr;
-		if (Reply.IsValid() && Reply->TryGetArrayField(TEXT("backups"), Backups))
+		const bool bOversize = Vandel::IsOversizeReply(Body, Vandel::MaxListReplyChars);
+		const TSharedPtr<FJsonObject> Reply = Status == 200 && !bOversize ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
+		if (!Reply.IsValid() || !Reply->HasField(TEXT("backups")))
 		{
-			for (const TSharedPtr<FJsonValue>& Value : *Backups)
-			{
-				Names.Add(Value.IsValid() ? Value->AsString() : FString());
-			}
+			OnResult(Status == 200 && !bOversize, Names);
+			return;
 		}
-		OnResult(Status == 200, Names);
+		// "backups" of another type is no list: a failure, never an empty success.
+		const TArray<TSharedPtr<FJsonValue>>* Backups = nullptr;
+		if (!Reply->TryGetArrayField(TEXT("backups"), Backups))
+		{
+			OnResult(false, Names);
+			return;
+		}
+		for (const TSharedPtr<FJsonValue>& Value : *Backups)
+		{
+			Names.Add(Value.IsValid() ? Value->AsString() : FString());
+		}
+		OnResult(true, Names);
 	});
 }
 
@@ -237,7 +247,7 @@ void FVandelUploader::SendBackupListForDownload()
 		{
 			return;
 		}
-		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body) : nullptr;
+		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
 		const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
 		if (!Reply.IsValid() || !Reply->TryGetArrayField(TEXT("files"), Files))
 		{
@@ -253,6 +263,14 @@ void FVandelUploader::SendBackupListForDownload()
 			if (Value.IsValid() && Value->TryGetObject(Element) && (*Element)->TryGetStringField(TEXT("path"), Path) && !Path.IsEmpty())
 			{
 				State.RelPaths.Add(Path);
+				// The list gives no MD5 or size unless the server adds them; where it does, downloads are checked.
+				(*Element)->TryGetStringField(TEXT("md5"), State.ServerMd5.Add(Path));
+				State.ServerSize.Remove(Path);
+				int64 Size = 0;
+				if (Vandel::TryGetListedSize(**Element, Size))
+				{
+					State.ServerSize.Add(Path, Size);
+				}
 			}
 		}
 		State.Total = State.RelPaths.Num();
@@ -312,7 +330,9 @@ void FVandelUploader::DownloadNextBackupFile()
 			EndBackup(false, Vandel::AuthFailedText);
 			return;
 		}
-		if (Status == 200 && !Response->GetContent().IsEmpty() && Vandel::ReplaceFileContent(Local, Response->GetContent()))
+		const bool bFetched = Status == 200 && !Response->GetContent().IsEmpty();
+		const bool bAsListed = bFetched && Vandel::MatchesListedFile(Response->GetContent(), BackupState.ServerMd5.Find(Rel), BackupState.ServerSize.Find(Rel));
+		if (bAsListed && Vandel::IsFreeOfLinks(BackupState.LocalDir, Local) && Vandel::ReplaceFileContent(Local, Response->GetContent()))
 		{
 			++BackupState.DoneCount;
 		}
