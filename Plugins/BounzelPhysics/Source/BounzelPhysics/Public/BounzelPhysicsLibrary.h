@@ -6,11 +6,20 @@
 #include "BounzelPhysicsTypes.h"
 #include "GameplayTagContainer.h"
 #include "Kismet/BlueprintFunctionLibrary.h"
+#include "StructUtils/InstancedStruct.h"
 #include "BounzelPhysicsLibrary.generated.h"
 
 class UAnimInstance;
 class UBounzelPhysicsLimitsDataAsset;
 class USkeletalMeshComponent;
+class FProperty;
+
+UENUM()
+enum class EBounzelPhysicsAccessExternalForceResult : uint8
+{
+	Valid = 0,
+	NotValid = 1,
+};
 
 /**
  * Blueprint function library exposing operations on a BounzelPhysics anim node.
@@ -159,4 +168,90 @@ public:
 	/** Get ExcludeBones */
 	UFUNCTION(BlueprintPure, Category = "Bounzel Physics", meta = (BlueprintThreadSafe))
 	static TArray<FName> GetExcludeBoneNames(const FBounzelPhysicsReference& BounzelPhysics);
+	/** Add ExternalForce */
+	UFUNCTION(BlueprintCallable, Category = "Bounzel Physics", meta = (BlueprintThreadSafe, AdvancedDisplay = "bIsOneShot"))
+	static bool AddExternalForce(const FBounzelPhysicsReference& BounzelPhysics, UPARAM(ref) FInstancedStruct& ExternalForce, UObject* Owner, bool bIsOneShot = false);
+
+	/** Add ExternalForce With ExecResult */
+	UFUNCTION(BlueprintCallable, Category = "Bounzel Physics", meta = (BlueprintThreadSafe, ExpandEnumAsExecs = "ExecResult"))
+	static FBounzelPhysicsReference AddExternalForceWithExecResult(EBounzelPhysicsAccessExternalForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics,
+		UPARAM(ref) FInstancedStruct& ExternalForce, UObject* Owner);
+
+	/** Add ExternalForces to SkeletalMeshComponent */
+	UFUNCTION(BlueprintCallable, Category = "Bounzel Physics", meta = (BlueprintThreadSafe))
+	static bool AddExternalForcesToComponent(USkeletalMeshComponent* MeshComp, UPARAM(ref) TArray<FInstancedStruct>& ExternalForces, UObject* Owner,
+		const FGameplayTagContainer& FilterTags, bool bFilterExactMatch = false, bool bIsOneShot = false);
+
+	/** Remove ExternalForces from SkeletalMeshComponent (by Owner) */
+	UFUNCTION(BlueprintCallable, Category = "Bounzel Physics", meta = (BlueprintThreadSafe))
+	static bool RemoveExternalForcesFromComponent(USkeletalMeshComponent* MeshComp, UObject* Owner, const FGameplayTagContainer& FilterTags, bool bFilterExactMatch = false);
+
+	/** Get ExternalForceParameter int */
+	UFUNCTION(BlueprintCallable, Category = "Bounzel Physics", meta = (BlueprintThreadSafe, ExpandEnumAsExecs = "ExecResult"))
+	static int32 GetExternalForceIntProperty(EBounzelPhysicsAccessExternalForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics, int32 ExternalForceIndex,
+		FName PropertyName);
+	/** Set ExternalForceParameter int */
+	UFUNCTION(BlueprintCallable, Category = "Bounzel Physics", meta = (BlueprintThreadSafe, ExpandEnumAsExecs = "ExecResult"))
+	static FBounzelPhysicsReference SetExternalForceIntProperty(EBounzelPhysicsAccessExternalForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics,
+		int32 ExternalForceIndex, FName PropertyName, int32 Value);
+
+	/** Get ExternalForceParameter float */
+	UFUNCTION(BlueprintCallable, Category = "Bounzel Physics", meta = (BlueprintThreadSafe, ExpandEnumAsExecs = "ExecResult"))
+	static float GetExternalForceFloatProperty(EBounzelPhysicsAccessExternalForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics, int32 ExternalForceIndex,
+		FName PropertyName);
+	/** Set ExternalForceParameter float */
+	UFUNCTION(BlueprintCallable, Category = "Bounzel Physics", meta = (BlueprintThreadSafe, ExpandEnumAsExecs = "ExecResult"))
+	static FBounzelPhysicsReference SetExternalForceFloatProperty(EBounzelPhysicsAccessExternalForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics,
+		int32 ExternalForceIndex, FName PropertyName, float Value);
+
+	/** Get ExternalForceParameter bool */
+	UFUNCTION(BlueprintCallable, Category = "Bounzel Physics", meta = (BlueprintThreadSafe, ExpandEnumAsExecs = "ExecResult"))
+	static bool GetExternalForceBoolProperty(EBounzelPhysicsAccessExternalForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics, int32 ExternalForceIndex,
+		FName PropertyName);
+	/** Set ExternalForceParameter bool */
+	UFUNCTION(BlueprintCallable, Category = "Bounzel Physics", meta = (BlueprintThreadSafe, ExpandEnumAsExecs = "ExecResult"))
+	static FBounzelPhysicsReference SetExternalForceBoolProperty(EBounzelPhysicsAccessExternalForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics,
+		int32 ExternalForceIndex, FName PropertyName, bool Value);
+
+	/** Get ExternalForceParameter Vector */
+	UFUNCTION(BlueprintCallable, Category = "Bounzel Physics", meta = (BlueprintThreadSafe, ExpandEnumAsExecs = "ExecResult"))
+	static FVector GetExternalForceVectorProperty(EBounzelPhysicsAccessExternalForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics,
+		int32 ExternalForceIndex, FName PropertyName);
+	UFUNCTION(BlueprintCallable, Category = "Bounzel Physics", meta = (BlueprintThreadSafe, ExpandEnumAsExecs = "ExecResult"))
+	static FBounzelPhysicsReference SetExternalForceVectorProperty(EBounzelPhysicsAccessExternalForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics,
+		int32 ExternalForceIndex, FName PropertyName, FVector Value);
+
+	/** Get ExternalForceParameter Rotator */
+	UFUNCTION(BlueprintCallable, Category = "Bounzel Physics", meta = (BlueprintThreadSafe, ExpandEnumAsExecs = "ExecResult"))
+	static FRotator GetExternalForceRotatorProperty(EBounzelPhysicsAccessExternalForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics,
+		int32 ExternalForceIndex, FName PropertyName);
+	UFUNCTION(BlueprintCallable, Category = "Bounzel Physics", meta = (BlueprintThreadSafe, ExpandEnumAsExecs = "ExecResult"))
+	static FBounzelPhysicsReference SetExternalForceRotatorProperty(EBounzelPhysicsAccessExternalForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics,
+		int32 ExternalForceIndex, FName PropertyName, FRotator Value);
+
+	/** Get ExternalForceParameter Transform */
+	UFUNCTION(BlueprintCallable, Category = "Bounzel Physics", meta = (BlueprintThreadSafe, ExpandEnumAsExecs = "ExecResult"))
+	static FTransform GetExternalForceTransformProperty(EBounzelPhysicsAccessExternalForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics,
+		int32 ExternalForceIndex, FName PropertyName);
+	UFUNCTION(BlueprintCallable, Category = "Bounzel Physics", meta = (BlueprintThreadSafe, ExpandEnumAsExecs = "ExecResult"))
+	static FBounzelPhysicsReference SetExternalForceTransformProperty(EBounzelPhysicsAccessExternalForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics,
+		int32 ExternalForceIndex, FName PropertyName, FTransform Value);
+
+	// The wildcard pair's work on a value pin given by its property and value address (PinProperty null for an
+	// unconnected pin): copies between the pin and the force's property of the same type.
+	static void GetExternalForceWildcardPropertyGeneric(EBounzelPhysicsAccessExternalForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics,
+		int32 ExternalForceIndex, FName PropertyName, const FProperty* PinProperty, void* PinValue);
+	static void SetExternalForceWildcardPropertyGeneric(EBounzelPhysicsAccessExternalForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics,
+		int32 ExternalForceIndex, FName PropertyName, const FProperty* PinProperty, const void* PinValue);
+
+	/** Get current alpha (input) from the first matched BounzelPhysics node in the component. */
+	UFUNCTION(BlueprintCallable, Category = "Bounzel Physics", meta = (BlueprintThreadSafe))
+	static bool GetAlphaFromComponent(USkeletalMeshComponent* MeshComp, float& OutAlpha, const FGameplayTagContainer& FilterTags, bool bFilterExactMatch = false);
+
+	/**
+	 * Set alpha (input) to all BounzelPhysics nodes in the component (and linked/post-process instances).
+	 * This is intended for AnimNotifyState usage.
+	 */
+	UFUNCTION(BlueprintCallable, Category = "Bounzel Physics", meta = (BlueprintThreadSafe))
+	static bool SetAlphaToComponent(USkeletalMeshComponent* MeshComp, float Alpha, const FGameplayTagContainer& FilterTags, bool bFilterExactMatch = false);
 };

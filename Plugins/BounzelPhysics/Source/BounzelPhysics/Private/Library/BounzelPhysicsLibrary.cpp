@@ -345,3 +345,26 @@ TArray<FName> UBounzelPhysicsLibrary::GetExcludeBoneNames(const FBounzelPhysicsR
 	}
 	return Names;
 }
+
+bool UBounzelPhysicsLibrary::GetAlphaFromComponent(USkeletalMeshComponent* MeshComp, float& OutAlpha, const FGameplayTagContainer& FilterTags, bool bFilterExactMatch)
+{
+	OutAlpha = 0.0f;
+	TArray<FBounzelPhysicsReference> Nodes;
+	if (!CollectBounzelPhysicsNodes(Nodes, MeshComp, FilterTags, bFilterExactMatch))
+	{
+		return false;
+	}
+	Nodes[0].CallAnimNodeFunction<FAnimNode_BounzelPhysics>(TEXT("GetAlpha"), [&OutAlpha](FAnimNode_BounzelPhysics& Node) { OutAlpha = Node.Alpha; });
+	return true;
+}
+
+bool UBounzelPhysicsLibrary::SetAlphaToComponent(USkeletalMeshComponent* MeshComp, float Alpha, const FGameplayTagContainer& FilterTags, bool bFilterExactMatch)
+{
+	TArray<FBounzelPhysicsReference> Nodes;
+	CollectBounzelPhysicsNodes(Nodes, MeshComp, FilterTags, bFilterExactMatch);
+	for (const FBounzelPhysicsReference& Node : Nodes)
+	{
+		Node.CallAnimNodeFunction<FAnimNode_BounzelPhysics>(TEXT("SetAlpha"), [Alpha](FAnimNode_BounzelPhysics& InNode) { InNode.Alpha = Alpha; });
+	}
+	return !Nodes.IsEmpty();
+}
