@@ -21,9 +21,10 @@ TEST(CompilerResultsLogTest, EachLinkTakesTheNextObjectAndTheTextAroundItStays)
 	ASSERT_EQ(Tokens.Num(), 4);
 	EXPECT_EQ(Tokens[0]->GetType(), EMessageToken::Object);
 	EXPECT_EQ(StaticCastSharedRef<FUObjectToken>(Tokens[0])->GetObject().Get(), First);
-	EXPECT_EQ(Tokens[1]->ToText().ToString(), TEXT(" feeds "));
+	EXPECT_EQ(Tokens[1]->ToText().ToString(), TEXT("feeds"));
 	EXPECT_EQ(StaticCastSharedRef<FUObjectToken>(Tokens[2])->GetObject().Get(), Second);
 	EXPECT_EQ(Tokens[3]->ToText().ToString(), TEXT("."));
+	EXPECT_EQ(Log.Messages[0]->ToText().ToString(), TEXT("FirstNode feeds SecondNode ."));
 	EXPECT_EQ(Log.Messages[0]->GetSeverity(), EMessageSeverity::Warning);
 	EXPECT_EQ(Log.Messages[1]->ToText().ToString(), TEXT("No link here"));
 	EXPECT_EQ(Log.Messages[1]->GetSeverity(), EMessageSeverity::Error);

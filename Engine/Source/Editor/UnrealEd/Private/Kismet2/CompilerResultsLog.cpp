@@ -26,9 +26,11 @@ TSharedRef<FTokenizedMessage> FCompilerResultsLog::AddTokenizedMessage(EMessageS
 	{
 		const int32 Link = Text.Find(TEXT("@@"), ESearchCase::CaseSensitive, ESearchDir::FromStart, Start);
 		const int32 End = Link == INDEX_NONE ? Text.Len() : Link;
-		if (End > Start)
+		// A message shows its tokens apart, so the blanks around a link are the message's own.
+		const FString Piece = Text.Mid(Start, End - Start).TrimStartAndEnd();
+		if (!Piece.IsEmpty())
 		{
-			Message->AddToken(FTextToken::Create(FText::FromString(Text.Mid(Start, End - Start))));
+			Message->AddToken(FTextToken::Create(FText::FromString(Piece)));
 		}
 		if (Link == INDEX_NONE)
 		{

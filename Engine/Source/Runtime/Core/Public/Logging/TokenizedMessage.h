@@ -1,11 +1,13 @@
-// A message made of tokens (text, links to objects), as the message log and the compiler results log show it.
 #pragma once
 
-#include "CoreMinimal.h"
+#include "CoreTypes.h"
+#include "Containers/Array.h"
+#include "Internationalization/Text.h"
+#include "Templates/SharedPointer.h"
 
 namespace EMessageSeverity
 {
-	enum Type : uint8
+	enum Type : int32
 	{
 		Error = 1,
 		PerformanceWarning = 2,
@@ -14,60 +16,60 @@ namespace EMessageSeverity
 	};
 }
 
-namespace EMessageToken
+enum class EMessageToken : uint8
 {
-	enum Type : uint8
-	{
-		Action,
-		AssetName,
-		Documentation,
-		Image,
-		Object,
-		Severity,
-		Text,
-		Tutorial,
-		URL,
-		EdGraph,
-		DynamicText,
-		Fix,
-	};
-}
+	Action,
+	Actor,
+	AssetName,
+	Documentation,
+	Image,
+	Object,
+	Severity,
+	Text,
+	Tutorial,
+	URL,
+	EdGraph,
+	DynamicText,
+	Fix,
+};
 
-/** One piece of a message. */
-class CORE_API IMessageToken : public TSharedFromThis<IMessageToken>
+/** One piece of a message of a message log: a text, a link to an object, ... */
+class CORE_API IMessageToken
 {
 public:
 	virtual ~IMessageToken() = default;
-	virtual EMessageToken::Type GetType() const = 0;
+	virtual EMessageToken GetType() const = 0;
 	virtual const FText& ToText() const { return CachedText; }
 
 protected:
 	FText CachedText;
 };
 
-/** Plain text. */
 class CORE_API FTextToken : public IMessageToken
 {
 public:
 	static TSharedRef<FTextToken> Create(const FText& InMessage);
-	virtual EMessageToken::Type GetType() const override { return EMessageToken::Text; }
+	virtual EMessageToken GetType() const override { return EMessageToken::Text; }
+
+	explicit FTextToken(const FText& InMessage) { CachedText = InMessage; }
 };
 
-/** A message: a severity and its tokens in order. */
+/** A message of a message log: a severity and its tokens in order. */
 class CORE_API FTokenizedMessage : public TSharedFromThis<FTokenizedMessage>
 {
 public:
-	static TSharedRef<FTokenizedMessage> Create(EMessageSeverity::Type InSeverity,
-		const FText& InMessageText = FText());
+	static TSharedRef<FTokenizedMessage> Create(EMessageSeverity::Type InSeverity, const FText& InMessageText = FText());
 
 	TSharedRef<FTokenizedMessage> AddToken(const TSharedRef<IMessageToken>& InToken);
-	const TArray<TSharedRef<IMessageToken>>& GetMessageTokens() const { return MessageTokens; }
+	TSharedRef<FTokenizedMessage> AddText(const FText& InText) { return AddToken(FTextToken::Create(InText)); }
 	EMessageSeverity::Type GetSeverity() const { return Severity; }
-	void SetSeverity(const EMessageSeverity::Type InSeverity) { Severity = InSeverity; }
-	/** The tokens' texts joined, as one line. */
+	const TArray<TSharedRef<IMessageToken>>& GetMessageTokens() const { return Tokens; }
+	// The tokens' texts joined by blanks.
 	FText ToText() const;
 
+	explicit FTokenizedMessage(EMessageSeverity::Type InSeverity) : Severity(InSeverity) {}
+
 private:
-	EMessageSeverity::Type Severity = EMessageSeverity::Info;
-	TArray<TSharedRef<IMessageToken>> MessageTokens;
+	EMessageSeverity::Type Severity;
+	TArray<TSharedRef<IMessageToken>> Tokens;
 };

@@ -2,12 +2,14 @@
 
 #include "UObject/Object.h"
 
-TSharedRef<FUObjectToken> FUObjectToken::Create(const UObject* InObject, const FText& InLabelText)
+TSharedRef<FUObjectToken> FUObjectToken::Create(const UObject* InObject, const FText& InLabelOverride)
 {
-	TSharedRef<FUObjectToken> Token = MakeShared<FUObjectToken>();
-	Token->ObjectBeingReferenced = const_cast<UObject*>(InObject);
-	Token->CachedText = !InLabelText.IsEmpty()
-		? InLabelText
-		: FText::FromString(InObject ? InObject->GetName() : FString(TEXT("None")));
-	return Token;
+	return MakeShared<FUObjectToken>(InObject, InLabelOverride);
+}
+
+FUObjectToken::FUObjectToken(const UObject* InObject, const FText& InLabelOverride)
+	: ObjectBeingReferenced(InObject)
+	, OriginalObjectPathName(InObject ? InObject->GetPathName() : FString())
+{
+	CachedText = !InLabelOverride.IsEmpty() ? InLabelOverride : FText::FromString(InObject ? InObject->GetName() : FString(TEXT("None")));
 }

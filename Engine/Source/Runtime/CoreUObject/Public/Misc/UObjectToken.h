@@ -1,20 +1,23 @@
-// A message token that links to an object.
 #pragma once
 
 #include "CoreMinimal.h"
 #include "Logging/TokenizedMessage.h"
 #include "UObject/Object.h"
-#include "UObject/WeakObjectPtr.h"
 
+
+/** A message token that links to an object; its text is the given label, or the object's name. */
 class COREUOBJECT_API FUObjectToken : public IMessageToken
 {
 public:
-	/** Shows InLabelText, or the object's name when the label is empty. */
-	static TSharedRef<FUObjectToken> Create(const UObject* InObject, const FText& InLabelText = FText());
+	static TSharedRef<FUObjectToken> Create(const UObject* InObject, const FText& InLabelOverride = FText());
 
-	virtual EMessageToken::Type GetType() const override { return EMessageToken::Object; }
-	const TWeakObjectPtr<UObject>& GetObject() const { return ObjectBeingReferenced; }
+	virtual EMessageToken GetType() const override { return EMessageToken::Object; }
+	const FWeakObjectPtr& GetObject() const { return ObjectBeingReferenced; }
+	const FString& GetOriginalObjectPathName() const { return OriginalObjectPathName; }
+
+	FUObjectToken(const UObject* InObject, const FText& InLabelOverride);
 
 private:
-	TWeakObjectPtr<UObject> ObjectBeingReferenced;
+	FWeakObjectPtr ObjectBeingReferenced;
+	FString OriginalObjectPathName;
 };
