@@ -577,7 +577,16 @@ private:
 	FQuat ConvertSimulationSpaceRotationCached(const FSimulationSpaceCache& FromCache, const FSimulationSpaceCache& ToCache, const FQuat& In) const;
 	FTransform ConvertSimulationSpaceTransformCached(const FSimulationSpaceCache& FromCache, const FSimulationSpaceCache& ToCache, const FTransform& In) const;
 
+	// The six settings curves, in the order of FBounzelPhysicsSettings.
+	TArray<const FRuntimeFloatCurve*, TFixedAllocator<6>> GetSettingsCurves() const;
+	// The bones' settings were derived for this chain from the node's present settings and curves.
+	bool AreBoneSettingsCurrent() const;
+
 	bool bPhysicsSettingsInitialized = false;
+	// What the bones' settings were last derived from.
+	bool bBoneSettingsDerived = false;
+	FBounzelPhysicsSettings DerivedFromSettings;
+	FRichCurve DerivedFromCurves[6];
 	FTransform PrevComponentTransform = FTransform::Identity;
 	FVector SkelCompMoveVector = FVector::ZeroVector;
 	FQuat SkelCompMoveRotation = FQuat::Identity;

@@ -436,12 +436,17 @@ void FAnimNode_BounzelPhysics::EvaluateSkeletalControl_AnyThread(FComponentSpace
 		CachedDummyBoneLength = DummyBoneLength;
 		bModifyBonesReinitRequested = false;
 		PrevComponentTransform = ComponentTransform;
+		bBoneSettingsDerived = false;
 		SetChainBuildStats();
 	}
 
 	if (!bPhysicsSettingsInitialized || bUpdatePhysicsSettingsInGame)
 	{
-		UpdatePhysicsSettingsOfModifyBones();
+		// Deriving again from the same settings and curves would give the same values.
+		if (!AreBoneSettingsCurrent())
+		{
+			UpdatePhysicsSettingsOfModifyBones();
+		}
 		bPhysicsSettingsInitialized = !bIsEditorWorld;
 	}
 

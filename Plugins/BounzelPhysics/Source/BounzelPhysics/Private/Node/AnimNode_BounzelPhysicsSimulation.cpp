@@ -14,27 +14,114 @@ namespace BounzelPhysics::Step
 	constexpr float MinStepTime = 1e-4f;
 	constexpr float NearlyZero = 1e-4f;
 
-	float ClampedCurveRate(const FRuntimeFloatCurve& Curve, float LengthRate, float Value, float Max)
+	// One settings curve over the chain: a curve without keys gives one rate everywhere, taken once.
+	class FCurveRate
 	{
-		return FMath::Clamp(Curve.GetRichCurveConst()->Eval(LengthRate, 1.0f) * Value, 0.0f, Max);
+	public:
+		explicit FCurveRate(const FRuntimeFloatCurve& InCurve)
+			: Curve(InCurve.GetRichCurveConst())
+			, bConstant(Curve->GetNumKeys() == 0)
+			, ConstantRate(bConstant ? Curve->Eval(0.0f, 1.0f) : 1.0f)
+		{
+		}
+
+		float Clamped(float LengthRate, float Value, float Max) const
+		{
+			return FMath::Clamp((bConstant ? ConstantRate : Curve->Eval(LengthRate, 1.0f)) * Value, 0.0f, Max);
+		}
+
+	private:
+		const FRichCurve* Curve;
+		bool bConstant;
+		float ConstantRate;
+	};
+
+	bool IsSameKey(const FRichCurveKey& A, const FRichCurveKey& B)
+	{
+		return A.InterpMode == B.InterpMode && A.TangentMode == B.TangentMode && A.TangentWeightMode == B.TangentWeightMode && A.Time == B.Time
+			&& A.Value == B.Value && A.ArriveTangent == B.ArriveTangent && A.ArriveTangentWeight == B.ArriveTangentWeight && A.LeaveTangent == B.LeaveTangent
+			&& A.LeaveTangentWeight == B.LeaveTangentWeight;
 	}
+
+	// Everything Eval reads: the keys, the default and the extrapolations.
+	bool IsSameCurve(const FRichCurve& A, const FRichCurve& B)
+	{
+		const TArray<FRichCurveKey>& KeysA = A.GetConstRefOfKeys();
+		const TArray<FRichCurveKey>& KeysB = B.GetConstRefOfKeys();
+		if (A.DefaultValue != B.DefaultValue || A.PreInfinityExtrap != B.PreInfinityExtrap || A.PostInfinityExtrap != B.PostInfinityExtrap
+			|| KeysA.Num() != KeysB.Num())
+		{
+			return false;
+		}
+		for (int32 Index = 0; Index < KeysA.Num(); ++Index)
+		{
+			if (!IsSameKey(KeysA[Index], KeysB[Index]))
+			{
+				return false;
+			}
+		}
+		return true;
+	}
+
+	bool IsSameSettings(const FBounzelPhysicsSettings& A, const FBounzelPhysicsSettings& B)
+	{
+		return A.Damping == B.Damping && A.Stiffness == B.Stiffness && A.WorldDampingLocation == B.WorldDampingLocation
+			&& A.WorldDampingRotation == B.WorldDampingRotation && A.Radius == B.Radius && A.LimitAngle == B.LimitAngle;
+	}
+}
+
+TArray<const FRuntimeFloatCurve*, TFixedAllocator<6>> FAnimNode_BounzelPhysics::GetSettingsCurves() const
+{
+	return {&DampingCurveData, &StiffnessCurveData, &WorldDampingLocationCurveData, &WorldDampingRotationCurveData, &RadiusCurveData, &LimitAngleCurveData};
+}
+
+bool FAnimNode_BounzelPhysics::AreBoneSettingsCurrent() const
+{
+	using namespace BounzelPhysics::Step;
+	if (!bBoneSettingsDerived || !IsSameSettings(DerivedFromSettings, PhysicsSettings))
+	{
+		return false;
+	}
+	const TArray<const FRuntimeFloatCurve*, TFixedAllocator<6>> Curves = GetSettingsCurves();
+	for (int32 Index = 0; Index < Curves.Num(); ++Index)
+	{
+		if (!IsSameCurve(DerivedFromCurves[Index], *Curves[Index]->GetRichCurveConst()))
+		{
+			return false;
+		}
+	}
+	return true;
 }
 
 void FAnimNode_BounzelPhysics::UpdatePhysicsSettingsOfModifyBones()
 {
-	using BounzelPhysics::Step::ClampedCurveRate;
+	using BounzelPhysics::Step::FCurveRate;
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdatePhysicsSetting);
+	const FCurveRate Damping(DampingCurveData);
+	const FCurveRate Stiffness(StiffnessCurveData);
+	const FCurveRate WorldDampingLocation(WorldDampingLocationCurveData);
+	const FCurveRate WorldDampingRotation(WorldDampingRotationCurveData);
+	const FCurveRate Radius(RadiusCurveData);
+	const FCurveRate LimitAngle(LimitAngleCurveData);
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
 		const float Rate = Bone.LengthRateFromRoot;
 		FBounzelPhysicsSettings& Settings = Bone.PhysicsSettings;
-		Settings.Damping = ClampedCurveRate(DampingCurveData, Rate, PhysicsSettings.Damping, 1.0f);
-		Settings.Stiffness = ClampedCurveRate(StiffnessCurveData, Rate, PhysicsSettings.Stiffness, 1.0f);
-		Settings.WorldDampingLocation = ClampedCurveRate(WorldDampingLocationCurveData, Rate, PhysicsSettings.WorldDampingLocation, 1.0f);
-		Settings.WorldDampingRotation = ClampedCurveRate(WorldDampingRotationCurveData, Rate, PhysicsSettings.WorldDampingRotation, 1.0f);
-		Settings.Radius = ClampedCurveRate(RadiusCurveData, Rate, PhysicsSettings.Radius, TNumericLimits<float>::Max());
-		Settings.LimitAngle = ClampedCurveRate(LimitAngleCurveData, Rate, PhysicsSettings.LimitAngle, TNumericLimits<float>::Max());
+		Settings.Damping = Damping.Clamped(Rate, PhysicsSettings.Damping, 1.0f);
+		Settings.Stiffness = Stiffness.Clamped(Rate, PhysicsSettings.Stiffness, 1.0f);
+		Settings.WorldDampingLocation = WorldDampingLocation.Clamped(Rate, PhysicsSettings.WorldDampingLocation, 1.0f);
+		Settings.WorldDampingRotation = WorldDampingRotation.Clamped(Rate, PhysicsSettings.WorldDampingRotation, 1.0f);
+		Settings.Radius = Radius.Clamped(Rate, PhysicsSettings.Radius, TNumericLimits<float>::Max());
+		Settings.LimitAngle = LimitAngle.Clamped(Rate, PhysicsSettings.LimitAngle, TNumericLimits<float>::Max());
 	}
+
+	DerivedFromSettings = PhysicsSettings;
+	const TArray<const FRuntimeFloatCurve*, TFixedAllocator<6>> Curves = GetSettingsCurves();
+	for (int32 Index = 0; Index < Curves.Num(); ++Index)
+	{
+		DerivedFromCurves[Index] = *Curves[Index]->GetRichCurveConst();
+	}
+	bBoneSettingsDerived = true;
 }
 
 void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& Output, const FTransform& ComponentTransform)
