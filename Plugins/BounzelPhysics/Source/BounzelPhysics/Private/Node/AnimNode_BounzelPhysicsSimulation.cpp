@@ -266,6 +266,10 @@ void FAnimNode_BounzelPhysics::SimulateOnce(
 	}
 
 	const float Exponent = static_cast<float>(GetEffectiveTargetFramerate()) * GetStepDeltaTime();
+	if (StiffnessPulls.Num() != ModifyBones.Num())
+	{
+		StiffnessPulls.Init(FStiffnessPull(), ModifyBones.Num());
+	}
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
 		if (Bone.bSkipSimulate || Bone.bBridgeDummy || (Bone.bInterBoneDummy && bBoneSubdivisionCollisionOnly))
