@@ -519,7 +519,12 @@ void FAnimNode_BounzelPhysics::FinalizeBoneTransforms(TArray<FBoneTransform>& In
 		{
 			continue;
 		}
-		InOutBoneTransforms[WriteIndex++] = InOutBoneTransforms[ReadIndex];
+		// Until the first duplicate every entry is already where it belongs.
+		if (WriteIndex != ReadIndex)
+		{
+			InOutBoneTransforms[WriteIndex] = InOutBoneTransforms[ReadIndex];
+		}
+		++WriteIndex;
 	}
 	InOutBoneTransforms.SetNum(WriteIndex);
 }

@@ -507,11 +507,17 @@ void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& O
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_ApplySimulateResult);
 	constexpr EBounzelPhysicsSimulationSpace ComponentSpace = EBounzelPhysicsSimulationSpace::ComponentSpace;
+	// Simulated in component space, the records' values are the output's as they stand.
+	const bool bConvert = SimulationSpace != ComponentSpace;
 
+	OutBoneTransforms.Reserve(OutBoneTransforms.Num() + ModifyBones.Num());
 	for (const FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
-		const FTransform Pose(Bone.PoseRotation, Bone.PoseLocation, Bone.PoseScale);
-		OutBoneTransforms.Emplace(Bone.BoneRef.GetCompactPoseIndex(BoneContainer), ConvertSimulationSpaceTransform(Output, SimulationSpace, ComponentSpace, Pose));
+		FBoneTransform& Entry = OutBoneTransforms.Emplace_GetRef(Bone.BoneRef.GetCompactPoseIndex(BoneContainer), FTransform(Bone.PoseRotation, Bone.PoseLocation, Bone.PoseScale));
+		if (bConvert)
+		{
+			Entry.Transform = ConvertSimulationSpaceTransform(Output, SimulationSpace, ComponentSpace, Entry.Transform);
+		}
 	}
 
 	for (int32 Index = 0; Index < ModifyBones.Num(); ++Index)
@@ -533,11 +539,12 @@ void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& O
 			}
 			const FQuat Rotation = FQuat::FindBetweenVectors(PoseVector, SimulatedVector) * Parent.PoseRotation;
 			Parent.PrevRotation = Rotation;
-			OutBoneTransforms[Bone.ParentIndex].Transform.SetRotation(ConvertSimulationSpaceRotation(Output, SimulationSpace, ComponentSpace, Rotation));
+			OutBoneTransforms[Bone.ParentIndex].Transform.SetRotation(bConvert ? ConvertSimulationSpaceRotation(Output, SimulationSpace, ComponentSpace, Rotation) : Rotation);
 		}
 		if (Bone.BoneRef.BoneIndex != INDEX_NONE && !Bone.bDummy)
 		{
-			OutBoneTransforms[Index].Transform.SetTranslation(ConvertSimulationSpaceLocation(Output, SimulationSpace, ComponentSpace, Bone.Location));
+			OutBoneTransforms[Index].Transform.SetTranslation(
+				bConvert ? ConvertSimulationSpaceLocation(Output, SimulationSpace, ComponentSpace, Bone.Location) : Bone.Location);
 		}
 	}
 
