@@ -579,8 +579,6 @@ private:
 	FQuat ConvertSimulationSpaceRotationCached(const FSimulationSpaceCache& FromCache, const FSimulationSpaceCache& ToCache, const FQuat& In) const;
 	FTransform ConvertSimulationSpaceTransformCached(const FSimulationSpaceCache& FromCache, const FSimulationSpaceCache& ToCache, const FTransform& In) const;
 
-	// The six settings curves, in the order of FBounzelPhysicsSettings.
-	TArray<const FRuntimeFloatCurve*, TFixedAllocator<6>> GetSettingsCurves() const;
 	// The bones' settings were derived for this chain from the node's present settings and curves.
 	bool AreBoneSettingsCurrent() const;
 
@@ -588,7 +586,8 @@ private:
 	// What the bones' settings were last derived from.
 	bool bBoneSettingsDerived = false;
 	FBounzelPhysicsSettings DerivedFromSettings;
-	FRichCurve DerivedFromCurves[6];
+	static constexpr int32 NumSettingsCurves = 6;
+	FRichCurve DerivedFromCurves[NumSettingsCurves];
 
 	// Per record of the chain: the stiffness pull and the stiffness and exponent it was taken for.
 	struct FStiffnessPull

@@ -63,16 +63,16 @@ namespace BounzelPhysics::Step
 		return true;
 	}
 
+	// The six settings curves, in the order of FBounzelPhysicsSettings.
+	constexpr FRuntimeFloatCurve FAnimNode_BounzelPhysics::*SettingsCurves[] = {&FAnimNode_BounzelPhysics::DampingCurveData,
+		&FAnimNode_BounzelPhysics::StiffnessCurveData, &FAnimNode_BounzelPhysics::WorldDampingLocationCurveData,
+		&FAnimNode_BounzelPhysics::WorldDampingRotationCurveData, &FAnimNode_BounzelPhysics::RadiusCurveData, &FAnimNode_BounzelPhysics::LimitAngleCurveData};
+
 	bool IsSameSettings(const FBounzelPhysicsSettings& A, const FBounzelPhysicsSettings& B)
 	{
 		return A.Damping == B.Damping && A.Stiffness == B.Stiffness && A.WorldDampingLocation == B.WorldDampingLocation
 			&& A.WorldDampingRotation == B.WorldDampingRotation && A.Radius == B.Radius && A.LimitAngle == B.LimitAngle;
 	}
-}
-
-TArray<const FRuntimeFloatCurve*, TFixedAllocator<6>> FAnimNode_BounzelPhysics::GetSettingsCurves() const
-{
-	return {&DampingCurveData, &StiffnessCurveData, &WorldDampingLocationCurveData, &WorldDampingRotationCurveData, &RadiusCurveData, &LimitAngleCurveData};
 }
 
 bool FAnimNode_BounzelPhysics::AreBoneSettingsCurrent() const
@@ -82,10 +82,10 @@ bool FAnimNode_BounzelPhysics::AreBoneSettingsCurrent() const
 	{
 		return false;
 	}
-	const TArray<const FRuntimeFloatCurve*, TFixedAllocator<6>> Curves = GetSettingsCurves();
-	for (int32 Index = 0; Index < Curves.Num(); ++Index)
+	static_assert(UE_ARRAY_COUNT(SettingsCurves) == NumSettingsCurves);
+	for (int32 Index = 0; Index < NumSettingsCurves; ++Index)
 	{
-		if (!IsSameCurve(DerivedFromCurves[Index], *Curves[Index]->GetRichCurveConst()))
+		if (!IsSameCurve(DerivedFromCurves[Index], *(this->*SettingsCurves[Index]).GetRichCurveConst()))
 		{
 			return false;
 		}
@@ -116,10 +116,9 @@ void FAnimNode_BounzelPhysics::UpdatePhysicsSettingsOfModifyBones()
 	}
 
 	DerivedFromSettings = PhysicsSettings;
-	const TArray<const FRuntimeFloatCurve*, TFixedAllocator<6>> Curves = GetSettingsCurves();
-	for (int32 Index = 0; Index < Curves.Num(); ++Index)
+	for (int32 Index = 0; Index < NumSettingsCurves; ++Index)
 	{
-		DerivedFromCurves[Index] = *Curves[Index]->GetRichCurveConst();
+		DerivedFromCurves[Index] = *(this->*BounzelPhysics::Step::SettingsCurves[Index]).GetRichCurveConst();
 	}
 	bBoneSettingsDerived = true;
 }
