@@ -1,10 +1,10 @@
 #include "AnimNode_BounzelPhysics.h"
 
 #include "BounzelPhysicsStats.h"
+#include "BounzelPhysicsTolerances.h"
 
 namespace BounzelPhysics::Constraints
 {
-	constexpr float MinStepTime = 1e-4f;
 	constexpr float MinBridgeGap = 1e-4f;
 
 	// Compliance of each preset, Concrete to Fat; a value past the end reads Fat's.
@@ -173,7 +173,7 @@ void FAnimNode_BounzelPhysics::AdjustByBoneConstraints()
 {
 	using namespace BounzelPhysics::Constraints;
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_AdjustByBoneConstraint);
-	const float StepTime = FMath::Max(GetStepDeltaTime(), MinStepTime);
+	const float StepTime = FMath::Max(GetStepDeltaTime(), BounzelPhysics::MinStepTime);
 	const float StepTimeSquared = StepTime * StepTime;
 	for (FModifyBoneConstraint& Constraint : MergedBoneConstraints)
 	{

@@ -77,9 +77,7 @@ void FVandelUploader::CheckChunkUpToDate(const FString& ChunkId, const FString& 
 		OnResult(false, false, None, None, TEXT("Cookie 未就绪"));
 		return;
 	}
-	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("GET"), JoinUrl(ServerUrl, TEXT("/admin/developer/list-uasset?chunk_id=") + PercentEncode(ChunkId)));
-	Vandel::AddAdminHeaders(Request, Cookie);
-	Vandel::SendRequest(Request, [ChunkId, OnResult](int32 Status, const FString& Body)
+	Vandel::SendAdminGet(ServerUrl, TEXT("/admin/developer/list-uasset?chunk_id=") + PercentEncode(ChunkId), Cookie, [ChunkId, OnResult](int32 Status, const FString& Body)
 	{
 		TArray<FString> ToUpload;
 		TArray<FString> ToUpdate;
@@ -143,9 +141,7 @@ void FVandelUploader::FetchUAssetManifest(const FString& ChunkId, const FString&
 		}
 		return;
 	}
-	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("GET"), JoinUrl(ServerUrl, TEXT("/admin/developer/get-uasset-manifest?chunk_id=") + PercentEncode(ChunkId)));
-	Vandel::AddAdminHeaders(Request, CookieHeader);
-	Vandel::SendRequest(Request, [OnResult = MoveTemp(OnResult)](int32 Status, const FString& Body)
+	Vandel::SendAdminGet(ServerUrl, TEXT("/admin/developer/get-uasset-manifest?chunk_id=") + PercentEncode(ChunkId), CookieHeader, [OnResult = MoveTemp(OnResult)](int32 Status, const FString& Body)
 	{
 		if (!OnResult)
 		{

@@ -1,15 +1,14 @@
 // Two-way sync of a chunk's .uasset files: the server's list against the chunk folder, the file selection, then one
-// request per file. The download loop also serves the plug-in content download.
+// request per file (VandelChunkSyncFiles.cpp), and the summary at the end.
 #include "VandelUploader.h"
 
 #include "HAL/FileManager.h"
 #include "Interfaces/IHttpRequest.h"
 #include "Interfaces/IHttpResponse.h"
-#include "Misc/Guid.h"
 #include "Misc/Paths.h"
 #include "Misc/SecureHash.h"
-#include "VandelFileReplace.h"
 #include "VandelHttp.h"
+#include "VandelFileReplace.h"
 #include "VandelJson.h"
 #include "VandelListedFile.h"
 #include "VandelTransferRequests.h"
@@ -112,10 +111,8 @@ void FVandelUploader::DownloadChunkUAssets(const FString& ChunkId, const FString
 
 void FVandelUploader::SendUAssetList()
 {
-	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("GET"), JoinUrl(TransferState.ServerUrl, TEXT("/admin/developer/list-uasset?chunk_id=") + PercentEncode(TransferState.ChunkId)));
-	Vandel::AddAdminHeaders(Request, TransferState.CookieHeader);
 	const int32 Serial = TransferSerial;
-	Vandel::SendRequest(Request, [Serial](int32 Status, const FString& Body)
+	Vandel::SendAdminGet(TransferState.ServerUrl, TEXT("/admin/developer/list-uasset?chunk_id=") + PercentEncode(TransferState.ChunkId), TransferState.CookieHeader, [Serial](int32 Status, const FString& Body)
 	{
 		if (!IsCurrentTransfer(Serial))
 		{
@@ -309,140 +306,6 @@ void FVandelUploader::CompareAndFilterDownload()
 	AskSelection(Vandel::PendingDownloadSync, State.DownQueueRel, ServerTimes, LocalTimes, Extras, !State.bHasOnlyFiles);
 }
 
-void FVandelUploader::UploadNextUAsset()
-{
-	if (bCancelled)
-	{
-		return;
-	}
-	FVandelTransferState& State = TransferState;
-	if (State.CurrentIndex >= State.UpQueueRel.Num())
-	{
-		if (State.ServerDeleteList.IsEmpty())
-		{
-			FinishUploadSync();
-			return;
-		}
-		State.DeleteIndex = 0;
-		SetProgress(State.SkippedCount + State.UpQueueRel.Num(), 0.0f, FString::Printf(TEXT("删除服务器多余文件 0/%d..."), State.ServerDeleteList.Num()));
-		DeleteNextServerFile();
-		return;
-	}
-
-	const FString Full = State.UpQueueFull[State.CurrentIndex];
-	const FString Rel = State.UpQueueRel[State.CurrentIndex];
-	const FString Boundary = FGuid::NewGuid().ToString(EGuidFormats::Digits);
-	TArray<uint8> Body;
-	if (!BuildMultipartBody({{TEXT("chunk_id"), State.ChunkId}, {TEXT("path"), Rel}}, {{TEXT("file"), Full}}, Boundary, Body))
-	{
-		FinishTransfer(false, FString::Printf(TEXT("Chunk %s: 读取 uasset 失败: %s"), *State.ChunkId, *Full));
-		return;
-	}
-	const uint64 BodySize = Body.Num();
-	const FHttpRequestRef Request = Vandel::MakeMultipartPost(JoinUrl(State.ServerUrl, TEXT("/admin/developer/upload-uasset")), State.CookieHeader, Boundary, MoveTemp(Body));
-	const int32 Serial = TransferSerial;
-	const int32 FileIndex = State.CurrentIndex;
-	const FString FileName = FPaths::GetCleanFilename(Full);
-	Request->OnRequestProgress64().BindLambda([Serial, FileIndex, FileName, BodySize](FHttpRequestPtr, uint64 BytesSent, uint64)
-	{
-		if (!IsCurrentTransfer(Serial))
-		{
-			return;
-		}
-		const FVandelTransferState& Current = TransferState;
-		const float Share = BodySize > 0 ? static_cast<float>(static_cast<double>(BytesSent) / static_cast<double>(BodySize)) : 0.0f;
-		SetProgress(FileIndex + Current.SkippedCount, Share, FString::Printf(TEXT("上传资产 %d/%d: %s"), Current.SkippedCount + FileIndex + 1, Current.TotalSteps, *FileName));
-	});
-	Request->OnProcessRequestComplete().BindLambda([Serial, Rel](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnectedSuccessfully)
-	{
-		if (!IsCurrentTransfer(Serial))
-		{
-			return;
-		}
-		const int32 Status = Vandel::GetStatus(Response, bConnectedSuccessfully);
-		if (Status == 401)
-		{
-			FinishTransfer(false, Vandel::AuthFailedText);
-			return;
-		}
-		bool bStored = false;
-		if (Status == 200)
-		{
-			const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(Response->GetContentAsString());
-			bStored = Reply.IsValid() && Reply->TryGetBoolField(TEXT("success"), bStored) && bStored;
-		}
-		if (bStored)
-		{
-			++TransferState.DoneCount;
-		}
-		else
-		{
-			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 上传资产失败: %s (HTTP %d)"), *Rel, Status);
-			++TransferState.FailedCount;
-			TransferState.FailedList.Add(Rel);
-		}
-		++TransferState.CurrentIndex;
-		UploadNextUAsset();
-	});
-	Request->ProcessRequest();
-}
-
-void FVandelUploader::DeleteNextServerFile()
-{
-	if (bCancelled)
-	{
-		return;
-	}
-	FVandelTransferState& State = TransferState;
-	if (State.DeleteIndex >= State.ServerDeleteList.Num())
-	{
-		FinishUploadSync();
-		return;
-	}
-	const FString Rel = State.ServerDeleteList[State.DeleteIndex];
-	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("POST"), JoinUrl(State.ServerUrl, TEXT("/admin/developer/delete-uasset")));
-	Request->SetHeader(TEXT("Content-Type"), TEXT("application/x-www-form-urlencoded"));
-	Vandel::AddAdminHeaders(Request, State.CookieHeader);
-	Request->SetContentAsString(FString::Printf(TEXT("chunk_id=%s&filename=%s"), *PercentEncode(State.ChunkId), *PercentEncode(Rel)));
-	const int32 Serial = TransferSerial;
-	const int32 Number = State.DeleteIndex + 1;
-	Request->OnRequestProgress64().BindLambda([Serial, Number, Rel](FHttpRequestPtr, uint64, uint64)
-	{
-		if (!IsCurrentTransfer(Serial))
-		{
-			return;
-		}
-		const FVandelTransferState& Current = TransferState;
-		SetProgress(Current.UpQueueRel.Num() + Current.SkippedCount, 0.0f, FString::Printf(TEXT("删除服务器多余文件 %d/%d: %s"), Number, Current.ServerDeleteList.Num(), *Rel));
-	});
-	Request->OnProcessRequestComplete().BindLambda([Serial, Rel](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnectedSuccessfully)
-	{
-		if (!IsCurrentTransfer(Serial))
-		{
-			return;
-		}
-		const int32 Status = Vandel::GetStatus(Response, bConnectedSuccessfully);
-		if (Status == 401)
-		{
-			FinishTransfer(false, Vandel::AuthFailedText);
-			return;
-		}
-		if (Status == 200)
-		{
-			++TransferState.DeletedCount;
-		}
-		else
-		{
-			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 删除服务器文件失败: %s (HTTP %d)"), *Rel, Status);
-			++TransferState.FailedCount;
-			TransferState.FailedList.Add(Rel);
-		}
-		++TransferState.DeleteIndex;
-		DeleteNextServerFile();
-	});
-	Request->ProcessRequest();
-}
-
 void FVandelUploader::FinishUploadSync()
 {
 	const FVandelTransferState& State = TransferState;
@@ -456,89 +319,6 @@ void FVandelUploader::FinishUploadSync()
 	FinishTransfer(true, bDeleted
 		? FString::Printf(TEXT("Chunk %s: 上传完成 %d 个, 删除 %d 个, 跳过 %d 个 ✅"), *State.ChunkId, State.DoneCount, State.DeletedCount, State.SkippedCount)
 		: FString::Printf(TEXT("Chunk %s: 上传完成 %d 个, 跳过 %d 个 ✅"), *State.ChunkId, State.DoneCount, State.SkippedCount));
-}
-
-void FVandelUploader::DownloadNextUAsset()
-{
-	if (bCancelled)
-	{
-		return;
-	}
-	FVandelTransferState& State = TransferState;
-	if (State.CurrentIndex >= State.DownQueueRel.Num())
-	{
-		FinishDownloads();
-		return;
-	}
-	const FString Rel = State.DownQueueRel[State.CurrentIndex];
-	const FString Local = FPaths::Combine(State.LocalBaseDir, Rel);
-	const bool bPluginContent = State.Type == EVandelTransferType::PluginContent;
-	const FString Path = bPluginContent
-		? GetPluginContentFileUrl(Rel)
-		: FString::Printf(TEXT("/admin/developer/get-uasset?chunk_id=%s&filename=%s"), *PercentEncode(State.ChunkId), *PercentEncode(Rel));
-	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("GET"), JoinUrl(State.ServerUrl, Path));
-	AddAuthHeaders(Request, State.CookieHeader);
-	const int32 Serial = TransferSerial;
-	const int32 FileIndex = State.CurrentIndex;
-	const FString Text = FString::Printf(TEXT("下载%s %d/%d: %s"), bPluginContent ? TEXT("插件内容") : TEXT("资产"), State.SkippedCount + FileIndex + 1, State.TotalSteps, *Rel);
-	Request->OnRequestProgress64().BindLambda([Serial, FileIndex, Text](FHttpRequestPtr, uint64, uint64)
-	{
-		if (IsCurrentTransfer(Serial))
-		{
-			SetProgress(FileIndex + TransferState.SkippedCount, 0.0f, Text);
-		}
-	});
-	Request->OnProcessRequestComplete().BindLambda([Serial, Rel, Local](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnectedSuccessfully)
-	{
-		if (!IsCurrentTransfer(Serial))
-		{
-			return;
-		}
-		const int32 Status = Vandel::GetStatus(Response, bConnectedSuccessfully);
-		if (Status == 401)
-		{
-			FinishTransfer(false, Vandel::AuthFailedText);
-			return;
-		}
-		FVandelTransferState& Current = TransferState;
-		if (Status != 200 || Response->GetContent().IsEmpty())
-		{
-			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 下载资产失败: %s (HTTP %d)"), *Rel, Status);
-			++Current.FailedCount;
-			Current.FailedList.Add(Rel);
-		}
-		else if (!Vandel::MatchesListedFile(Response->GetContent(), Current.ServerMd5.Find(Rel), Current.ServerSize.Find(Rel)))
-		{
-			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 下载资产与服务器清单不符 (大小或 MD5), 未写入: %s"), *Rel);
-			++Current.FailedCount;
-			Current.FailedList.Add(Rel);
-		}
-		else if (!Vandel::IsFreeOfLinks(Current.LocalBaseDir, Local))
-		{
-			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 下载目标经过符号链接, 未写入: %s"), *Rel);
-			++Current.FailedCount;
-			Current.FailedList.Add(Rel);
-		}
-		else if (!Vandel::ReplaceFileContent(Local, Response->GetContent()))
-		{
-			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 下载资产被占用/写入失败: %s"), *Rel);
-			++Current.FailedCount;
-			Current.FailedList.Add(Rel);
-			Current.bLocalWriteFailed = true;
-		}
-		else
-		{
-			++Current.DoneCount;
-			FDateTime LastModified;
-			if (FDateTime::ParseHttpDate(Response->GetHeader(TEXT("Last-Modified")), LastModified))
-			{
-				IFileManager::Get().SetTimeStamp(*Local, LastModified);
-			}
-		}
-		++Current.CurrentIndex;
-		DownloadNextUAsset();
-	});
-	Request->ProcessRequest();
 }
 
 void FVandelUploader::FinishDownloads()

@@ -66,7 +66,7 @@ FString FVandelUploader::GetPluginContentFileUrl(const FString& RelPath)
 
 void FVandelUploader::CheckPluginContent(const FString& ServerUrl, const FString& CookieFile, const FOnVandelPluginContentChecked& OnChecked)
 {
-	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("GET"), JoinUrl(ServerUrl, GetPluginContentManifestUrl()));
+	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("GET"), Vandel::JoinServerUrl(ServerUrl, GetPluginContentManifestUrl()));
 	AddAuthHeaders(Request, FVandelLogin::GetCookieHeader());
 	Vandel::SendRequest(Request, [OnChecked](int32 Status, const FString& Body)
 	{
@@ -117,7 +117,7 @@ void FVandelUploader::DownloadPluginContent(const FString& ServerUrl, const FStr
 	}
 	bUploading = true;
 	SetProgress(0, 0.0f, TEXT("正在获取插件内容清单..."));
-	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("GET"), JoinUrl(ServerUrl, GetPluginContentManifestUrl()));
+	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("GET"), Vandel::JoinServerUrl(ServerUrl, GetPluginContentManifestUrl()));
 	AddAuthHeaders(Request, TransferState.CookieHeader);
 	const int32 Serial = TransferSerial;
 	Vandel::SendRequest(Request, [Serial](int32 Status, const FString& Body)
