@@ -73,7 +73,16 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	{
 		if (CustomForce)
 		{
-			CustomForce->PreApply(*this, SkelComp);
+			RaiseCustomExternalForceEvent(*CustomForce, GET_FUNCTION_NAME_CHECKED(UBounzelPhysics_CustomExternalForce, PreApply),
+				[&](FAnimNode_BounzelPhysics& Target, bool bOverridden)
+				{
+					if (bOverridden)
+					{
+						CustomForce->PreApply(Target, SkelComp);
+						return;
+					}
+					CustomForce->PreApply_Implementation(Target, SkelComp);
+				});
 		}
 	}
 	for (FInstancedStruct& Element : ExternalForces)

@@ -61,7 +61,17 @@ void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const F
 	{
 		if (CustomForce && CustomForce->bIsEnabled)
 		{
-			CustomForce->Apply(*this, Bone.Index, SkelComp, GetBoneTransform());
+			const FTransform& CustomBoneTransform = GetBoneTransform();
+			RaiseCustomExternalForceEvent(*CustomForce, GET_FUNCTION_NAME_CHECKED(UBounzelPhysics_CustomExternalForce, Apply),
+				[&](FAnimNode_BounzelPhysics& Target, bool bOverridden)
+				{
+					if (bOverridden)
+					{
+						CustomForce->Apply(Target, Bone.Index, SkelComp, CustomBoneTransform);
+						return;
+					}
+					CustomForce->Apply_Implementation(Target, Bone.Index, SkelComp, CustomBoneTransform);
+				});
 		}
 	}
 	for (FInstancedStruct& Element : ExternalForces)
