@@ -94,7 +94,7 @@ public:
 	static bool IsBackupBusy();
 	/** Jobs advance on their replies alone; the editor's timer calls this anyway. */
 	static void Tick();
-	/** Ends the running transfer and backup jobs at once, without any callback. */
+	/** Ends the running transfer and backup jobs and the pending status and plug-in content checks at once, without any callback. */
 	static void CancelAllTransfers();
 
 	/**
@@ -199,8 +199,9 @@ private:
 	/** Fills the job record of a sync, then checks the cookie and asks for the server's list. */
 	static void StartSync(EVandelTransferType Type, const FString& ChunkId, const FString& ServerUrl, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles, TArray<FString>&& LocalFull, TArray<FString>&& LocalRel);
 	static void SendUAssetList();
-	static void CompareAndFilterUpload();
-	static void CompareAndFilterDownload();
+	/** The comparisons against the server's list; LocalMd5 holds the local hashes, taken off the game thread. */
+	static void CompareAndFilterUpload(const TMap<FString, FString>& LocalMd5);
+	static void CompareAndFilterDownload(const TMap<FString, FString>& LocalMd5);
 	/** Stores the pending selection and calls the handler; the job then waits for SubmitSelection. */
 	static void AskSelection(uint8 Kind, const TArray<FString>& Files, const TArray<double>& ServerTimes, const TArray<double>& LocalTimes, const TArray<FString>& Extras, bool bWholeChunk);
 	static void UploadNextUAsset();

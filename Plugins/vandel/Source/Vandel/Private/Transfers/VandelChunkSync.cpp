@@ -7,6 +7,7 @@
 #include "Interfaces/IHttpResponse.h"
 #include "Misc/Paths.h"
 #include "Misc/SecureHash.h"
+#include "VandelBackgroundWork.h"
 #include "VandelHttp.h"
 #include "VandelFileReplace.h"
 #include "VandelJson.h"
@@ -21,6 +22,89 @@ namespace
 	TArray<FString> KeepListed(const TArray<FString>& Candidates, const TArray<FString>& Allowed)
 	{
 		return Candidates.FilterByPredicate([&Allowed](const FString& Candidate) { return Allowed.Contains(Candidate); });
+	}
+
+	/** One element of the server's list, as the reply gives it. */
+	struct FListedEntry
+	{
+		FString Path;
+		FString Md5;
+		TOptional<double> Mtime;
+		TOptional<int64> Size;
+	};
+
+	/** The server's list read off the game thread, with the MD5 of every local file the comparison needs. */
+	struct FListedSync
+	{
+		/** False when the reply is no list at all ("files" missing or of another type). */
+		bool bIsList = false;
+		/** In the reply's order, duplicates included: a later one replaces the earlier one when applied. */
+		TArray<FListedEntry> Entries;
+		/** Relative path to the local file's MD5 text, for each listed file with a server hash and a local copy. */
+		TMap<FString, FString> LocalMd5;
+	};
+
+	/** What the background read of the list needs to know of the job. */
+	struct FSyncListInput
+	{
+		bool bUpload = false;
+		TArray<FString> LocalFull;
+		TArray<FString> LocalRel;
+		FString LocalBaseDir;
+		TOptional<TArray<FString>> OnlyFiles;
+	};
+
+	/** Parses the list reply and hashes the local files that it lists with a hash; touches no game-thread state. */
+	FListedSync ReadListAndHash(int32 Status, const FString& Body, const FSyncListInput& Input)
+	{
+		FListedSync Listed;
+		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
+		// "files" of another type is no list at all: never read as an empty one.
+		const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
+		if (!Reply.IsValid() || !Reply->TryGetArrayField(TEXT("files"), Files))
+		{
+			return Listed;
+		}
+		Listed.bIsList = true;
+		TMap<FString, FString> ServerMd5;
+		Vandel::ForEachListedFile(*Reply, [&Listed, &ServerMd5](const FString& Path, const FJsonObject& Element)
+		{
+			FListedEntry& Entry = Listed.Entries.Add_GetRef({Path});
+			Element.TryGetStringField(TEXT("md5"), Entry.Md5);
+			double Mtime = 0.0;
+			if (Vandel::TryGetNumberMember(Element, TEXT("mtime"), Mtime))
+			{
+				Entry.Mtime = Mtime;
+			}
+			int64 Size = 0;
+			if (Vandel::TryGetListedSize(Element, Size))
+			{
+				Entry.Size = Size;
+			}
+			ServerMd5.Add(Path, Entry.Md5);
+		});
+		if (Input.bUpload)
+		{
+			for (int32 Index = 0; Index < Input.LocalRel.Num(); ++Index)
+			{
+				const FString* Md5 = ServerMd5.Find(Input.LocalRel[Index]);
+				if (Md5 && !Md5->IsEmpty())
+				{
+					Listed.LocalMd5.Add(Input.LocalRel[Index], FVandelUploader::HashFileMd5(Input.LocalFull[Index]));
+				}
+			}
+			return Listed;
+		}
+		for (const TPair<FString, FString>& Entry : ServerMd5)
+		{
+			const FString Local = FPaths::Combine(Input.LocalBaseDir, Entry.Key);
+			const bool bWanted = !Input.OnlyFiles.IsSet() || Input.OnlyFiles->Contains(Entry.Key);
+			if (bWanted && !Entry.Value.IsEmpty() && IFileManager::Get().FileExists(*Local))
+			{
+				Listed.LocalMd5.Add(Entry.Key, FVandelUploader::HashFileMd5(Local));
+			}
+		}
+		return Listed;
 	}
 }
 
@@ -118,48 +202,62 @@ void FVandelUploader::SendUAssetList()
 		{
 			return;
 		}
-		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
-		// "files" of another type is no list at all: never read as an empty one.
-		const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
-		if (!Reply.IsValid() || !Reply->TryGetArrayField(TEXT("files"), Files))
+		const FVandelTransferState& State = TransferState;
+		FSyncListInput Input;
+		Input.bUpload = State.Type == EVandelTransferType::UAssetUpload;
+		Input.LocalFull = State.LocalFull;
+		Input.LocalRel = State.LocalRel;
+		Input.LocalBaseDir = FPaths::ConvertRelativePathToFull(GetChunkContentDir(State.ChunkId));
+		if (State.bHasOnlyFiles)
 		{
-			FinishTransfer(false, Status == 401 ? FString(Vandel::AuthFailedText) : FString::Printf(TEXT("获取服务器文件列表失败 (HTTP %d)"), Status));
-			return;
+			Input.OnlyFiles = State.OnlyFiles;
 		}
-		TransferState.ServerMd5.Reset();
-		TransferState.ServerMtime.Reset();
-		TransferState.ServerSize.Reset();
-		Vandel::ForEachListedFile(*Reply, [](const FString& Path, const FJsonObject& Element)
+		// A chunk's list and hashes would hold the editor for seconds: both are read in the background.
+		Vandel::RunOffGameThread<FListedSync>([Status, Body, Input = MoveTemp(Input)]()
 		{
-			FString Md5;
-			Element.TryGetStringField(TEXT("md5"), Md5);
-			// A later entry of the same path (without case) replaces the earlier one, its time and size included.
-			TransferState.ServerMd5.Add(Path, Md5);
-			TransferState.ServerMtime.Remove(Path);
-			TransferState.ServerSize.Remove(Path);
-			double Mtime = 0.0;
-			if (Vandel::TryGetNumberMember(Element, TEXT("mtime"), Mtime))
+			return ReadListAndHash(Status, Body, Input);
+		}, [Serial, Status](FListedSync&& Listed)
+		{
+			if (!IsCurrentTransfer(Serial))
 			{
-				TransferState.ServerMtime.Add(Path, Mtime);
+				return;
 			}
-			int64 Size = 0;
-			if (Vandel::TryGetListedSize(Element, Size))
+			if (!Listed.bIsList)
 			{
-				TransferState.ServerSize.Add(Path, Size);
+				FinishTransfer(false, Status == 401 ? FString(Vandel::AuthFailedText) : FString::Printf(TEXT("获取服务器文件列表失败 (HTTP %d)"), Status));
+				return;
+			}
+			TransferState.ServerMd5.Reset();
+			TransferState.ServerMtime.Reset();
+			TransferState.ServerSize.Reset();
+			for (const FListedEntry& Entry : Listed.Entries)
+			{
+				// A later entry of the same path (without case) replaces the earlier one, its time and size included.
+				TransferState.ServerMd5.Add(Entry.Path, Entry.Md5);
+				TransferState.ServerMtime.Remove(Entry.Path);
+				TransferState.ServerSize.Remove(Entry.Path);
+				if (Entry.Mtime.IsSet())
+				{
+					TransferState.ServerMtime.Add(Entry.Path, *Entry.Mtime);
+				}
+				if (Entry.Size.IsSet())
+				{
+					TransferState.ServerSize.Add(Entry.Path, *Entry.Size);
+				}
+			}
+			if (TransferState.Type == EVandelTransferType::UAssetUpload)
+			{
+				CompareAndFilterUpload(Listed.LocalMd5);
+			}
+			else
+			{
+				CompareAndFilterDownload(Listed.LocalMd5);
 			}
 		});
-		if (TransferState.Type == EVandelTransferType::UAssetUpload)
-		{
-			CompareAndFilterUpload();
-		}
-		else
-		{
-			CompareAndFilterDownload();
-		}
 	});
 }
 
-void FVandelUploader::CompareAndFilterUpload()
+void FVandelUploader::CompareAndFilterUpload(const TMap<FString, FString>& LocalMd5)
 {
 	FVandelTransferState& State = TransferState;
 	State.UpQueueFull.Reset();
@@ -178,7 +276,7 @@ void FVandelUploader::CompareAndFilterUpload()
 		if (ServerMd5 && !ServerMd5->IsEmpty())
 		{
 			// Equal content, or a server copy at least as new as the local one, stays as it is.
-			bQueue = !HashFileMd5(Full).Equals(*ServerMd5, ESearchCase::IgnoreCase) && (!ServerMtime || GetFileUnixTime(Full) > *ServerMtime);
+			bQueue = !LocalMd5.FindRef(Rel).Equals(*ServerMd5, ESearchCase::IgnoreCase) && (!ServerMtime || GetFileUnixTime(Full) > *ServerMtime);
 		}
 		if (bQueue)
 		{
@@ -229,7 +327,7 @@ void FVandelUploader::CompareAndFilterUpload()
 		: FString::Printf(TEXT("Chunk %s: 全部 %d 个 uasset 已是最新, 无需上传 ✅"), *State.ChunkId, State.TotalSteps));
 }
 
-void FVandelUploader::CompareAndFilterDownload()
+void FVandelUploader::CompareAndFilterDownload(const TMap<FString, FString>& LocalMd5)
 {
 	FVandelTransferState& State = TransferState;
 	State.DownQueueRel.Reset();
@@ -257,7 +355,7 @@ void FVandelUploader::CompareAndFilterDownload()
 		{
 			// Without a server hash nothing tells the copies apart: the local file stays, uncounted.
 		}
-		else if (HashFileMd5(Local).Equals(ServerMd5, ESearchCase::IgnoreCase))
+		else if (LocalMd5.FindRef(Rel).Equals(ServerMd5, ESearchCase::IgnoreCase))
 		{
 			++State.SkippedCount;
 		}

@@ -7,6 +7,7 @@
 #include "Misc/Paths.h"
 #include "Content/VandelChunkCategory.h"
 #include "Login/VandelServerAddress.h"
+#include "VandelBackgroundWork.h"
 #include "VandelFileQueue.h"
 #include "VandelHttp.h"
 #include "VandelLogin.h"
@@ -41,6 +42,7 @@ void FVandelUploader::CancelAllTransfers()
 {
 	bCancelled = true;
 	bAwaitingSelection = false;
+	Vandel::GetCheckGenerations().CancelAll();
 	if (bUploading)
 	{
 		TransferState = FVandelTransferState();
@@ -106,6 +108,12 @@ bool FVandelUploader::AcceptChunkTransfer(const FString& ChunkId, const FOnVande
 		return false;
 	}
 	return true;
+}
+
+Vandel::FCheckGenerations& Vandel::GetCheckGenerations()
+{
+	static FCheckGenerations Generations;
+	return Generations;
 }
 
 bool FVandelUploader::IsCurrentTransfer(int32 Serial)
