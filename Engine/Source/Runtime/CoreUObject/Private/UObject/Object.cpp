@@ -1,5 +1,7 @@
 #include "UObject/Object.h"
 
+#include "Misc/ITransaction.h"
+
 #include "UObject/Class.h"
 #include "UObject/ObjectRegistry.h"
 #include "UObject/Package.h"
@@ -238,7 +240,12 @@ bool UObject::Modify(bool bAlwaysMarkDirty)
 	{
 		MarkPackageDirty();
 	}
-	return true;
+	// Only objects made undoable (assets as the editor creates them) are recorded in the open transaction.
+	if (!GUndo || !HasAnyFlags(RF_Transactional) || HasAnyFlags(EObjectFlags(RF_BeginDestroyed | RF_MirroredGarbage)))
+	{
+		return false;
+	}
+	return GUndo->SaveObject(this);
 }
 
 bool UObject::IsAsset() const
