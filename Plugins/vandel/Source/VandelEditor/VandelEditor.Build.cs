@@ -1,3 +1,4 @@
+using System.IO;
 using UnrealBuildTool;
 
 public class VandelEditor : ModuleRules
@@ -8,5 +9,16 @@ public class VandelEditor : ModuleRules
 
 		PublicDependencyModuleNames.AddRange(new string[] { "Core" });
 		PrivateDependencyModuleNames.AddRange(new string[] { "Vandel", "Projects" });
+
+		// The chunk tools: assets, DataTables and labels (soft object paths in their interface), the asset registry, package
+		// saving and the asset manifest.
+		PublicDependencyModuleNames.AddRange(new string[] { "CoreUObject" });
+		PrivateDependencyModuleNames.AddRange(new string[] { "Engine", "AssetRegistry", "UnrealEd", "Json" });
+
+		// The shell: menus and tool bar, the main frame's root window and the Slate windows.
+		PrivateDependencyModuleNames.AddRange(new string[] { "Slate", "SlateCore", "ToolMenus", "MainFrame" });
+
+		// The editor's automation tests run against the runtime module's test server and test project.
+		PrivateIncludePaths.Add(Path.Combine(ModuleDirectory, "../Vandel/Private/Tests"));
 	}
 }

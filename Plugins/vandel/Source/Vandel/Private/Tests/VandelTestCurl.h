@@ -28,7 +28,7 @@ struct FVandelCurlRun
 };
 
 /** Makes "curl.exe" the fixture in Mode for one test, recording every run. */
-class FVandelScopedCurl
+class VANDEL_API FVandelScopedCurl
 {
 public:
 	FVandelScopedCurl(const FVandelTestProject& Project, EVandelCurl Mode);

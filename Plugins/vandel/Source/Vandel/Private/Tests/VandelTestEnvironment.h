@@ -10,7 +10,7 @@
 #if WITH_DEV_AUTOMATION_TESTS
 
 /** Sets an environment variable (an empty value unsets it) and restores the old value when destroyed. */
-class FVandelScopedEnvironmentVariable
+class VANDEL_API FVandelScopedEnvironmentVariable
 {
 public:
 	FVandelScopedEnvironmentVariable(const FString& InName, const FString& Value);
@@ -28,7 +28,7 @@ private:
  * One test's world: the project folder is a new temporary folder (so "vandelcache" starts empty), the user is a new
  * one (its own data-protection key) and the login is cleared before and after. Everything is removed at the end.
  */
-class FVandelTestProject
+class VANDEL_API FVandelTestProject
 {
 public:
 	FVandelTestProject();
@@ -69,7 +69,7 @@ struct FVandelDoneResult
 FOnVandelLoginDone RecordInto(const TSharedRef<FVandelDoneResult>& Result);
 
 /** Runs engine frames (HTTP replies arrive in them) until Done holds; false when a bounded real time passed first. */
-bool PumpUntil(TFunctionRef<bool()> Done);
+VANDEL_API bool PumpUntil(TFunctionRef<bool()> Done);
 
 /** The session's chunk owners as "chunk:owner" in map order, separated by ",". */
 FString GetChunkOwnersText(const FVandelSession& Session);

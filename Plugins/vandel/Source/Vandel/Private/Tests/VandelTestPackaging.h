@@ -22,7 +22,7 @@ struct FVandelFakePakEntry
  * A project file "<ProjectName>.uproject" in the test project, an engine folder of its own (the engine's folder for
  * the test's duration) and "cmd.exe" on PATH. Scenario lines are those of the fake tools (see their sources).
  */
-class FVandelFakeEngine
+class VANDEL_API FVandelFakeEngine
 {
 public:
 	static constexpr const TCHAR* ProjectName = TEXT("Lumen");
@@ -71,7 +71,7 @@ FOnVandelTransferDone RecordDoneInto(const TSharedRef<FVandelDoneRecord>& Record
 bool TickPackagerUntil(FAutomationTestBase& Test, const FString& What, TFunctionRef<bool()> Condition);
 
 /** Ticks the packager until its job has ended; false (with an error) when it still runs after a generous bound. */
-bool TickPackagerUntilIdle(FAutomationTestBase& Test);
+VANDEL_API bool TickPackagerUntilIdle(FAutomationTestBase& Test);
 
 /** The entries of a pak written by the fake pak tool, in its order; empty when it is missing or not such a pak. */
 TArray<FVandelFakePakEntry> ReadFakePak(const FString& PakFile);

@@ -11,7 +11,7 @@
 class FAutomationTestBase;
 
 /** A request as the server received it. */
-struct FVandelServerRequest
+struct VANDEL_API FVandelServerRequest
 {
 	FString Method;
 	/** Decoded path without the query. */
@@ -32,7 +32,7 @@ struct FVandelServerRequest
 };
 
 /** An answer the server gives instead of (or on top of) its endpoint's. */
-struct FVandelServerFault
+struct VANDEL_API FVandelServerFault
 {
 	TOptional<int32> Status;
 	FString Body;
@@ -67,7 +67,7 @@ struct FVandelServerAccount
 	bool bDisabled = false;
 };
 
-class FVandelTestServer
+class VANDEL_API FVandelTestServer
 {
 public:
 	/**

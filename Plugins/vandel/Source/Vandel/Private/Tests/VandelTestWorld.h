@@ -10,7 +10,7 @@
 
 class FAutomationTestBase;
 
-class FVandelServerWorld
+class VANDEL_API FVandelServerWorld
 {
 public:
 	/** Server is null, with an error on Test, when the test server is not there. */
