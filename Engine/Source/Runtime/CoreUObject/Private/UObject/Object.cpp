@@ -230,6 +230,11 @@ void UObject::Serialize(FArchive& Ar)
 		reinterpret_cast<const uint8*>(Archetype));
 }
 
+void UObject::Serialize(FStructuredArchive::FRecord Record)
+{
+	Serialize(Record.GetUnderlyingArchive());
+}
+
 void UObject::PreSave(FObjectPreSaveContext SaveContext)
 {
 }

@@ -50,6 +50,12 @@ void UBounzelPhysicsBoneConstraintsDataAsset::Serialize(FArchive& Ar)
 	Ar.UsingCustomVersion(FBounzelPhysicsBoneConstraintDataVersion::GUID);
 }
 
+void UBounzelPhysicsBoneConstraintsDataAsset::Serialize(FStructuredArchive::FRecord Record)
+{
+	Super::Serialize(Record);
+	Record.GetUnderlyingArchive().UsingCustomVersion(FBounzelPhysicsBoneConstraintDataVersion::GUID);
+}
+
 void UBounzelPhysicsBoneConstraintsDataAsset::PostLoad()
 {
 	Super::PostLoad();

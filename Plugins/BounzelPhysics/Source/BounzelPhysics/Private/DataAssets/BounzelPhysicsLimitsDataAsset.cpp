@@ -105,6 +105,12 @@ void UBounzelPhysicsLimitsDataAsset::Serialize(FArchive& Ar)
 	Ar.UsingCustomVersion(FBounzelPhysicsCollisionLimitDataVersion::GUID);
 }
 
+void UBounzelPhysicsLimitsDataAsset::Serialize(FStructuredArchive::FRecord Record)
+{
+	Super::Serialize(Record);
+	Record.GetUnderlyingArchive().UsingCustomVersion(FBounzelPhysicsCollisionLimitDataVersion::GUID);
+}
+
 void UBounzelPhysicsLimitsDataAsset::PostLoad()
 {
 	Super::PostLoad();
