@@ -1,6 +1,7 @@
 #include "BounzelPhysicsBoneConstraintsDataAsset.h"
 #include "Animation/Skeleton.h"
 #include "Editor.h"
+#include "Editor/Transactor.h"
 #include "Misc/AutomationTest.h"
 #include "Tests/DataAssets/BounzelPhysicsDataAssetTestContent.h"
 #include "UObject/UnrealType.h"
@@ -127,7 +128,15 @@ bool FBounzelPhysicsDataAssetApplyRegexUndoTest::RunTest(const FString& Paramete
 	TestTrue(TEXT("undo restores the preview it rebuilt"), Asset->PreviewBoneListString.IsEmpty());
 	TestTrue(TEXT("redone"), GEditor->RedoTransaction());
 	TestEqual(TEXT("redo adds them again"), PairsText(Asset->BoneConstraintsData), FString(TEXT("Existing1-Existing2 Skirt_L_01-Skirt_R_01")));
-	GEditor->ResetTransaction(FText::GetEmpty());
+
+	// Without an editor (a commandlet) the pairs are added all the same, only not undoable.
+	const int32 Steps = GEditor->Trans->GetQueueLength();
+	UEditorEngine* const Editor = GEditor;
+	GEditor = nullptr;
+	Asset->ApplyRegex();
+	GEditor = Editor;
+	TestEqual(TEXT("applied without an editor"), Asset->BoneConstraintsData.Num(), 3);
+	TestEqual(TEXT("no undoable step"), GEditor->Trans->GetQueueLength(), Steps);
 	FBounzelDataAssetTestContent::Unload(Asset);
 	return true;
 }
