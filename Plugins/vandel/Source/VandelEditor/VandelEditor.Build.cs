@@ -18,6 +18,9 @@ public class VandelEditor : ModuleRules
 		// The shell: menus and tool bar, the main frame's root window and the Slate windows.
 		PrivateDependencyModuleNames.AddRange(new string[] { "Slate", "SlateCore", "ToolMenus", "MainFrame" });
 
+		// The packaging panel: the content browser, asset editors and the level editor's viewport.
+		PrivateDependencyModuleNames.AddRange(new string[] { "ContentBrowser", "LevelEditor" });
+
 		// The editor's automation tests run against the runtime module's test server and test project.
 		PrivateIncludePaths.Add(Path.Combine(ModuleDirectory, "../Vandel/Private/Tests"));
 	}

@@ -1,8 +1,7 @@
-// The editor's globals.
 #pragma once
 
 #include "CoreMinimal.h"
 #include "Editor/EditorEngine.h"
 
-// The running editor; null in programs and commandlets that run without one.
+/** The editor engine; null until the editor has started (and in programs without an editor). */
 extern UNREALED_API UEditorEngine* GEditor;

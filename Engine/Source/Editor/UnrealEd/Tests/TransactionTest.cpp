@@ -18,11 +18,12 @@ namespace
 		{
 			GEditor = NewObject<UEditorEngine>();
 			GEditor->AddToRoot();
-			GEditor->Init();
+			GEditor->Init(nullptr);
 		}
 
 		void TearDown() override
 		{
+			GEditor->PreExit();
 			GEditor->RemoveFromRoot();
 			GEditor = nullptr;
 		}

@@ -1,17 +1,16 @@
 #include "HostEditorShell.h"
 #include "Editor.h"
-#include "Editor/Transactor.h"
 #include "Framework/Application/SlateApplication.h"
 #include "Interfaces/IMainFrameModule.h"
 #include "Modules/ModuleManager.h"
-#include "UObject/Package.h"
 
 void StartEditorShell()
 {
-	GEditor = NewObject<UEditorEngine>(GetTransientPackage(), FName(TEXT("EditorEngine")));
-	GEditor->AddToRoot();
-	GEditor->Init();
 	FSlateApplication::Create();
+	// The editor engine with its level world, as the editor has it before any plug-in loads.
+	GEditor = NewObject<UEditorEngine>();
+	GEditor->AddToRoot();
+	GEditor->Init(nullptr);
 	// Loaded before the plug-ins, so that their menu start-up callbacks run on the first engine frame.
 	FModuleManager::Get().LoadModuleChecked(TEXT("ToolMenus"));
 }
@@ -23,15 +22,15 @@ void CreateMainFrame()
 
 void ShutdownEditorShell()
 {
+	if (GEditor)
+	{
+		GEditor->PreExit();
+		GEditor->RemoveFromRoot();
+		GEditor = nullptr;
+	}
 	// Closes every window before the modules go, so no widget or delegate outlives the library that made it.
 	if (FSlateApplication::IsInitialized())
 	{
 		FSlateApplication::Shutdown();
-	}
-	if (GEditor)
-	{
-		GEditor->Trans->Reset(FText::GetEmpty());
-		GEditor->RemoveFromRoot();
-		GEditor = nullptr;
 	}
 }

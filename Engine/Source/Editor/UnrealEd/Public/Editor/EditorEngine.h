@@ -1,20 +1,31 @@
-// The editor engine: the editor's global services that editor code reaches through GEditor.
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Engine/Engine.h"
+#include "Subsystems/EditorSubsystem.h"
+#include "UObject/Casts.h"
 #include "UObject/Object.h"
 #include "EditorEngine.generated.h"
 
+class AActor;
+class IEngineLoop;
+class USelection;
 class UTransactor;
 
-UCLASS(transient)
+/**
+ * The editor: its level world, the actor selection, the undo history and the editor subsystems. The stand-in editor
+ * has no play session, so the editor world context is the only one.
+ */
+UCLASS(Transient)
 class UNREALED_API UEditorEngine : public UObject
 {
 	GENERATED_BODY()
 
 public:
-	// Creates the undo history.
-	void Init();
+	/** Creates the editor world, the selection, the undo history and the editor subsystems. */
+	void Init(IEngineLoop* InEngineLoop);
+	/** Destroys the editor world, drops the undo history and ends the subsystems. */
+	void PreExit();
 
 	/** Opens an undoable transaction (or joins the open one); objects passed to Modify until it ends are recorded. */
 	int32 BeginTransaction(const TCHAR* TransactionContext, const FText& Description, UObject* PrimaryObject);
@@ -31,4 +42,25 @@ public:
 
 	UPROPERTY()
 	TObjectPtr<UTransactor> Trans;
+
+	FWorldContext& GetEditorWorldContext(bool bEnsureIsGWorld = false) { return EditorWorldContext; }
+
+	USelection* GetSelectedActors() const { return SelectedActors; }
+	/** Deselects every actor; bNoteSelectionChange tells listeners. */
+	void SelectNone(bool bNoteSelectionChange, bool bDeselectBSPSurfs, bool WarnAboutManyActors = true);
+	void SelectActor(AActor* Actor, bool bInSelected, bool bNotify, bool bSelectEvenIfHidden = false, bool bForceRefresh = false);
+
+	template <typename TSubsystemClass>
+	TSubsystemClass* GetEditorSubsystem() const
+	{
+		return Cast<TSubsystemClass>(GetEditorSubsystemBase(TSubsystemClass::StaticClass()));
+	}
+	UEditorSubsystem* GetEditorSubsystemBase(UClass* SubsystemClass) const;
+
+private:
+	FWorldContext EditorWorldContext;
+	UPROPERTY()
+	TObjectPtr<USelection> SelectedActors;
+	UPROPERTY()
+	TArray<TObjectPtr<UEditorSubsystem>> EditorSubsystems;
 };

@@ -147,9 +147,11 @@ void FVandelPackager::Tick()
 	bHasLastResult = true;
 	bLastResultFailed = false;
 	LastResultMessage = FString::Printf(TEXT("打包成功: %s"), *CurrentChunkId);
-	// Copies: the callback may start the next job, which replaces both.
+	// Copies: the callback may start the next job, which replaces both. The callback is delivered once, so the job lets
+	// go of it: kept, it would hold its owner's code past the owner.
 	const FString ChunkId = CurrentChunkId;
 	const FOnVandelTransferDone Callback = CurrentCallback;
+	CurrentCallback.Unbind();
 	ExtractPakFromStaging(ChunkId, Callback);
 }
 
@@ -272,6 +274,7 @@ void FVandelPackager::FinishFailedRun(int32 ExitCode)
 	const FString ChunkId = CurrentChunkId;
 	const FString Message = LastResultMessage;
 	const FOnVandelTransferDone Callback = CurrentCallback;
+	CurrentCallback.Unbind();
 	Callback.ExecuteIfBound(false, ChunkId, Message);
 }
 

@@ -80,6 +80,6 @@ TArray<FVandelFakePakEntry> ReadFakePak(const FString& PakFile);
 FString ReadTextFile(const FString& Path);
 
 /** Makes Link start Target (a symbolic link); false when it cannot. */
-bool LinkProgram(const FString& Link, const FString& Target);
+VANDEL_API bool LinkProgram(const FString& Link, const FString& Target);
 
 #endif

@@ -30,8 +30,11 @@ void FVandelUploader::EndBackup(bool bOk, const FString& Message)
 	const FOnVandelTransferDone OnDone = BackupState.OnDone;
 	const FOnVandelTransferProgress OnProgress = BackupState.OnProgress;
 	const EVandelTransferType Type = BackupState.Files.IsEmpty() ? EVandelTransferType::UAssetDownload : EVandelTransferType::UAssetUpload;
-	// The state keeps its values until the next backup job; the flag and serial go first, so that a callback may start
-	// one. Only a successful end reports its last progress.
+	// The state keeps its values until the next backup job, but not the callbacks: they belong to whoever started the
+	// job, whose code may be gone before this module is. The flag and serial go first, so that a callback may start the
+	// next job. Only a successful end reports its last progress.
+	BackupState.OnDone.Unbind();
+	BackupState.OnProgress.Unbind();
 	bBackupBusy = false;
 	++BackupSerial;
 	OnDone.ExecuteIfBound(bOk, BackupName, Message);
@@ -80,6 +83,11 @@ void FVandelUploader::BackupChunkUAssets(const FString& ChunkId, const FString& 
 	TArray<FString> Files;
 	TArray<FString> RelPaths;
 	ScanChunkUAssets(ChunkId, Dir, Files, RelPaths);
+	if (Files.IsEmpty())
+	{
+		OnDone.ExecuteIfBound(false, ChunkId, FString::Printf(TEXT("未找到可备份的 uasset 文件: %s"), *Dir));
+		return;
+	}
 	BackupState = FVandelBackupState();
 	BackupState.BackupName = BackupName;
 	BackupState.ServerUrl = ServerUrl;
@@ -89,11 +97,6 @@ void FVandelUploader::BackupChunkUAssets(const FString& ChunkId, const FString& 
 	BackupState.Files = MoveTemp(Files);
 	BackupState.RelPaths = MoveTemp(RelPaths);
 	BackupState.Total = BackupState.Files.Num();
-	if (BackupState.Total == 0)
-	{
-		OnDone.ExecuteIfBound(false, ChunkId, FString::Printf(TEXT("未找到可备份的 uasset 文件: %s"), *Dir));
-		return;
-	}
 	bBackupBusy = true;
 	++BackupSerial;
 	OnProgress.ExecuteIfBound(EVandelTransferType::UAssetUpload, BackupName, 0.0f, FString::Printf(TEXT("开始备份 %d 个文件..."), BackupState.Total));
