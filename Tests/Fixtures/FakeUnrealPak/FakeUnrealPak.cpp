@@ -6,6 +6,7 @@
 //   args FILE      writes its arguments into FILE, one per line
 //   stderr TEXT    writes TEXT to standard error
 //   nopak          writes no archive
+//   waitfor FILE   waits until FILE exists before it writes (at most a minute; then it ends with 97)
 //   exit CODE      ends with CODE after writing (the default is 0)
 #include "../Common/FixtureScenario.h"
 
@@ -105,6 +106,11 @@ int main(int argc, char** argv)
 		else if (Step == "stderr")
 		{
 			std::cerr << Rest << std::endl;
+		}
+		else if (Step == "waitfor" && !FixtureScenario::WaitFor(Rest))
+		{
+			std::cerr << "FakeUnrealPak: nobody created " << Rest << std::endl;
+			return 97;
 		}
 		else if (Step == "nopak")
 		{

@@ -562,6 +562,11 @@ private:
 	void PlaceInterBoneDummies();
 	void PlaceBridgeDummies();
 	void PostApplyExternalForces(FComponentSpacePoseContext& Output);
+	// Custom external forces: Raise calls one event's native implementation on this node, or, for a Blueprint override,
+	// the event itself (bOverridden) on a copy that is taken back in place.
+	void RaiseCustomExternalForceEvent(const UBounzelPhysics_CustomExternalForce& CustomForce, FName EventName,
+		TFunctionRef<void(FAnimNode_BounzelPhysics& Target, bool bOverridden)> Raise);
+	void TakeChangesFromEventCopy(FAnimNode_BounzelPhysics&& Copy);
 	void RunBoneConstraintPasses(int32 Iterations);
 	void AdjustByCollision(FComponentSpacePoseContext& Output, const USkeletalMeshComponent* SkelComp);
 	void ApplyBridgeFeedback();

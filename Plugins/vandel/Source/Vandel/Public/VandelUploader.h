@@ -5,6 +5,7 @@
 #include "VandelTransferTypes.h"
 
 class IHttpRequest;
+struct FVandelQueueJob;
 
 /** The one transfer job (pak upload, chunk sync, plug-in content download); its default value is the idle state. */
 struct VANDEL_API FVandelTransferState
@@ -28,6 +29,8 @@ struct VANDEL_API FVandelTransferState
 	TArray<FString> LocalDeleteList;
 	TMap<FString, FString> ServerMd5;
 	TMap<FString, double> ServerMtime;
+	/** Sizes in bytes that the server's list gives, so that a download is kept only when it has that size. */
+	TMap<FString, int64> ServerSize;
 	TArray<FString> OnlyFiles;
 	bool bHasOnlyFiles = false;
 	int32 CurrentIndex = 0;
@@ -37,6 +40,8 @@ struct VANDEL_API FVandelTransferState
 	int32 SkippedCount = 0;
 	int32 FailedCount = 0;
 	TArray<FString> FailedList;
+	/** A download could not be written locally (as opposed to not fetched or not as listed). */
+	bool bLocalWriteFailed = false;
 	int32 DeleteIndex = 0;
 	int32 DeletedCount = 0;
 	FString LocalBaseDir;
@@ -56,6 +61,9 @@ struct VANDEL_API FVandelBackupState
 	int32 Total = 0;
 	int32 DoneCount = 0;
 	FString LocalDir;
+	/** MD5 texts and sizes that the server's list of a backup gives, checked against each download. */
+	TMap<FString, FString> ServerMd5;
+	TMap<FString, int64> ServerSize;
 	/** Relative paths of the files that could not be stored or written, so that the end can name them. */
 	TArray<FString> FailedList;
 };
@@ -160,13 +168,20 @@ private:
 	static void EndTransfer(bool bOk, const FString& Message, bool bReportProgress);
 	/** Whether the reply of a request sent by transfer job Serial may still act. */
 	static bool IsCurrentTransfer(int32 Serial);
+	/** The transfer job and the backup job as their per-file request loops see them now. */
+	static FVandelQueueJob GetTransferQueueJob();
+	static FVandelQueueJob GetBackupQueueJob();
+	/** The per-file steps of the chunk sync's and the backups' request loops, and their queues. */
+	struct FChunkSyncFiles;
+	struct FBackupFiles;
 
 	static FString GetPakPath(const FString& ChunkId);
 	static bool RefreshCookieHeader();
 	static void AddAuthHeaders(const FRequestRef& Request, const FString& CookieHeader);
-	static FString JoinUrl(const FString& Base, const FString& Path);
 	static FString PercentEncode(const FString& Value);
 	static bool BuildMultipartBody(const TArray<TPair<FString, FString>>& Fields, const TArray<TPair<FString, FString>>& Files, const FString& Boundary, TArray<uint8>& OutBody);
+	/** A multipart POST to the server's Path of Fields and the file at FilePath as "file"; null when the file cannot be read. */
+	static TSharedPtr<IHttpRequest, ESPMode::ThreadSafe> MakeUploadPost(const TCHAR* Path, const TArray<TPair<FString, FString>>& Fields, const FString& FilePath, const FString& ServerUrl, const FString& CookieHeader);
 	static FString GetChunkContentDir(const FString& ChunkId);
 	static void ScanChunkUAssets(const FString& ChunkId, const FString& Dir, TArray<FString>& OutFull, TArray<FString>& OutRel);
 	static FString MakeRelative(const FString& Full, const FString& Base);

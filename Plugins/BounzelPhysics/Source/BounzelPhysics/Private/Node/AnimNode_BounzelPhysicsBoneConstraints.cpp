@@ -2,10 +2,10 @@
 
 #include "BounzelPhysicsBoneConstraintsDataAsset.h"
 #include "BounzelPhysicsStats.h"
+#include "BounzelPhysicsTolerances.h"
 
 namespace BounzelPhysics::Constraints
 {
-	constexpr float MinStepTime = 1e-4f;
 	constexpr float MinBridgeGap = 1e-4f;
 
 	// Compliance of each preset, Concrete to Fat; a value past the end reads Fat's.
@@ -182,7 +182,7 @@ void FAnimNode_BounzelPhysics::AdjustByBoneConstraints()
 {
 	using namespace BounzelPhysics::Constraints;
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_AdjustByBoneConstraint);
-	const float StepTime = FMath::Max(GetStepDeltaTime(), MinStepTime);
+	const float StepTime = FMath::Max(GetStepDeltaTime(), BounzelPhysics::MinStepTime);
 	const float StepTimeSquared = StepTime * StepTime;
 	for (FModifyBoneConstraint& Constraint : MergedBoneConstraints)
 	{

@@ -3,6 +3,7 @@
 #include "Animation/AnimInstanceProxy.h"
 #include "BounzelPhysicsDeveloperSettings.h"
 #include "BounzelPhysicsStats.h"
+#include "BounzelPhysicsTolerances.h"
 #include "Components/SkeletalMeshComponent.h"
 #include "Engine/World.h"
 #include "ExternalForces/BounzelPhysics_CustomExternalForce.h"
@@ -11,9 +12,6 @@
 
 namespace BounzelPhysics::Step
 {
-	constexpr float MinStepTime = 1e-4f;
-	constexpr float NearlyZero = 1e-4f;
-
 	float ClampedCurveRate(const FRuntimeFloatCurve& Curve, float LengthRate, float Value, float Max)
 	{
 		return FMath::Clamp(Curve.GetRichCurveConst()->Eval(LengthRate, 1.0f) * Value, 0.0f, Max);
@@ -64,7 +62,7 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	}
 
 	SimpleExternalForceInSimSpace = FVector::ZeroVector;
-	if (!SimpleExternalForce.IsNearlyZero(BounzelPhysics::Step::NearlyZero))
+	if (!SimpleExternalForce.IsNearlyZero(BounzelPhysics::NearlyZero))
 	{
 		SimpleExternalForceInSimSpace = bUseWorldSpaceSimpleExternalForce
 			? ConvertSimulationSpaceVector(Output, EBounzelPhysicsSimulationSpace::WorldSpace, SimulationSpace, SimpleExternalForce)
@@ -75,7 +73,16 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	{
 		if (CustomForce)
 		{
-			CustomForce->PreApply(*this, SkelComp);
+			RaiseCustomExternalForceEvent(*CustomForce, GET_FUNCTION_NAME_CHECKED(UBounzelPhysics_CustomExternalForce, PreApply),
+				[&](FAnimNode_BounzelPhysics& Target, bool bOverridden)
+				{
+					if (bOverridden)
+					{
+						CustomForce->PreApply(Target, SkelComp);
+						return;
+					}
+					CustomForce->PreApply_Implementation(Target, SkelComp);
+				});
 		}
 	}
 	for (FInstancedStruct& Element : ExternalForces)
@@ -130,7 +137,7 @@ void FAnimNode_BounzelPhysics::StepFixedSubsteps(
 	// Single precision throughout, so that the floor lands where the float schedule puts it.
 	const float Framerate = static_cast<float>(GetEffectiveTargetFramerate());
 	const float FixedDt = 1.0f / Framerate;
-	const float Budget = FMath::Max(SubstepAccumulator + FrameDeltaTime, BounzelPhysics::Step::MinStepTime);
+	const float Budget = FMath::Max(SubstepAccumulator + FrameDeltaTime, BounzelPhysics::MinStepTime);
 	const float Capped = FMath::Min(static_cast<float>(MaxSubstepsCached) * FixedDt, Budget);
 	const int32 Steps = FMath::FloorToInt(Capped * Framerate);
 	SubstepAccumulator = Capped - static_cast<float>(Steps) * FixedDt;
@@ -343,7 +350,7 @@ void FAnimNode_BounzelPhysics::ApplyBridgeFeedback()
 			continue;
 		}
 		const FVector Displacement = Bone.Location - Bone.PoseLocation;
-		if (Displacement.IsNearlyZero(BounzelPhysics::Step::NearlyZero))
+		if (Displacement.IsNearlyZero(BounzelPhysics::NearlyZero))
 		{
 			continue;
 		}

@@ -1,16 +1,11 @@
 #include "AnimNode_BounzelPhysics.h"
 
 #include "BounzelPhysicsStats.h"
+#include "BounzelPhysicsTolerances.h"
 #include "CoreGlobals.h"
 #include "ExternalForces/BounzelPhysics_CustomExternalForce.h"
 #include "ExternalForces/BounzelPhysics_ExternalForce.h"
 #include "SceneInterface.h"
-
-namespace BounzelPhysics::Verlet
-{
-	constexpr float MinStepTime = 1e-4f;
-	constexpr float NearlyZero = 1e-4f;
-}
 
 void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const FSceneInterface* Scene, const FTransform& ComponentTransform, float Exponent,
 	const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output)
@@ -66,7 +61,17 @@ void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const F
 	{
 		if (CustomForce && CustomForce->bIsEnabled)
 		{
-			CustomForce->Apply(*this, Bone.Index, SkelComp, GetBoneTransform());
+			const FTransform& CustomBoneTransform = GetBoneTransform();
+			RaiseCustomExternalForceEvent(*CustomForce, GET_FUNCTION_NAME_CHECKED(UBounzelPhysics_CustomExternalForce, Apply),
+				[&](FAnimNode_BounzelPhysics& Target, bool bOverridden)
+				{
+					if (bOverridden)
+					{
+						CustomForce->Apply(Target, Bone.Index, SkelComp, CustomBoneTransform);
+						return;
+					}
+					CustomForce->Apply_Implementation(Target, Bone.Index, SkelComp, CustomBoneTransform);
+				});
 		}
 	}
 	for (FInstancedStruct& Element : ExternalForces)
@@ -83,7 +88,7 @@ void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const F
 
 FVector FAnimNode_BounzelPhysics::ComputeVerletStepVelocity(FBounzelPhysicsModifyBone& Bone, const FVector& Accel) const
 {
-	const float InvDeltaTimeOld = 1.0f / FMath::Max(DeltaTimeOld, BounzelPhysics::Verlet::MinStepTime);
+	const float InvDeltaTimeOld = 1.0f / FMath::Max(DeltaTimeOld, BounzelPhysics::MinStepTime);
 	FVector Velocity = (Bone.Location - Bone.PrevLocation) * InvDeltaTimeOld * (1.0f - Bone.PhysicsSettings.Damping) + Accel;
 	Bone.PrevLocation = Bone.Location;
 
@@ -104,7 +109,7 @@ void FAnimNode_BounzelPhysics::IntegrateVerletStepPosition(FBounzelPhysicsModify
 
 void FAnimNode_BounzelPhysics::ApplySimpleExternalForce(FBounzelPhysicsModifyBone& Bone) const
 {
-	if (SimpleExternalForceInSimSpace.IsNearlyZero(BounzelPhysics::Verlet::NearlyZero))
+	if (SimpleExternalForceInSimSpace.IsNearlyZero(BounzelPhysics::NearlyZero))
 	{
 		return;
 	}

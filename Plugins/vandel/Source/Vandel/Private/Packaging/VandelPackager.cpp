@@ -93,7 +93,7 @@ void FVandelPackager::PackageChunk(const FString& ChunkId, bool bIterate, bool b
 		}
 	}
 	const FString Script = Vandel::MakePackageScript(Substituted[0], Substituted[1], Arguments, Substituted[3]);
-	if (!FFileHelper::SaveStringToFile(Script, *BatchFile, FFileHelper::EEncodingOptions::ForceAnsi))
+	if (!FFileHelper::SaveStringToFile(Script, *BatchFile, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM))
 	{
 		OnDone.ExecuteIfBound(false, ChunkId, FString::Printf(TEXT("无法写入打包脚本: %s"), *BatchFile));
 		return;

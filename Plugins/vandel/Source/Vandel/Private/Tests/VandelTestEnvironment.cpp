@@ -15,6 +15,7 @@
 
 #if !PLATFORM_WINDOWS
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace
@@ -123,6 +124,16 @@ bool IsOwnerOnlyFile(const FString& Path)
 	struct stat Status = {};
 	const FString NativePath = FPaths::ConvertRelativePathToFull(Path);
 	return stat(TCHAR_TO_UTF8(*NativePath), &Status) == 0 && (Status.st_mode & 0777) == 0600;
+#endif
+}
+
+bool MakeSymbolicLink(const FString& Link, const FString& Target)
+{
+#if PLATFORM_WINDOWS
+	return false;
+#else
+	IFileManager::Get().MakeDirectory(*FPaths::GetPath(Link), true);
+	return symlink(TCHAR_TO_UTF8(*FPaths::ConvertRelativePathToFull(Target)), TCHAR_TO_UTF8(*FPaths::ConvertRelativePathToFull(Link))) == 0;
 #endif
 }
 

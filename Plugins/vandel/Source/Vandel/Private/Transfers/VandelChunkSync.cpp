@@ -1,16 +1,16 @@
 // Two-way sync of a chunk's .uasset files: the server's list against the chunk folder, the file selection, then one
-// request per file. The download loop also serves the plug-in content download.
+// request per file (VandelChunkSyncFiles.cpp), and the summary at the end.
 #include "VandelUploader.h"
 
 #include "HAL/FileManager.h"
 #include "Interfaces/IHttpRequest.h"
 #include "Interfaces/IHttpResponse.h"
-#include "Misc/Guid.h"
 #include "Misc/Paths.h"
 #include "Misc/SecureHash.h"
-#include "VandelFileReplace.h"
 #include "VandelHttp.h"
+#include "VandelFileReplace.h"
 #include "VandelJson.h"
+#include "VandelListedFile.h"
 #include "VandelTransferRequests.h"
 
 namespace
@@ -111,34 +111,41 @@ void FVandelUploader::DownloadChunkUAssets(const FString& ChunkId, const FString
 
 void FVandelUploader::SendUAssetList()
 {
-	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("GET"), JoinUrl(TransferState.ServerUrl, TEXT("/admin/developer/list-uasset?chunk_id=") + PercentEncode(TransferState.ChunkId)));
-	Vandel::AddAdminHeaders(Request, TransferState.CookieHeader);
 	const int32 Serial = TransferSerial;
-	Vandel::SendRequest(Request, [Serial](int32 Status, const FString& Body)
+	Vandel::SendAdminGet(TransferState.ServerUrl, TEXT("/admin/developer/list-uasset?chunk_id=") + PercentEncode(TransferState.ChunkId), TransferState.CookieHeader, [Serial](int32 Status, const FString& Body)
 	{
 		if (!IsCurrentTransfer(Serial))
 		{
 			return;
 		}
-		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body) : nullptr;
-		if (!Reply.IsValid() || !Reply->HasField(TEXT("files")))
+		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
+		// "files" of another type is no list at all: never read as an empty one.
+		const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
+		if (!Reply.IsValid() || !Reply->TryGetArrayField(TEXT("files"), Files))
 		{
 			FinishTransfer(false, Status == 401 ? FString(Vandel::AuthFailedText) : FString::Printf(TEXT("获取服务器文件列表失败 (HTTP %d)"), Status));
 			return;
 		}
 		TransferState.ServerMd5.Reset();
 		TransferState.ServerMtime.Reset();
+		TransferState.ServerSize.Reset();
 		Vandel::ForEachListedFile(*Reply, [](const FString& Path, const FJsonObject& Element)
 		{
 			FString Md5;
 			Element.TryGetStringField(TEXT("md5"), Md5);
-			// A later entry of the same path (without case) replaces the earlier one, its time included.
+			// A later entry of the same path (without case) replaces the earlier one, its time and size included.
 			TransferState.ServerMd5.Add(Path, Md5);
 			TransferState.ServerMtime.Remove(Path);
+			TransferState.ServerSize.Remove(Path);
 			double Mtime = 0.0;
 			if (Vandel::TryGetNumberMember(Element, TEXT("mtime"), Mtime))
 			{
 				TransferState.ServerMtime.Add(Path, Mtime);
+			}
+			int64 Size = 0;
+			if (Vandel::TryGetListedSize(Element, Size))
+			{
+				TransferState.ServerSize.Add(Path, Size);
 			}
 		});
 		if (TransferState.Type == EVandelTransferType::UAssetUpload)
@@ -299,140 +306,6 @@ void FVandelUploader::CompareAndFilterDownload()
 	AskSelection(Vandel::PendingDownloadSync, State.DownQueueRel, ServerTimes, LocalTimes, Extras, !State.bHasOnlyFiles);
 }
 
-void FVandelUploader::UploadNextUAsset()
-{
-	if (bCancelled)
-	{
-		return;
-	}
-	FVandelTransferState& State = TransferState;
-	if (State.CurrentIndex >= State.UpQueueRel.Num())
-	{
-		if (State.ServerDeleteList.IsEmpty())
-		{
-			FinishUploadSync();
-			return;
-		}
-		State.DeleteIndex = 0;
-		SetProgress(State.SkippedCount + State.UpQueueRel.Num(), 0.0f, FString::Printf(TEXT("删除服务器多余文件 0/%d..."), State.ServerDeleteList.Num()));
-		DeleteNextServerFile();
-		return;
-	}
-
-	const FString Full = State.UpQueueFull[State.CurrentIndex];
-	const FString Rel = State.UpQueueRel[State.CurrentIndex];
-	const FString Boundary = FGuid::NewGuid().ToString(EGuidFormats::Digits);
-	TArray<uint8> Body;
-	if (!BuildMultipartBody({{TEXT("chunk_id"), State.ChunkId}, {TEXT("path"), Rel}}, {{TEXT("file"), Full}}, Boundary, Body))
-	{
-		FinishTransfer(false, FString::Printf(TEXT("Chunk %s: 读取 uasset 失败: %s"), *State.ChunkId, *Full));
-		return;
-	}
-	const uint64 BodySize = Body.Num();
-	const FHttpRequestRef Request = Vandel::MakeMultipartPost(JoinUrl(State.ServerUrl, TEXT("/admin/developer/upload-uasset")), State.CookieHeader, Boundary, MoveTemp(Body));
-	const int32 Serial = TransferSerial;
-	const int32 FileIndex = State.CurrentIndex;
-	const FString FileName = FPaths::GetCleanFilename(Full);
-	Request->OnRequestProgress64().BindLambda([Serial, FileIndex, FileName, BodySize](FHttpRequestPtr, uint64 BytesSent, uint64)
-	{
-		if (!IsCurrentTransfer(Serial))
-		{
-			return;
-		}
-		const FVandelTransferState& Current = TransferState;
-		const float Share = BodySize > 0 ? static_cast<float>(static_cast<double>(BytesSent) / static_cast<double>(BodySize)) : 0.0f;
-		SetProgress(FileIndex + Current.SkippedCount, Share, FString::Printf(TEXT("上传资产 %d/%d: %s"), Current.SkippedCount + FileIndex + 1, Current.TotalSteps, *FileName));
-	});
-	Request->OnProcessRequestComplete().BindLambda([Serial, Rel](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnectedSuccessfully)
-	{
-		if (!IsCurrentTransfer(Serial))
-		{
-			return;
-		}
-		const int32 Status = Vandel::GetStatus(Response, bConnectedSuccessfully);
-		if (Status == 401)
-		{
-			FinishTransfer(false, Vandel::AuthFailedText);
-			return;
-		}
-		bool bStored = false;
-		if (Status == 200)
-		{
-			const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(Response->GetContentAsString());
-			bStored = Reply.IsValid() && Reply->TryGetBoolField(TEXT("success"), bStored) && bStored;
-		}
-		if (bStored)
-		{
-			++TransferState.DoneCount;
-		}
-		else
-		{
-			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 上传资产失败: %s (HTTP %d)"), *Rel, Status);
-			++TransferState.FailedCount;
-			TransferState.FailedList.Add(Rel);
-		}
-		++TransferState.CurrentIndex;
-		UploadNextUAsset();
-	});
-	Request->ProcessRequest();
-}
-
-void FVandelUploader::DeleteNextServerFile()
-{
-	if (bCancelled)
-	{
-		return;
-	}
-	FVandelTransferState& State = TransferState;
-	if (State.DeleteIndex >= State.ServerDeleteList.Num())
-	{
-		FinishUploadSync();
-		return;
-	}
-	const FString Rel = State.ServerDeleteList[State.DeleteIndex];
-	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("POST"), JoinUrl(State.ServerUrl, TEXT("/admin/developer/delete-uasset")));
-	Request->SetHeader(TEXT("Content-Type"), TEXT("application/x-www-form-urlencoded"));
-	Vandel::AddAdminHeaders(Request, State.CookieHeader);
-	Request->SetContentAsString(FString::Printf(TEXT("chunk_id=%s&filename=%s"), *PercentEncode(State.ChunkId), *PercentEncode(Rel)));
-	const int32 Serial = TransferSerial;
-	const int32 Number = State.DeleteIndex + 1;
-	Request->OnRequestProgress64().BindLambda([Serial, Number, Rel](FHttpRequestPtr, uint64, uint64)
-	{
-		if (!IsCurrentTransfer(Serial))
-		{
-			return;
-		}
-		const FVandelTransferState& Current = TransferState;
-		SetProgress(Current.UpQueueRel.Num() + Current.SkippedCount, 0.0f, FString::Printf(TEXT("删除服务器多余文件 %d/%d: %s"), Number, Current.ServerDeleteList.Num(), *Rel));
-	});
-	Request->OnProcessRequestComplete().BindLambda([Serial, Rel](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnectedSuccessfully)
-	{
-		if (!IsCurrentTransfer(Serial))
-		{
-			return;
-		}
-		const int32 Status = Vandel::GetStatus(Response, bConnectedSuccessfully);
-		if (Status == 401)
-		{
-			FinishTransfer(false, Vandel::AuthFailedText);
-			return;
-		}
-		if (Status == 200)
-		{
-			++TransferState.DeletedCount;
-		}
-		else
-		{
-			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 删除服务器文件失败: %s (HTTP %d)"), *Rel, Status);
-			++TransferState.FailedCount;
-			TransferState.FailedList.Add(Rel);
-		}
-		++TransferState.DeleteIndex;
-		DeleteNextServerFile();
-	});
-	Request->ProcessRequest();
-}
-
 void FVandelUploader::FinishUploadSync()
 {
 	const FVandelTransferState& State = TransferState;
@@ -448,83 +321,14 @@ void FVandelUploader::FinishUploadSync()
 		: FString::Printf(TEXT("Chunk %s: 上传完成 %d 个, 跳过 %d 个 ✅"), *State.ChunkId, State.DoneCount, State.SkippedCount));
 }
 
-void FVandelUploader::DownloadNextUAsset()
-{
-	if (bCancelled)
-	{
-		return;
-	}
-	FVandelTransferState& State = TransferState;
-	if (State.CurrentIndex >= State.DownQueueRel.Num())
-	{
-		FinishDownloads();
-		return;
-	}
-	const FString Rel = State.DownQueueRel[State.CurrentIndex];
-	const FString Local = FPaths::Combine(State.LocalBaseDir, Rel);
-	const bool bPluginContent = State.Type == EVandelTransferType::PluginContent;
-	const FString Path = bPluginContent
-		? GetPluginContentFileUrl(Rel)
-		: FString::Printf(TEXT("/admin/developer/get-uasset?chunk_id=%s&filename=%s"), *PercentEncode(State.ChunkId), *PercentEncode(Rel));
-	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("GET"), JoinUrl(State.ServerUrl, Path));
-	AddAuthHeaders(Request, State.CookieHeader);
-	const int32 Serial = TransferSerial;
-	const int32 FileIndex = State.CurrentIndex;
-	const FString Text = FString::Printf(TEXT("下载%s %d/%d: %s"), bPluginContent ? TEXT("插件内容") : TEXT("资产"), State.SkippedCount + FileIndex + 1, State.TotalSteps, *Rel);
-	Request->OnRequestProgress64().BindLambda([Serial, FileIndex, Text](FHttpRequestPtr, uint64, uint64)
-	{
-		if (IsCurrentTransfer(Serial))
-		{
-			SetProgress(FileIndex + TransferState.SkippedCount, 0.0f, Text);
-		}
-	});
-	Request->OnProcessRequestComplete().BindLambda([Serial, Rel, Local](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnectedSuccessfully)
-	{
-		if (!IsCurrentTransfer(Serial))
-		{
-			return;
-		}
-		const int32 Status = Vandel::GetStatus(Response, bConnectedSuccessfully);
-		if (Status == 401)
-		{
-			FinishTransfer(false, Vandel::AuthFailedText);
-			return;
-		}
-		FVandelTransferState& Current = TransferState;
-		if (Status != 200 || Response->GetContent().IsEmpty())
-		{
-			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 下载资产失败: %s (HTTP %d)"), *Rel, Status);
-			++Current.FailedCount;
-			Current.FailedList.Add(Rel);
-		}
-		else if (!Vandel::ReplaceFileContent(Local, Response->GetContent()))
-		{
-			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 下载资产被占用/写入失败: %s"), *Rel);
-			++Current.FailedCount;
-			Current.FailedList.Add(Rel);
-		}
-		else
-		{
-			++Current.DoneCount;
-			FDateTime LastModified;
-			if (FDateTime::ParseHttpDate(Response->GetHeader(TEXT("Last-Modified")), LastModified))
-			{
-				IFileManager::Get().SetTimeStamp(*Local, LastModified);
-			}
-		}
-		++Current.CurrentIndex;
-		DownloadNextUAsset();
-	});
-	Request->ProcessRequest();
-}
-
 void FVandelUploader::FinishDownloads()
 {
 	FVandelTransferState& State = TransferState;
 	int32 Deleted = 0;
 	for (const FString& Rel : State.LocalDeleteList)
 	{
-		if (IFileManager::Get().Delete(*FPaths::Combine(State.LocalBaseDir, Rel), false, false, true))
+		const FString Local = FPaths::Combine(State.LocalBaseDir, Rel);
+		if (Vandel::IsFreeOfLinks(State.LocalBaseDir, Local) && IFileManager::Get().Delete(*Local, false, false, true))
 		{
 			++Deleted;
 		}
@@ -533,13 +337,16 @@ void FVandelUploader::FinishDownloads()
 			// The user asked for it to go: a local extra that stays is a failure like a file not written.
 			++State.FailedCount;
 			State.FailedList.Add(Rel);
+			State.bLocalWriteFailed = true;
 		}
 	}
 	const FString Label = GetTransferLabel();
 	const FString DeletedText = Deleted > 0 ? FString::Printf(TEXT("删除本地多余 %d 个, "), Deleted) : FString();
 	if (State.FailedCount > 0)
 	{
-		FinishTransfer(false, FString::Printf(TEXT("%s: 下载完成 %d 个, %s跳过 %d 个, 失败 %d 个%s%s"), *Label, State.DoneCount, *DeletedText, State.SkippedCount, State.FailedCount, DownloadFailureHint, *Vandel::FormatFirstFailures(State.FailedList)));
+		// The hint about locked files only where a local write failed, not for a time-out or a server error.
+		const TCHAR* const Hint = State.bLocalWriteFailed ? DownloadFailureHint : TEXT("");
+		FinishTransfer(false, FString::Printf(TEXT("%s: 下载完成 %d 个, %s跳过 %d 个, 失败 %d 个%s%s"), *Label, State.DoneCount, *DeletedText, State.SkippedCount, State.FailedCount, Hint, *Vandel::FormatFirstFailures(State.FailedList)));
 		return;
 	}
 	FinishTransfer(true, FString::Printf(TEXT("%s: 下载完成 %d 个, %s跳过 %d 个 ✅"), *Label, State.DoneCount, *DeletedText, State.SkippedCount));
