@@ -7,12 +7,14 @@ FScopedTransaction::FScopedTransaction(const FText& SessionName, const bool bSho
 	Construct(nullptr, SessionName, nullptr, bShouldActuallyTransact);
 }
 
-FScopedTransaction::FScopedTransaction(const TCHAR* TransactionContext, const FText& SessionName, UObject* PrimaryObject, const bool bShouldActuallyTransact)
+FScopedTransaction::FScopedTransaction(const TCHAR* TransactionContext, const FText& SessionName,
+	UObject* PrimaryObject, const bool bShouldActuallyTransact)
 {
 	Construct(TransactionContext, SessionName, PrimaryObject, bShouldActuallyTransact);
 }
 
-void FScopedTransaction::Construct(const TCHAR* TransactionContext, const FText& SessionName, UObject* PrimaryObject, const bool bShouldActuallyTransact)
+void FScopedTransaction::Construct(const TCHAR* TransactionContext, const FText& SessionName, UObject* PrimaryObject,
+	const bool bShouldActuallyTransact)
 {
 	if (bShouldActuallyTransact && GEditor && GEditor->CanTransact())
 	{

@@ -11,7 +11,8 @@ class UNREALED_API FScopedTransaction
 {
 public:
 	explicit FScopedTransaction(const FText& SessionName, const bool bShouldActuallyTransact = true);
-	FScopedTransaction(const TCHAR* TransactionContext, const FText& SessionName, UObject* PrimaryObject, const bool bShouldActuallyTransact = true);
+	FScopedTransaction(const TCHAR* TransactionContext, const FText& SessionName, UObject* PrimaryObject,
+		const bool bShouldActuallyTransact = true);
 	~FScopedTransaction();
 	FScopedTransaction(const FScopedTransaction&) = delete;
 	FScopedTransaction& operator=(const FScopedTransaction&) = delete;
@@ -21,7 +22,8 @@ public:
 	bool IsOutstanding() const { return Index != INDEX_NONE; }
 
 private:
-	void Construct(const TCHAR* TransactionContext, const FText& SessionName, UObject* PrimaryObject, const bool bShouldActuallyTransact);
+	void Construct(const TCHAR* TransactionContext, const FText& SessionName, UObject* PrimaryObject,
+		const bool bShouldActuallyTransact);
 
 	int32 Index = INDEX_NONE;
 };

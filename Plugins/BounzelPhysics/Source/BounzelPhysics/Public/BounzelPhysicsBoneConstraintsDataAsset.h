@@ -43,7 +43,8 @@ struct BOUNZELPHYSICS_API FModifyBoneConstraintData
 
 	/** この組の硬さのプリセット。
 	 Stiffness preset of this pair. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics", meta = (EditCondition = "bOverrideCompliance"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics",
+		meta = (EditCondition = "bOverrideCompliance"))
 	EXPBDComplianceType ComplianceType = EXPBDComplianceType::Leather;
 
 	/** この組に沿ってブリッジダミーを作らない。
@@ -76,14 +77,16 @@ struct BOUNZELPHYSICS_API FRegexPatternBoneSet
 /** 再利用できるボーンコンストレイントのセット。
  A reusable set of bone constraints. */
 UCLASS(BlueprintType, Blueprintable)
-class BOUNZELPHYSICS_API UBounzelPhysicsBoneConstraintsDataAsset : public UDataAsset, public IBoneReferenceSkeletonProvider
+class BOUNZELPHYSICS_API UBounzelPhysicsBoneConstraintsDataAsset : public UDataAsset,
+																   public IBoneReferenceSkeletonProvider
 {
 	GENERATED_BODY()
 
 public:
 	/** 距離を保つボーンの組。
 	 The bone pairs. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Bone Constraint (Experimental)", meta = (TitleProperty = "{BoneReference1} - {BoneReference2}"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Bone Constraint (Experimental)",
+		meta = (TitleProperty = "{BoneReference1} - {BoneReference2}"))
 	TArray<FModifyBoneConstraintData> BoneConstraintsData;
 
 #if WITH_EDITORONLY_DATA

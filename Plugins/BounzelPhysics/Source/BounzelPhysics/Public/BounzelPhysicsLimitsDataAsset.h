@@ -17,10 +17,7 @@ struct alignas(16) FCollisionLimitDataBase
 {
 	GENERATED_BODY()
 
-	FCollisionLimitDataBase()
-		: Guid(FGuid::NewGuid())
-	{
-	}
+	FCollisionLimitDataBase() : Guid(FGuid::NewGuid()) {}
 
 	UPROPERTY()
 	FBoneReference DrivingBoneReference;
@@ -105,16 +102,20 @@ public:
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Skeleton")
 	TObjectPtr<USkeleton> Skeleton = nullptr;
 
-	UPROPERTY(meta = (DeprecatedProperty, DeprecationMessage = "Limits of the old layout, converted into SphericalLimits on load"))
+	UPROPERTY(meta = (DeprecatedProperty,
+				  DeprecationMessage = "Limits of the old layout, converted into SphericalLimits on load"))
 	TArray<FSphericalLimitData> SphericalLimitsData;
 
-	UPROPERTY(meta = (DeprecatedProperty, DeprecationMessage = "Limits of the old layout, converted into CapsuleLimits on load"))
+	UPROPERTY(meta = (DeprecatedProperty,
+				  DeprecationMessage = "Limits of the old layout, converted into CapsuleLimits on load"))
 	TArray<FCapsuleLimitData> CapsuleLimitsData;
 
-	UPROPERTY(meta = (DeprecatedProperty, DeprecationMessage = "Limits of the old layout, converted into BoxLimits on load"))
+	UPROPERTY(
+		meta = (DeprecatedProperty, DeprecationMessage = "Limits of the old layout, converted into BoxLimits on load"))
 	TArray<FBoxLimitData> BoxLimitsData;
 
-	UPROPERTY(meta = (DeprecatedProperty, DeprecationMessage = "Limits of the old layout, converted into PlanarLimits on load"))
+	UPROPERTY(meta = (DeprecatedProperty,
+				  DeprecationMessage = "Limits of the old layout, converted into PlanarLimits on load"))
 	TArray<FPlanarLimitData> PlanarLimitsData;
 #endif
 

@@ -43,7 +43,8 @@ void UEditorEngine::SelectNone(bool bNoteSelectionChange, bool bDeselectBSPSurfs
 	}
 }
 
-void UEditorEngine::SelectActor(AActor* Actor, bool bInSelected, bool bNotify, bool bSelectEvenIfHidden, bool bForceRefresh)
+void UEditorEngine::SelectActor(AActor* Actor, bool bInSelected, bool bNotify, bool bSelectEvenIfHidden,
+	bool bForceRefresh)
 {
 	if (!Actor || !SelectedActors)
 	{
@@ -119,7 +120,8 @@ bool UEditorEngine::IsTransactionActive() const
 
 FText UEditorEngine::GetTransactionName() const
 {
-	const FTransaction* Transaction = Trans ? Trans->GetTransaction(Trans->GetQueueLength() - Trans->GetUndoCount() - 1) : nullptr;
+	const FTransaction* Transaction =
+		Trans ? Trans->GetTransaction(Trans->GetQueueLength() - Trans->GetUndoCount() - 1) : nullptr;
 	return Transaction ? Transaction->GetTitle() : FText::GetEmpty();
 }
 

@@ -23,8 +23,7 @@ namespace
 }
 
 FTransaction::FTransaction(const TCHAR* InContext, const FText& InTitle)
-	: Context(InContext ? InContext : TEXT(""))
-	, Title(InTitle)
+	: Context(InContext ? InContext : TEXT("")), Title(InTitle)
 {
 }
 

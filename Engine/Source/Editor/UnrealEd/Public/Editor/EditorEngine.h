@@ -48,7 +48,8 @@ public:
 	USelection* GetSelectedActors() const { return SelectedActors; }
 	/** Deselects every actor; bNoteSelectionChange tells listeners. */
 	void SelectNone(bool bNoteSelectionChange, bool bDeselectBSPSurfs, bool WarnAboutManyActors = true);
-	void SelectActor(AActor* Actor, bool bInSelected, bool bNotify, bool bSelectEvenIfHidden = false, bool bForceRefresh = false);
+	void SelectActor(AActor* Actor, bool bInSelected, bool bNotify, bool bSelectEvenIfHidden = false,
+		bool bForceRefresh = false);
 
 	template <typename TSubsystemClass>
 	TSubsystemClass* GetEditorSubsystem() const

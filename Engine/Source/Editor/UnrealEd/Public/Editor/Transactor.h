@@ -46,7 +46,8 @@ class UNREALED_API UTransactor : public UObject
 
 public:
 	// Opens a transaction, or joins the one already open; returns its index in the history.
-	virtual int32 Begin(const TCHAR* SessionContext, const FText& Description) PURE_VIRTUAL(UTransactor::Begin, return INDEX_NONE;);
+	virtual int32 Begin(const TCHAR* SessionContext, const FText& Description)
+		PURE_VIRTUAL(UTransactor::Begin, return INDEX_NONE;);
 	// Closes one level of nesting; the outermost End commits the transaction. Returns the levels still open.
 	virtual int32 End() PURE_VIRTUAL(UTransactor::End, return 0;);
 	// Drops the open transaction begun at StartIndex and writes its recorded states back.
@@ -55,7 +56,8 @@ public:
 	virtual bool CanUndo(FText* Text = nullptr) PURE_VIRTUAL(UTransactor::CanUndo, return false;);
 	virtual bool CanRedo(FText* Text = nullptr) PURE_VIRTUAL(UTransactor::CanRedo, return false;);
 	virtual int32 GetQueueLength() const PURE_VIRTUAL(UTransactor::GetQueueLength, return 0;);
-	virtual const FTransaction* GetTransaction(int32 QueueIndex) const PURE_VIRTUAL(UTransactor::GetTransaction, return nullptr;);
+	virtual const FTransaction* GetTransaction(int32 QueueIndex) const
+		PURE_VIRTUAL(UTransactor::GetTransaction, return nullptr;);
 	virtual bool Undo(bool bCanRedo = true) PURE_VIRTUAL(UTransactor::Undo, return false;);
 	virtual bool Redo() PURE_VIRTUAL(UTransactor::Redo, return false;);
 	virtual bool IsActive() PURE_VIRTUAL(UTransactor::IsActive, return false;);

@@ -18,10 +18,7 @@ public:
 
 	private:
 		friend class FStructuredArchive;
-		explicit FRecord(FArchive& InAr)
-			: Ar(InAr)
-		{
-		}
+		explicit FRecord(FArchive& InAr) : Ar(InAr) {}
 
 		FArchive& Ar;
 	};
@@ -34,18 +31,12 @@ public:
 
 	private:
 		friend class FStructuredArchive;
-		explicit FSlot(FArchive& InAr)
-			: Ar(InAr)
-		{
-		}
+		explicit FSlot(FArchive& InAr) : Ar(InAr) {}
 
 		FArchive& Ar;
 	};
 
-	explicit FStructuredArchive(FArchive& InAr)
-		: Ar(InAr)
-	{
-	}
+	explicit FStructuredArchive(FArchive& InAr) : Ar(InAr) {}
 
 	FSlot Open() const { return FSlot(Ar); }
 	void Close() {}
@@ -61,10 +52,7 @@ using FStructuredArchiveSlot = FStructuredArchive::FSlot;
 class FStructuredArchiveFromArchive
 {
 public:
-	explicit FStructuredArchiveFromArchive(FArchive& Ar)
-		: Structured(Ar)
-	{
-	}
+	explicit FStructuredArchiveFromArchive(FArchive& Ar) : Structured(Ar) {}
 
 	FStructuredArchive::FSlot GetSlot() const { return Structured.Open(); }
 

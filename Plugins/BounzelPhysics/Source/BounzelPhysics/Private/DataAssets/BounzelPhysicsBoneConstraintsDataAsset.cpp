@@ -35,7 +35,8 @@ TArray<FModifyBoneConstraint> UBounzelPhysicsBoneConstraintsDataAsset::GenerateB
 	return Constraints;
 }
 
-USkeleton* UBounzelPhysicsBoneConstraintsDataAsset::GetSkeleton(bool& bInvalidSkeletonIsError, const IPropertyHandle* PropertyHandle)
+USkeleton* UBounzelPhysicsBoneConstraintsDataAsset::GetSkeleton(bool& bInvalidSkeletonIsError,
+	const IPropertyHandle* PropertyHandle)
 {
 #if WITH_EDITORONLY_DATA
 	return PreviewSkeleton.LoadSynchronous();
@@ -59,7 +60,8 @@ void UBounzelPhysicsBoneConstraintsDataAsset::Serialize(FStructuredArchive::FRec
 void UBounzelPhysicsBoneConstraintsDataAsset::PostLoad()
 {
 	Super::PostLoad();
-	if (GetLinkerCustomVersion(FBounzelPhysicsBoneConstraintDataVersion::GUID) >= FBounzelPhysicsBoneConstraintDataVersion::BoneReferences)
+	if (GetLinkerCustomVersion(FBounzelPhysicsBoneConstraintDataVersion::GUID)
+		>= FBounzelPhysicsBoneConstraintDataVersion::BoneReferences)
 	{
 		return;
 	}
@@ -120,7 +122,8 @@ void UBounzelPhysicsBoneConstraintsDataAsset::ApplyRegex()
 void UBounzelPhysicsBoneConstraintsDataAsset::PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent)
 {
 	Super::PostEditChangeProperty(PropertyChangedEvent);
-	if (PropertyChangedEvent.GetMemberPropertyName() == GET_MEMBER_NAME_CHECKED(UBounzelPhysicsBoneConstraintsDataAsset, PreviewSkeleton))
+	if (PropertyChangedEvent.GetMemberPropertyName()
+		== GET_MEMBER_NAME_CHECKED(UBounzelPhysicsBoneConstraintsDataAsset, PreviewSkeleton))
 	{
 		UpdatePreviewBoneList();
 	}

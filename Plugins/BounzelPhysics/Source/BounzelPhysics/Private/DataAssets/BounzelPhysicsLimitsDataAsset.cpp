@@ -38,9 +38,15 @@ namespace BounzelPhysics::LimitsDataAsset
 		Limit.Length = Record.Length;
 	}
 
-	void CopyShape(FBoxLimit& Limit, const FBoxLimitData& Record) { Limit.Extent = Record.Extent; }
+	void CopyShape(FBoxLimit& Limit, const FBoxLimitData& Record)
+	{
+		Limit.Extent = Record.Extent;
+	}
 
-	void CopyShape(FPlanarLimit& Limit, const FPlanarLimitData& Record) { Limit.Plane = Record.Plane; }
+	void CopyShape(FPlanarLimit& Limit, const FPlanarLimitData& Record)
+	{
+		Limit.Plane = Record.Plane;
+	}
 
 	template <typename TLimit, typename TRecord>
 	void ConvertRecords(TArray<TLimit>& Limits, const TArray<TRecord>& Records)
@@ -81,7 +87,8 @@ namespace BounzelPhysics::LimitsDataAsset
 	template <typename TLimit>
 	void CopyLimitByGuid(TArray<TLimit>& Limits, const FCollisionLimitBase& Limit)
 	{
-		TLimit* const Target = Limits.FindByPredicate([&Limit](const TLimit& Element) { return Element.Guid == Limit.Guid; });
+		TLimit* const Target =
+			Limits.FindByPredicate([&Limit](const TLimit& Element) { return Element.Guid == Limit.Guid; });
 		if (Target)
 		{
 			*Target = static_cast<const TLimit&>(Limit);
@@ -90,7 +97,8 @@ namespace BounzelPhysics::LimitsDataAsset
 }
 #endif
 
-USkeleton* UBounzelPhysicsLimitsDataAsset::GetSkeleton(bool& bInvalidSkeletonIsError, const IPropertyHandle* PropertyHandle)
+USkeleton* UBounzelPhysicsLimitsDataAsset::GetSkeleton(bool& bInvalidSkeletonIsError,
+	const IPropertyHandle* PropertyHandle)
 {
 #if WITH_EDITORONLY_DATA
 	return Skeleton;
@@ -187,7 +195,8 @@ void UBounzelPhysicsLimitsDataAsset::PostEditChangeChainProperty(FPropertyChange
 	Super::PostEditChangeChainProperty(PropertyChangedEvent);
 
 	FName Name = PropertyChangedEvent.MemberProperty ? PropertyChangedEvent.MemberProperty->GetFName() : NAME_None;
-	const FEditPropertyChain::TDoubleLinkedListNode* const MemberNode = PropertyChangedEvent.PropertyChain.GetActiveMemberNode();
+	const FEditPropertyChain::TDoubleLinkedListNode* const MemberNode =
+		PropertyChangedEvent.PropertyChain.GetActiveMemberNode();
 	if (PropertyChangedEvent.ChangeType == EPropertyChangeType::ValueSet && MemberNode && MemberNode->GetValue())
 	{
 		Name = MemberNode->GetValue()->GetFName();

@@ -7,12 +7,14 @@
 
 #if WITH_DEV_AUTOMATION_TESTS
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsDataAssetConstraintsInNodeTest, "BounzelPhysics.DataAsset.BoneConstraints.ReadByTheNode",
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsDataAssetConstraintsInNodeTest,
+	"BounzelPhysics.DataAsset.BoneConstraints.ReadByTheNode",
 	EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
 
 bool FBounzelPhysicsDataAssetConstraintsInNodeTest::RunTest(const FString& Parameters)
 {
-	UBounzelPhysicsBoneConstraintsDataAsset* Asset = NewObject<UBounzelPhysicsBoneConstraintsDataAsset>(GetTransientPackage());
+	UBounzelPhysicsBoneConstraintsDataAsset* Asset =
+		NewObject<UBounzelPhysicsBoneConstraintsDataAsset>(GetTransientPackage());
 	FModifyBoneConstraintData& Pair = Asset->BoneConstraintsData.AddDefaulted_GetRef();
 	Pair.BoneReference1 = FBoneReference(TEXT("hair_02"));
 	Pair.BoneReference2 = FBoneReference(TEXT("skirt_02"));
@@ -31,13 +33,15 @@ bool FBounzelPhysicsDataAssetConstraintsInNodeTest::RunTest(const FString& Param
 	{
 		return false;
 	}
-	TestTrue(TEXT("the bones are resolved against the mesh"), Node.BoneConstraintsData[0].Bone1.HasValidSetup() && Node.BoneConstraintsData[0].Bone2.HasValidSetup());
+	TestTrue(TEXT("the bones are resolved against the mesh"),
+		Node.BoneConstraintsData[0].Bone1.HasValidSetup() && Node.BoneConstraintsData[0].Bone2.HasValidSetup());
 	TestFalse(TEXT("a missing bone stays unresolved"), Node.BoneConstraintsData[1].Bone2.HasValidSetup());
 	const FModifyBoneConstraint* const Merged = Node.MergedBoneConstraints.FindByPredicate(
 		[](const FModifyBoneConstraint& Constraint) { return Constraint.Bone2.BoneName == TEXT("skirt_02"); });
 	if (TestNotNull(TEXT("the asset's pair reaches the solver"), Merged))
 	{
-		TestTrue(TEXT("with both bones and a rest length"), Merged->ModifyBoneIndex1 != INDEX_NONE && Merged->ModifyBoneIndex2 != INDEX_NONE && Merged->Length > 0.0f);
+		TestTrue(TEXT("with both bones and a rest length"),
+			Merged->ModifyBoneIndex1 != INDEX_NONE && Merged->ModifyBoneIndex2 != INDEX_NONE && Merged->Length > 0.0f);
 	}
 
 	// An edited asset takes effect at the next evaluation; without an asset nothing is left.

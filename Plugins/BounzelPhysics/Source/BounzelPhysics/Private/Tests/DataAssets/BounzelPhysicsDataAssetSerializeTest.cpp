@@ -8,7 +8,8 @@
 
 #if WITH_DEV_AUTOMATION_TESTS
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsDataAssetDeclaredVersionsTest, "BounzelPhysics.DataAsset.DeclaredVersions",
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsDataAssetDeclaredVersionsTest,
+	"BounzelPhysics.DataAsset.DeclaredVersions",
 	EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
 
 bool FBounzelPhysicsDataAssetDeclaredVersionsTest::RunTest(const FString& Parameters)
@@ -22,9 +23,10 @@ bool FBounzelPhysicsDataAssetDeclaredVersionsTest::RunTest(const FString& Parame
 		const TCHAR* FriendlyName;
 	};
 	const FCase Cases[] = {
-		{TEXT("limits"), UBounzelPhysicsLimitsDataAsset::StaticClass(), FBounzelPhysicsCollisionLimitDataVersion::GUID, 1, TEXT("CollisionLimitData")},
-		{TEXT("bone constraints"), UBounzelPhysicsBoneConstraintsDataAsset::StaticClass(), FBounzelPhysicsBoneConstraintDataVersion::GUID, 0,
-			TEXT("BoneConstraintData")},
+		{TEXT("limits"), UBounzelPhysicsLimitsDataAsset::StaticClass(), FBounzelPhysicsCollisionLimitDataVersion::GUID,
+			1, TEXT("CollisionLimitData")},
+		{TEXT("bone constraints"), UBounzelPhysicsBoneConstraintsDataAsset::StaticClass(),
+			FBounzelPhysicsBoneConstraintDataVersion::GUID, 0, TEXT("BoneConstraintData")},
 	};
 	for (const FCase& Case : Cases)
 	{

@@ -17,7 +17,8 @@ namespace
 }
 
 FBounzelDataAssetTestContent::FBounzelDataAssetTestContent()
-	: ContentDir(FPaths::CreateTempFilename(*FPaths::ProjectIntermediateDir(), TEXT("BounzelDataAssets"), TEXT("")) + TEXT("/"))
+	: ContentDir(FPaths::CreateTempFilename(*FPaths::ProjectIntermediateDir(), TEXT("BounzelDataAssets"), TEXT(""))
+		  + TEXT("/"))
 {
 	IFileManager::Get().MakeDirectory(*ContentDir, true);
 	FPackageName::RegisterMountPoint(MountRoot, ContentDir);
@@ -33,7 +34,8 @@ bool FBounzelDataAssetTestContent::SaveAndUnload(UObject* Asset)
 {
 	UPackage* const Package = Asset->GetOutermost();
 	FString Filename;
-	const bool bSaved = FPackageName::TryConvertLongPackageNameToFilename(Package->GetName(), Filename, FPackageName::GetAssetPackageExtension())
+	const bool bSaved = FPackageName::TryConvertLongPackageNameToFilename(Package->GetName(), Filename,
+							FPackageName::GetAssetPackageExtension())
 		&& UPackage::SavePackage(Package, Asset, *Filename, FSavePackageArgs());
 	Unload(Asset);
 	return bSaved;

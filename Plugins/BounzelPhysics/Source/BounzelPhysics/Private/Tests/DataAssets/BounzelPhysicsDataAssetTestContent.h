@@ -20,7 +20,8 @@ public:
 	template <typename T>
 	static T* NewAsset(const TCHAR* Name)
 	{
-		return NewObject<T>(CreatePackage(*PackageNameOf(Name)), FName(Name), RF_Public | RF_Standalone | RF_Transactional);
+		return NewObject<T>(CreatePackage(*PackageNameOf(Name)), FName(Name),
+			RF_Public | RF_Standalone | RF_Transactional);
 	}
 
 	// Saves the asset's package to its file and drops the package from memory; false when the save failed.

@@ -33,7 +33,8 @@ namespace BounzelPhysics::DataAssetVersionTest
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsDataAssetLimitsVersionTest, "BounzelPhysics.DataAsset.Limits.OldLayouts", BounzelPhysics::DataAssetVersionTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsDataAssetLimitsVersionTest,
+	"BounzelPhysics.DataAsset.Limits.OldLayouts", BounzelPhysics::DataAssetVersionTest::Flags)
 
 bool FBounzelPhysicsDataAssetLimitsVersionTest::RunTest(const FString& Parameters)
 {
@@ -57,7 +58,8 @@ bool FBounzelPhysicsDataAssetLimitsVersionTest::RunTest(const FString& Parameter
 	for (const FCase& Case : Cases)
 	{
 		FBounzelDataAssetTestContent Content;
-		UBounzelPhysicsLimitsDataAsset* Asset = FBounzelDataAssetTestContent::NewAsset<UBounzelPhysicsLimitsDataAsset>(TEXT("OldLimits"));
+		UBounzelPhysicsLimitsDataAsset* Asset =
+			FBounzelDataAssetTestContent::NewAsset<UBounzelPhysicsLimitsDataAsset>(TEXT("OldLimits"));
 		FSphericalLimitData& Sphere = Asset->SphericalLimitsData.AddDefaulted_GetRef();
 		Sphere.DrivingBoneName = TEXT("Spine");
 		Sphere.DrivingBoneReference = FBoneReference(TEXT("Chest"));
@@ -77,24 +79,31 @@ bool FBounzelPhysicsDataAssetLimitsVersionTest::RunTest(const FString& Parameter
 		const UBounzelPhysicsLimitsDataAsset* Loaded =
 			SaveAsVersionAndLoad(*this, Asset, FBounzelPhysicsCollisionLimitDataVersion::GUID, Case.SavedVersion);
 		const FString What = Case.What;
-		if (!TestNotNull(What + TEXT(": loaded"), Loaded) || !TestEqual(What + TEXT(": spheres"), Loaded->SphericalLimits.Num(), 1))
+		if (!TestNotNull(What + TEXT(": loaded"), Loaded)
+			|| !TestEqual(What + TEXT(": spheres"), Loaded->SphericalLimits.Num(), 1))
 		{
 			continue;
 		}
 		const FSphericalLimit& Converted = Loaded->SphericalLimits[0];
 		TestEqual(What + TEXT(": the sphere's bone"), Converted.DrivingBone.BoneName, FName(Case.ExpectedSphereBone));
-		TestEqual(What + TEXT(": conversion message"), Log.CountContaining(DeprecatedDataMessage + FString(TEXT(" (OldLimits)"))), Case.DeprecatedDataMessages);
-		TestEqual(What + TEXT(": bone name message"), Log.CountContaining(BoneNamesMessage + FString(TEXT(" (OldLimits)"))), Case.BoneNameMessages);
+		TestEqual(What + TEXT(": conversion message"),
+			Log.CountContaining(DeprecatedDataMessage + FString(TEXT(" (OldLimits)"))), Case.DeprecatedDataMessages);
+		TestEqual(What + TEXT(": bone name message"),
+			Log.CountContaining(BoneNamesMessage + FString(TEXT(" (OldLimits)"))), Case.BoneNameMessages);
 		if (Case.DeprecatedDataMessages == 0)
 		{
 			TestTrue(What + TEXT(": nothing converted"), Loaded->BoxLimits.IsEmpty() && Loaded->PlanarLimits.IsEmpty());
 			continue;
 		}
-		TestTrue(What + TEXT(": the asset's own limit"), Converted.SourceType == ECollisionSourceType::DataAsset && Converted.bEnable);
+		TestTrue(What + TEXT(": the asset's own limit"),
+			Converted.SourceType == ECollisionSourceType::DataAsset && Converted.bEnable);
 		TestEqual(What + TEXT(": the record's Guid"), Converted.Guid, RecordGuid);
 		TestEqual(What + TEXT(": offset"), Converted.OffsetLocation, FVector(1.0, 2.0, 3.0));
-		TestTrue(What + TEXT(": shape"), Converted.Radius == 8.0f && Converted.LimitType == ESphericalLimitType::Inner && Converted.Type == ECollisionLimitType::Spherical);
-		if (TestEqual(What + TEXT(": boxes"), Loaded->BoxLimits.Num(), 1) && TestEqual(What + TEXT(": planes"), Loaded->PlanarLimits.Num(), 1))
+		TestTrue(What + TEXT(": shape"),
+			Converted.Radius == 8.0f && Converted.LimitType == ESphericalLimitType::Inner
+				&& Converted.Type == ECollisionLimitType::Spherical);
+		if (TestEqual(What + TEXT(": boxes"), Loaded->BoxLimits.Num(), 1)
+			&& TestEqual(What + TEXT(": planes"), Loaded->PlanarLimits.Num(), 1))
 		{
 			TestEqual(What + TEXT(": box extent"), Loaded->BoxLimits[0].Extent, FVector(1.0, 2.0, 4.0));
 			TestTrue(What + TEXT(": plane"), Loaded->PlanarLimits[0].Plane.Equals(FPlane(0.0, 0.0, 1.0, 5.0)));
@@ -105,7 +114,8 @@ bool FBounzelPhysicsDataAssetLimitsVersionTest::RunTest(const FString& Parameter
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsDataAssetBoneConstraintsVersionTest, "BounzelPhysics.DataAsset.BoneConstraints.OldLayouts", BounzelPhysics::DataAssetVersionTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsDataAssetBoneConstraintsVersionTest,
+	"BounzelPhysics.DataAsset.BoneConstraints.OldLayouts", BounzelPhysics::DataAssetVersionTest::Flags)
 
 bool FBounzelPhysicsDataAssetBoneConstraintsVersionTest::RunTest(const FString& Parameters)
 {
@@ -128,7 +138,8 @@ bool FBounzelPhysicsDataAssetBoneConstraintsVersionTest::RunTest(const FString& 
 	for (const FCase& Case : Cases)
 	{
 		FBounzelDataAssetTestContent Content;
-		UBounzelPhysicsBoneConstraintsDataAsset* Asset = FBounzelDataAssetTestContent::NewAsset<UBounzelPhysicsBoneConstraintsDataAsset>(TEXT("OldPairs"));
+		UBounzelPhysicsBoneConstraintsDataAsset* Asset =
+			FBounzelDataAssetTestContent::NewAsset<UBounzelPhysicsBoneConstraintsDataAsset>(TEXT("OldPairs"));
 		FModifyBoneConstraintData& Pair = Asset->BoneConstraintsData.AddDefaulted_GetRef();
 		Pair.BoneName1 = TEXT("Waist");
 		Pair.BoneName2 = TEXT("Nape");
@@ -140,13 +151,17 @@ bool FBounzelPhysicsDataAssetBoneConstraintsVersionTest::RunTest(const FString& 
 		const UBounzelPhysicsBoneConstraintsDataAsset* Loaded =
 			SaveAsVersionAndLoad(*this, Asset, FBounzelPhysicsBoneConstraintDataVersion::GUID, Case.SavedVersion);
 		const FString What = Case.What;
-		if (!TestNotNull(What + TEXT(": loaded"), Loaded) || !TestEqual(What + TEXT(": pairs"), Loaded->BoneConstraintsData.Num(), 1))
+		if (!TestNotNull(What + TEXT(": loaded"), Loaded)
+			|| !TestEqual(What + TEXT(": pairs"), Loaded->BoneConstraintsData.Num(), 1))
 		{
 			continue;
 		}
-		TestEqual(What + TEXT(": first bone"), Loaded->BoneConstraintsData[0].BoneReference1.BoneName, FName(Case.ExpectedBone1));
-		TestEqual(What + TEXT(": second bone"), Loaded->BoneConstraintsData[0].BoneReference2.BoneName, FName(Case.ExpectedBone2));
-		TestEqual(What + TEXT(": message"), Log.CountContaining(BoneNamesMessage + FString(TEXT(" (OldPairs)"))), Case.Messages);
+		TestEqual(What + TEXT(": first bone"), Loaded->BoneConstraintsData[0].BoneReference1.BoneName,
+			FName(Case.ExpectedBone1));
+		TestEqual(What + TEXT(": second bone"), Loaded->BoneConstraintsData[0].BoneReference2.BoneName,
+			FName(Case.ExpectedBone2));
+		TestEqual(What + TEXT(": message"), Log.CountContaining(BoneNamesMessage + FString(TEXT(" (OldPairs)"))),
+			Case.Messages);
 		TestEqual(What + TEXT(": preview"), Loaded->PreviewBoneListString, FString(Case.ExpectedPreview));
 		FBounzelDataAssetTestContent::Unload(const_cast<UBounzelPhysicsBoneConstraintsDataAsset*>(Loaded));
 	}

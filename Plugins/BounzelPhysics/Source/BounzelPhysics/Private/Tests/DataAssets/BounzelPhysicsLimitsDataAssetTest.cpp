@@ -53,13 +53,15 @@ namespace BounzelPhysics::LimitsDataAssetTest
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsDataAssetLimitsSaveLoadTest, "BounzelPhysics.DataAsset.Limits.SaveAndLoad", BounzelPhysics::LimitsDataAssetTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsDataAssetLimitsSaveLoadTest,
+	"BounzelPhysics.DataAsset.Limits.SaveAndLoad", BounzelPhysics::LimitsDataAssetTest::Flags)
 
 bool FBounzelPhysicsDataAssetLimitsSaveLoadTest::RunTest(const FString& Parameters)
 {
 	using namespace BounzelPhysics::LimitsDataAssetTest;
 	FBounzelDataAssetTestContent Content;
-	UBounzelPhysicsLimitsDataAsset* Asset = FBounzelDataAssetTestContent::NewAsset<UBounzelPhysicsLimitsDataAsset>(TEXT("Limits"));
+	UBounzelPhysicsLimitsDataAsset* Asset =
+		FBounzelDataAssetTestContent::NewAsset<UBounzelPhysicsLimitsDataAsset>(TEXT("Limits"));
 	FSphericalLimit& Sphere = Asset->SphericalLimits.Add_GetRef(MakeLimit<FSphericalLimit>(TEXT("Spine"), SharedGuid));
 	Sphere.Radius = 7.0f;
 	Sphere.LimitType = ESphericalLimitType::Inner;
@@ -74,7 +76,8 @@ bool FBounzelPhysicsDataAssetLimitsSaveLoadTest::RunTest(const FString& Paramete
 		return false;
 	}
 
-	const UBounzelPhysicsLimitsDataAsset* Loaded = FBounzelDataAssetTestContent::Load<UBounzelPhysicsLimitsDataAsset>(TEXT("Limits"));
+	const UBounzelPhysicsLimitsDataAsset* Loaded =
+		FBounzelDataAssetTestContent::Load<UBounzelPhysicsLimitsDataAsset>(TEXT("Limits"));
 	if (!TestNotNull(TEXT("loaded"), Loaded))
 	{
 		return false;
@@ -88,9 +91,11 @@ bool FBounzelPhysicsDataAssetLimitsSaveLoadTest::RunTest(const FString& Paramete
 		TestEqual(TEXT("the first holder keeps the Guid"), LoadedSphere.Guid, SharedGuid);
 	}
 	TestEqual(TEXT("the old records stay as they were"), Loaded->SphericalLimitsData.Num(), 3);
-	if (TestEqual(TEXT("boxes"), Loaded->BoxLimits.Num(), 1) && TestEqual(TEXT("capsules"), Loaded->CapsuleLimits.Num(), 1))
+	if (TestEqual(TEXT("boxes"), Loaded->BoxLimits.Num(), 1)
+		&& TestEqual(TEXT("capsules"), Loaded->CapsuleLimits.Num(), 1))
 	{
-		TestTrue(TEXT("the copy gets a Guid of its own"), Loaded->BoxLimits[0].Guid.IsValid() && Loaded->BoxLimits[0].Guid != SharedGuid);
+		TestTrue(TEXT("the copy gets a Guid of its own"),
+			Loaded->BoxLimits[0].Guid.IsValid() && Loaded->BoxLimits[0].Guid != SharedGuid);
 		TestTrue(TEXT("an unset Guid is set"), Loaded->CapsuleLimits[0].Guid.IsValid());
 	}
 	TestEqual(TEXT("a unique Guid is kept"), Loaded->PlanarLimits[0].Guid, FGuid(5, 6, 7, 8));
@@ -98,7 +103,8 @@ bool FBounzelPhysicsDataAssetLimitsSaveLoadTest::RunTest(const FString& Paramete
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsDataAssetLimitsEditTest, "BounzelPhysics.DataAsset.Limits.EditHook", BounzelPhysics::LimitsDataAssetTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsDataAssetLimitsEditTest, "BounzelPhysics.DataAsset.Limits.EditHook",
+	BounzelPhysics::LimitsDataAssetTest::Flags)
 
 bool FBounzelPhysicsDataAssetLimitsEditTest::RunTest(const FString& Parameters)
 {
@@ -132,23 +138,28 @@ bool FBounzelPhysicsDataAssetLimitsEditTest::RunTest(const FString& Parameters)
 		SendEdit(*Asset, Case.Edit);
 		const FString What = Case.Edit.What;
 		TestEqual(What + TEXT(": the original keeps its Guid"), Asset->CapsuleLimits[0].Guid, SharedGuid);
-		TestTrue(What + TEXT(": the copy has a Guid of its own"), Asset->CapsuleLimits[1].Guid.IsValid() && Asset->CapsuleLimits[1].Guid != SharedGuid);
-		TestTrue(What + TEXT(": the original's source is left"), Asset->CapsuleLimits[0].SourceType == ECollisionSourceType::AnimNode);
-		TestEqual(What + TEXT(": the edited element is the asset's"), Asset->CapsuleLimits[1].SourceType == ECollisionSourceType::DataAsset,
-			Case.bSecondMarkedAsAssets);
+		TestTrue(What + TEXT(": the copy has a Guid of its own"),
+			Asset->CapsuleLimits[1].Guid.IsValid() && Asset->CapsuleLimits[1].Guid != SharedGuid);
+		TestTrue(What + TEXT(": the original's source is left"),
+			Asset->CapsuleLimits[0].SourceType == ECollisionSourceType::AnimNode);
+		TestEqual(What + TEXT(": the edited element is the asset's"),
+			Asset->CapsuleLimits[1].SourceType == ECollisionSourceType::DataAsset, Case.bSecondMarkedAsAssets);
 		TestEqual(What + TEXT(": the edit is announced once"), Broadcasts, 1);
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsDataAssetUpdateLimitTest, "BounzelPhysics.DataAsset.Limits.UpdateLimit", BounzelPhysics::LimitsDataAssetTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsDataAssetUpdateLimitTest, "BounzelPhysics.DataAsset.Limits.UpdateLimit",
+	BounzelPhysics::LimitsDataAssetTest::Flags)
 
 bool FBounzelPhysicsDataAssetUpdateLimitTest::RunTest(const FString& Parameters)
 {
 	using namespace BounzelPhysics::LimitsDataAssetTest;
 	FBounzelDataAssetTestContent Content;
-	UBounzelPhysicsLimitsDataAsset* Asset = FBounzelDataAssetTestContent::NewAsset<UBounzelPhysicsLimitsDataAsset>(TEXT("Edited"));
-	Asset->SphericalLimits = {MakeLimit<FSphericalLimit>(TEXT("Spine"), FGuid(1, 0, 0, 0)), MakeLimit<FSphericalLimit>(TEXT("Head"), SharedGuid)};
+	UBounzelPhysicsLimitsDataAsset* Asset =
+		FBounzelDataAssetTestContent::NewAsset<UBounzelPhysicsLimitsDataAsset>(TEXT("Edited"));
+	Asset->SphericalLimits = {MakeLimit<FSphericalLimit>(TEXT("Spine"), FGuid(1, 0, 0, 0)),
+		MakeLimit<FSphericalLimit>(TEXT("Head"), SharedGuid)};
 	UPackage* const Package = Asset->GetOutermost();
 
 	FSphericalLimit Edited = Asset->SphericalLimits[1];
@@ -181,7 +192,8 @@ bool FBounzelPhysicsDataAssetUpdateLimitTest::RunTest(const FString& Parameters)
 		Asset->UpdateLimit(Case.Limit);
 		const FString What = Case.What;
 		TestEqual(What + TEXT(": the first sphere is untouched"), Asset->SphericalLimits[0].Radius, 5.0f);
-		TestEqual(What + TEXT(": the second sphere's radius"), Asset->SphericalLimits[1].Radius, Case.bSecondChanges ? 9.0f : 5.0f);
+		TestEqual(What + TEXT(": the second sphere's radius"), Asset->SphericalLimits[1].Radius,
+			Case.bSecondChanges ? 9.0f : 5.0f);
 		TestEqual(What + TEXT(": the second sphere's offset"), Asset->SphericalLimits[1].OffsetLocation,
 			Case.bSecondChanges ? FVector(1.0, 2.0, 3.0) : FVector::ZeroVector);
 		TestEqual(What + TEXT(": the package is dirty"), Package->IsDirty(), Case.bDirty);
