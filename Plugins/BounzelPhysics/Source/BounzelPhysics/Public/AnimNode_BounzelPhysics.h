@@ -534,6 +534,8 @@ protected:
 	void ApplySimpleExternalForce(FBounzelPhysicsModifyBone& Bone) const;
 	void ApplyWorldMoveFollowNonBaseBone(FBounzelPhysicsModifyBone& Bone) const;
 	void ApplyStiffnessPull(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& ParentBone, float Exponent) const;
+	// The fraction of the way back to the pose a bone goes in one step of Exponent target frames.
+	float GetStiffnessPull(const FBounzelPhysicsModifyBone& Bone, float Exponent) const;
 	FVector GetWindVelocity(FComponentSpacePoseContext& Output, const FSceneInterface* Scene, const FBounzelPhysicsModifyBone& Bone) const;
 	// Angle and planar limits: each moves only Bone's Location, on the direction from its parent.
 	void AdjustByAngleLimit(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& Parent) const;
@@ -582,7 +584,25 @@ private:
 	FQuat ConvertSimulationSpaceRotationCached(const FSimulationSpaceCache& FromCache, const FSimulationSpaceCache& ToCache, const FQuat& In) const;
 	FTransform ConvertSimulationSpaceTransformCached(const FSimulationSpaceCache& FromCache, const FSimulationSpaceCache& ToCache, const FTransform& In) const;
 
+	// The bones' settings were derived for this chain from the node's present settings and curves.
+	bool AreBoneSettingsCurrent() const;
+
 	bool bPhysicsSettingsInitialized = false;
+	// What the bones' settings were last derived from.
+	bool bBoneSettingsDerived = false;
+	FBounzelPhysicsSettings DerivedFromSettings;
+	static constexpr int32 NumSettingsCurves = 6;
+	FRichCurve DerivedFromCurves[NumSettingsCurves];
+
+	// Per record of the chain: the stiffness pull and the stiffness and exponent it was taken for.
+	struct FStiffnessPull
+	{
+		float Stiffness = 0.0f;
+		float Exponent = 0.0f;
+		float Pull = 0.0f;
+		bool bTaken = false;
+	};
+	mutable TArray<FStiffnessPull> StiffnessPulls;
 	FTransform PrevComponentTransform = FTransform::Identity;
 	FVector SkelCompMoveVector = FVector::ZeroVector;
 	FQuat SkelCompMoveRotation = FQuat::Identity;

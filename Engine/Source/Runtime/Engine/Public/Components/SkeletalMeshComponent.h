@@ -39,7 +39,12 @@ public:
 	void SetAnimInstanceClass(UClass* NewClass);
 	// Creates the anim instance from AnimClass when there is none (or always with bForceReinit) and initialises it.
 	void InitAnim(bool bForceReinit);
+	// Completes a parallel evaluation still in flight before the game thread touches the anim instances; true when
+	// there was one. Here every evaluation has completed by the time its frame returns, so there never is.
+	bool HandleExistingParallelEvaluationTask(bool bBlockOnTask, bool bPerformPostAnimEvaluation) { return false; }
 	const TArray<UAnimInstance*>& GetLinkedAnimInstances() const { return LinkedInstances; }
+	// The main anim instance's value of the curve this frame; DefaultValue (and false) when it has none.
+	bool GetCurveValue(FName CurveName, float DefaultValue, float& OutValue) const;
 	UAnimInstance* GetPostProcessInstance() const { return PostProcessAnimInstance; }
 	// Stand-in only (the engine creates these from the mesh's post-process class and from linked layers).
 	void SetStandInPostProcessInstance(UAnimInstance* Instance) { PostProcessAnimInstance = Instance; }

@@ -129,10 +129,27 @@ void FAnimNode_BounzelPhysics::ApplyWorldMoveFollowNonBaseBone(FBounzelPhysicsMo
 
 void FAnimNode_BounzelPhysics::ApplyStiffnessPull(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& ParentBone, float Exponent) const
 {
-	// Raised to the number of target frames the step spans, so that the pull per second is the same at any step time.
-	const float Pull = 1.0f - FMath::Pow(1.0f - Bone.PhysicsSettings.Stiffness, Exponent);
+	const float Pull = GetStiffnessPull(Bone, Exponent);
 	const FVector Target = ParentBone.Location + (Bone.PoseLocation - ParentBone.PoseLocation);
 	Bone.Location += (Target - Bone.Location) * Pull;
+}
+
+float FAnimNode_BounzelPhysics::GetStiffnessPull(const FBounzelPhysicsModifyBone& Bone, float Exponent) const
+{
+	// Raised to the number of target frames the step spans, so that the pull per second is the same at any step time.
+	const float Stiffness = Bone.PhysicsSettings.Stiffness;
+	const auto Compute = [Stiffness, Exponent]() { return 1.0f - FMath::Pow(1.0f - Stiffness, Exponent); };
+	// The power is the dearest term of a bone's step and its inputs rarely change: a record of the chain keeps it.
+	if (!StiffnessPulls.IsValidIndex(Bone.Index) || &ModifyBones[Bone.Index] != &Bone)
+	{
+		return Compute();
+	}
+	FStiffnessPull& Cached = StiffnessPulls[Bone.Index];
+	if (!Cached.bTaken || Cached.Stiffness != Stiffness || Cached.Exponent != Exponent)
+	{
+		Cached = {Stiffness, Exponent, Compute(), true};
+	}
+	return Cached.Pull;
 }
 
 FVector FAnimNode_BounzelPhysics::GetWindVelocity(FComponentSpacePoseContext& Output, const FSceneInterface* Scene, const FBounzelPhysicsModifyBone& Bone) const
