@@ -5,7 +5,7 @@
 #include "DataAssets/BounzelPhysicsDataAssetVersions.h"
 #include "Animation/Skeleton.h"
 #include "Misc/AutomationTest.h"
-#include "Tests/BounzelPhysicsTestWorld.h"
+#include "Tests/BounzelPhysicsLogCapture.h"
 #include "Tests/DataAssets/BounzelPhysicsDataAssetTestContent.h"
 #include "UObject/SavePackage.h"
 
