@@ -5,12 +5,17 @@
 #include <atomic>
 
 class FOutputDeviceRedirector;
+class ITransaction;
 
 // Frames the engine loop has completed; read from animation worker threads, so it is atomic.
 extern CORE_API std::atomic<uint64> GFrameCounter;
 extern CORE_API bool GIsEditor;
 extern CORE_API bool GIsAutomationTesting;
 extern CORE_API FOutputDeviceRedirector* GLog;
+// The transaction that Modify records objects into while the editor has one open; null otherwise.
+extern CORE_API ITransaction* GUndo;
+// True while an undo or redo is writing recorded states back into objects.
+extern CORE_API bool GIsTransacting;
 
 // The game thread is the thread that loaded Core (the host's main thread).
 CORE_API bool IsInGameThread();

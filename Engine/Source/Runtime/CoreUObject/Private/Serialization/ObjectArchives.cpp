@@ -70,6 +70,8 @@ FArchiveProxy::FArchiveProxy(FArchive& InInnerArchive)
 	SetIsLoading(InInnerArchive.IsLoading());
 	SetIsSaving(InInnerArchive.IsSaving());
 	SetIsPersistent(InInnerArchive.IsPersistent());
+	SetIsTransacting(InInnerArchive.IsTransacting());
+	SetFilterEditorOnly(InInnerArchive.IsFilterEditorOnly());
 	SetCustomVersions(InInnerArchive.GetCustomVersions());
 }
 

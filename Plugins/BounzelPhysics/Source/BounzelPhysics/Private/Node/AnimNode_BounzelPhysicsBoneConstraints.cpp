@@ -1,5 +1,6 @@
 #include "AnimNode_BounzelPhysics.h"
 
+#include "BounzelPhysicsBoneConstraintsDataAsset.h"
 #include "BounzelPhysicsStats.h"
 #include "BounzelPhysicsTolerances.h"
 
@@ -65,9 +66,17 @@ namespace BounzelPhysics::Constraints
 
 void FAnimNode_BounzelPhysics::ApplyBoneConstraintDataAsset(const FBoneContainer& BoneContainer)
 {
-	// Regenerating from BoneConstraintsDataAsset arrives with the asset's constraint generation; until then an asset
-	// contributes no constraints.
 	BoneConstraintsData.Empty();
+	if (!BoneConstraintsDataAsset)
+	{
+		return;
+	}
+	BoneConstraintsData = BoneConstraintsDataAsset->GenerateBoneConstraints();
+	for (FModifyBoneConstraint& Constraint : BoneConstraintsData)
+	{
+		Constraint.Bone1.Initialize(BoneContainer);
+		Constraint.Bone2.Initialize(BoneContainer);
+	}
 }
 
 void FAnimNode_BounzelPhysics::InitBoneConstraints()
