@@ -5,6 +5,7 @@
 #include "VandelTransferTypes.h"
 
 class IHttpRequest;
+struct FVandelDownloadPlan;
 struct FVandelQueueJob;
 
 /** The one transfer job (pak upload, chunk sync, plug-in content download); its default value is the idle state. */
@@ -199,9 +200,10 @@ private:
 	/** Fills the job record of a sync, then checks the cookie and asks for the server's list. */
 	static void StartSync(EVandelTransferType Type, const FString& ChunkId, const FString& ServerUrl, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles, TArray<FString>&& LocalFull, TArray<FString>&& LocalRel);
 	static void SendUAssetList();
-	/** The comparisons against the server's list; LocalMd5 holds the local hashes, taken off the game thread. */
+	/** The comparison against the server's list; LocalMd5 holds the local hashes, taken off the game thread. */
 	static void CompareAndFilterUpload(const TMap<FString, FString>& LocalMd5);
-	static void CompareAndFilterDownload(const TMap<FString, FString>& LocalMd5);
+	/** Takes up the download sync's decisions, all taken off the game thread. */
+	static void CompareAndFilterDownload(FVandelDownloadPlan&& Plan);
 	/** Stores the pending selection and calls the handler; the job then waits for SubmitSelection. */
 	static void AskSelection(uint8 Kind, const TArray<FString>& Files, const TArray<double>& ServerTimes, const TArray<double>& LocalTimes, const TArray<FString>& Extras, bool bWholeChunk);
 	static void UploadNextUAsset();
