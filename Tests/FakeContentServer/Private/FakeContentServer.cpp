@@ -3,9 +3,9 @@
 #include "FakeAccountStore.h"
 #include "FakeEndpointGroups.h"
 #include "FakeHttpText.h"
+#include "MultipartReceiver.h"
+#include "ReceiveStream.h"
 #include "ScopedTempDir.h"
-
-#include <httplib.h>
 
 #include <fstream>
 
@@ -72,16 +72,16 @@ namespace FakeContent
 	}
 
 	FFakeContentServer::FFakeContentServer()
-		: Http(std::make_unique<httplib::Server>())
+		: Http(std::make_unique<FFastReceiveServer>())
 		, FilesDir(std::make_unique<TestSupport::FScopedTempDir>("FakeContentServer"))
 	{
-		Http->set_keep_alive_max_count(1);
 		Http->set_pre_routing_handler([this](const httplib::Request& Request, httplib::Response&)
 		{
 			httplib::Request& Mutable = const_cast<httplib::Request&>(Request);
 			const auto Found = Mutable.headers.find("Content-Type");
-			// A large body keeps its type: httplib then hands its parts over as they arrive.
-			if (Found != Mutable.headers.end() && StartsWithIgnoreCase(Found->second, "multipart/") && GetContentLength(Request) <= LargeBodyLimit)
+			// A large body of known length keeps its type: its parts are then taken as they arrive.
+			const bool bLarge = GetContentLength(Request) > LargeBodyLimit && !Request.has_header("Transfer-Encoding");
+			if (Found != Mutable.headers.end() && StartsWithIgnoreCase(Found->second, "multipart/") && !bLarge)
 			{
 				const std::string Value = Found->second;
 				Mutable.headers.erase(Found);
@@ -123,7 +123,7 @@ namespace FakeContent
 			}
 			FFakeRequest Request = MakeRecord(In);
 			Request.BodySize = GetContentLength(In);
-			Request.bPartsWellFormed = ReceiveStreamedParts(Reader, Request);
+			Request.bPartsWellFormed = ReceiveStreamedParts(*FReceiveStream::GetCurrent(), Request);
 			Answer(Request, Out);
 		};
 		Http->Get(".*", Handler);
@@ -235,39 +235,67 @@ namespace FakeContent
 		LargeBodyLimit = Bytes;
 	}
 
-	bool FFakeContentServer::ReceiveStreamedParts(const httplib::ContentReader& Reader, FFakeRequest& Request)
+	bool FFakeContentServer::ReceiveStreamedParts(FReceiveStream& Stream, FFakeRequest& Request)
 	{
+		const std::string Boundary = FindMultipartBoundary(Request.GetHeader("Content-Type"));
 		std::ofstream File;
-		bool bWritten = true;
-		const bool bRead = Reader(
-			[&](const httplib::MultipartFormData& Header)
+		// Closes the file of the part before, if any; false when its last bytes could not be written.
+		const auto CloseFile = [&File]()
+		{
+			if (!File.is_open())
 			{
-				File.close();
-				FMultipartPart& Part = Request.Parts.emplace_back();
-				Part.Name = Header.name;
-				Part.FileName = Header.filename;
-				Part.ContentType = Header.content_type;
-				Part.bHasFileName = !Header.filename.empty();
-				if (Part.bHasFileName)
-				{
-					Part.ContentFile = GetFilesDir() / ("streamed-part-" + std::to_string(++StreamedPartCount));
-					File.open(Part.ContentFile, std::ios::binary | std::ios::trunc);
-				}
 				return true;
-			},
-			[&](const char* Data, size_t Length)
+			}
+			File.close();
+			return !File.fail();
+		};
+		FMultipartReceiver Receiver(Boundary, Request.Parts, [this, &File, &CloseFile](FMultipartPart& Part)
+		{
+			if (!CloseFile())
 			{
-				FMultipartPart& Part = Request.Parts.back();
-				if (Part.ContentFile.empty())
-				{
-					Part.Content.append(Data, Length);
-					return true;
-				}
-				bWritten = bWritten && File.write(Data, static_cast<std::streamsize>(Length));
-				return bWritten;
-			});
-		File.close();
-		return bRead && bWritten;
+				return false;
+			}
+			if (Part.bHasFileName)
+			{
+				Part.ContentFile = GetFilesDir() / ("streamed-part-" + std::to_string(++StreamedPartCount));
+				File.open(Part.ContentFile, std::ios::binary | std::ios::trunc);
+			}
+			return Part.ContentFile.empty() || File.is_open();
+		}, [&File](FMultipartPart& Part, std::string_view Content)
+		{
+			if (Part.ContentFile.empty())
+			{
+				Part.Content.append(Content);
+				return true;
+			}
+			// Straight from the receive buffer to the file: the one copy a stored part needs.
+			return static_cast<bool>(File.write(Content.data(), static_cast<std::streamsize>(Content.size())));
+		});
+		// A body that breaks the format is still read to its end, so that the client hears the answer.
+		bool bWellFormed = !Boundary.empty();
+		for (uint64_t Remaining = Request.BodySize;;)
+		{
+			const std::string_view Window = Stream.GetBuffered().substr(0, Remaining);
+			size_t Taken = Window.size();
+			if (bWellFormed)
+			{
+				const std::optional<size_t> Fed = Receiver.Feed(Window);
+				bWellFormed = Fed.has_value();
+				Taken = Fed.value_or(Window.size());
+			}
+			Stream.Consume(Taken);
+			if (Window.size() == Remaining)
+			{
+				// The whole rest of the body was here: what the parts could not take is a body cut short.
+				Stream.Consume(Window.size() - Taken);
+				return CloseFile() && bWellFormed && Taken == Window.size() && Receiver.IsComplete();
+			}
+			Remaining -= Taken;
+			if (!Stream.ReceiveMore())
+			{
+				return false;
+			}
+		}
 	}
 
 	void FFakeContentServer::Route(const std::string& Method, const std::string& Path, FFakeHandler Handler)
