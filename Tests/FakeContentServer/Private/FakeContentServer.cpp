@@ -1,5 +1,6 @@
 #include "FakeContentServer.h"
 
+#include "BackgroundFileWriter.h"
 #include "FakeAccountStore.h"
 #include "FakeEndpointGroups.h"
 #include "FakeHttpText.h"
@@ -7,7 +8,6 @@
 #include "ReceiveStream.h"
 #include "ScopedTempDir.h"
 
-#include <fstream>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -238,16 +238,13 @@ namespace FakeContent
 	bool FFakeContentServer::ReceiveStreamedParts(FReceiveStream& Stream, FFakeRequest& Request)
 	{
 		const std::string Boundary = FindMultipartBoundary(Request.GetHeader("Content-Type"));
-		std::ofstream File;
-		// Closes the file of the part before, if any; false when its last bytes could not be written.
+		std::unique_ptr<FBackgroundFileWriter> File;
+		// Finishes the file of the part before, if any; false when some of it could not be written.
 		const auto CloseFile = [&File]()
 		{
-			if (!File.is_open())
-			{
-				return true;
-			}
-			File.close();
-			return !File.fail();
+			const bool bWritten = !File || File->Finish();
+			File.reset();
+			return bWritten;
 		};
 		FMultipartReceiver Receiver(Boundary, Request.Parts, [this, &File, &CloseFile](FMultipartPart& Part)
 		{
@@ -258,18 +255,18 @@ namespace FakeContent
 			if (Part.bHasFileName)
 			{
 				Part.ContentFile = GetFilesDir() / ("streamed-part-" + std::to_string(++StreamedPartCount));
-				File.open(Part.ContentFile, std::ios::binary | std::ios::trunc);
+				File = std::make_unique<FBackgroundFileWriter>(Part.ContentFile);
 			}
-			return Part.ContentFile.empty() || File.is_open();
+			return !File || File->IsOpen();
 		}, [&File](FMultipartPart& Part, std::string_view Content)
 		{
-			if (Part.ContentFile.empty())
+			if (!File)
 			{
 				Part.Content.append(Content);
 				return true;
 			}
-			// Straight from the receive buffer to the file: the one copy a stored part needs.
-			return static_cast<bool>(File.write(Content.data(), static_cast<std::streamsize>(Content.size())));
+			// Written while the next bytes arrive.
+			return File->Write(Content);
 		});
 		// A body that breaks the format is still read to its end, so that the client hears the answer.
 		bool bWellFormed = !Boundary.empty();
