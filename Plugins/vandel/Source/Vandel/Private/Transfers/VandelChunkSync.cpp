@@ -148,17 +148,13 @@ namespace
 			const FString& ServerMd5 = Listed.ServerMd5.FindChecked(Rel);
 			const double* ServerMtime = Listed.ServerMtime.Find(Rel);
 			const bool bExists = IFileManager::Get().FileExists(*Local);
-			const double LocalTime = bExists ? FVandelUploader::GetFileUnixTime(Local) : 0.0;
-			bool bFetch = !bExists;
 			if (bExists && ServerMd5.IsEmpty())
 			{
 				// Without a server hash nothing tells the copies apart: the local file stays, uncounted.
 				continue;
 			}
-			if (bExists)
-			{
-				bFetch = !Listed.LocalMd5.FindRef(Rel).Equals(ServerMd5, ESearchCase::IgnoreCase) && ServerMtime && *ServerMtime > LocalTime;
-			}
+			const double LocalTime = bExists ? FVandelUploader::GetFileUnixTime(Local) : 0.0;
+			const bool bFetch = !bExists || (!Listed.LocalMd5.FindRef(Rel).Equals(ServerMd5, ESearchCase::IgnoreCase) && ServerMtime && *ServerMtime > LocalTime);
 			if (!bFetch)
 			{
 				++Plan.SkippedCount;
