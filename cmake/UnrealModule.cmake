@@ -32,6 +32,18 @@ function(ue_read_build_cs_list BuildCsText ListName OutVar)
 	set(${OutVar} "${Names}" PARENT_SCOPE)
 endfunction()
 
+# Reads the folders listed by `<ListName>.Add(Path.Combine(ModuleDirectory, "X"))`, made absolute against ModuleDir.
+function(ue_read_include_paths BuildCsText ListName ModuleDir OutVar)
+	set(Paths "")
+	string(REGEX MATCHALL "${ListName}\\.Add\\(Path\\.Combine\\(ModuleDirectory, \"[^\"]+\"\\)\\)" Statements "${BuildCsText}")
+	foreach(Statement IN LISTS Statements)
+		string(REGEX REPLACE ".*\"([^\"]+)\".*" "\\1" Relative "${Statement}")
+		get_filename_component(Absolute "${ModuleDir}/${Relative}" ABSOLUTE)
+		list(APPEND Paths "${Absolute}")
+	endforeach()
+	set(${OutVar} "${Paths}" PARENT_SCOPE)
+endfunction()
+
 function(ue_read_third_party BuildCsText OutVar)
 	set(Names "")
 	string(REGEX MATCHALL "AddEngineThirdPartyPrivateStaticDependencies\\([^;]*\\)[ \t\r\n]*;" Calls "${BuildCsText}")
@@ -110,6 +122,8 @@ function(ue_add_module ModuleDir Kind)
 	ue_read_build_cs_list("${BuildCsText}" PublicDependencyModuleNames PublicDeps)
 	ue_read_build_cs_list("${BuildCsText}" PrivateDependencyModuleNames PrivateDeps)
 	ue_read_third_party("${BuildCsText}" ThirdParty)
+	ue_read_include_paths("${BuildCsText}" PrivateIncludePaths "${ModuleDir}" PrivateIncludePaths)
+	target_include_directories(${Target} PRIVATE ${PrivateIncludePaths})
 	# Windows system libraries map to the stand-in module that provides their calls.
 	ue_read_build_cs_list("${BuildCsText}" PublicSystemLibraries SystemLibraries)
 	foreach(Lib IN LISTS SystemLibraries)
@@ -196,14 +210,15 @@ function(ue_link_modules)
 endfunction()
 
 # A plug-in module builds against the real engine: it names engine and plug-in modules only. Testing modules serve
-# tests and the stand-in itself; a test module is loaded by the host, never linked by a module.
+# tests and the stand-in itself; a test module is loaded by the host, and linked only by another test module that
+# shares its helpers (the editor module's tests use the runtime module's test server).
 function(ue_check_dependency Module Kind Dep)
 	if(NOT TARGET UnrealEditor-${Dep})
 		message(FATAL_ERROR "${Module}.Build.cs names unknown module \"${Dep}\"")
 	endif()
 	get_property(DepKind GLOBAL PROPERTY UE_MODULE_${Dep}_KIND)
-	if(DepKind STREQUAL "PLUGINTEST")
-		message(FATAL_ERROR "${Module}.Build.cs names the test module \"${Dep}\"; test modules are loaded, never linked")
+	if(DepKind STREQUAL "PLUGINTEST" AND NOT Kind STREQUAL "PLUGINTEST")
+		message(FATAL_ERROR "${Module}.Build.cs names the test module \"${Dep}\"; only another test module may use its helpers")
 	endif()
 	if(Kind STREQUAL "PLUGIN" AND DepKind STREQUAL "TESTING")
 		message(FATAL_ERROR "${Module}.Build.cs names the testing module \"${Dep}\"; plug-in modules see engine API only")

@@ -5,19 +5,20 @@
 #    stand-in-only header (HAL/StandInClock.h, Testing/..., the recorders) or member is not found there and fails;
 # 2. a plug-in module imports from another plug-in module only that module's *_API symbols (the others are exported
 #    with protected visibility for the test modules alone).
-# Needs a configured and built "dev" tree (tools/build.sh).
+# Needs a configured and built "dev" tree (tools/build.sh). JOBS=N limits the parallel compiles (default: all cores);
+# arguments, when given, limit the sources checked to those whose path contains one of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=build/dev
 [ -f "$build_dir/compile_commands.json" ] || { echo "No $build_dir/compile_commands.json: run tools/build.sh first" >&2; exit 2; }
 
-python3 - "$PWD" "$build_dir" "$(nproc)" <<'EOF'
+python3 - "$PWD" "$build_dir" "${JOBS:-$(nproc)}" "$@" <<'EOF'
 import concurrent.futures, glob, json, os, re, shlex, subprocess, sys
 
-root, build_dir, jobs = sys.argv[1], os.path.abspath(sys.argv[2]), int(sys.argv[3])
+root, build_dir, jobs, only = sys.argv[1], os.path.abspath(sys.argv[2]), int(sys.argv[3]), sys.argv[4:]
 
 def module_names(pattern):
-    return {os.path.basename(p)[:-len(".Build.cs")} for p in glob.glob(os.path.join(root, pattern), recursive=True)}
+    return {os.path.basename(p)[:-len(".Build.cs")] for p in glob.glob(os.path.join(root, pattern), recursive=True)}
 
 engine_modules = module_names("Engine/Source/Runtime/**/*.Build.cs") | module_names("Engine/Source/Editor/**/*.Build.cs")
 plugin_modules = module_names("Plugins/**/*.Build.cs")
@@ -61,7 +62,8 @@ def syntax_only(entry):
     return entry["file"], result.returncode, result.stderr, dropped
 
 with open(os.path.join(build_dir, "compile_commands.json")) as f:
-    entries = [e for e in json.load(f) if os.path.normpath(e["file"]).startswith(os.path.join(root, "Plugins") + os.sep)]
+    entries = [e for e in json.load(f) if os.path.normpath(e["file"]).startswith(os.path.join(root, "Plugins") + os.sep)
+        and (not only or any(part in e["file"] for part in only))]
 if not entries:
     sys.exit("No plug-in sources in compile_commands.json")
 

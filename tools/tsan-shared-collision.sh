@@ -4,6 +4,7 @@
 # up the registry. Fails on any race or deadlock report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 cmake -S . -B build/tsan -G Ninja \
 	-DCMAKE_BUILD_TYPE=Debug \
 	-DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \

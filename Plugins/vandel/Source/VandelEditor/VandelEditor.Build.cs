@@ -8,5 +8,13 @@ public class VandelEditor : ModuleRules
 
 		PublicDependencyModuleNames.AddRange(new string[] { "Core" });
 		PrivateDependencyModuleNames.AddRange(new string[] { "Vandel", "Projects" });
+
+		// The chunk tools: assets, DataTables and labels (soft object paths in their interface), the asset registry, package
+		// saving and the asset manifest.
+		PublicDependencyModuleNames.AddRange(new string[] { "CoreUObject" });
+		PrivateDependencyModuleNames.AddRange(new string[] { "Engine", "AssetRegistry", "UnrealEd", "Json" });
+
+		// The shell: menus and tool bar, the main frame's root window and the Slate windows.
+		PrivateDependencyModuleNames.AddRange(new string[] { "Slate", "SlateCore", "ToolMenus", "MainFrame" });
 	}
 }

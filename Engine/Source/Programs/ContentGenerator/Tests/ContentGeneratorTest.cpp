@@ -1,7 +1,9 @@
 // Plug-in content from text descriptions: the build step's program writes the package, the plug-in manager mounts the
 // plug-in's content, and the object is then found by its name.
 #include "ContentDescription.h"
+#include "Engine/Blueprint.h"
 #include "Engine/SkeletalMeshSocket.h"
+#include "GameFramework/Actor.h"
 #include "HAL/PlatformProcess.h"
 #include "Interfaces/IPluginManager.h"
 #include "Interfaces/IProjectManager.h"
@@ -108,4 +110,27 @@ TEST(ContentGeneratorTest, RefusesADescriptionItCannotApplyAndWritesNothing)
 	FString StdErr;
 	EXPECT_EQ(RunGenerator(Description, TEXT("/Refused/Bad"), Dir.GetPath() / "Bad.uasset", StdErr), 1);
 	EXPECT_TRUE(StdErr.Contains(TEXT("Bad.uasset.json: error: unknown field"))) << TCHAR_TO_UTF8(*StdErr);
+}
+
+TEST(ContentGeneratorTest, ABlueprintDescriptionLoadsWithItsClassOnTheNamedParent)
+{
+	TestSupport::FScopedTempDir Dir("ContentGeneratorBlueprint");
+	const std::filesystem::path Description = Dir.GetPath() / "Content" / "BP_Base.uasset.json";
+	WriteText(Description, R"json({
+		"Class": "/Script/Engine.Blueprint",
+		"Properties": { "ParentClass": "/Script/Engine.Actor", "BlueprintType": "BPTYPE_Normal" }
+	})json");
+	FString Error;
+	ASSERT_TRUE(GeneratePackageFromDescription(ToFString(Description), TEXT("/Bps/BP_Base"), ToFString(Dir.GetPath() / "Content" / "BP_Base.uasset"), Error))
+		<< TCHAR_TO_UTF8(*Error);
+	FindPackage(nullptr, TEXT("/Bps/BP_Base"))->MarkAsGarbage();
+	CollectGarbage();
+
+	FPackageName::RegisterMountPoint(TEXT("/Bps/"), ToFString(Dir.GetPath() / "Content"));
+	const UBlueprint* Blueprint = LoadObject<UBlueprint>(nullptr, TEXT("/Bps/BP_Base"));
+	ASSERT_NE(Blueprint, nullptr);
+	ASSERT_NE(Blueprint->GeneratedClass, nullptr);
+	EXPECT_EQ(Blueprint->GeneratedClass->GetPathName(), TEXT("/Bps/BP_Base.BP_Base_C"));
+	EXPECT_EQ(Blueprint->GeneratedClass->GetSuperClass(), AActor::StaticClass());
+	FPackageName::UnRegisterMountPoint(TEXT("/Bps/"), ToFString(Dir.GetPath() / "Content"));
 }

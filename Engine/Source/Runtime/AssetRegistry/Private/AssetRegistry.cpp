@@ -1,4 +1,5 @@
 #include "AssetRegistry/AssetRegistryModule.h"
+#include "StatedDependencies.h"
 
 #include "HAL/FileManager.h"
 #include "Misc/PackageName.h"
@@ -120,15 +121,7 @@ namespace
 				bKnown = true;
 				Dependencies = Record->Dependencies;
 			}
-			std::lock_guard Lock(Mutex);
-			if (const TArray<FName>* Extra = ExtraDependencies.Find(PackageName))
-			{
-				bKnown = true;
-				for (const FName& Dependency : *Extra)
-				{
-					Dependencies.AddUnique(Dependency);
-				}
-			}
+			bKnown = FStatedDependencies::Get().AppendTo(PackageName, Dependencies) || bKnown;
 			OutDependencies.Append(Dependencies);
 			return bKnown;
 		}
@@ -142,11 +135,11 @@ namespace
 				Candidates.AddUnique(Pair.Key);
 			}
 			{
-				std::lock_guard Lock(Mutex);
-				for (const auto& Pair : ExtraDependencies)
+				for (const FName& Stated : FStatedDependencies::Get().GetPackageNames())
 				{
-					Candidates.AddUnique(Pair.Key);
+					Candidates.AddUnique(Stated);
 				}
+				std::lock_guard Lock(Mutex);
 				for (const auto& Pair : InMemory)
 				{
 					Candidates.AddUnique(Pair.Value.PackageName);
@@ -211,16 +204,6 @@ namespace
 		void ScanFilesSynchronous(const TArray<FString>& InFilePaths, bool bForceRescan) override {}
 		bool IsLoadingAssets() const override { return false; }
 		void WaitForCompletion() override {}
-
-		void AddExtraDependencies(FName PackageName, const TArray<FName>& Dependencies) override
-		{
-			std::lock_guard Lock(Mutex);
-			TArray<FName>& Existing = ExtraDependencies.FindOrAdd(PackageName);
-			for (const FName& Dependency : Dependencies)
-			{
-				Existing.AddUnique(Dependency);
-			}
-		}
 
 		FAssetAddedEvent& OnAssetAdded() override { return AssetAdded; }
 		FAssetRemovedEvent& OnAssetRemoved() override { return AssetRemoved; }
@@ -316,7 +299,6 @@ namespace
 
 		mutable std::mutex Mutex;
 		TMap<FString, FAssetData> InMemory;
-		TMap<FName, TArray<FName>> ExtraDependencies;
 		FAssetAddedEvent AssetAdded;
 		FAssetRemovedEvent AssetRemoved;
 		FInMemoryAssetCreatedEvent InMemoryAssetCreated;

@@ -3,6 +3,7 @@
 #include "AssetRegistryTestTypes.h"
 #include "Misc/PackageName.h"
 #include "ScopedTempDir.h"
+#include "Testing/AssetRegistryTesting.h"
 #include "UObject/Class.h"
 #include "UObject/Package.h"
 
@@ -108,7 +109,8 @@ TEST_F(AssetRegistryTest, AnswersDependencyAndReferencerQueries)
 	Table->Hard = Texture;
 	Table->Soft.Add(TSoftObjectPtr<UObject>(FSoftObjectPath(TEXT("/Reg/Maps/Level.Level"))));
 	Save(Table->GetOutermost());
-	Registry.AddExtraDependencies(TEXT("/Reg/Data/Table"), {TEXT("/Engine/Shared")});
+	const FScopedAssetRegistryDependencies StatedDependencies;
+	FAssetRegistryTesting::AddDependencies(TEXT("/Reg/Data/Table"), {TEXT("/Engine/Shared")});
 
 	TArray<FName> Dependencies;
 	ASSERT_TRUE(Registry.GetDependencies(TEXT("/Reg/Data/Table"), Dependencies));

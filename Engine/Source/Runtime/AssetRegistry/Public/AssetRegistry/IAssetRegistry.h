@@ -78,9 +78,6 @@ public:
 	virtual bool IsLoadingAssets() const = 0;
 	virtual void WaitForCompletion() = 0;
 
-	// Dependencies a test gives a package in addition to what its file records (engine and script packages, say).
-	virtual void AddExtraDependencies(FName PackageName, const TArray<FName>& Dependencies) = 0;
-
 	DECLARE_MULTICAST_DELEGATE_OneParam(FAssetAddedEvent, const FAssetData&);
 	virtual FAssetAddedEvent& OnAssetAdded() = 0;
 	DECLARE_MULTICAST_DELEGATE_OneParam(FAssetRemovedEvent, const FAssetData&);

@@ -27,8 +27,11 @@ namespace
 }
 
 FString::FString(const ANSICHAR* Str)
-	: FString(Str ? FCStringAnsi::Strlen(Str) : 0, Str)
 {
+	if (Str && *Str)
+	{
+		*this = FString(FUTF8ToTCHAR(Str, FCStringAnsi::Strlen(Str)));
+	}
 }
 
 FString::FString(int32 Count, const ANSICHAR* Str)

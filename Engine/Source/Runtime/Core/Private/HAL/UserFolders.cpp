@@ -1,4 +1,5 @@
 #include "UserFolders.h"
+#include "Containers/StringConv.h"
 #include "HAL/PlatformProcess.h"
 
 #include <cstdlib>

@@ -39,12 +39,32 @@ namespace
 	}
 
 	// The stand-in engine's own folder, from where this file was compiled: <Engine>/Source/Runtime/Core/Private/Misc/.
+	// A compiler cache that keeps paths relative to the checkout compiles it under a path relative to the build folder,
+	// which lies above the program's folder: the first folder upwards from the program that holds this file decides.
 	FString DefaultEngineDir()
 	{
 		constexpr std::string_view ThisFile = __FILE__;
 		constexpr std::string_view FromEngineDir = "Source/Runtime/Core/Private/Misc/Paths.cpp";
 		static_assert(ThisFile.ends_with(FromEngineDir), "Paths.cpp moved: update DefaultEngineDir");
-		return FString(std::string(ThisFile.substr(0, ThisFile.size() - FromEngineDir.size())).c_str());
+		const std::filesystem::path EngineDir(ThisFile.substr(0, ThisFile.size() - FromEngineDir.size()));
+		if (EngineDir.is_absolute())
+		{
+			return FromStdPath(EngineDir);
+		}
+		std::error_code Error;
+		for (std::filesystem::path Dir = std::filesystem::read_symlink("/proc/self/exe", Error).parent_path(); !Error && !Dir.empty(); Dir = Dir.parent_path())
+		{
+			const std::filesystem::path Candidate = (Dir / EngineDir).lexically_normal();
+			if (std::filesystem::exists(Candidate / FromEngineDir, Error))
+			{
+				return WithTrailingSlash(FromStdPath(Candidate));
+			}
+			if (Dir == Dir.root_path())
+			{
+				break;
+			}
+		}
+		return FromStdPath(EngineDir);
 	}
 
 	FString DefaultProjectDir()

@@ -1,6 +1,7 @@
 #include "UObject/ScriptTypes.h"
 
 #include "UObject/ObjectRegistry.h"
+#include "UObject/UObjectGlobals.h"
 
 namespace UE::CoreUObject
 {
@@ -13,10 +14,13 @@ namespace UE::CoreUObject
 		return Struct;
 	}
 
-	UClass* CreateScriptClass(UObject* Outer, FName Name, UClass* Parent)
+	UClass* CreateScriptClass(UObject* Outer, FName Name, UClass* Parent, UClass* ClassType)
 	{
 		check(Parent != nullptr);
-		UClass* Class = Private::NewInternalObject<UClass>(UClass::StaticClass(), Outer, Name, RF_Public);
+		check(!ClassType || ClassType->IsChildOf(UClass::StaticClass()));
+		UClass* Class = ClassType && ClassType != UClass::StaticClass()
+			? NewObject<UClass>(Outer, ClassType, Name, RF_Public)
+			: Private::NewInternalObject<UClass>(UClass::StaticClass(), Outer, Name, RF_Public);
 		Class->SetSuperStruct(Parent);
 		Class->SetPropertiesSize(Parent->GetPropertiesSize());
 		Class->SetMinAlignment(Parent->GetMinAlignment());

@@ -12,8 +12,12 @@ namespace UE::CoreUObject
 	 */
 	COREUOBJECT_API UScriptStruct* CreateScriptStruct(UObject* Outer, FName Name, UScriptStruct* SuperStruct = nullptr);
 
-	/** A class deriving from Parent (native or script); instances are built by the nearest native class's constructor. */
-	COREUOBJECT_API UClass* CreateScriptClass(UObject* Outer, FName Name, UClass* Parent);
+	/**
+	 * A class deriving from Parent (native or script); instances are built by the nearest native class's constructor.
+	 * ClassType is the class of the new class object itself (a subclass of UClass, such as a Blueprint's generated class
+	 * type); null for a plain UClass.
+	 */
+	COREUOBJECT_API UClass* CreateScriptClass(UObject* Outer, FName Name, UClass* Parent, UClass* ClassType = nullptr);
 
 	/** Appends a property made with `new F...Property(Owner, Name, RF_Public)`; its offset is given by the finish call. */
 	COREUOBJECT_API void AddScriptProperty(UStruct* Owner, FProperty* Property);
