@@ -2,9 +2,11 @@
 // ("<step> <rest of the line>"), and small file helpers.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -44,6 +46,21 @@ namespace FixtureScenario
 			Result += Text[i];
 		}
 		return Result;
+	}
+
+	/** Waits until Path exists, at most a minute; false when it never did. */
+	inline bool WaitFor(const std::filesystem::path& Path)
+	{
+		const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+		while (!std::filesystem::exists(Path))
+		{
+			if (std::chrono::steady_clock::now() > Deadline)
+			{
+				return false;
+			}
+			std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		}
+		return true;
 	}
 
 	/** Writes the arguments after the program name, one per line, so that a test can check them. */

@@ -1,13 +1,16 @@
 // Stands in for "cmd.exe /c <file.bat>": runs exactly the constructs of the packaging batch file and reports
 // everything else the way the command interpreter does ("is not recognized", error level 9009).
 //   @echo off                           nothing
+//   chcp 65001 >nul                     reads the following lines as UTF-8; until then a line holding bytes beyond
+//                                       ASCII is read in the console's legacy code page, so each such byte turns into
+//                                       a "?" (the path it was part of is then not found)
 //   set > "FILE"                        the environment as NAME=VALUE lines (CR LF)
 //   set "NAME=VALUE"                    sets NAME; an empty VALUE removes it
 //   "PROGRAM" ARGS > "LOG" 2>&1         runs PROGRAM (a path with "\" or "/") with ARGS split by the Windows rules,
 //                                       both output streams into LOG; the error level becomes its exit code
 //   if "A"=="B" goto :LABEL             jumps when the texts are equal
 //   :LABEL, echo., echo TEXT            a label, an empty line, a line of text
-//   powershell -NoProfile -Command "Get-Content -Tail N -LiteralPath 'FILE'"   the last N lines of FILE
+//   powershell -NoProfile -Command "Get-Content -Tail N -LiteralPath 'FILE'"   the last N lines of FILE ('' is ')
 //   pause >nul                          reads one character from standard input (returns at its end)
 //   exit /b CODE                        ends with CODE
 // %NAME% expands to the variable (%ERRORLEVEL% to the error level), %% to one percent sign. A file that starts with
@@ -295,15 +298,26 @@ int main(int argc, char** argv)
 	const std::regex SetDump(R"re(set > "(.*)")re", std::regex::icase);
 	const std::regex IfGoto(R"re(if "(.*)"=="(.*)" goto :(\S+))re", std::regex::icase);
 	const std::regex RunRedirected(R"re("([^"]+)" (.*) > "([^"]+)" 2>&1)re");
-	const std::regex Tail(R"re(powershell -NoProfile -Command "Get-Content -Tail (\d+) -LiteralPath '([^']*)'")re", std::regex::icase);
+	const std::regex Tail(R"re(powershell -NoProfile -Command "Get-Content -Tail (\d+) -LiteralPath '((?:[^']|'')*)'")re", std::regex::icase);
 	const std::regex Exit(R"re(exit /b (-?\d+))re", std::regex::icase);
 
+	bool bUtf8CodePage = false;
 	for (size_t LineIndex = 0; LineIndex < Lines.size(); ++LineIndex)
 	{
-		const std::string Line = Expand(Lines[LineIndex], Environment, ErrorLevel);
+		std::string Read = Lines[LineIndex];
+		if (!bUtf8CodePage)
+		{
+			std::replace_if(Read.begin(), Read.end(), [](char Byte) { return static_cast<unsigned char>(Byte) >= 0x80; }, '?');
+		}
+		const std::string Line = Expand(Read, Environment, ErrorLevel);
 		std::smatch Match;
 		if (Line.empty() || Line[0] == ':' || Upper(Line) == "@ECHO OFF")
 		{
+			continue;
+		}
+		if (Upper(Line) == "CHCP 65001 >NUL")
+		{
+			bUtf8CodePage = true;
 			continue;
 		}
 		if (std::regex_match(Line, Match, SetDump))
@@ -342,7 +356,7 @@ int main(int argc, char** argv)
 		}
 		else if (std::regex_match(Line, Match, Tail))
 		{
-			PrintTail(Match[2], std::stoul(Match[1]));
+			PrintTail(std::regex_replace(Match[2].str(), std::regex("''"), "'"), std::stoul(Match[1]));
 		}
 		else if (Upper(Line) == "PAUSE >NUL")
 		{

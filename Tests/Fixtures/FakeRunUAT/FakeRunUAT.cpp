@@ -34,19 +34,6 @@ namespace
 		return {};
 	}
 
-	bool WaitFor(const std::filesystem::path& Path)
-	{
-		const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-		while (!std::filesystem::exists(Path))
-		{
-			if (std::chrono::steady_clock::now() > Deadline)
-			{
-				return false;
-			}
-			std::this_thread::sleep_for(std::chrono::milliseconds(5));
-		}
-		return true;
-	}
 }
 
 int main(int argc, char** argv)
@@ -68,7 +55,7 @@ int main(int argc, char** argv)
 		{
 			std::cout << Rest << std::flush;
 		}
-		else if (Step == "waitfor" && !WaitFor(Rest))
+		else if (Step == "waitfor" && !FixtureScenario::WaitFor(Rest))
 		{
 			std::cerr << "FakeRunUAT: nobody created " << Rest << std::endl;
 			return 97;

@@ -7,6 +7,7 @@
 //   stderr TEXT    writes TEXT to standard error
 //   sleep MS       waits MS milliseconds (so that the caller reads what came before on its own)
 //   nopak          writes no archive
+//   waitfor FILE   waits until FILE exists before it writes (at most a minute; then it ends with 97)
 //   exit CODE      ends with CODE after writing (the default is 0)
 #include "../Common/FixtureScenario.h"
 
@@ -112,6 +113,11 @@ int main(int argc, char** argv)
 		else if (Step == "sleep")
 		{
 			std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(Rest.c_str())));
+		}
+		else if (Step == "waitfor" && !FixtureScenario::WaitFor(Rest))
+		{
+			std::cerr << "FakeUnrealPak: nobody created " << Rest << std::endl;
+			return 97;
 		}
 		else if (Step == "nopak")
 		{

@@ -9,8 +9,9 @@ public class VandelEditorTests : ModuleRules
 	{
 		PrivateDependencyModuleNames.AddRange(new string[] { "VandelEditor", "Vandel", "VandelTests" });
 		PrivateDependencyModuleNames.AddRange(new string[] { "Core", "CoreUObject", "Engine", "AssetRegistry", "UnrealEd", "Projects", "Json" });
-		PrivateDependencyModuleNames.AddRange(new string[] { "Slate", "SlateCore", "ToolMenus", "MainFrame" });
-		PrivateDependencyModuleNames.AddRange(new string[] { "CoreTesting", "CoreUObjectTesting", "AssetRegistryTesting", "SlateTesting", "ToolMenusTesting" });
+		PrivateDependencyModuleNames.AddRange(new string[] { "Slate", "SlateCore", "ToolMenus", "MainFrame", "ContentBrowser", "LevelEditor" });
+		PrivateDependencyModuleNames.AddRange(new string[] { "CoreTesting", "CoreUObjectTesting", "AssetRegistryTesting", "SlateTesting", "ToolMenusTesting",
+			"ContentBrowserTesting", "LevelEditorTesting" });
 		PrivateIncludePaths.Add(Path.Combine(ModuleDirectory, "../VandelTests/Private"));
 	}
 }

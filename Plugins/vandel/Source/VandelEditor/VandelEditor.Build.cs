@@ -16,5 +16,8 @@ public class VandelEditor : ModuleRules
 
 		// The shell: menus and tool bar, the main frame's root window and the Slate windows.
 		PrivateDependencyModuleNames.AddRange(new string[] { "Slate", "SlateCore", "ToolMenus", "MainFrame" });
+
+		// The packaging panel: the content browser, asset editors and the level editor's viewport.
+		PrivateDependencyModuleNames.AddRange(new string[] { "ContentBrowser", "LevelEditor" });
 	}
 }

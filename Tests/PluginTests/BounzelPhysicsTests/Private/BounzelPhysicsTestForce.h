@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "AnimNode_BounzelPhysics.h"
 #include "ExternalForces/BounzelPhysics_ExternalForce.h"
 #include "BounzelPhysicsTestForce.generated.h"
 
@@ -19,10 +20,18 @@ struct FBounzelPhysicsTestRecordingForce : public FBounzelPhysics_ExternalForce
 	{
 		++ApplyCount;
 	}
-	virtual void PostApply(FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output) override { ++PostApplyCount; }
+	virtual void PostApply(FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output) override
+	{
+		++PostApplyCount;
+		StepMoveVectors.Add(Node.GetSkelCompMoveVector());
+		StepMoveRotations.Add(Node.GetSkelCompMoveRotation());
+	}
 
 	int32 PreApplyCount = 0;
 	int32 ApplyToVelocityCount = 0;
 	int32 ApplyCount = 0;
 	int32 PostApplyCount = 0;
+	// The component's move each step saw, in order.
+	TArray<FVector> StepMoveVectors;
+	TArray<FQuat> StepMoveRotations;
 };

@@ -13,8 +13,8 @@
 #include "Testing/TestSkeletalMeshBuilder.h"
 #include "UObject/UObjectGlobals.h"
 
-FBounzelPhysicsTestWorld::FBounzelPhysicsTestWorld()
-	: World(UWorld::CreateWorld(EWorldType::Game, false))
+FBounzelPhysicsTestWorld::FBounzelPhysicsTestWorld(EWorldType::Type WorldType)
+	: World(UWorld::CreateWorld(WorldType, false))
 	, Runner(MakeUnique<FAnimNodeTestRunner>(World))
 {
 }
@@ -36,18 +36,18 @@ USkeletalMesh* FBounzelPhysicsTestWorld::MakeMesh()
 		.Build();
 }
 
-int32 FBounzelPhysicsTestWorld::AddNode(FAnimNode_BounzelPhysics& Node, const FTransform& Transform)
+int32 FBounzelPhysicsTestWorld::AddNode(FAnimNode_BounzelPhysics& Node, const FTransform& Transform, USkeletalMesh* Mesh)
 {
 	ASkeletalMeshActor* Actor = World->SpawnActor<ASkeletalMeshActor>(Transform.GetLocation(), Transform.Rotator());
 	USkeletalMeshComponent* Component = Actor->GetSkeletalMeshComponent();
-	Component->SetSkeletalMesh(MakeMesh());
+	Component->SetSkeletalMesh(Mesh ? Mesh : MakeMesh());
 	Component->SetWorldTransform(Transform);
 	return Runner->AddNode(Component, Node);
 }
 
-int32 FBounzelPhysicsTestWorld::StartNode(FAnimNode_BounzelPhysics& Node, const FTransform& Transform)
+int32 FBounzelPhysicsTestWorld::StartNode(FAnimNode_BounzelPhysics& Node, const FTransform& Transform, USkeletalMesh* Mesh)
 {
-	const int32 Index = AddNode(Node, Transform);
+	const int32 Index = AddNode(Node, Transform, Mesh);
 	Runner->Initialize();
 	Runner->Tick(1.0f / 60.0f);
 	return Index;

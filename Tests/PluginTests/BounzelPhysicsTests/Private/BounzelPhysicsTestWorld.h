@@ -3,6 +3,7 @@
 
 #include "CoreMinimal.h"
 #include "AnimNode_BounzelPhysics.h"
+#include "Engine/EngineTypes.h"
 #include "HAL/CriticalSection.h"
 #include "Misc/ScopeLock.h"
 #include "HAL/IConsoleManager.h"
@@ -19,7 +20,7 @@ class USkeletalMeshComponent;
 class FBounzelPhysicsTestWorld
 {
 public:
-	FBounzelPhysicsTestWorld();
+	explicit FBounzelPhysicsTestWorld(EWorldType::Type WorldType = EWorldType::Game);
 	~FBounzelPhysicsTestWorld();
 	UE_NONCOPYABLE(FBounzelPhysicsTestWorld);
 
@@ -27,11 +28,11 @@ public:
 	// Level of detail 1 drops hair_03.
 	static USkeletalMesh* MakeMesh();
 
-	// A node on a new actor with the mesh, placed at Transform, simulating the hair from hair_01.
-	int32 AddNode(FAnimNode_BounzelPhysics& Node, const FTransform& Transform = FTransform::Identity);
+	// A node on a new actor placed at Transform, with Mesh or else the mesh above.
+	int32 AddNode(FAnimNode_BounzelPhysics& Node, const FTransform& Transform = FTransform::Identity, USkeletalMesh* Mesh = nullptr);
 
 	// AddNode, then the runner's initialisation and one frame, which builds the chain.
-	int32 StartNode(FAnimNode_BounzelPhysics& Node, const FTransform& Transform = FTransform::Identity);
+	int32 StartNode(FAnimNode_BounzelPhysics& Node, const FTransform& Transform = FTransform::Identity, USkeletalMesh* Mesh = nullptr);
 
 	// The component-space pose of the node's last input, for calls outside an evaluation.
 	FComponentSpacePoseContext MakeOutput(int32 NodeIndex) const;

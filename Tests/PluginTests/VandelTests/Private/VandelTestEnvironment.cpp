@@ -115,6 +115,14 @@ bool IsOwnerOnlyFile(const FString& Path)
 	return !Error && (Status.permissions() & perms::all) == (perms::owner_read | perms::owner_write);
 }
 
+bool MakeSymbolicLink(const FString& Link, const FString& Target)
+{
+	IFileManager::Get().MakeDirectory(*FPaths::GetPath(Link), true);
+	std::error_code Error;
+	std::filesystem::create_symlink(TCHAR_TO_UTF8(*FPaths::ConvertRelativePathToFull(Target)), TCHAR_TO_UTF8(*FPaths::ConvertRelativePathToFull(Link)), Error);
+	return !Error;
+}
+
 FVandelLogCapture::FVandelLogCapture()
 {
 	FOutputDeviceRedirector::Get()->AddOutputDevice(this);

@@ -73,6 +73,9 @@ TArray<FString> GetJsonMemberNames(const FString& JsonText);
 /** Whether only the file's owner may read and write it (always true where the platform has no such permissions). */
 bool IsOwnerOnlyFile(const FString& Path);
 
+/** Makes Link a symbolic link to Target (a file or folder); false where the platform cannot (the test then skips). */
+bool MakeSymbolicLink(const FString& Link, const FString& Target);
+
 /** Collects what is logged while it lives. */
 class FVandelLogCapture : public FOutputDevice
 {

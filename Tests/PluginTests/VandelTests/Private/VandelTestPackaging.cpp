@@ -13,8 +13,6 @@
 #include "Misc/StandInPaths.h"
 #include "FixturePrograms.h"
 
-#include <filesystem>
-
 namespace
 {
 	FString GetFixtureProgram(const char* Name)
@@ -30,11 +28,8 @@ namespace
 
 bool LinkProgram(const FString& Link, const FString& Target)
 {
-	IFileManager::Get().MakeDirectory(*FPaths::GetPath(Link), true);
 	IFileManager::Get().Delete(*Link, false, true, true);
-	std::error_code Error;
-	std::filesystem::create_symlink(TCHAR_TO_UTF8(*Target), TCHAR_TO_UTF8(*Link), Error);
-	return !Error;
+	return MakeSymbolicLink(Link, Target);
 }
 
 FVandelFakeEngine::FVandelFakeEngine(FAutomationTestBase& InTest, const FVandelTestProject& Project)

@@ -32,6 +32,14 @@ bool PumpUntilDone(const TSharedRef<FVandelJobRecord>& Record)
 	return PumpUntil([&Record]() { return Record->IsDone(); });
 }
 
+TSharedRef<FVandelJobRecord> RunJob(TFunctionRef<void(const FVandelJobCallbacks&)> Start)
+{
+	const FVandelJobCallbacks Callbacks;
+	Start(Callbacks);
+	PumpUntilDone(Callbacks.Record);
+	return Callbacks.Record;
+}
+
 void PumpFor(double Seconds)
 {
 	const double End = FPlatformTime::Seconds() + Seconds;
@@ -115,6 +123,17 @@ FString Md5OfText(const FString& Text)
 FString MakeFileListJson(const TArray<FString>& EntriesJson)
 {
 	return TEXT("{\"files\": [") + FString::JoinBy(EntriesJson, TEXT(", "), [](const FString& Entry) { return TEXT("{") + Entry + TEXT("}"); }) + TEXT("]}");
+}
+
+FString OversizeListReply()
+{
+	return TEXT("{\"files\": [], \"padding\": \"") + FString::ChrN(5 * 1024 * 1024, TEXT('x')) + TEXT("\"}");
+}
+
+FString DeeplyNestedListReply()
+{
+	constexpr int32 Depth = 300000;
+	return TEXT("{\"files\": ") + FString::ChrN(Depth, TEXT('[')) + FString::ChrN(Depth, TEXT(']')) + TEXT("}");
 }
 
 TArray<FString> SortedWithoutCase(TArray<FString> Strings)

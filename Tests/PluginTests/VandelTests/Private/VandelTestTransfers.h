@@ -42,6 +42,9 @@ struct FVandelJobCallbacks
 /** Runs frames until the job has called back; false when it did not within the bound. */
 bool PumpUntilDone(const TSharedRef<FVandelJobRecord>& Record);
 
+/** Starts a job with fresh callbacks and runs frames until it has called back. */
+TSharedRef<FVandelJobRecord> RunJob(TFunctionRef<void(const FVandelJobCallbacks&)> Start);
+
 /** Runs frames for Seconds of real time (late replies arrive meanwhile). */
 void PumpFor(double Seconds);
 
@@ -93,6 +96,10 @@ TArray<uint8> ToUtf8(const FString& Text);
 FString Md5OfText(const FString& Text);
 /** A server list reply: "files" with one object per entry, each the members given as JSON text. */
 FString MakeFileListJson(const TArray<FString>& EntriesJson);
+/** A well-formed list reply with an empty "files" that is longer than any list reply the editor reads. */
+FString OversizeListReply();
+/** A list reply whose "files" holds arrays nested a few hundred thousand levels deep. */
+FString DeeplyNestedListReply();
 /** The strings sorted without case, for comparing lists whose order is the file system's. */
 TArray<FString> SortedWithoutCase(TArray<FString> Strings);
 

@@ -1,4 +1,5 @@
 #include "HostEditorShell.h"
+#include "Editor.h"
 #include "Framework/Application/SlateApplication.h"
 #include "Interfaces/IMainFrameModule.h"
 #include "Modules/ModuleManager.h"
@@ -6,6 +7,10 @@
 void StartEditorShell()
 {
 	FSlateApplication::Create();
+	// The editor engine with its level world, as the editor has it before any plug-in loads.
+	GEditor = NewObject<UEditorEngine>();
+	GEditor->AddToRoot();
+	GEditor->Init(nullptr);
 	// Loaded before the plug-ins, so that their menu start-up callbacks run on the first engine frame.
 	FModuleManager::Get().LoadModuleChecked(TEXT("ToolMenus"));
 }
@@ -17,6 +22,12 @@ void CreateMainFrame()
 
 void ShutdownEditorShell()
 {
+	if (GEditor)
+	{
+		GEditor->PreExit();
+		GEditor->RemoveFromRoot();
+		GEditor = nullptr;
+	}
 	// Closes every window before the modules go, so no widget or delegate outlives the library that made it.
 	if (FSlateApplication::IsInitialized())
 	{

@@ -170,6 +170,16 @@ namespace HeaderTool
 			{"Exec", {"FUNC_Exec"}},
 		};
 		std::vector<std::string> Flags = Translate(Function.Specifiers, Table, {"Category", "CallInEditor", "CustomThunk"});
+		// A const callable member is a pure node unless it says BlueprintPure = false; that keeps it callable.
+		const bool bPureSpecified = Function.Specifiers.Has("BlueprintPure");
+		if (bPureSpecified && strcasecmp(Function.Specifiers.Get("BlueprintPure").c_str(), "false") == 0)
+		{
+			std::erase(Flags, std::string("FUNC_BlueprintPure"));
+		}
+		else if (!bPureSpecified && Function.bConst && Function.Specifiers.Has("BlueprintCallable"))
+		{
+			AddUnique(Flags, "FUNC_BlueprintPure");
+		}
 		if (!Function.Specifiers.Has("BlueprintImplementableEvent"))
 		{
 			AddUnique(Flags, "FUNC_Native");

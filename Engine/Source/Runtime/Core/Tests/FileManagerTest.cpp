@@ -419,3 +419,22 @@ namespace
 		EXPECT_EQ(Found, TArray<FString>({TEXT("f.txt")}));
 	}
 }
+
+namespace
+{
+	TEST_F(FFileManagerTest, SymbolicLinksAreToldApartWithoutFollowingThem)
+	{
+		const FString Target = MakeFile(TEXT("Target.txt"));
+		MakeFile(TEXT("Folder/Inside.txt"));
+		ASSERT_EQ(::symlink(TCHAR_TO_UTF8(*Target), TCHAR_TO_UTF8(*PathOf(TEXT("FileLink")))), 0);
+		ASSERT_EQ(::symlink(TCHAR_TO_UTF8(*PathOf(TEXT("Folder"))), TCHAR_TO_UTF8(*PathOf(TEXT("FolderLink")))), 0);
+		ASSERT_EQ(::symlink(TCHAR_TO_UTF8(*PathOf(TEXT("Missing"))), TCHAR_TO_UTF8(*PathOf(TEXT("Dangling")))), 0);
+		EXPECT_EQ(PlatformFile.IsSymlink(*PathOf(TEXT("FileLink"))), ESymlinkResult::Symlink);
+		EXPECT_EQ(PlatformFile.IsSymlink(*PathOf(TEXT("FolderLink"))), ESymlinkResult::Symlink);
+		EXPECT_EQ(PlatformFile.IsSymlink(*PathOf(TEXT("Dangling"))), ESymlinkResult::Symlink);
+		EXPECT_EQ(PlatformFile.IsSymlink(*Target), ESymlinkResult::NonSymlink);
+		EXPECT_EQ(PlatformFile.IsSymlink(*PathOf(TEXT("Folder"))), ESymlinkResult::NonSymlink);
+		EXPECT_EQ(PlatformFile.IsSymlink(*PathOf(TEXT("FolderLink/Inside.txt"))), ESymlinkResult::NonSymlink);
+		EXPECT_EQ(PlatformFile.IsSymlink(*PathOf(TEXT("Nothing"))), ESymlinkResult::NonSymlink);
+	}
+}

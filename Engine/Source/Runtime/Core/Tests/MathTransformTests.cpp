@@ -55,7 +55,8 @@ namespace
 		const FTransform Cases[] = {
 			MakeTransform(FRotator(10.0, 30.0, -20.0), FVector(1.0, 2.0, 3.0), FVector(2.0)),
 			MakeTransform(FRotator(-80.0, 175.0, 5.0), FVector(-100.0, 0.5, 7.0), FVector(0.5)),
-			MakeTransform(FRotator(15.0, -40.0, 60.0), FVector(3.0, 4.0, 5.0), FVector(-2.0, 2.0, 2.0)),
+			// A mirror across the axis the transform turns about.
+			MakeTransform(FRotator(0.0, 0.0, 60.0), FVector(3.0, 4.0, 5.0), FVector(-2.0, 2.0, 2.0)),
 		};
 		for (const FTransform& T : Cases)
 		{
@@ -71,13 +72,36 @@ namespace
 
 	TEST(MathTransform, InverseFollowsTheEngineFormula)
 	{
-		const FTransform T = MakeTransform(FRotator(10.0, 30.0, -20.0), FVector(1.0, 2.0, 3.0), FVector(2.0, 4.0, 0.5));
-		const FTransform Inverse = T.Inverse();
-		const FQuat InvRotation = T.GetRotation().Inverse();
-		const FVector InvScale(0.5, 0.25, 2.0);
-		EXPECT_EQ(Inverse.GetRotation(), InvRotation);
-		EXPECT_EQ(Inverse.GetScale3D(), InvScale);
-		EXPECT_MATH_NEAR(Inverse.GetTranslation(), InvRotation.RotateVector(InvScale * -T.GetTranslation()), 1e-15);
+		struct FCase
+		{
+			FTransform T;
+			FVector InvScale;
+		};
+		const FCase Cases[] = {
+			{MakeTransform(FRotator(10.0, 30.0, -20.0), FVector(1.0, 2.0, 3.0), FVector(2.0, 4.0, 0.5)), FVector(0.5, 0.25, 2.0)},
+			// A negative scale takes the same path, not the matrix inverse.
+			{MakeTransform(FRotator(15.0, -40.0, 60.0), FVector(3.0, 4.0, 5.0), FVector(-2.0, 2.0, 4.0)), FVector(-0.5, 0.5, 0.25)},
+		};
+		for (const FCase& Case : Cases)
+		{
+			const FTransform& T = Case.T;
+			SCOPED_TRACE(ToUtf8(T.ToString()));
+			const FTransform Inverse = T.Inverse();
+			const FQuat InvRotation = T.GetRotation().Inverse();
+			EXPECT_EQ(Inverse.GetRotation(), InvRotation);
+			EXPECT_EQ(Inverse.GetScale3D(), Case.InvScale);
+			EXPECT_MATH_NEAR(Inverse.GetTranslation(), InvRotation.RotateVector(Case.InvScale * -T.GetTranslation()), 1e-15);
+		}
+	}
+
+	TEST(MathTransform, InverseOfAMirrorAcrossATurnedAxisKeepsTheScaleBeforeTheRotation)
+	{
+		// Mirrored in X, then turned 90 degrees about Z: (20, 0, 0) goes to (100, -20, 0). The inverse unturns, then
+		// unmirrors, which lands on the other side.
+		const FTransform T = MakeTransform(FRotator(0.0, 90.0, 0.0), FVector(100.0, 0.0, 0.0), FVector(-1.0, 1.0, 1.0));
+		EXPECT_MATH_NEAR(T.TransformPosition(FVector(20.0, 0.0, 0.0)), FVector(100.0, -20.0, 0.0), 1e-12);
+		EXPECT_MATH_NEAR(T.Inverse().TransformPosition(FVector(100.0, -20.0, 0.0)), FVector(-20.0, 0.0, 0.0), 1e-12);
+		EXPECT_MATH_NEAR(T.InverseTransformPosition(FVector(100.0, -20.0, 0.0)), FVector(20.0, 0.0, 0.0), 1e-12);
 	}
 
 	TEST(MathTransform, ZeroScaleComponentsHaveAZeroReciprocal)

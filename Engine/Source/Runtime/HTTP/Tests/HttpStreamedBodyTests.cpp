@@ -124,3 +124,59 @@ namespace
 		EXPECT_EQ(ToStd(Record.Response->GetContentAsString()), "streamed");
 	}
 }
+
+namespace
+{
+	/** A body that takes its time, as a slow network share would: reads are handed out 64 KiB per PauseEach. */
+	class FSlowReader : public FMemoryReader
+	{
+	public:
+		FSlowReader(const TArray<uint8>& Bytes, std::chrono::milliseconds InPauseEach)
+			: FMemoryReader(Bytes)
+			, PauseEach(InPauseEach)
+		{
+		}
+
+		virtual void Serialize(void* Data, int64 Num) override
+		{
+			constexpr int64 Block = 64 * 1024;
+			std::this_thread::sleep_for(PauseEach * ((Num + Block - 1) / Block));
+			FMemoryReader::Serialize(Data, Num);
+		}
+
+	private:
+		std::chrono::milliseconds PauseEach;
+	};
+
+	TEST_F(FHttpTest, AnActivityLimitEndsASilentRequestButNotOneStillMovingData)
+	{
+		Server.SetFault("/hello", FakeContent::FFakeFault::NoAnswer());
+		FRecordedRequest Silent;
+		TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeRequest(TEXT("GET"), "/hello");
+		Request->SetTimeout(0.0f);
+		Request->SetActivityTimeout(0.5f);
+		ASSERT_TRUE(RunToCompletion(*Request, Silent));
+		EXPECT_FALSE(Silent.bConnected);
+		EXPECT_EQ(Request->GetFailureReason(), EHttpFailureReason::TimedOut);
+
+		// 1.3 s of sending in reads of at most 0.2 s: never idle for 0.5 s, and over a one-second total.
+		static TArray<uint8> Body;
+		Body.Init(7, 64 * 64 * 1024);
+		for (const bool bActivityLimit : {true, false})
+		{
+			FRecordedRequest Moving;
+			TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Upload = MakeRequest(TEXT("POST"), "/echo");
+			Upload->SetHeader(TEXT("Content-Type"), TEXT("application/octet-stream"));
+			ASSERT_TRUE(Upload->SetContentFromStream(MakeShared<FSlowReader, ESPMode::ThreadSafe>(Body, std::chrono::milliseconds(20))));
+			Upload->SetTimeout(bActivityLimit ? 0.0f : 1.0f);
+			Upload->SetActivityTimeout(bActivityLimit ? 0.5f : 0.0f);
+			ASSERT_TRUE(RunToCompletion(*Upload, Moving));
+			EXPECT_EQ(Moving.bConnected, bActivityLimit) << (bActivityLimit ? "the activity limit lets it finish" : "a total limit cuts it off");
+			if (bActivityLimit)
+			{
+				ASSERT_TRUE(Moving.Response.IsValid());
+				EXPECT_EQ(Moving.Response->GetContent().Num(), Body.Num());
+			}
+		}
+	}
+}

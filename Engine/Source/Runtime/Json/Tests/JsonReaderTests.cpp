@@ -129,3 +129,57 @@ namespace
 		EXPECT_GE(Errors.Lines.Num(), 5);
 	}
 }
+
+namespace
+{
+	FString Nested(int32 Depth, const TCHAR* Open, const TCHAR* Close)
+	{
+		FString Text = FString(TEXT("{\"files\": "));
+		for (int32 Level = 0; Level < Depth; ++Level)
+		{
+			Text += Open;
+		}
+		for (int32 Level = 0; Level < Depth; ++Level)
+		{
+			Text += Close;
+		}
+		return Text + TEXT("}");
+	}
+
+	TEST(JsonReader, DocumentsNestedBeyondTheLimitFailWithAMessage)
+	{
+		// The top-level object is one level; 511 more still read.
+		EXPECT_TRUE(ParseObject(Nested(511, TEXT("["), TEXT("]"))).IsValid());
+		struct FCase
+		{
+			int32 Depth;
+			const TCHAR* Open;
+			const TCHAR* Close;
+		};
+		for (const FCase& Case : {FCase{512, TEXT("["), TEXT("]")}, FCase{300000, TEXT("["), TEXT("]")}, FCase{300000, TEXT("{\"a\":"), TEXT("}")}})
+		{
+			TSharedPtr<FJsonObject> Object;
+			const TSharedRef<TJsonReader<TCHAR>> Reader = TJsonReaderFactory<TCHAR>::Create(Nested(Case.Depth, Case.Open, Case.Close));
+			EXPECT_FALSE(FJsonSerializer::Deserialize(Reader, Object)) << Case.Depth;
+			EXPECT_TRUE(Reader->GetErrorMessage().Contains(TEXT("nested deeper than 512 levels"))) << TCHAR_TO_UTF8(*Reader->GetErrorMessage());
+		}
+	}
+
+	TEST(JsonReader, ADeepTreeIsFreedWithoutRunningOutOfStack)
+	{
+		TSharedPtr<FJsonValue> Root = MakeShared<FJsonValueNull>();
+		for (int32 Level = 0; Level < 1000000; ++Level)
+		{
+			if (Level % 2 == 0)
+			{
+				Root = MakeShared<FJsonValueArray>(TArray<TSharedPtr<FJsonValue>>{Root, MakeShared<FJsonValueNumber>(Level)});
+				continue;
+			}
+			const TSharedPtr<FJsonObject> Object = MakeShared<FJsonObject>();
+			Object->SetField(TEXT("inner"), Root);
+			Root = MakeShared<FJsonValueObject>(Object);
+		}
+		Root.Reset();
+		SUCCEED();
+	}
+}

@@ -21,34 +21,34 @@ enum class EXPBDComplianceType : uint8
 
 /** 距離を保つボーンの組。
  A pair of bones whose distance the solver maintains. */
-USTRUCT(BlueprintType)
+USTRUCT()
 struct BOUNZELPHYSICS_API FModifyBoneConstraint
 {
 	GENERATED_BODY()
 
 	/** 一つ目のボーン。
 	 First bone. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics")
+	UPROPERTY(EditAnywhere, Category = "BounzelPhysics")
 	FBoneReference Bone1;
 
 	/** 二つ目のボーン。
 	 Second bone. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics")
+	UPROPERTY(EditAnywhere, Category = "BounzelPhysics")
 	FBoneReference Bone2;
 
 	/** ノード全体のプリセットの代わりに ComplianceType を使う。
 	 Use ComplianceType instead of the node's global preset. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics", meta = (InlineEditConditionToggle))
+	UPROPERTY(EditAnywhere, Category = "BounzelPhysics", meta = (InlineEditConditionToggle))
 	bool bOverrideCompliance = false;
 
 	/** このコンストレイントの硬さのプリセット。
 	 Stiffness preset of this constraint. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics", meta = (EditCondition = "bOverrideCompliance"))
+	UPROPERTY(EditAnywhere, Category = "BounzelPhysics", meta = (EditCondition = "bOverrideCompliance"))
 	EXPBDComplianceType ComplianceType = EXPBDComplianceType::Leather;
 
 	/** このコンストレイントに沿ってブリッジダミーを作らない。
 	 No bridge dummies along this constraint. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics")
+	UPROPERTY(EditAnywhere, Category = "BounzelPhysics")
 	bool bExcludeFromSubdivision = false;
 
 	/** ModifyBones での Bone1 の位置。見つからないときは -1。

@@ -31,7 +31,7 @@ enum class ECollisionSourceType : uint8
 
 /** ボーンに付くコリジョンリミットの基底。
  Base of the collision limits attached to a bone. */
-USTRUCT(BlueprintType)
+USTRUCT()
 struct alignas(16) FCollisionLimitBase
 {
 	GENERATED_BODY()
@@ -51,17 +51,17 @@ struct alignas(16) FCollisionLimitBase
 
 	/** リミットが付くボーン。
 	 Bone the limit is attached to. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "CollisionLimitBase")
+	UPROPERTY(EditAnywhere, Category = "CollisionLimitBase")
 	FBoneReference DrivingBone;
 
 	/** ドライビングボーンのローカル空間での位置。
 	 Position in the driving bone's local frame. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "CollisionLimitBase")
+	UPROPERTY(EditAnywhere, Category = "CollisionLimitBase")
 	FVector OffsetLocation = FVector::ZeroVector;
 
 	/** ドライビングボーンに対する回転。
 	 Rotation relative to the driving bone. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "CollisionLimitBase", meta = (ClampMin = "-360", ClampMax = "360"))
+	UPROPERTY(EditAnywhere, Category = "CollisionLimitBase", meta = (ClampMin = "-360", ClampMax = "360"))
 	FRotator OffsetRotation = FRotator::ZeroRotator;
 
 	/** シミュレーション空間での位置（配置で更新）。
@@ -107,12 +107,12 @@ struct BOUNZELPHYSICS_API FSphericalLimit : public FCollisionLimitBase
 
 	/** 球の半径。
 	 Radius of the sphere. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "SphericalLimit", meta = (ClampMin = "0"))
+	UPROPERTY(EditAnywhere, Category = "SphericalLimit", meta = (ClampMin = "0"))
 	float Radius = 5.0f;
 
 	/** ボーンを球の内側に保つか外側に保つか。
 	 Whether the bone stays inside or outside the sphere. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "SphericalLimit")
+	UPROPERTY(EditAnywhere, Category = "SphericalLimit")
 	ESphericalLimitType LimitType = ESphericalLimitType::Outer;
 };
 
@@ -128,12 +128,12 @@ struct BOUNZELPHYSICS_API FCapsuleLimit : public FCollisionLimitBase
 
 	/** カプセルの半径。
 	 Radius of the capsule. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "CapsuleLimit", meta = (ClampMin = "0"))
+	UPROPERTY(EditAnywhere, Category = "CapsuleLimit", meta = (ClampMin = "0"))
 	float Radius = 5.0f;
 
 	/** 両端の半球の中心間の距離（ローカル Z 軸方向）。
 	 Distance between the centres of the two end hemispheres, along the local Z axis. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "CapsuleLimit", meta = (ClampMin = "0"))
+	UPROPERTY(EditAnywhere, Category = "CapsuleLimit", meta = (ClampMin = "0"))
 	float Length = 10.0f;
 };
 
@@ -149,7 +149,7 @@ struct BOUNZELPHYSICS_API FBoxLimit : public FCollisionLimitBase
 
 	/** ローカル X, Y, Z 方向の半分のサイズ。
 	 Half size along the local X, Y and Z axes. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BoxLimit")
+	UPROPERTY(EditAnywhere, Category = "BoxLimit")
 	FVector Extent = FVector(5.0, 5.0, 5.0);
 };
 

@@ -104,17 +104,17 @@ struct BOUNZELPHYSICS_API FBounzelPhysicsSyncTargetRoot : public FBounzelPhysics
 
 	/** 対象のボーン。
 	 The target bone. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "SyncTarget")
+	UPROPERTY(EditAnywhere, Category = "SyncTarget")
 	FBoneReference Bone;
 
 	/** チェーン内の子孫もすべて対象にする。
 	 Also target all descendants of the bone in the simulated chain. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "SyncTarget")
+	UPROPERTY(EditAnywhere, Category = "SyncTarget")
 	bool bIncludeChildBones = true;
 
 	/** 長さの割合による移動の倍率。
 	 Scale of the movement by the length rate. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "SyncBone", meta = (XAxisName = "LengthRate", YAxisName = "Scale"))
+	UPROPERTY(EditAnywhere, Category = "SyncBone", meta = (XAxisName = "LengthRate", YAxisName = "Scale"))
 	FRuntimeFloatCurve ScaleCurveByBoneLengthRate;
 
 	/** 集めた子孫。
@@ -141,37 +141,37 @@ struct BOUNZELPHYSICS_API FBounzelPhysicsSyncBone
 
 	/** 動きの元になるアニメーションボーン。
 	 The animated source bone. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "SyncBone")
+	UPROPERTY(EditAnywhere, Category = "SyncBone")
 	FBoneReference Bone;
 
 	/** 対象とその設定。
 	 The targets and their settings. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "SyncBone", meta = (TitleProperty = "Bone"))
+	UPROPERTY(EditAnywhere, Category = "SyncBone", meta = (TitleProperty = "Bone"))
 	TArray<FBounzelPhysicsSyncTargetRoot> TargetRoots;
 
 	/** 移動の軸ごとの倍率。
 	 Per-axis scale of the movement. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "SyncBone", meta = (ClampMin = "0", ClampMax = "1"))
+	UPROPERTY(EditAnywhere, Category = "SyncBone", meta = (ClampMin = "0", ClampMax = "1"))
 	FVector GlobalScale = FVector::OneVector;
 
 	/** 移動の長さによる倍率。
 	 Scale of the movement by its length. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "SyncBone", meta = (XAxisName = "Distance", YAxisName = "Scale"))
+	UPROPERTY(EditAnywhere, Category = "SyncBone", meta = (XAxisName = "Distance", YAxisName = "Scale"))
 	FRuntimeFloatCurve ScaleCurveByDeltaDistance;
 
 	/** X 成分のフィルタ。
 	 Filter of the X component. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "SyncBone")
+	UPROPERTY(EditAnywhere, Category = "SyncBone")
 	ESyncBoneDirection ApplyDirectionX = ESyncBoneDirection::Both;
 
 	/** Y 成分のフィルタ。
 	 Filter of the Y component. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "SyncBone")
+	UPROPERTY(EditAnywhere, Category = "SyncBone")
 	ESyncBoneDirection ApplyDirectionY = ESyncBoneDirection::Both;
 
 	/** Z 成分のフィルタ。
 	 Filter of the Z component. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "SyncBone")
+	UPROPERTY(EditAnywhere, Category = "SyncBone")
 	ESyncBoneDirection ApplyDirectionZ = ESyncBoneDirection::Both;
 
 	/** 参照ポーズでのボーンのコンポーネント空間の位置（初期化で記録）。
@@ -181,22 +181,22 @@ struct BOUNZELPHYSICS_API FBounzelPhysicsSyncBone
 
 	/** 距離による減衰を有効にする。
 	 Switches the distance attenuation on. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "SyncBone|Distance Attenuation", meta = (InlineEditConditionToggle))
+	UPROPERTY(EditAnywhere, Category = "SyncBone|Distance Attenuation", meta = (InlineEditConditionToggle))
 	bool bEnableDistanceAttenuation = false;
 
 	/** この距離までは減衰しない（cm）。
 	 No attenuation within this distance (cm). */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "SyncBone|Distance Attenuation", meta = (EditCondition = "bEnableDistanceAttenuation", ClampMin = "0", Units = "cm"))
+	UPROPERTY(EditAnywhere, Category = "SyncBone|Distance Attenuation", meta = (EditCondition = "bEnableDistanceAttenuation", ClampMin = "0", Units = "cm"))
 	float AttenuationInnerRadius = 0.0f;
 
 	/** この距離から完全に減衰する（cm）。
 	 Full attenuation from this distance on (cm). */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "SyncBone|Distance Attenuation", meta = (EditCondition = "bEnableDistanceAttenuation", ClampMin = "0", Units = "cm"))
+	UPROPERTY(EditAnywhere, Category = "SyncBone|Distance Attenuation", meta = (EditCondition = "bEnableDistanceAttenuation", ClampMin = "0", Units = "cm"))
 	float AttenuationOuterRadius = 0.0f;
 
 	/** 外側の半径で到達する減衰（1 で移動が消える）。
 	 Attenuation reached at the outer radius; 1 removes the movement entirely. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "SyncBone|Distance Attenuation", meta = (EditCondition = "bEnableDistanceAttenuation", ClampMin = "0", ClampMax = "1"))
+	UPROPERTY(EditAnywhere, Category = "SyncBone|Distance Attenuation", meta = (EditCondition = "bEnableDistanceAttenuation", ClampMin = "0", ClampMax = "1"))
 	float MaxAttenuationRate = 1.0f;
 
 #if WITH_EDITORONLY_DATA

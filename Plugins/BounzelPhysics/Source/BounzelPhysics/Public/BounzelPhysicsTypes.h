@@ -93,17 +93,17 @@ struct BOUNZELPHYSICS_API FBounzelPhysicsRootBoneSetting
 
 	/** このボーン以下をシミュレーションする。
 	 The bone whose subtree is simulated. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Bones")
+	UPROPERTY(EditAnywhere, Category = "Bones")
 	FBoneReference RootBone;
 
 	/** ノードの ExcludeBones の代わりに使う除外ボーン。
 	 Bones excluded instead of the node's ExcludeBones. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Bones", meta = (EditCondition = "bUseOverrideExcludeBones"))
+	UPROPERTY(EditAnywhere, Category = "Bones", meta = (EditCondition = "bUseOverrideExcludeBones"))
 	TArray<FBoneReference> OverrideExcludeBones;
 
 	/** OverrideExcludeBones を使う。
 	 Use OverrideExcludeBones. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Bones", meta = (InlineEditConditionToggle))
+	UPROPERTY(EditAnywhere, Category = "Bones", meta = (InlineEditConditionToggle))
 	bool bUseOverrideExcludeBones = false;
 };
 

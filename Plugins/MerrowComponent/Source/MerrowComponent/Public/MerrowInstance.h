@@ -41,7 +41,7 @@ public:
 #endif
 
 	// The owner's first sampler; null without an owner or a sampler.
-	UFUNCTION(BlueprintCallable, Category = "Merrow")
+	UFUNCTION(BlueprintCallable, BlueprintPure = false, Category = "Merrow")
 	UMerrowSampler* GetSampler() const;
 
 	// Places this instance's decal in the sampler, or moves it within its slot.

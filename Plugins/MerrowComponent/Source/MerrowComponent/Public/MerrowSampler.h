@@ -171,7 +171,7 @@ public:
 	UFUNCTION(BlueprintPure, Category = "Merrow Component")
 	UTextureRenderTarget2D* GetDataTarget();
 
-	UFUNCTION(BlueprintCallable, Category = "Merrow Component")
+	UFUNCTION(BlueprintCallable, BlueprintPure = false, Category = "Merrow Component")
 	FMerrowSamplerState GetSamplerState() const;
 
 	UFUNCTION(BlueprintCallable, Category = "Merrow Component")

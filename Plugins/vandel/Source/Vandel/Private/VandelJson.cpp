@@ -1,5 +1,5 @@
 #include "VandelJson.h"
-#include "Login/VandelOwnerOnlyFile.h"
+#include "Transfers/VandelFileReplace.h"
 #include "Misc/FileHelper.h"
 #include "Serialization/JsonSerializer.h"
 
@@ -10,8 +10,22 @@ FString Vandel::JsonToText(const TSharedRef<FJsonObject>& Object)
 	return Text;
 }
 
-TSharedPtr<FJsonObject> Vandel::ParseJsonObject(const FString& Text)
+bool Vandel::IsOversizeReply(const FString& Text, int32 MaxChars)
 {
+	if (Text.Len() <= MaxChars)
+	{
+		return false;
+	}
+	UE_LOG(LogTemp, Warning, TEXT("[Vandel] 回复过大 (%d 字符, 上限 %d), 未解析"), Text.Len(), MaxChars);
+	return true;
+}
+
+TSharedPtr<FJsonObject> Vandel::ParseJsonObject(const FString& Text, int32 MaxChars)
+{
+	if (IsOversizeReply(Text, MaxChars))
+	{
+		return nullptr;
+	}
 	TSharedPtr<FJsonObject> Object;
 	return FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Object) ? Object : nullptr;
 }
@@ -24,5 +38,7 @@ TSharedPtr<FJsonObject> Vandel::LoadJsonFile(const FString& Path)
 
 bool Vandel::SaveOwnerOnlyJsonFile(const TSharedRef<FJsonObject>& Object, const FString& Path)
 {
-	return PrepareOwnerOnlyFile(Path) && FFileHelper::SaveStringToFile(JsonToText(Object), *Path, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM);
+	const FString Text = JsonToText(Object);
+	const FTCHARToUTF8 Utf8(*Text, Text.Len());
+	return ReplaceFileContent(Path, TArray<uint8>(reinterpret_cast<const uint8*>(Utf8.Get()), Utf8.Length()), true);
 }

@@ -2,9 +2,12 @@
 
 namespace
 {
+	// Spelled out rather than FChar::IsAlnum, which counts letters and digits of any script on some platforms.
 	bool IsChunkIdChar(TCHAR Char)
 	{
-		return FChar::IsAlnum(Char) || Char == TEXT('_') || Char == TEXT('-');
+		const bool bLetter = (Char >= TEXT('a') && Char <= TEXT('z')) || (Char >= TEXT('A') && Char <= TEXT('Z'));
+		const bool bDigit = Char >= TEXT('0') && Char <= TEXT('9');
+		return bLetter || bDigit || Char == TEXT('_') || Char == TEXT('-');
 	}
 
 	bool IsFileNameChar(TCHAR Char)

@@ -28,6 +28,8 @@ struct VANDEL_API FVandelTransferState
 	TArray<FString> LocalDeleteList;
 	TMap<FString, FString> ServerMd5;
 	TMap<FString, double> ServerMtime;
+	/** Sizes in bytes that the server's list gives, so that a download is kept only when it has that size. */
+	TMap<FString, int64> ServerSize;
 	TArray<FString> OnlyFiles;
 	bool bHasOnlyFiles = false;
 	int32 CurrentIndex = 0;
@@ -37,6 +39,8 @@ struct VANDEL_API FVandelTransferState
 	int32 SkippedCount = 0;
 	int32 FailedCount = 0;
 	TArray<FString> FailedList;
+	/** A download could not be written locally (as opposed to not fetched or not as listed). */
+	bool bLocalWriteFailed = false;
 	int32 DeleteIndex = 0;
 	int32 DeletedCount = 0;
 	FString LocalBaseDir;
@@ -56,6 +60,9 @@ struct VANDEL_API FVandelBackupState
 	int32 Total = 0;
 	int32 DoneCount = 0;
 	FString LocalDir;
+	/** MD5 texts and sizes that the server's list of a backup gives, checked against each download. */
+	TMap<FString, FString> ServerMd5;
+	TMap<FString, int64> ServerSize;
 	/** Relative paths of the files that could not be stored or written, so that the end can name them. */
 	TArray<FString> FailedList;
 };

@@ -11,6 +11,7 @@
 #include "Styling/SlateStyle.h"
 #include "Styling/SlateStyleRegistry.h"
 #include "ToolMenus.h"
+#include "VandelUploader.h"
 
 #define LOCTEXT_NAMESPACE "FVandelEditorModule"
 
@@ -52,6 +53,8 @@ void FVandelEditorModule::ShutdownModule()
 		UToolMenus::UnregisterOwner(this);
 	}
 	Windows->CloseAll();
+	// The packaging panel's file-selection handler is code of this module, which is about to go.
+	FVandelUploader::SetSelectFilesDelegate(FOnVandelSelectFiles());
 }
 
 void FVandelEditorModule::RegisterMenus()

@@ -2,6 +2,8 @@
 #include "Tests/BounzelPhysicsTestHarness.h"
 #include "BounzelPhysicsTestWorld.h"
 #include "Components/SkeletalMeshComponent.h"
+#include "Engine/SkeletalMesh.h"
+#include "Testing/TestSkeletalMeshBuilder.h"
 #include "Misc/AutomationTest.h"
 
 #if WITH_DEV_AUTOMATION_TESTS
@@ -282,6 +284,52 @@ bool FBounzelPhysicsChainComponentMoveTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("move in component space, scaled"), Node.GetSkelCompMoveVector(), FVector(-5.0, 0.0, 0.0));
 	FBounzelPhysicsTestAccessor::MeasureSkelCompMove(Node, Output, Yaw(0), Yaw(15));
 	TestTrue(TEXT("move rotation"), Node.GetSkelCompMoveRotation().Equals(Yaw(15).GetRotation().Inverse(), 1e-9));
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsChainSkeletonAssetTest, "BounzelPhysics.Chain.HierarchyOfTheSkeletonAsset", BounzelPhysics::ChainTest::Flags)
+
+bool FBounzelPhysicsChainSkeletonAssetTest::RunTest(const FString& Parameters)
+{
+	using namespace BounzelPhysics::ChainTest;
+	// The mesh lists the hair before the skirt, its skeleton asset (made from another mesh) the skirt first. The chain
+	// follows the bone container's hierarchy, or the skeleton asset's when the console variable says so; either way the
+	// bones are the mesh's, with their lengths.
+	USkeletalMesh* SkirtFirst = FTestSkeletalMeshBuilder()
+									.AddBone(TEXT("root"), NAME_None, FTransform::Identity)
+									.AddChain(TEXT("skirt"), TEXT("root"), 2, FVector(0.0, 6.0, 0.0))
+									.AddChain(TEXT("hair"), TEXT("root"), 3, FVector(10.0, 0.0, 0.0))
+									.Build();
+	const TArray<FExpectedRecord> Hair = {{TEXT("hair_01"), 0, FVector(10.0, 0.0, 0.0), 10.0f}, {TEXT("hair_02"), -1, FVector(20.0, 0.0, 0.0), 10.0f},
+		{TEXT("hair_03"), -1, FVector(30.0, 0.0, 0.0), 10.0f}};
+	const TArray<FExpectedRecord> Skirt = {{TEXT("skirt_01"), 0, FVector(0.0, 6.0, 0.0), 6.0f}, {TEXT("skirt_02"), -1, FVector(0.0, 12.0, 0.0), 6.0f}};
+	for (const bool bBoneContainer : {true, false})
+	{
+		const FScopedBounzelConsoleVariable Variable(TEXT("a.AnimNode.BounzelPhysics.UseBoneContainerRefSkeletonWhenInit"), bBoneContainer ? TEXT("1") : TEXT("0"));
+		USkeletalMesh* Mesh = FTestSkeletalMeshBuilder()
+								  .AddBone(TEXT("root"), NAME_None, FTransform::Identity)
+								  .AddChain(TEXT("hair"), TEXT("root"), 3, FVector(10.0, 0.0, 0.0))
+								  .AddChain(TEXT("skirt"), TEXT("root"), 2, FVector(0.0, 6.0, 0.0))
+								  .Build();
+		Mesh->SetSkeleton(SkirtFirst->GetSkeleton());
+		FBounzelPhysicsTestWorld TestWorld;
+		FAnimNode_BounzelPhysics Node;
+		Node.RootBone.BoneName = TEXT("root");
+		TestWorld.AddNode(Node, FTransform::Identity, Mesh);
+		TestWorld.Runner->Initialize();
+		TestWorld.Runner->Tick(0.0f);
+
+		TArray<FExpectedRecord> Expected = {{TEXT("root"), -1, FVector::ZeroVector, 0.0f}};
+		Expected.Append(bBoneContainer ? Hair : Skirt);
+		Expected.Append(bBoneContainer ? Skirt : Hair);
+		for (int32 Record = 2; Record < Expected.Num(); ++Record)
+		{
+			Expected[Record].ParentIndex = Expected[Record].ParentIndex < 0 ? Record - 1 : 0;
+		}
+		ExpectChain(*this, bBoneContainer ? TEXT("bone container") : TEXT("skeleton asset"), Node, Expected);
+		const FBounzelPhysicsModifyBone* SkirtTip = FBounzelPhysicsTestWorld::FindRecord(Node, TEXT("skirt_02"));
+		TestEqual(TEXT("skirt_02 at 12 of the longest 30"), SkirtTip ? SkirtTip->LengthRateFromRoot : -1.0f, 0.4f, 1e-6f);
+	}
 	return true;
 }
 

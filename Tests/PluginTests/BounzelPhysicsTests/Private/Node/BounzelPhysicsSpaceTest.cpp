@@ -140,4 +140,49 @@ bool FBounzelPhysicsSpaceChangeTest::RunTest(const FString& Parameters)
 	return true;
 }
 
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSpaceMirroredTest, "BounzelPhysics.Space.MirroredComponentAndBaseBone", BounzelPhysics::SpaceTest::Flags)
+
+bool FBounzelPhysicsSpaceMirroredTest::RunTest(const FString& Parameters)
+{
+	using namespace BounzelPhysics::SpaceTest;
+	// Mirrored in X, then turned 90 degrees about Z and moved: the component's transform in world space, or the base
+	// bone's pose. It takes (20, 0, 0) of the frame it maps from to (100, -20, 0). The way back is the engine's transform
+	// inverse, which unturns before it unmirrors: (100, -20, 0) comes back as (-20, 0, 0).
+	const FTransform Mirrored(FQuat(FVector::UpVector, UE_DOUBLE_HALF_PI), FVector(100.0, 0.0, 0.0), FVector(-1.0, 1.0, 1.0));
+	struct FCase
+	{
+		const TCHAR* What;
+		ESpace Space;
+		// The mirrored transform maps Inner into Outer.
+		ESpace Inner;
+		ESpace Outer;
+	};
+	const FCase Cases[] = {{TEXT("mirrored component"), ESpace::WorldSpace, ESpace::ComponentSpace, ESpace::WorldSpace},
+		{TEXT("mirrored base bone"), ESpace::BaseBoneSpace, ESpace::BaseBoneSpace, ESpace::ComponentSpace}};
+	for (const FCase& Case : Cases)
+	{
+		const bool bWorld = Case.Space == ESpace::WorldSpace;
+		FBounzelPhysicsTestWorld TestWorld;
+		FAnimNode_BounzelPhysics Node;
+		Node.RootBone.BoneName = TEXT("hair_01");
+		Node.SimulationSpace = Case.Space;
+		Node.SimulationBaseBone.BoneName = TEXT("root");
+		const int32 Index = TestWorld.AddNode(Node, bWorld ? Mirrored : FTransform::Identity);
+		TestWorld.Runner->Initialize();
+		if (!bWorld)
+		{
+			TestWorld.Runner->SetInputBoneTransform(Index, TEXT("root"), Mirrored);
+		}
+		TestWorld.Runner->Tick(0.0f);
+		FComponentSpacePoseContext Output = TestWorld.MakeOutput(Index);
+		TestEqual(FString::Printf(TEXT("%s: a point through the mirror"), Case.What),
+			Node.ConvertSimulationSpaceLocation(Output, Case.Inner, Case.Outer, FVector(20.0, 0.0, 0.0)), FVector(100.0, -20.0, 0.0), 1e-9);
+		TestEqual(FString::Printf(TEXT("%s: a point back"), Case.What), Node.ConvertSimulationSpaceLocation(Output, Case.Outer, Case.Inner, FVector(100.0, -20.0, 0.0)),
+			FVector(-20.0, 0.0, 0.0), 1e-9);
+		TestEqual(FString::Printf(TEXT("%s: a direction back"), Case.What), Node.ConvertSimulationSpaceVector(Output, Case.Outer, Case.Inner, FVector(0.0, -1.0, 0.0)),
+			FVector(-1.0, 0.0, 0.0), 1e-12);
+	}
+	return true;
+}
+
 #endif

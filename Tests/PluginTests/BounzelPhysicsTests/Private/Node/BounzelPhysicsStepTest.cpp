@@ -7,6 +7,7 @@
 #include "Engine/WindDirectionalSource.h"
 #include "Engine/World.h"
 #include "Math/RandomSource.h"
+#include "Testing/TestSkeletalMeshBuilder.h"
 #include "Misc/AutomationTest.h"
 
 #if WITH_DEV_AUTOMATION_TESTS
@@ -40,6 +41,19 @@ namespace BounzelPhysics::StepTest
 	const FBounzelPhysicsTestRecordingForce& GetRecordingForce(const FAnimNode_BounzelPhysics& Node, int32 Index)
 	{
 		return Node.ExternalForces[Index].Get<FBounzelPhysicsTestRecordingForce>();
+	}
+
+	// Builds the chain, then evaluates a frame of no time, so that every bone sits at its pose; the pose of that frame.
+	FComponentSpacePoseContext StartAtPose(FBounzelPhysicsTestWorld& TestWorld, FAnimNode_BounzelPhysics& Node)
+	{
+		const int32 Index = TestWorld.StartNode(Node);
+		TestWorld.Runner->Tick(0.0f);
+		return TestWorld.MakeOutput(Index);
+	}
+
+	const FTransform& FindTransform(const TArray<FBoneTransform>& Transforms, int32 BoneIndex)
+	{
+		return Transforms.FindByPredicate([BoneIndex](const FBoneTransform& Entry) { return Entry.BoneIndex.GetInt() == BoneIndex; })->Transform;
 	}
 }
 
@@ -320,9 +334,7 @@ bool FBounzelPhysicsStepWriteBackTest::RunTest(const FString& Parameters)
 	FAnimNode_BounzelPhysics Node;
 	Node.RootBone.BoneName = TEXT("root");
 	Node.DummyBoneLength = 5.0f;
-	const int32 Index = TestWorld.StartNode(Node);
-	TestWorld.Runner->Tick(0.0f);
-	FComponentSpacePoseContext Output = TestWorld.MakeOutput(Index);
+	FComponentSpacePoseContext Output = StartAtPose(TestWorld, Node);
 
 	const int32 Hair01 = Node.FindModifyBoneIndex(TEXT("hair_01"));
 	const int32 Hair02 = Node.FindModifyBoneIndex(TEXT("hair_02"));
@@ -340,8 +352,7 @@ bool FBounzelPhysicsStepWriteBackTest::RunTest(const FString& Parameters)
 	{
 		TestTrue(TEXT("sorted by bone"), Transforms[Entry - 1].BoneIndex < Transforms[Entry].BoneIndex);
 	}
-	const auto Find = [&Transforms](int32 BoneIndex) -> const FTransform&
-	{ return Transforms.FindByPredicate([BoneIndex](const FBoneTransform& Entry) { return Entry.BoneIndex.GetInt() == BoneIndex; })->Transform; };
+	const auto Find = [&Transforms](int32 BoneIndex) -> const FTransform& { return FindTransform(Transforms, BoneIndex); };
 	const FTransform& Root = Find(0);
 	TestTrue(TEXT("a branching root keeps its pose rotation and a root its translation"), Root.Equals(FTransform::Identity, 1e-9));
 	const FQuat Expected = FQuat::FindBetweenVectors(FVector(10.0, 0.0, 0.0), FVector(0.0, 0.0, 10.0)) * Node.ModifyBones[Hair01].PoseRotation;
@@ -505,6 +516,89 @@ bool FBounzelPhysicsStepSpaceChangeTest::RunTest(const FString& Parameters)
 		TestWorld.Runner->RunFrames(2, 1.0f / 30.0f);
 		TestEqual(FString::Printf(TEXT("space %d to %d: the chain stays at rest"), static_cast<int32>(Change.Key), static_cast<int32>(Change.Value)),
 			Component->GetBoneLocation(TEXT("hair_03")), TipBefore, 1e-3);
+	}
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepWriteBackUnturnedTest, "BounzelPhysics.Step.WriteBackOfAnUnturnedSegment", BounzelPhysics::StepTest::Flags)
+
+bool FBounzelPhysicsStepWriteBackUnturnedTest::RunTest(const FString& Parameters)
+{
+	using namespace BounzelPhysics::StepTest;
+	// hair_02 and hair_03 are lifted together, so the segment between them keeps its direction. Only an exactly equal
+	// direction leaves hair_03 where the animation puts it, and hair_02 with its animated rotation.
+	struct FCase
+	{
+		const TCHAR* What;
+		double TipLift;
+		bool bTipWritten;
+	};
+	const FCase Cases[] = {{TEXT("the same direction"), 3.0, false}, {TEXT("a direction 1e-7 off"), 3.0 + 1e-6, true}};
+	for (const FCase& Case : Cases)
+	{
+		FBounzelPhysicsTestWorld TestWorld;
+		FAnimNode_BounzelPhysics Node;
+		Node.RootBone.BoneName = TEXT("hair_01");
+		FComponentSpacePoseContext Output = StartAtPose(TestWorld, Node);
+		const int32 Hair01 = Node.FindModifyBoneIndex(TEXT("hair_01"));
+		const int32 Hair02 = Node.FindModifyBoneIndex(TEXT("hair_02"));
+		const int32 Hair03 = Node.FindModifyBoneIndex(TEXT("hair_03"));
+		const FQuat CarriedRotation(FVector::ForwardVector, 0.3);
+		Node.ModifyBones[Hair02].PrevRotation = CarriedRotation;
+		Node.ModifyBones[Hair02].Location += FVector(0.0, 0.0, 3.0);
+		Node.ModifyBones[Hair03].Location += FVector(0.0, 0.0, Case.TipLift);
+		TArray<FBoneTransform> Transforms;
+		FAccess::ApplySimulateResult(Node, Output, Transforms);
+
+		const auto Find = [&Transforms](int32 BoneIndex) -> const FTransform& { return FindTransform(Transforms, BoneIndex); };
+		// Bones 1, 2 and 3 of the mesh are hair_01 to hair_03.
+		const FQuat Hair01Turn = FQuat::FindBetweenVectors(FVector(10.0, 0.0, 0.0), FVector(10.0, 0.0, 3.0)) * Node.ModifyBones[Hair01].PoseRotation;
+		TestTrue(FString::Printf(TEXT("%s: hair_01 turns to the lifted hair_02"), Case.What), Find(1).GetRotation().Equals(Hair01Turn, 1e-12));
+		TestEqual(FString::Printf(TEXT("%s: hair_02 is written lifted"), Case.What), Find(2).GetLocation(), FVector(20.0, 0.0, 3.0), 0.0);
+		const FVector TipWritten = Case.bTipWritten ? FVector(30.0, 0.0, Case.TipLift) : FVector(30.0, 0.0, 0.0);
+		TestEqual(FString::Printf(TEXT("%s: hair_03"), Case.What), Find(3).GetLocation(), TipWritten, 0.0);
+		TestEqual(FString::Printf(TEXT("%s: hair_02 turned"), Case.What), !Find(2).GetRotation().Equals(FQuat::Identity, 0.0), Case.bTipWritten);
+		TestEqual(FString::Printf(TEXT("%s: hair_02 keeps the rotation it carried"), Case.What), Node.ModifyBones[Hair02].PrevRotation.Equals(CarriedRotation, 0.0),
+			!Case.bTipWritten);
+	}
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepTurnedBaseBoneFollowTest, "BounzelPhysics.Step.FollowUnderATurnedBaseBone", BounzelPhysics::StepTest::Flags)
+
+bool FBounzelPhysicsStepTurnedBaseBoneFollowTest::RunTest(const FString& Parameters)
+{
+	using namespace BounzelPhysics::StepTest;
+	// The root is turned and moved off the component's origin in the reference pose and stays there. Base-bone space on
+	// it is then component space seen from a turned frame: the same walk, turn and gravity must move the chain alike.
+	const FTransform RootPose(FQuat(FVector(1.0, 2.0, 3.0).GetSafeNormal(), 0.7), FVector(5.0, -3.0, 8.0));
+	const auto Run = [&RootPose](EBounzelPhysicsSimulationSpace Space)
+	{
+		FBounzelPhysicsTestWorld TestWorld;
+		USkeletalMesh* Mesh = FTestSkeletalMeshBuilder()
+								  .AddBone(TEXT("root"), NAME_None, RootPose)
+								  .AddChain(TEXT("hair"), TEXT("root"), 3, FVector(10.0, 0.0, 0.0))
+								  .Build();
+		FAnimNode_BounzelPhysics Node = MakeHangingHair(0.05f);
+		Node.SimulationSpace = Space;
+		Node.SimulationBaseBone.BoneName = TEXT("root");
+		Node.TeleportRotationThreshold = 0.0f;
+		const int32 Index = TestWorld.StartNode(Node, FTransform::Identity, Mesh);
+		USkeletalMeshComponent* Component = TestWorld.Runner->GetComponent(Index);
+		TArray<FVector> Tips;
+		for (int32 Frame = 1; Frame <= 20; ++Frame)
+		{
+			Component->SetWorldTransform(FTransform(FQuat(FVector::UpVector, FMath::DegreesToRadians(4.0 * Frame)), FVector(2.0 * Frame, 5.0 * Frame, 0.0)));
+			TestWorld.Runner->Tick(1.0f / 60.0f);
+			Tips.Add(Component->GetBoneLocation(TEXT("hair_03")));
+		}
+		return Tips;
+	};
+	const TArray<FVector> InComponentSpace = Run(EBounzelPhysicsSimulationSpace::ComponentSpace);
+	const TArray<FVector> InBaseBoneSpace = Run(EBounzelPhysicsSimulationSpace::BaseBoneSpace);
+	for (int32 Frame = 0; Frame < InComponentSpace.Num(); ++Frame)
+	{
+		TestEqual(FString::Printf(TEXT("frame %d: the tip in base-bone space"), Frame + 1), InBaseBoneSpace[Frame], InComponentSpace[Frame], 1e-6);
 	}
 	return true;
 }

@@ -1,5 +1,7 @@
 #include "VandelLogin.h"
+#include "VandelUploader.h"
 #include "VandelTestWorld.h"
+#include "HAL/PlatformTime.h"
 #include "Misc/AutomationTest.h"
 
 #if WITH_DEV_AUTOMATION_TESTS
@@ -260,6 +262,78 @@ bool FVandelChunkOwnersTest::RunTest(const FString& Parameters)
 	TestTrue(TEXT("owners for a token the session no longer holds: the fetch is over"), Late->Calls == 1 && Late->bOk);
 	TestEqual(TEXT("but the session's owners stay"), GetChunkOwnersText(FVandelLogin::GetSession()), FString(TEXT("1:x")));
 	TestEqual(TEXT("only the token-holding fetches were sent"), World.Server->GetRequests(TEXT("/api/chunk-owners")).Num(), 1);
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelTokenDestinationTest, "Vandel.Account.TokenGoesOnlyToTheConfiguredServer", AccountTestFlags)
+
+bool FVandelTokenDestinationTest::RunTest(const FString& Parameters)
+{
+	FVandelServerWorld World(*this);
+	if (!World.Server)
+	{
+		return false;
+	}
+	// Another name of the same test server: what reaches it under that name would have reached any host.
+	const FString Elsewhere = World.Server->GetBaseUrl().Replace(TEXT("127.0.0.1"), TEXT("localhost"), ESearchCase::CaseSensitive);
+	AddExpectedError(TEXT("[Vandel] The session token is only sent to the configured server, not to \"http://localhost:"), EAutomationExpectedErrorFlags::Contains, 4);
+	LoadSessionWithToken(World, TEXT("t"), Elsewhere);
+	const TSharedRef<FVandelDoneResult> Owners = FetchChunkOwners();
+	TestTrue(TEXT("chunk owners: over at once"), Owners->Calls == 1 && Owners->bOk);
+	const TSharedRef<FVandelDoneResult> Check = CheckToken(Elsewhere, TEXT("t"));
+	TestTrue(TEXT("token check: no login here"), Check->Calls == 1 && !Check->bOk && Check->Message == TEXT("会话已过期"));
+	const TSharedRef<FVandelDoneResult> Logout = MakeShared<FVandelDoneResult>();
+	FVandelLogin::Logout(RecordInto(Logout));
+	TestTrue(TEXT("logout: ended locally"), Logout->Calls == 1 && Logout->bOk && !FVandelLogin::GetSession().bLoggedIn);
+
+	LoadSessionWithToken(World, TEXT("t"), Elsewhere);
+	int32 Checked = 0;
+	FVandelUploader::CheckPluginContent(Elsewhere, FString(), FOnVandelPluginContentChecked::CreateLambda([&Checked](int32, int32) { ++Checked; }));
+	PumpUntil([&Checked]() { return Checked > 0; });
+	const TArray<FVandelServerRequest> Manifests = World.Server->GetRequests(TEXT("/api/plugin_content/manifest"));
+	TestTrue(TEXT("a transfer request to another host goes without the token"), Manifests.Num() == 1 && HeaderOrNone(Manifests[0], TEXT("X-Session-Token")) == TEXT("(not sent)"));
+	for (const TCHAR* Path : {TEXT("/api/chunk-owners"), TEXT("/api/check_token"), TEXT("/api/logout")})
+	{
+		TestEqual(FString::Printf(TEXT("nothing sent to %s"), Path), World.Server->GetRequests(Path).Num(), 0);
+	}
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelAccountTimeLimitTest, "Vandel.Account.RequestsEndAtTheirTimeLimit", AccountTestFlags)
+
+bool FVandelAccountTimeLimitTest::RunTest(const FString& Parameters)
+{
+	FVandelServerWorld World(*this);
+	if (!World.Server)
+	{
+		return false;
+	}
+	const FString Base = World.Server->GetBaseUrl();
+	World.Server->AddAccount({TEXT("dev"), TEXT("secret")});
+	// The server takes the requests and answers long after the fifteen seconds an account request may take.
+	FVandelServerFault Silent;
+	Silent.DelayMilliseconds = 25000;
+	for (const TCHAR* Path : {TEXT("/api/login"), TEXT("/api/plugin/register"), TEXT("/api/check_token"), TEXT("/api/chunk-owners")})
+	{
+		World.Server->SetFault(Path, Silent);
+	}
+	AddExpectedError(TEXT("Timeout was reached"), EAutomationExpectedErrorFlags::Contains, 0);
+	const double Start = FPlatformTime::Seconds();
+	LoadSessionWithToken(World, TEXT("t"));
+	// The login comes last: it clears the loaded session, so the owners' late failure is of a login gone by.
+	const TSharedRef<FVandelDoneResult> Owners = FetchChunkOwners();
+	const TSharedRef<FVandelDoneResult> Check = CheckToken(Base, TEXT("t"));
+	const TSharedRef<FVandelDoneResult> Register = MakeShared<FVandelDoneResult>();
+	FVandelLogin::Register(TEXT("new"), TEXT("pw"), RecordInto(Register));
+	const TSharedRef<FVandelDoneResult> Login = MakeShared<FVandelDoneResult>();
+	FVandelLogin::Login(TEXT("dev"), TEXT("secret"), RecordInto(Login));
+	PumpUntil([&]() { return Login->Calls > 0 && Register->Calls > 0 && Check->Calls > 0 && Owners->Calls > 0; });
+	const double Elapsed = FPlatformTime::Seconds() - Start;
+	TestTrue(FString::Printf(TEXT("all ended after about fifteen seconds (%.1f s)"), Elapsed), Elapsed > 14.0 && Elapsed < 22.0);
+	TestTrue(TEXT("login: no server"), !Login->bOk && Login->Message == TEXT("无法连接服务器"));
+	TestTrue(TEXT("registration: no server"), !Register->bOk && Register->Message == TEXT("无法连接服务器"));
+	TestTrue(TEXT("token check: no server"), !Check->bOk && Check->Message == TEXT("无法连接服务器"));
+	TestTrue(TEXT("chunk owners: over"), Owners->bOk);
 	return true;
 }
 

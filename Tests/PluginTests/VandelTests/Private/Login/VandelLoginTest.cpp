@@ -311,4 +311,51 @@ bool FVandelLoginBoundedWaitTest::RunTest(const FString& Parameters)
 	return true;
 }
 
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLoginReplacedTest, "Vandel.Account.Login.ANewerLoginReplacesOneInFlight", LoginTestFlags)
+
+bool FVandelLoginReplacedTest::RunTest(const FString& Parameters)
+{
+	struct FCase
+	{
+		const TCHAR* What;
+		/** The request of the first login that is still out when the second starts. */
+		const TCHAR* SlowPath;
+	};
+	const FCase Cases[] = {
+		{TEXT("replaced while its login reply is out"), TEXT("/api/login")},
+		{TEXT("replaced while its chunk owners are out"), TEXT("/api/chunk-owners")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FVandelServerWorld World(*this);
+		if (!World.Server)
+		{
+			return false;
+		}
+		World.Server->AddAccount({TEXT("first"), TEXT("pw1"), TEXT("developer"), TEXT("1")});
+		World.Server->AddAccount({TEXT("second"), TEXT("pw2"), TEXT("developer"), TEXT("2,3")});
+		FVandelServerFault SlowOnce;
+		SlowOnce.DelayMilliseconds = 1500;
+		SlowOnce.Times = 1;
+		World.Server->SetFault(Case.SlowPath, SlowOnce);
+		const TSharedRef<FVandelDoneResult> First = MakeShared<FVandelDoneResult>();
+		FVandelLogin::Login(TEXT("first"), TEXT("pw1"), RecordInto(First));
+		if (FCString::Strcmp(Case.SlowPath, TEXT("/api/chunk-owners")) == 0)
+		{
+			World.Server->WaitForRequests(Case.SlowPath, 1);
+		}
+		const TSharedRef<FVandelDoneResult> Second = MakeShared<FVandelDoneResult>();
+		FVandelLogin::Login(TEXT("second"), TEXT("pw2"), RecordInto(Second));
+		PumpUntil([&]() { return First->Calls > 0 && Second->Calls > 0; });
+		PumpUntil([&]() { return World.Server->GetRequests(Case.SlowPath).Num() == 2 && First->Calls > 0; });
+		const FString What = FString(Case.What) + TEXT(": ");
+		TestTrue(What + TEXT("the first login fails"), First->Calls == 1 && !First->bOk && First->Message == TEXT("登录失败"));
+		TestTrue(What + TEXT("the second logs in ") + Second->Message, Second->Calls == 1 && Second->bOk);
+		const FVandelSession& Session = FVandelLogin::GetSession();
+		TestTrue(What + TEXT("the session is the second login's"), Session.bLoggedIn && Session.Username == TEXT("second") && FString::Join(Session.ChunkIds, TEXT(",")) == TEXT("2,3"));
+		TestTrue(What + TEXT("and so is the saved session"), World.Project.ReadCacheFile(TEXT("session.json")).Contains(TEXT("\"username\": \"second\"")));
+	}
+	return true;
+}
+
 #endif

@@ -1,4 +1,5 @@
 #include "VandelPackager.h"
+#include "Async/Async.h"
 #include "VandelTestEnvironment.h"
 #include "VandelTestPackaging.h"
 #include "HAL/FileManager.h"
@@ -129,6 +130,8 @@ bool FVandelPackagerLogTest::RunTest(const FString& Parameters)
 		// A line still being written is read once it is complete.
 		{TEXT("part Cooked packages 20"), TEXT("packages 20"), EVandelStage::Done, 100.0f, 7, 0},
 		{TEXT("log  Total 80"), TEXT("Total 80"), EVandelStage::Cooking, 25.0f, 20, 80},
+		// A log that shrinks (rewritten from its start) is read again from its start.
+		{TEXT("write vandelcache/Paks/3004/uat_3004.log Cooked packages 5 Total 10\\n"), TEXT("Total 10"), EVandelStage::Cooking, 50.0f, 5, 10},
 	};
 	TArray<FString> Scenario;
 	for (int32 Index = 0; Index < UE_ARRAY_COUNT(Cases); ++Index)
@@ -324,6 +327,66 @@ bool FVandelPackagerRepackTest::RunTest(const FString& Parameters)
 		{
 			TestFalse(What + TEXT("the older pak was deleted before the run"), IFileManager::Get().FileExists(*PakFile));
 		}
+	}
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPackagerPakToolLimitTest, "Vandel.Packager.PakToolEndedAfterThirtyMinutes", PackagerTestFlags)
+
+bool FVandelPackagerPakToolLimitTest::RunTest(const FString& Parameters)
+{
+	struct FCase
+	{
+		const TCHAR* Name;
+		/** Clock time that passes while the pak tool runs; then it may finish (bRelease) or goes on waiting. */
+		double Elapsed;
+		bool bRelease;
+		bool bOk;
+	};
+	const FCase Cases[] = {
+		{TEXT("a second short of thirty minutes"), 30.0 * 60.0 - 1.0, true, true},
+		{TEXT("a second past thirty minutes"), 30.0 * 60.0 + 1.0, false, false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FVandelTestProject Project;
+		FVandelFakeEngine Engine(*this, Project);
+		FScopedManualClock Clock;
+		FVandelLogCapture Log;
+		const FString Started = Engine.GetScratchPath(TEXT("pak-started"));
+		const FString Go = Engine.GetScratchPath(TEXT("pak-go"));
+		Engine.SetPakToolScenario({TEXT("args ") + Started, TEXT("waitfor ") + Go});
+		Engine.SetAutomationScenario({TEXT("cook Content/pet/61/A.uasset")});
+		if (!Case.bOk)
+		{
+			AddExpectedError(TEXT("[Vandel] UnrealPak 重新打包失败"), EAutomationExpectedErrorFlags::Contains, 1);
+		}
+		// The repack blocks the game thread: the clock moves on another thread once the pak tool runs.
+		AsyncTask(ENamedThreads::AnyBackgroundThreadNormalTask, [Started, Go, Case]()
+		{
+			for (int32 Poll = 0; Poll < 6000 && !IFileManager::Get().FileExists(*Started); ++Poll)
+			{
+				FPlatformProcess::Sleep(0.01f);
+			}
+			FStandInClock::Advance(Case.Elapsed);
+			if (Case.bRelease)
+			{
+				FPlatformProcess::Sleep(0.5f);
+				FFileHelper::SaveStringToFile(TEXT("go"), *Go);
+			}
+		});
+		const TSharedRef<FVandelDoneRecord> Record = MakeShared<FVandelDoneRecord>();
+		FVandelPackager::PackageChunk(TEXT("61"), false, false, RecordDoneInto(Record));
+		for (int32 Ticks = 0; FVandelPackager::IsPackaging() && Ticks < 12000; ++Ticks)
+		{
+			FVandelPackager::Tick();
+			FPlatformProcess::Sleep(0.005f);
+		}
+		FFileHelper::SaveStringToFile(TEXT("go"), *Go);
+		const FString What = FString(Case.Name) + TEXT(": ");
+		TestEqual(What + TEXT("outcome ") + Record->Message, Record->bOk, Case.bOk);
+		TestEqual(What + TEXT("one callback"), Record->Calls, 1);
+		TestEqual(What + TEXT("ended for the time limit"), Log.Contains(TEXT("(1800 秒内未结束, 已终止)")), !Case.bOk);
 	}
 	return true;
 }

@@ -51,6 +51,7 @@ bool FVandelPackagerBatchFileTest::RunTest(const FString& Parameters)
 	const FString RunUAT = FPaths::Combine(Engine.GetEngineDir(), TEXT("Build/BatchFiles/RunUAT.bat")).Replace(TEXT("/"), TEXT("\\"));
 	const FString Log = Root + TEXT("vandelcache\\Paks\\61\\uat_61.log");
 	const FString Expected = FString(TEXT("@echo off\r\n"))
+		+ TEXT("chcp 65001 >nul\r\n")
 		+ TEXT("set > \"") + Root + TEXT("vandelcache\\Paks\\61\\pack_61_env.txt\"\r\n")
 		+ TEXT("set \"UE-ZenDataPath=%TEMP%\\VandelZen\"\r\n")
 		+ TEXT("set \"UE-ZenSubprocessDataPath=%TEMP%\\VandelZen\"\r\n")
@@ -77,7 +78,7 @@ bool FVandelPackagerBatchFileTest::RunTest(const FString& Parameters)
 		+ TEXT("exit /b %UAT_EC%\r\n");
 	TArray<uint8> Bytes;
 	FFileHelper::LoadFileToArray(Bytes, *Engine.GetPakDirPath(TEXT("61"), TEXT("pack_61.bat")));
-	TestEqual(TEXT("one byte per character"), Bytes.Num(), Expected.Len());
+	TestEqual(TEXT("UTF-8 without a byte-order mark"), Bytes.Num(), static_cast<int32>(FTCHARToUTF8(*Expected, Expected.Len()).Length()));
 	TestEqual(TEXT("the batch file's text"), ReadTextFile(Engine.GetPakDirPath(TEXT("61"), TEXT("pack_61.bat"))), Expected);
 
 	TArray<FString> Args;
@@ -87,6 +88,30 @@ bool FVandelPackagerBatchFileTest::RunTest(const FString& Parameters)
 	TestTrue(TEXT("the environment dump is the user's only"), IsOwnerOnlyFile(Engine.GetPakDirPath(TEXT("61"), TEXT("pack_61_env.txt"))));
 	TestTrue(TEXT("the environment dump was written by the batch"), ReadTextFile(Engine.GetPakDirPath(TEXT("61"), TEXT("pack_61_env.txt"))).Contains(TEXT("PATH=")));
 	TestTrue(TEXT("the staging folder exists"), IFileManager::Get().DirectoryExists(*Engine.GetProjectPath(TEXT("vandelcache/Staging/61"))));
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPackagerChineseFolderTest, "Vandel.Packager.ProjectInAFolderWithAChineseName", PackagerTestFlags)
+
+bool FVandelPackagerChineseFolderTest::RunTest(const FString& Parameters)
+{
+	FVandelTestProject Project;
+	FVandelFakeEngine Engine(*this, Project);
+	const FString OldProjectDir = FPaths::ProjectDir();
+	const FString WideProjectDir = FPaths::Combine(OldProjectDir, TEXT("我的项目 it's"));
+	FFileHelper::SaveStringToFile(TEXT("{}"), *FPaths::Combine(WideProjectDir, TEXT("Lumen.uproject")));
+	FStandInPaths::SetProjectDir(WideProjectDir);
+	const FString ArgsFile = Engine.GetScratchPath(TEXT("uat-args.txt"));
+	Engine.SetAutomationScenario({TEXT("args ") + ArgsFile, TEXT("log cooking"), TEXT("exit 3")});
+	const TSharedRef<FVandelDoneRecord> Record = MakeShared<FVandelDoneRecord>();
+	FVandelPackager::PackageChunk(TEXT("61"), false, false, RecordDoneInto(Record));
+	TestTrue(TEXT("the job runs"), FVandelPackager::IsPackaging());
+	TickPackagerUntilIdle(*this);
+	FStandInPaths::SetProjectDir(OldProjectDir);
+	TArray<FString> Args;
+	FFileHelper::LoadFileToStringArray(Args, *ArgsFile);
+	TestTrue(TEXT("the automation tool ran with the project's path ") + FString::Join(Args, TEXT("|")), Args.Contains(FString(TEXT("-project=")) + FPaths::Combine(WideProjectDir, TEXT("Lumen.uproject"))));
+	TestTrue(TEXT("its log reached the chunk's folder"), ReadTextFile(FPaths::Combine(WideProjectDir, TEXT("vandelcache/Paks/61/uat_61.log"))).Contains(TEXT("cooking")));
 	return true;
 }
 
@@ -133,13 +158,16 @@ bool FVandelPackagerRefusalsTest::RunTest(const FString& Parameters)
 	}
 
 	const FString OldProjectDir = FPaths::ProjectDir();
-	const FString WideProjectDir = FPaths::Combine(OldProjectDir, TEXT("项目"));
-	FFileHelper::SaveStringToFile(TEXT("{}"), *FPaths::Combine(WideProjectDir, TEXT("Lumen.uproject")));
-	FStandInPaths::SetProjectDir(WideProjectDir);
-	const FString WideMessage = Request(TEXT("61"));
-	FStandInPaths::SetProjectDir(OldProjectDir);
-	TestTrue(TEXT("a path the one-byte batch file cannot hold is refused"), WideMessage.StartsWith(TEXT("无法写入打包脚本: 路径含批处理无法表示的字符: ")) && WideMessage.Contains(TEXT("项目")));
-	TestFalse(TEXT("no batch file for a path it cannot hold"), IFileManager::Get().FileExists(*FPaths::Combine(WideProjectDir, TEXT("vandelcache/Paks/61/pack_61.bat"))));
+	for (const TCHAR* Folder : {TEXT("100%"), TEXT("say \"hi\""), TEXT("wow!")})
+	{
+		const FString OddProjectDir = FPaths::Combine(OldProjectDir, Folder);
+		FFileHelper::SaveStringToFile(TEXT("{}"), *FPaths::Combine(OddProjectDir, TEXT("Lumen.uproject")));
+		FStandInPaths::SetProjectDir(OddProjectDir);
+		const FString OddMessage = Request(TEXT("61"));
+		FStandInPaths::SetProjectDir(OldProjectDir);
+		TestTrue(FString::Printf(TEXT("%s: a path batch syntax cannot carry is refused"), Folder), OddMessage.StartsWith(TEXT("无法写入打包脚本: 路径含批处理无法表示的字符: ")) && OddMessage.Contains(Folder));
+		TestFalse(FString::Printf(TEXT("%s: no batch file"), Folder), IFileManager::Get().FileExists(*FPaths::Combine(OddProjectDir, TEXT("vandelcache/Paks/61/pack_61.bat"))));
+	}
 
 	Engine.SetAutomationScenario({TEXT("waitfor ") + Engine.GetScratchPath(TEXT("go"))});
 	const TSharedRef<FVandelDoneRecord> First = MakeShared<FVandelDoneRecord>();

@@ -114,6 +114,15 @@ bool FVandelBackupRoundTripTest::RunTest(const FString& Parameters)
 	TestTrue(TEXT("restored"), Restore->bOk);
 	TestEqual(TEXT("restore message"), Restore->Message, FString(TEXT("下载备份完成: 61_first (3 个文件) ✅")));
 	TestTrue(TEXT("restore progress"), Restore->Progress.Num() >= 2 && Restore->Progress[0].Text == TEXT("正在获取备份文件列表...") && Restore->Progress.Last().Fraction == 1.0f);
+	for (int32 Number = 1; Number <= 3; ++Number)
+	{
+		// The files done so far, whatever the bytes of the one in flight.
+		const FString Prefix = FString::Printf(TEXT("下载备份 %d/3: "), Number);
+		const float Fraction = static_cast<float>(Number - 1) / 3;
+		const auto OfThisFile = [&Prefix](const FVandelProgressReport& Report) { return Report.Text.StartsWith(Prefix, ESearchCase::CaseSensitive); };
+		TestTrue(Prefix + TEXT("reported"), Restore->Progress.ContainsByPredicate(OfThisFile));
+		TestFalse(Prefix + TEXT("fraction"), Restore->Progress.ContainsByPredicate([&OfThisFile, Fraction](const FVandelProgressReport& Report) { return OfThisFile(Report) && (Report.Fraction != Fraction || Report.Type != EVandelTransferType::UAssetDownload || Report.Subject != TEXT("61_first")); }));
+	}
 	for (const TPair<FString, FString>& File : Files)
 	{
 		TestEqual(FString::Printf(TEXT("restored %s"), *File.Key), ReadFileText(GetRestoredPath(TEXT("61_first"), File.Key)).Get(FString()), File.Value);
@@ -190,6 +199,9 @@ bool FVandelBackupFailuresTest::RunTest(const FString& Parameters)
 		{TEXT("401"), FVandelServerFault::Reply(401), TEXT("认证失败，Cookie 已失效，请重新登录")},
 		{TEXT("500"), FVandelServerFault::Reply(500), TEXT("获取备份文件列表失败 (HTTP 500)")},
 		{TEXT("not JSON"), FVandelServerFault::Reply(200, TEXT("<html>"), TEXT("text/html")), TEXT("获取备份文件列表失败 (HTTP 200)")},
+		{TEXT("files an object"), FVandelServerFault::Reply(200, TEXT("{\"files\": {\"path\": \"A.uasset\"}}")), TEXT("获取备份文件列表失败 (HTTP 200)")},
+		{TEXT("files null"), FVandelServerFault::Reply(200, TEXT("{\"files\": null}")), TEXT("获取备份文件列表失败 (HTTP 200)")},
+		{TEXT("too long to read"), FVandelServerFault::Reply(200, OversizeListReply()), TEXT("获取备份文件列表失败 (HTTP 200)")},
 	};
 	for (const FCase& Case : ListCases)
 	{
@@ -218,12 +230,19 @@ bool FVandelBackupFailuresTest::RunTest(const FString& Parameters)
 		FVandelServerFault Fault;
 		bool bOk;
 	};
-	for (const FListCase& Case : {FListCase{FVandelServerFault::Reply(500), false}, FListCase{FVandelServerFault::Reply(200, TEXT("<html>"), TEXT("text/html")), true}})
+	const FListCase ListBackupsCases[] = {
+		{FVandelServerFault::Reply(500), false},
+		{FVandelServerFault::Reply(200, TEXT("<html>"), TEXT("text/html")), true},
+		{FVandelServerFault::Reply(200, TEXT("{\"backups\": \"61_a\"}")), false},
+		{FVandelServerFault::Reply(200, TEXT("{\"backups\": {\"61_a\": 1}}")), false},
+		{FVandelServerFault::Reply(200, OversizeListReply()), false},
+	};
+	for (const FListCase& Case : ListBackupsCases)
 	{
 		World.Server->SetFault(ListBackupsPath, Case.Fault);
 		const TSharedRef<FListResult> Result = StartList(Url);
 		PumpUntil([&Result]() { return Result->Calls > 0; });
-		TestTrue(FString::Printf(TEXT("list %d"), Case.Fault.Status.Get(0)), Result->bOk == Case.bOk && Result->Names.IsEmpty());
+		TestTrue(FString::Printf(TEXT("list %d %s"), Case.Fault.Status.Get(0), *Case.Fault.Body.Left(40)), Result->bOk == Case.bOk && Result->Names.IsEmpty());
 	}
 	FVandelServerFault Slow;
 	Slow.DelayMilliseconds = 300;

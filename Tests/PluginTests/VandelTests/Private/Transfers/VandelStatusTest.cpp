@@ -134,12 +134,18 @@ bool FVandelStatusCheckTest::RunTest(const FString& Parameters)
 		{FVandelServerFault::Reply(500), false, TEXT("检查失败")},
 		{FVandelServerFault::Reply(401), false, TEXT("检查失败")},
 		{FVandelServerFault::Reply(200, TEXT("<html>"), TEXT("text/html")), true, TEXT("待上传 6 个")},
+		{FVandelServerFault::Reply(200, TEXT("{}")), true, TEXT("待上传 6 个")},
+		{FVandelServerFault::Reply(200, TEXT("{\"files\": {}}")), false, TEXT("检查失败")},
+		{FVandelServerFault::Reply(200, TEXT("{\"files\": \"x\"}")), false, TEXT("检查失败")},
+		{FVandelServerFault::Reply(200, TEXT("{\"files\": null}")), false, TEXT("检查失败")},
+		{FVandelServerFault::Reply(200, OversizeListReply()), false, TEXT("检查失败")},
+		{FVandelServerFault::Reply(200, DeeplyNestedListReply()), true, TEXT("待上传 6 个")},
 	};
 	for (const FCase& Case : Cases)
 	{
 		World.Server->SetFault(ListPath, Case.Fault);
 		const TSharedRef<FStatusResult> Result = Check(Url);
-		TestTrue(FString::Printf(TEXT("%d: outcome"), Case.Fault.Status.Get(0)), Result->bOk == Case.bOk && Result->Summary == Case.Summary);
+		TestTrue(FString::Printf(TEXT("%d %s: outcome"), Case.Fault.Status.Get(0), *Case.Fault.Body.Left(40)), Result->bOk == Case.bOk && Result->Summary == Case.Summary);
 	}
 	World.Server->SetFault(ListPath, FVandelServerFault());
 	const TSharedRef<FStatusResult> Unsafe = StartCheck(Url, TEXT("../61"));
@@ -187,6 +193,11 @@ bool FVandelStatusManifestTest::RunTest(const FString& Parameters)
 		{TEXT("401"), FVandelServerFault::Reply(401), false, 0, TEXT("获取服务器清单失败")},
 		{TEXT("no files"), FVandelServerFault::Reply(200, TEXT("{}")), true, 0, FString()},
 		{TEXT("not JSON"), FVandelServerFault::Reply(200, TEXT("<html>"), TEXT("text/html")), true, 0, FString()},
+		{TEXT("files an array"), FVandelServerFault::Reply(200, TEXT("{\"files\": [{\"path\": \"A.uasset\"}]}")), false, 0, TEXT("获取服务器清单失败")},
+		{TEXT("files a string"), FVandelServerFault::Reply(200, TEXT("{\"files\": \"A.uasset\"}")), false, 0, TEXT("获取服务器清单失败")},
+		{TEXT("files null"), FVandelServerFault::Reply(200, TEXT("{\"files\": null}")), false, 0, TEXT("获取服务器清单失败")},
+		{TEXT("too long to read"), FVandelServerFault::Reply(200, OversizeListReply()), false, 0, TEXT("获取服务器清单失败")},
+		{TEXT("names that would leave the chunk folder"), FVandelServerFault::Reply(200, TEXT("{\"files\": {\"../../Config/x\": {}, \"/etc/passwd\": {}, \"C:/x.uasset\": {}, \"Mesh\\\\..\\\\..\\\\x.uasset\": {}, \"\": {}, \"Mesh/Ok.uasset\": {}}}")), true, 1, FString()},
 	};
 	for (const FCase& Case : Cases)
 	{

@@ -51,7 +51,7 @@ namespace
 
 	FString ListEntry(const FString& Path, const FString& Md5, TOptional<double> Mtime)
 	{
-		FString Entry = FString::Printf(TEXT("\"path\": \"%s\", \"md5\": \"%s\", \"size\": 1"), *Path, *Md5);
+		FString Entry = FString::Printf(TEXT("\"path\": \"%s\", \"md5\": \"%s\""), *Path, *Md5);
 		if (Mtime.IsSet())
 		{
 			Entry += FString::Printf(TEXT(", \"mtime\": %.3f"), Mtime.GetValue());
@@ -242,9 +242,9 @@ bool FVandelSyncDownloadRulesTest::RunTest(const FString& Parameters)
 		ListEntry(TEXT("Same.uasset"), Md5OfText(TEXT("Same")).ToUpper(), LocalTime + 100.0),
 		ListEntry(TEXT("NoTime.uasset"), Other, {}),
 		ListEntry(TEXT("EqualTime.uasset"), Other, LocalTime),
-		ListEntry(TEXT("C_ServerLater.uasset"), Other, LocalTime + 100.0),
-		ListEntry(TEXT("b.uasset"), Other, 7.0),
-		ListEntry(TEXT("A.uasset"), Other, {}),
+		ListEntry(TEXT("C_ServerLater.uasset"), Md5OfText(TEXT("server c")), LocalTime + 100.0),
+		ListEntry(TEXT("b.uasset"), Md5OfText(TEXT("server b")), 7.0),
+		ListEntry(TEXT("A.uasset"), Md5OfText(TEXT("server a")), {}),
 		ListEntry(TEXT("61.uasset"), Md5OfText(TEXT("61")), LocalTime),
 	};
 	Entries.Append(UnsafeListEntries());
@@ -420,6 +420,11 @@ bool FVandelSyncFailuresTest::RunTest(const FString& Parameters)
 		{TEXT("list 500"), ListPath, FVandelServerFault::Reply(500), TEXT("获取服务器文件列表失败 (HTTP 500)")},
 		{TEXT("list not JSON"), ListPath, FVandelServerFault::Reply(200, TEXT("<html>"), TEXT("text/html")), TEXT("获取服务器文件列表失败 (HTTP 200)")},
 		{TEXT("list without files"), ListPath, FVandelServerFault::Reply(200, TEXT("{}")), TEXT("获取服务器文件列表失败 (HTTP 200)")},
+		{TEXT("files an object"), ListPath, FVandelServerFault::Reply(200, TEXT("{\"files\": {\"A.uasset\": {}}}")), TEXT("获取服务器文件列表失败 (HTTP 200)")},
+		{TEXT("files a string"), ListPath, FVandelServerFault::Reply(200, TEXT("{\"files\": \"A.uasset\"}")), TEXT("获取服务器文件列表失败 (HTTP 200)")},
+		{TEXT("files null"), ListPath, FVandelServerFault::Reply(200, TEXT("{\"files\": null}")), TEXT("获取服务器文件列表失败 (HTTP 200)")},
+		{TEXT("a list too long to read"), ListPath, FVandelServerFault::Reply(200, OversizeListReply()), TEXT("获取服务器文件列表失败 (HTTP 200)")},
+		{TEXT("a list nested too deep"), ListPath, FVandelServerFault::Reply(200, DeeplyNestedListReply()), TEXT("获取服务器文件列表失败 (HTTP 200)")},
 		{TEXT("upload 401"), UploadPath, FVandelServerFault::Reply(401), TEXT("认证失败，Cookie 已失效，请重新登录")},
 		{TEXT("upload 500"), UploadPath, FVandelServerFault::Reply(500), TEXT("Chunk 61: 上传完成 0 个, 跳过 0 个, 失败 2 个")},
 		{TEXT("upload without success"), UploadPath, FVandelServerFault::Reply(200, TEXT("{\"success\": false}")), TEXT("Chunk 61: 上传完成 0 个, 跳过 0 个, 失败 2 个")},
@@ -461,7 +466,7 @@ bool FVandelSyncFailuresTest::RunTest(const FString& Parameters)
 	World.Server->SetFault(DownloadPath, FVandelServerFault::Reply(200, FString(), TEXT("application/octet-stream")));
 	const TSharedRef<FVandelJobRecord> Empty = RunToEnd(StartDownload(Url));
 	World.Server->SetFault(DownloadPath, FVandelServerFault());
-	TestEqual(TEXT("seven empty bodies: the first five named"), Empty->Message, FString(TEXT("Chunk 61: 下载完成 0 个, 跳过 0 个, 失败 7 个(文件被占用/只读, 请关闭占用该资产的窗口后重试)\n  A.uasset\n  B.uasset\n  F0.uasset\n  F1.uasset\n  F2.uasset")));
+	TestEqual(TEXT("seven empty bodies: the first five named, no hint about locked files"), Empty->Message, FString(TEXT("Chunk 61: 下载完成 0 个, 跳过 0 个, 失败 7 个\n  A.uasset\n  B.uasset\n  F0.uasset\n  F1.uasset\n  F2.uasset")));
 
 	const FString ReadOnly = WriteChunkFile(TEXT("61"), TEXT("A.uasset"), TEXT("old a"), LocalTime);
 	FPlatformFileManager::Get().GetPlatformFile().SetReadOnly(*ReadOnly, true);

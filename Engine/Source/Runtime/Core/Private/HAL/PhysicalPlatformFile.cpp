@@ -324,6 +324,12 @@ namespace
 			return ::rmdir(*FNativePath(Directory)) == 0;
 		}
 
+		ESymlinkResult IsSymlink(const TCHAR* Filename) override
+		{
+			struct stat Stat = {};
+			return ::lstat(*FNativePath(Filename), &Stat) == 0 && S_ISLNK(Stat.st_mode) ? ESymlinkResult::Symlink : ESymlinkResult::NonSymlink;
+		}
+
 		FFileStatData GetStatData(const TCHAR* FilenameOrDirectory) override
 		{
 			const FNativePath Path(FilenameOrDirectory);

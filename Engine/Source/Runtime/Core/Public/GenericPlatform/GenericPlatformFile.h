@@ -49,6 +49,14 @@ struct FFileStatData
 	bool bIsValid = false;
 };
 
+/** Whether a path names a symbolic link, where the platform file can tell. */
+enum class ESymlinkResult : uint8
+{
+	Unimplemented,
+	Symlink,
+	NonSymlink,
+};
+
 enum class EPlatformFileRead : uint8
 {
 	None = 0x0,
@@ -117,6 +125,8 @@ public:
 	virtual bool DeleteDirectory(const TCHAR* Directory) = 0;
 
 	virtual FFileStatData GetStatData(const TCHAR* FilenameOrDirectory) = 0;
+	/** Whether the path itself is a symbolic link (the link is not followed); NonSymlink also when nothing is there. */
+	virtual ESymlinkResult IsSymlink(const TCHAR* Filename) { return ESymlinkResult::Unimplemented; }
 
 	/** Visits the entries of one folder in name order; false when the folder cannot be read or a visit said stop. */
 	virtual bool IterateDirectory(const TCHAR* Directory, FDirectoryVisitor& Visitor) = 0;

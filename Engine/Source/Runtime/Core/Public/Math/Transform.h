@@ -128,18 +128,15 @@ namespace UE::Math
 
 		/**
 		 * The identity when every scale component is within UE_SMALL_NUMBER of zero. Otherwise rotation R^-1, scale
-		 * SafeRecip(S) and translation R^-1 * (SafeRecip(S) * -T); with a negative scale the inverse goes through the
-		 * matrix.
+		 * SafeRecip(S) and translation R^-1 * (SafeRecip(S) * -T), negative scales included: the scale stays on the
+		 * same side of the rotation, so a mirror across an axis the rotation moves is not undone exactly (as in the
+		 * engine).
 		 */
 		TTransform Inverse() const
 		{
 			if (Scale3D.IsNearlyZero(static_cast<T>(UE_SMALL_NUMBER)))
 			{
 				return Identity;
-			}
-			if (HasNegativeScale(Scale3D))
-			{
-				return TTransform(ToMatrixWithScale().Inverse());
 			}
 			const TQuat<T> InvRotation = Rotation.Inverse();
 			const TVector<T> InvScale = GetSafeScaleReciprocal(Scale3D);

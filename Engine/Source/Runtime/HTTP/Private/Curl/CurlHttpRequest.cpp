@@ -189,6 +189,7 @@ FString FCurlHttpRequest::MakeSetup(FCurlRequestSetup& OutSetup) const
 	}
 	OutSetup.TimeoutMs = ToMilliseconds(Timeout.Get(Module.GetHttpTimeout()));
 	OutSetup.ConnectTimeoutMs = ToMilliseconds(Module.GetHttpConnectionTimeout());
+	OutSetup.ActivityTimeoutMs = ToMilliseconds(ActivityTimeout);
 	if (OutSetup.TimeoutMs > 0 && (OutSetup.ConnectTimeoutMs == 0 || OutSetup.ConnectTimeoutMs > OutSetup.TimeoutMs))
 	{
 		OutSetup.ConnectTimeoutMs = OutSetup.TimeoutMs;

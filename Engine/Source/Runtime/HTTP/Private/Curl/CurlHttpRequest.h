@@ -33,6 +33,7 @@ public:
 	virtual void SetTimeout(float InTimeoutSecs) override { Timeout = InTimeoutSecs; }
 	virtual void ClearTimeout() override { Timeout.Reset(); }
 	virtual TOptional<float> GetTimeout() const override { return Timeout; }
+	virtual void SetActivityTimeout(float InTimeoutSecs) override { ActivityTimeout = InTimeoutSecs; }
 
 	virtual bool ProcessRequest() override;
 	virtual FHttpRequestCompleteDelegate& OnProcessRequestComplete() override { return CompleteDelegate; }
@@ -67,6 +68,7 @@ private:
 	/** The body when it is streamed instead of held in Payload. */
 	TSharedPtr<FArchive, ESPMode::ThreadSafe> PayloadStream;
 	TOptional<float> Timeout;
+	float ActivityTimeout = 0.0f;
 
 	FHttpRequestCompleteDelegate CompleteDelegate;
 	FHttpRequestProgressDelegate64 ProgressDelegate64;

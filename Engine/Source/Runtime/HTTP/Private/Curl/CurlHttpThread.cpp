@@ -168,9 +168,15 @@ void FCurlHttpThread::FinishTransfer(FCurlTransfer& Transfer, CURLcode Result)
 		Reply = MakeShared<FCurlHttpResponse>(Url, static_cast<int32>(ResponseCode), MoveTemp(Transfer.ResponseHeaders), MoveTemp(Transfer.ResponseBody));
 		Request->QueueProgress(Shared);
 	}
-	const FString ErrorText = Transfer.bBodyReadFailed ? FString(TEXT("the request body could not be read")) : FString(curl_easy_strerror(Result));
+	FString ErrorText = Transfer.bBodyReadFailed ? FString(TEXT("the request body could not be read")) : FString(curl_easy_strerror(Result));
+	EHttpFailureReason Reason = ToFailureReason(Result);
+	if (Transfer.bActivityTimedOut)
+	{
+		ErrorText = FString::Printf(TEXT("no data moved for %ld ms"), Transfer.Setup.ActivityTimeoutMs);
+		Reason = EHttpFailureReason::TimedOut;
+	}
 	RemoveTransfer(Transfer);
-	Request->QueueCompletion(Shared, Reply, ToFailureReason(Result), ErrorText);
+	Request->QueueCompletion(Shared, Reply, Reason, ErrorText);
 }
 
 void FCurlHttpThread::RemoveTransfer(FCurlTransfer& Transfer)

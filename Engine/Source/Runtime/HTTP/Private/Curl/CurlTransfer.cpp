@@ -75,9 +75,19 @@ namespace
 	int ReportProgress(void* UserData, curl_off_t DownloadTotal, curl_off_t DownloadNow, curl_off_t UploadTotal, curl_off_t UploadNow)
 	{
 		FCurlTransfer& Transfer = *static_cast<FCurlTransfer*>(UserData);
-		Transfer.BytesSent = static_cast<uint64>(UploadNow);
-		Transfer.BytesReceived = static_cast<uint64>(DownloadNow);
-		return 0;
+		const uint64 Sent = static_cast<uint64>(UploadNow);
+		const uint64 Received = static_cast<uint64>(DownloadNow);
+		const auto Now = std::chrono::steady_clock::now();
+		if (Sent != Transfer.BytesSent || Received != Transfer.BytesReceived)
+		{
+			Transfer.LastActivity = Now;
+		}
+		Transfer.BytesSent = Sent;
+		Transfer.BytesReceived = Received;
+		const long Idle = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Now - Transfer.LastActivity).count());
+		// A non-zero result makes libcurl end the run.
+		Transfer.bActivityTimedOut = Transfer.Setup.ActivityTimeoutMs > 0 && Idle > Transfer.Setup.ActivityTimeoutMs;
+		return Transfer.bActivityTimedOut ? 1 : 0;
 	}
 }
 
@@ -103,6 +113,7 @@ bool FCurlTransfer::CreateEasyHandle(const char* UserAgent)
 	{
 		return false;
 	}
+	LastActivity = std::chrono::steady_clock::now();
 	for (const std::string& Line : Setup.HeaderLines)
 	{
 		HeaderList = curl_slist_append(HeaderList, Line.c_str());

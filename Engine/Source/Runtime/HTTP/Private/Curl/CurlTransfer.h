@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct FCurlRequestSetup
 	int64 BodyStreamSize = 0;
 	long TimeoutMs = 0;
 	long ConnectTimeoutMs = 0;
+	/** No byte moved for this long ends the run; 0 for no such limit. */
+	long ActivityTimeoutMs = 0;
 };
 
 /**
@@ -56,6 +59,9 @@ public:
 	uint64 LastQueuedReceived = 0;
 	/** The streamed body could not be read: the run was ended for that. */
 	bool bBodyReadFailed = false;
+	/** When a byte last moved (or the run started), and whether the activity limit ended the run. */
+	std::chrono::steady_clock::time_point LastActivity;
+	bool bActivityTimedOut = false;
 
 	/** Creates and configures the libcurl handle; false when libcurl refuses the setup. */
 	bool CreateEasyHandle(const char* UserAgent);

@@ -88,6 +88,11 @@ public:
 	virtual void SetTimeout(float InTimeoutSecs) = 0;
 	virtual void ClearTimeout() = 0;
 	virtual TOptional<float> GetTimeout() const = 0;
+	/**
+	 * Ends the request without a response (failure reason TimedOut) once no byte has been sent or received for this
+	 * many seconds, however long it has been running; 0 or less sets no such limit (the default).
+	 */
+	virtual void SetActivityTimeout(float InTimeoutSecs) = 0;
 
 	/** Starts the request. False when it is running already or cannot be sent (it then completes with failure). */
 	virtual bool ProcessRequest() = 0;

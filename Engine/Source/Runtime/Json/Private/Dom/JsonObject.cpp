@@ -1,6 +1,7 @@
 #include "Dom/JsonObject.h"
 
 #include "JsonGlobals.h"
+#include "JsonRelease.h"
 
 namespace
 {
@@ -32,6 +33,17 @@ TSharedPtr<FJsonValue> FJsonObject::TryGetField(const FString& FieldName) const
 {
 	const TSharedPtr<FJsonValue>* Field = Values.Find(FieldName);
 	return Field ? *Field : TSharedPtr<FJsonValue>();
+}
+
+FJsonObject::~FJsonObject()
+{
+	TArray<TSharedPtr<FJsonValue>> Members;
+	Members.Reserve(Values.Num());
+	for (TPair<FString, TSharedPtr<FJsonValue>>& Member : Values)
+	{
+		Members.Add(MoveTemp(Member.Value));
+	}
+	UE::Json::Private::ReleaseWithoutRecursion(Members);
 }
 
 bool FJsonObject::HasField(const FString& FieldName) const

@@ -1,6 +1,7 @@
 #include "Dom/JsonValue.h"
 
 #include "Dom/JsonObject.h"
+#include "JsonRelease.h"
 #include "JsonGlobals.h"
 #include "Policies/JsonPrintPolicy.h"
 
@@ -255,6 +256,11 @@ FJsonValueArray::FJsonValueArray(TArray<TSharedPtr<FJsonValue>>&& InArray)
 	: Value(MoveTemp(InArray))
 {
 	Type = EJson::Array;
+}
+
+FJsonValueArray::~FJsonValueArray()
+{
+	UE::Json::Private::ReleaseWithoutRecursion(Value);
 }
 
 bool FJsonValueArray::TryGetArray(const TArray<TSharedPtr<FJsonValue>>*& OutArray) const

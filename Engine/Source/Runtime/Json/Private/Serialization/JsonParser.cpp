@@ -33,6 +33,10 @@ namespace UE::Json::Private
 
 			bool start_object(std::size_t) override
 			{
+				if (!EnterContainer())
+				{
+					return false;
+				}
 				FFrame Frame;
 				Frame.Object = MakeShared<FJsonObject>();
 				Stack.push_back(MoveTemp(Frame));
@@ -54,6 +58,10 @@ namespace UE::Json::Private
 
 			bool start_array(std::size_t) override
 			{
+				if (!EnterContainer())
+				{
+					return false;
+				}
 				Stack.push_back(FFrame());
 				return true;
 			}
@@ -79,6 +87,16 @@ namespace UE::Json::Private
 				FString PendingKey;
 				TArray<TSharedPtr<FJsonValue>> Elements;
 			};
+
+			bool EnterContainer()
+			{
+				if (Stack.size() < static_cast<std::size_t>(MaxJsonNestingDepth))
+				{
+					return true;
+				}
+				Error = FString::Printf(TEXT("Invalid JSON: nested deeper than %d levels"), MaxJsonNestingDepth);
+				return false;
+			}
 
 			bool AddValue(TSharedPtr<FJsonValue> Value)
 			{

@@ -13,6 +13,14 @@ class JSON_API FJsonObject
 public:
 	TMap<FString, TSharedPtr<FJsonValue>> Values;
 
+	FJsonObject() = default;
+	FJsonObject(const FJsonObject&) = default;
+	FJsonObject(FJsonObject&&) = default;
+	FJsonObject& operator=(const FJsonObject&) = default;
+	FJsonObject& operator=(FJsonObject&&) = default;
+	/** Frees nested members without recursion, however deep they go. */
+	~FJsonObject();
+
 	template <EJson JsonType>
 	TSharedPtr<FJsonValue> GetField(const FString& FieldName) const
 	{

@@ -110,6 +110,7 @@ class JSON_API FJsonValueArray : public FJsonValue
 public:
 	explicit FJsonValueArray(const TArray<TSharedPtr<FJsonValue>>& InArray);
 	explicit FJsonValueArray(TArray<TSharedPtr<FJsonValue>>&& InArray);
+	virtual ~FJsonValueArray() override;
 
 	virtual bool TryGetArray(const TArray<TSharedPtr<FJsonValue>>*& OutArray) const override;
 	virtual bool TryGetArray(TArray<TSharedPtr<FJsonValue>>*& OutArray) override;

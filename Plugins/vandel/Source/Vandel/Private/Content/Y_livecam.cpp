@@ -57,17 +57,18 @@ void UY_livecam::BeginPlay()
 {
 	Super::BeginPlay();
 	const AActor* Owner = GetOwner();
-	if (!CineCam && Owner)
+	// A camera set beforehand is used as it is, without a word.
+	if (!CineCam)
 	{
-		CineCam = Owner->FindComponentByClass<UCineCameraComponent>();
-	}
-	if (CineCam)
-	{
-		UE_LOG(LogTemp, Log, TEXT("Auto-found CineCameraComponent: %s"), *CineCam->GetName());
-	}
-	else
-	{
-		UE_LOG(LogTemp, Warning, TEXT("No CineCameraComponent found. AutoFocus disabled."));
+		CineCam = Owner ? Owner->FindComponentByClass<UCineCameraComponent>() : nullptr;
+		if (CineCam)
+		{
+			UE_LOG(LogTemp, Log, TEXT("Auto-found CineCameraComponent: %s"), *CineCam->GetName());
+		}
+		else
+		{
+			UE_LOG(LogTemp, Warning, TEXT("No CineCameraComponent found. AutoFocus disabled."));
+		}
 	}
 	if (Billboard || !Owner)
 	{

@@ -191,7 +191,8 @@ void FVandelLogin::Register(const FString& User, const FString& Password, const 
 
 void FVandelLogin::Logout(const FOnVandelLoginDone& OnDone)
 {
-	if (Session.bLoggedIn && !Session.Token.IsEmpty())
+	// The session's address may come from an edited session file: the token goes to the configured server alone.
+	if (Session.bLoggedIn && !Session.Token.IsEmpty() && Vandel::MaySendSecretTo(Session.ServerUrl, Vandel::SessionTokenSecret))
 	{
 		// Nobody waits for the reply: the login ends locally whatever the server does.
 		MakeTokenRequest(TEXT("POST"), Vandel::JoinServerUrl(Session.ServerUrl, TEXT("/api/logout")), Session.Token, LogoutTimeoutSeconds)->ProcessRequest();
@@ -205,6 +206,12 @@ void FVandelLogin::CheckToken(const FString& ServerUrl, const FString& Token, co
 	if (ServerUrl.IsEmpty() || Token.IsEmpty())
 	{
 		OnDone.ExecuteIfBound(false, TEXT("缺少参数"));
+		return;
+	}
+	if (!Vandel::MaySendSecretTo(ServerUrl, Vandel::SessionTokenSecret))
+	{
+		// A session of another server is no login here.
+		OnDone.ExecuteIfBound(false, TEXT("会话已过期"));
 		return;
 	}
 	Vandel::SendRequest(MakeTokenRequest(TEXT("GET"), Vandel::JoinServerUrl(ServerUrl, TEXT("/api/check_token")), Token, AccountTimeoutSeconds), [Token, OnDone](int32 Status, const FString&)
@@ -226,7 +233,7 @@ void FVandelLogin::CheckToken(const FString& ServerUrl, const FString& Token, co
 
 void FVandelLogin::FetchChunkOwners(const FOnVandelLoginDone& OnDone)
 {
-	if (Session.Token.IsEmpty())
+	if (Session.Token.IsEmpty() || !Vandel::MaySendSecretTo(Session.ServerUrl, Vandel::SessionTokenSecret))
 	{
 		OnDone.ExecuteIfBound(true, FString());
 		return;

@@ -107,9 +107,8 @@ bool FVandelLogin::EnsureCookie()
 		return false;
 	}
 	// The session's address may come from a session file; the saved password only ever goes to the configured server.
-	if (!Vandel::IsConfiguredServer(Session.ServerUrl))
+	if (!Vandel::MaySendSecretTo(Session.ServerUrl, TEXT("The saved credentials are")))
 	{
-		UE_LOG(LogTemp, Warning, TEXT("[Vandel] The saved credentials are only sent to the configured server, not to \"%s\""), *Session.ServerUrl);
 		return false;
 	}
 	return RunCookieLogin(Session.ServerUrl, User, Password);

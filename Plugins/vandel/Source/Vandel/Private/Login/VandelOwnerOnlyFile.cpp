@@ -16,7 +16,8 @@ bool Vandel::PrepareOwnerOnlyFile(const FString& Path)
 		return false;
 	}
 	const FString NativePath = FileManager.ConvertToAbsolutePathForExternalAppForWrite(*Path);
-	const int File = open(TCHAR_TO_UTF8(*NativePath), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+	// Never through a symbolic link: the mode of whatever it points at stays as it is.
+	const int File = open(TCHAR_TO_UTF8(*NativePath), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
 	if (File < 0)
 	{
 		return false;

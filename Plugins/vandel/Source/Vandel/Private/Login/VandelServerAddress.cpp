@@ -35,3 +35,19 @@ bool Vandel::IsConfiguredServer(const FString& Url)
 	const FString& Configured = GetServerBaseUrl();
 	return !Configured.IsEmpty() && WithoutTrailingSlash(Url).Equals(WithoutTrailingSlash(Configured), ESearchCase::CaseSensitive);
 }
+
+bool Vandel::IsOnConfiguredServer(const FString& Url)
+{
+	const FString Base = WithoutTrailingSlash(GetServerBaseUrl());
+	return IsConfiguredServer(Url) || (!Base.IsEmpty() && Url.StartsWith(Base + TEXT("/"), ESearchCase::CaseSensitive));
+}
+
+bool Vandel::MaySendSecretTo(const FString& Url, const TCHAR* Secret)
+{
+	if (IsOnConfiguredServer(Url))
+	{
+		return true;
+	}
+	UE_LOG(LogTemp, Warning, TEXT("[Vandel] %s only sent to the configured server, not to \"%s\""), Secret, *Url);
+	return false;
+}

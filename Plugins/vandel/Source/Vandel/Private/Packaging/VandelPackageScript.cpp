@@ -15,6 +15,8 @@ FString Vandel::MakePackageScript(const FString& EnvFile, const FString& RunUAT,
 	const FString Rule = TEXT("echo ============================================");
 	const FString Lines[] = {
 		TEXT("@echo off"),
+		// The file is UTF-8: the console reads it so from here on, before any path (which may be Chinese) is used.
+		TEXT("chcp 65001 >nul"),
 		FString::Printf(TEXT("set > \"%s\""), *EnvFile),
 		TEXT("set \"UE-ZenDataPath=%TEMP%\\VandelZen\""),
 		TEXT("set \"UE-ZenSubprocessDataPath=%TEMP%\\VandelZen\""),
@@ -31,7 +33,7 @@ FString Vandel::MakePackageScript(const FString& EnvFile, const FString& RunUAT,
 		Rule,
 		TEXT("echo [Vandel] PACK FAILED (exit code %UAT_EC%). Log tail:"),
 		Rule,
-		FString::Printf(TEXT("powershell -NoProfile -Command \"Get-Content -Tail 80 -LiteralPath '%s'\""), *LogFile),
+		FString::Printf(TEXT("powershell -NoProfile -Command \"Get-Content -Tail 80 -LiteralPath '%s'\""), *LogFile.Replace(TEXT("'"), TEXT("''"))),
 		TEXT("echo."),
 		TEXT("echo Press any key to close this window..."),
 		TEXT("pause >nul"),
@@ -51,8 +53,8 @@ bool Vandel::CanBatchFileHold(const FString& Text)
 {
 	for (const TCHAR Char : Text)
 	{
-		const bool bPrintableAscii = Char >= 0x20 && Char < 0x7F;
-		if (!bPrintableAscii || Char == TEXT('%') || Char == TEXT('"') || Char == TEXT('!') || Char == TEXT('\''))
+		const bool bControl = Char < 0x20 || Char == 0x7F;
+		if (bControl || Char == TEXT('%') || Char == TEXT('"') || Char == TEXT('!'))
 		{
 			return false;
 		}

@@ -94,7 +94,7 @@ void FVandelPackager::PackageChunk(const FString& ChunkId, bool bIterate, bool b
 		}
 	}
 	const FString Script = Vandel::MakePackageScript(Substituted[0], Substituted[1], Arguments, Substituted[3]);
-	if (!FFileHelper::SaveStringToFile(Script, *BatchFile, FFileHelper::EEncodingOptions::ForceAnsi))
+	if (!FFileHelper::SaveStringToFile(Script, *BatchFile, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM))
 	{
 		OnDone.ExecuteIfBound(false, ChunkId, FString::Printf(TEXT("无法写入打包脚本: %s"), *BatchFile));
 		return;
@@ -148,9 +148,11 @@ void FVandelPackager::Tick()
 	bHasLastResult = true;
 	bLastResultFailed = false;
 	LastResultMessage = FString::Printf(TEXT("打包成功: %s"), *CurrentChunkId);
-	// Copies: the callback may start the next job, which replaces both.
+	// Copies: the callback may start the next job, which replaces both. The callback is delivered once, so the job lets
+	// go of it: kept, it would hold its owner's code past the owner.
 	const FString ChunkId = CurrentChunkId;
 	const FOnVandelTransferDone Callback = CurrentCallback;
+	CurrentCallback.Unbind();
 	ExtractPakFromStaging(ChunkId, Callback);
 }
 
@@ -273,6 +275,7 @@ void FVandelPackager::FinishFailedRun(int32 ExitCode)
 	const FString ChunkId = CurrentChunkId;
 	const FString Message = LastResultMessage;
 	const FOnVandelTransferDone Callback = CurrentCallback;
+	CurrentCallback.Unbind();
 	Callback.ExecuteIfBound(false, ChunkId, Message);
 }
 

@@ -10,6 +10,7 @@
 #include "VandelFileReplace.h"
 #include "VandelHttp.h"
 #include "VandelJson.h"
+#include "VandelListedFile.h"
 #include "VandelLogin.h"
 #include "VandelSafeName.h"
 #include "VandelTransferRequests.h"
@@ -30,8 +31,11 @@ void FVandelUploader::EndBackup(bool bOk, const FString& Message)
 	const FOnVandelTransferDone OnDone = BackupState.OnDone;
 	const FOnVandelTransferProgress OnProgress = BackupState.OnProgress;
 	const EVandelTransferType Type = BackupState.Files.IsEmpty() ? EVandelTransferType::UAssetDownload : EVandelTransferType::UAssetUpload;
-	// The state keeps its values until the next backup job; the flag and serial go first, so that a callback may start
-	// one. Only a successful end reports its last progress.
+	// The state keeps its values until the next backup job, but not the callbacks: they belong to whoever started the
+	// job, whose code may be gone before this module is. The flag and serial go first, so that a callback may start the
+	// next job. Only a successful end reports its last progress.
+	BackupState.OnDone.Unbind();
+	BackupState.OnProgress.Unbind();
 	bBackupBusy = false;
 	++BackupSerial;
 	OnDone.ExecuteIfBound(bOk, BackupName, Message);
@@ -80,6 +84,11 @@ void FVandelUploader::BackupChunkUAssets(const FString& ChunkId, const FString& 
 	TArray<FString> Files;
 	TArray<FString> RelPaths;
 	ScanChunkUAssets(ChunkId, Dir, Files, RelPaths);
+	if (Files.IsEmpty())
+	{
+		OnDone.ExecuteIfBound(false, ChunkId, FString::Printf(TEXT("未找到可备份的 uasset 文件: %s"), *Dir));
+		return;
+	}
 	BackupState = FVandelBackupState();
 	BackupState.BackupName = BackupName;
 	BackupState.ServerUrl = ServerUrl;
@@ -89,11 +98,6 @@ void FVandelUploader::BackupChunkUAssets(const FString& ChunkId, const FString& 
 	BackupState.Files = MoveTemp(Files);
 	BackupState.RelPaths = MoveTemp(RelPaths);
 	BackupState.Total = BackupState.Files.Num();
-	if (BackupState.Total == 0)
-	{
-		OnDone.ExecuteIfBound(false, ChunkId, FString::Printf(TEXT("未找到可备份的 uasset 文件: %s"), *Dir));
-		return;
-	}
 	bBackupBusy = true;
 	++BackupSerial;
 	OnProgress.ExecuteIfBound(EVandelTransferType::UAssetUpload, BackupName, 0.0f, FString::Printf(TEXT("开始备份 %d 个文件..."), BackupState.Total));
@@ -177,16 +181,25 @@ void FVandelUploader::ListBackups(const FString& ChunkId, const FString& ServerU
 	Vandel::SendRequest(Request, [OnResult = MoveTemp(OnResult)](int32 Status, const FString& Body)
 	{
 		TArray<FString> Names;
-		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body) : nullptr;
-		const TArray<TSharedPtr<FJsonValue>>* Backups = nullptr;
-		if (Reply.IsValid() && Reply->TryGetArrayField(TEXT("backups"), Backups))
+		const bool bOversize = Vandel::IsOversizeReply(Body, Vandel::MaxListReplyChars);
+		const TSharedPtr<FJsonObject> Reply = Status == 200 && !bOversize ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
+		if (!Reply.IsValid() || !Reply->HasField(TEXT("backups")))
 		{
-			for (const TSharedPtr<FJsonValue>& Value : *Backups)
-			{
-				Names.Add(Value.IsValid() ? Value->AsString() : FString());
-			}
+			OnResult(Status == 200 && !bOversize, Names);
+			return;
 		}
-		OnResult(Status == 200, Names);
+		// "backups" of another type is no list: a failure, never an empty success.
+		const TArray<TSharedPtr<FJsonValue>>* Backups = nullptr;
+		if (!Reply->TryGetArrayField(TEXT("backups"), Backups))
+		{
+			OnResult(false, Names);
+			return;
+		}
+		for (const TSharedPtr<FJsonValue>& Value : *Backups)
+		{
+			Names.Add(Value.IsValid() ? Value->AsString() : FString());
+		}
+		OnResult(true, Names);
 	});
 }
 
@@ -234,7 +247,7 @@ void FVandelUploader::SendBackupListForDownload()
 		{
 			return;
 		}
-		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body) : nullptr;
+		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
 		const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
 		if (!Reply.IsValid() || !Reply->TryGetArrayField(TEXT("files"), Files))
 		{
@@ -250,6 +263,14 @@ void FVandelUploader::SendBackupListForDownload()
 			if (Value.IsValid() && Value->TryGetObject(Element) && (*Element)->TryGetStringField(TEXT("path"), Path) && !Path.IsEmpty())
 			{
 				State.RelPaths.Add(Path);
+				// The list gives no MD5 or size unless the server adds them; where it does, downloads are checked.
+				(*Element)->TryGetStringField(TEXT("md5"), State.ServerMd5.Add(Path));
+				State.ServerSize.Remove(Path);
+				int64 Size = 0;
+				if (Vandel::TryGetListedSize(**Element, Size))
+				{
+					State.ServerSize.Add(Path, Size);
+				}
 			}
 		}
 		State.Total = State.RelPaths.Num();
@@ -309,7 +330,9 @@ void FVandelUploader::DownloadNextBackupFile()
 			EndBackup(false, Vandel::AuthFailedText);
 			return;
 		}
-		if (Status == 200 && !Response->GetContent().IsEmpty() && Vandel::ReplaceFileContent(Local, Response->GetContent()))
+		const bool bFetched = Status == 200 && !Response->GetContent().IsEmpty();
+		const bool bAsListed = bFetched && Vandel::MatchesListedFile(Response->GetContent(), BackupState.ServerMd5.Find(Rel), BackupState.ServerSize.Find(Rel));
+		if (bAsListed && Vandel::IsFreeOfLinks(BackupState.LocalDir, Local) && Vandel::ReplaceFileContent(Local, Response->GetContent()))
 		{
 			++BackupState.DoneCount;
 		}

@@ -20,13 +20,25 @@ namespace
 		double Mtime = 0.0;
 	};
 
-	TMap<FString, FServerFileEntry> ReadServerEntries(const FString& Body)
+	/**
+	 * The server's list; a body that is no JSON object or has no "files" is an empty list. False when "files" is
+	 * there but is not an array, or the body is too long to read: such a reply is not a list to compare with.
+	 */
+	bool ReadServerEntries(const FString& Body, TMap<FString, FServerFileEntry>& Entries)
 	{
-		TMap<FString, FServerFileEntry> Entries;
-		const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(Body);
-		if (!Reply.IsValid())
+		if (Vandel::IsOversizeReply(Body, Vandel::MaxListReplyChars))
 		{
-			return Entries;
+			return false;
+		}
+		const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars);
+		if (!Reply.IsValid() || !Reply->HasField(TEXT("files")))
+		{
+			return true;
+		}
+		const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
+		if (!Reply->TryGetArrayField(TEXT("files"), Files))
+		{
+			return false;
 		}
 		Vandel::ForEachListedFile(*Reply, [&Entries](const FString& Path, const FJsonObject& Element)
 		{
@@ -37,7 +49,7 @@ namespace
 			Entries.Remove(Path);
 			Entries.Add(Path, MoveTemp(Entry));
 		});
-		return Entries;
+		return true;
 	}
 
 	/** Whether the local file differs from the server's: by size, then (for equal sizes and a server hash) by MD5. */
@@ -71,12 +83,12 @@ void FVandelUploader::CheckChunkUpToDate(const FString& ChunkId, const FString& 
 	{
 		TArray<FString> ToUpload;
 		TArray<FString> ToUpdate;
-		if (Status != 200)
+		TMap<FString, FServerFileEntry> Server;
+		if (Status != 200 || !ReadServerEntries(Body, Server))
 		{
 			OnResult(false, false, ToUpload, ToUpdate, TEXT("检查失败"));
 			return;
 		}
-		const TMap<FString, FServerFileEntry> Server = ReadServerEntries(Body);
 		const FString Folder = FPaths::ConvertRelativePathToFull(GetChunkContentDir(ChunkId));
 		TArray<FString> LocalFull;
 		TArray<FString> LocalRel;
@@ -140,19 +152,25 @@ void FVandelUploader::FetchUAssetManifest(const FString& ChunkId, const FString&
 			return;
 		}
 		TMap<FString, FOrskUAssetManifestEntry> Manifest;
-		if (Status != 200)
+		if (Status != 200 || Vandel::IsOversizeReply(Body, Vandel::MaxListReplyChars))
 		{
 			OnResult(false, Manifest, TEXT("获取服务器清单失败"));
 			return;
 		}
-		const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(Body);
+		const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars);
 		const TSharedPtr<FJsonObject>* Files = nullptr;
-		if (Reply.IsValid() && Reply->TryGetObjectField(TEXT("files"), Files))
+		if (Reply.IsValid() && Reply->HasField(TEXT("files")) && !Reply->TryGetObjectField(TEXT("files"), Files))
+		{
+			OnResult(false, Manifest, TEXT("获取服务器清单失败"));
+			return;
+		}
+		if (Files)
 		{
 			for (const TPair<FString, TSharedPtr<FJsonValue>>& Member : (*Files)->Values)
 			{
+				// The names become paths under the chunk folder in the caller: the same filter as every server list.
 				const TSharedPtr<FJsonObject>* Element = nullptr;
-				if (!Member.Value.IsValid() || !Member.Value->TryGetObject(Element))
+				if (!FVandelSafeName::IsSafeRelativePath(Member.Key) || !Member.Value.IsValid() || !Member.Value->TryGetObject(Element))
 				{
 					continue;
 				}

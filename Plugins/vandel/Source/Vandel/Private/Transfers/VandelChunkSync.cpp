@@ -11,6 +11,7 @@
 #include "VandelFileReplace.h"
 #include "VandelHttp.h"
 #include "VandelJson.h"
+#include "VandelListedFile.h"
 #include "VandelTransferRequests.h"
 
 namespace
@@ -120,25 +121,34 @@ void FVandelUploader::SendUAssetList()
 		{
 			return;
 		}
-		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body) : nullptr;
-		if (!Reply.IsValid() || !Reply->HasField(TEXT("files")))
+		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
+		// "files" of another type is no list at all: never read as an empty one.
+		const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
+		if (!Reply.IsValid() || !Reply->TryGetArrayField(TEXT("files"), Files))
 		{
 			FinishTransfer(false, Status == 401 ? FString(Vandel::AuthFailedText) : FString::Printf(TEXT("获取服务器文件列表失败 (HTTP %d)"), Status));
 			return;
 		}
 		TransferState.ServerMd5.Reset();
 		TransferState.ServerMtime.Reset();
+		TransferState.ServerSize.Reset();
 		Vandel::ForEachListedFile(*Reply, [](const FString& Path, const FJsonObject& Element)
 		{
 			FString Md5;
 			Element.TryGetStringField(TEXT("md5"), Md5);
-			// A later entry of the same path (without case) replaces the earlier one, its time included.
+			// A later entry of the same path (without case) replaces the earlier one, its time and size included.
 			TransferState.ServerMd5.Add(Path, Md5);
 			TransferState.ServerMtime.Remove(Path);
+			TransferState.ServerSize.Remove(Path);
 			double Mtime = 0.0;
 			if (Vandel::TryGetNumberMember(Element, TEXT("mtime"), Mtime))
 			{
 				TransferState.ServerMtime.Add(Path, Mtime);
+			}
+			int64 Size = 0;
+			if (Vandel::TryGetListedSize(Element, Size))
+			{
+				TransferState.ServerSize.Add(Path, Size);
 			}
 		});
 		if (TransferState.Type == EVandelTransferType::UAssetUpload)
@@ -497,11 +507,24 @@ void FVandelUploader::DownloadNextUAsset()
 			++Current.FailedCount;
 			Current.FailedList.Add(Rel);
 		}
+		else if (!Vandel::MatchesListedFile(Response->GetContent(), Current.ServerMd5.Find(Rel), Current.ServerSize.Find(Rel)))
+		{
+			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 下载资产与服务器清单不符 (大小或 MD5), 未写入: %s"), *Rel);
+			++Current.FailedCount;
+			Current.FailedList.Add(Rel);
+		}
+		else if (!Vandel::IsFreeOfLinks(Current.LocalBaseDir, Local))
+		{
+			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 下载目标经过符号链接, 未写入: %s"), *Rel);
+			++Current.FailedCount;
+			Current.FailedList.Add(Rel);
+		}
 		else if (!Vandel::ReplaceFileContent(Local, Response->GetContent()))
 		{
 			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 下载资产被占用/写入失败: %s"), *Rel);
 			++Current.FailedCount;
 			Current.FailedList.Add(Rel);
+			Current.bLocalWriteFailed = true;
 		}
 		else
 		{
@@ -524,7 +547,8 @@ void FVandelUploader::FinishDownloads()
 	int32 Deleted = 0;
 	for (const FString& Rel : State.LocalDeleteList)
 	{
-		if (IFileManager::Get().Delete(*FPaths::Combine(State.LocalBaseDir, Rel), false, false, true))
+		const FString Local = FPaths::Combine(State.LocalBaseDir, Rel);
+		if (Vandel::IsFreeOfLinks(State.LocalBaseDir, Local) && IFileManager::Get().Delete(*Local, false, false, true))
 		{
 			++Deleted;
 		}
@@ -533,13 +557,16 @@ void FVandelUploader::FinishDownloads()
 			// The user asked for it to go: a local extra that stays is a failure like a file not written.
 			++State.FailedCount;
 			State.FailedList.Add(Rel);
+			State.bLocalWriteFailed = true;
 		}
 	}
 	const FString Label = GetTransferLabel();
 	const FString DeletedText = Deleted > 0 ? FString::Printf(TEXT("删除本地多余 %d 个, "), Deleted) : FString();
 	if (State.FailedCount > 0)
 	{
-		FinishTransfer(false, FString::Printf(TEXT("%s: 下载完成 %d 个, %s跳过 %d 个, 失败 %d 个%s%s"), *Label, State.DoneCount, *DeletedText, State.SkippedCount, State.FailedCount, DownloadFailureHint, *Vandel::FormatFirstFailures(State.FailedList)));
+		// The hint about locked files only where a local write failed, not for a time-out or a server error.
+		const TCHAR* const Hint = State.bLocalWriteFailed ? DownloadFailureHint : TEXT("");
+		FinishTransfer(false, FString::Printf(TEXT("%s: 下载完成 %d 个, %s跳过 %d 个, 失败 %d 个%s%s"), *Label, State.DoneCount, *DeletedText, State.SkippedCount, State.FailedCount, Hint, *Vandel::FormatFirstFailures(State.FailedList)));
 		return;
 	}
 	FinishTransfer(true, FString::Printf(TEXT("%s: 下载完成 %d 个, %s跳过 %d 个 ✅"), *Label, State.DoneCount, *DeletedText, State.SkippedCount));

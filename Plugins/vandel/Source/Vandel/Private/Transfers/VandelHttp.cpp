@@ -7,6 +7,8 @@ FHttpRequestRef Vandel::MakeRequest(const FString& Verb, const FString& Url)
 	const FHttpRequestRef Request = FHttpModule::Get().CreateRequest();
 	Request->SetVerb(Verb);
 	Request->SetURL(Url);
+	Request->SetTimeout(0.0f);
+	Request->SetActivityTimeout(ActivityTimeoutSeconds);
 	return Request;
 }
 

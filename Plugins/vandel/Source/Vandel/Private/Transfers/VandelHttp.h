@@ -7,7 +7,13 @@
 
 namespace Vandel
 {
-	/** A request with its verb and address; nothing else set. */
+	/** Seconds without a byte moving after which a request ends as failed. */
+	inline constexpr float ActivityTimeoutSeconds = 60.0f;
+
+	/**
+	 * A request with its verb and address, bounded by activity rather than by a total time, so that a large upload or
+	 * download still moving data is never cut off while a silent server still ends it.
+	 */
 	FHttpRequestRef MakeRequest(const FString& Verb, const FString& Url);
 
 	/** A POST of Body as JSON in the engine's layout, with "Content-Type: application/json". */

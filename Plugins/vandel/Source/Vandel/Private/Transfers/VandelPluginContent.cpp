@@ -8,6 +8,7 @@
 #include "Misc/SecureHash.h"
 #include "VandelHttp.h"
 #include "VandelJson.h"
+#include "VandelListedFile.h"
 #include "VandelLogin.h"
 #include "VandelTransferRequests.h"
 
@@ -18,6 +19,8 @@ namespace
 		FString Path;
 		FString Md5;
 		int64 Size = 0;
+		/** Whether the manifest gives a size at all (a missing one reads as 0 but checks nothing). */
+		bool bSizeListed = false;
 	};
 
 	/** The manifest's elements whose path may be joined onto the content folder, in order. */
@@ -28,9 +31,7 @@ namespace
 		{
 			FManifestEntry& Entry = Entries.Add_GetRef({Path});
 			Element.TryGetStringField(TEXT("md5"), Entry.Md5);
-			double Size = 0.0;
-			Vandel::TryGetNumberMember(Element, TEXT("size"), Size);
-			Entry.Size = static_cast<int64>(Size);
+			Entry.bSizeListed = Vandel::TryGetListedSize(Element, Entry.Size);
 		});
 		return Entries;
 	}
@@ -69,7 +70,7 @@ void FVandelUploader::CheckPluginContent(const FString& ServerUrl, const FString
 	AddAuthHeaders(Request, FVandelLogin::GetCookieHeader());
 	Vandel::SendRequest(Request, [OnChecked](int32 Status, const FString& Body)
 	{
-		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body) : nullptr;
+		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
 		const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
 		if (!Reply.IsValid() || !Reply->TryGetArrayField(TEXT("files"), Files))
 		{
@@ -135,7 +136,7 @@ void FVandelUploader::OnPluginManifestReply(int32 Status, const FString& Body)
 		FinishTransfer(false, FString::Printf(TEXT("获取插件内容清单失败 (HTTP %d)"), Status));
 		return;
 	}
-	const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(Body);
+	const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars);
 	if (!Reply.IsValid())
 	{
 		FinishTransfer(false, TEXT("插件内容清单解析失败"));
@@ -157,6 +158,12 @@ void FVandelUploader::OnPluginManifestReply(int32 Status, const FString& Body)
 		if (IsOutOfDate(State.LocalBaseDir, Entry))
 		{
 			Candidates.Add(Entry.Path);
+			State.ServerMd5.Add(Entry.Path, Entry.Md5);
+			State.ServerSize.Remove(Entry.Path);
+			if (Entry.bSizeListed)
+			{
+				State.ServerSize.Add(Entry.Path, Entry.Size);
+			}
 			ServerTimes.Add(0.0);
 			LocalTimes.Add(IFileManager::Get().FileExists(*FPaths::Combine(State.LocalBaseDir, Entry.Path)) ? 1.0 : 0.0);
 		}

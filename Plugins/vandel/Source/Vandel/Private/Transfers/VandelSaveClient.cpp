@@ -32,7 +32,7 @@ namespace
 		{
 			return FString::Printf(TEXT("HTTP %d"), Status);
 		}
-		const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(ReplyText);
+		const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(ReplyText, Vandel::MaxListReplyChars);
 		if (!Reply.IsValid())
 		{
 			return TEXT("返回不是合法 JSON");

@@ -5,6 +5,7 @@
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "Content/VandelChunkCategory.h"
+#include "Login/VandelServerAddress.h"
 #include "VandelLogin.h"
 #include "VandelMultipartParts.h"
 #include "VandelSafeName.h"
@@ -141,7 +142,7 @@ void FVandelUploader::AddAuthHeaders(const FRequestRef& Request, const FString& 
 		Request->SetHeader(TEXT("Cookie"), CookieHeader);
 	}
 	const FString& Token = FVandelLogin::GetSession().Token;
-	if (!Token.IsEmpty())
+	if (!Token.IsEmpty() && Vandel::MaySendSecretTo(Request->GetURL(), Vandel::SessionTokenSecret))
 	{
 		Request->SetHeader(TEXT("X-Session-Token"), Token);
 	}

@@ -10,19 +10,15 @@
 
 #define LOCTEXT_NAMESPACE "FVandelEditorModule"
 
-namespace
+void FVandelEditorWindows::ShowEditorWindow(const TSharedRef<SWindow>& Window)
 {
-	/** A native child of the editor's root window when there is one, otherwise a top-level window; shown at once. */
-	void ShowEditorWindow(const TSharedRef<SWindow>& Window)
+	const TSharedPtr<SWindow> RootWindow = FGlobalTabmanager::Get()->GetRootWindow();
+	if (RootWindow.IsValid())
 	{
-		const TSharedPtr<SWindow> RootWindow = FGlobalTabmanager::Get()->GetRootWindow();
-		if (RootWindow.IsValid())
-		{
-			FSlateApplication::Get().AddWindowAsNativeChild(Window, RootWindow.ToSharedRef());
-			return;
-		}
-		FSlateApplication::Get().AddWindow(Window);
+		FSlateApplication::Get().AddWindowAsNativeChild(Window, RootWindow.ToSharedRef());
+		return;
 	}
+	FSlateApplication::Get().AddWindow(Window);
 }
 
 void FVandelEditorWindows::OpenMainWindow()

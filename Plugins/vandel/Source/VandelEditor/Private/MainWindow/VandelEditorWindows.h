@@ -12,6 +12,9 @@ class SWindow;
 class FVandelEditorWindows : public TSharedFromThis<FVandelEditorWindows>
 {
 public:
+	/** A native child of the editor's root window when there is one, otherwise a top-level window; shown at once. */
+	static void ShowEditorWindow(const TSharedRef<SWindow>& Window);
+
 	void OpenMainWindow();
 	void OpenSaveWindow();
 	/** Asks both windows to close (the main window's question may keep it open) and forgets them. */

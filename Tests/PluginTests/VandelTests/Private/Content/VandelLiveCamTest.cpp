@@ -1,4 +1,5 @@
 #include "Y_livecam.h"
+#include "VandelTestEnvironment.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "Misc/AutomationTest.h"
@@ -389,10 +390,18 @@ IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLiveCamBeginPlayTest, "Vandel.LiveCam.Be
 bool FVandelLiveCamBeginPlayTest::RunTest(const FString& Parameters)
 {
 	FLiveCamRig Rig;
+	FVandelLogCapture FoundLog;
 	UY_livecam& Cam = Rig.Start();
 	TestTrue(TEXT("the owner's cine camera"), Cam.CineCam == Rig.Camera);
 	TestTrue(TEXT("the owner's Billboard"), Cam.Billboard == Rig.Pivot);
 	TestTrue(TEXT("tracked meshes are never found"), Cam.TrackHead == nullptr);
+	TestTrue(TEXT("a camera it found is announced"), FoundLog.Contains(TEXT("Auto-found CineCameraComponent: Camera")));
+
+	FLiveCamRig Given;
+	Given.LiveCam->CineCam = Given.Camera;
+	FVandelLogCapture GivenLog;
+	Given.Start();
+	TestFalse(TEXT("a camera given beforehand is not announced as found"), GivenLog.Contains(TEXT("Auto-found")));
 
 	FLiveCamRig Bare(false);
 	AddExpectedError(TEXT("No CineCameraComponent found. AutoFocus disabled."), EAutomationExpectedErrorFlags::Contains, 1);
