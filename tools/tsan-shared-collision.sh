@@ -13,5 +13,6 @@ cmake -S . -B build/tsan -G Ninja \
 	-DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
 	-DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=thread"
 cmake --build build/tsan --target EditorHost --parallel "$(nproc)"
+# Every log line as it comes: a report ends the process at once, before the host could show a test's kept output.
 TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1" \
-	build/tsan/Binaries/EditorHost -run-tests=BounzelPhysics.Shared.Concurrency
+	build/tsan/Binaries/EditorHost -run-tests=BounzelPhysics.Shared.Concurrency -log-all

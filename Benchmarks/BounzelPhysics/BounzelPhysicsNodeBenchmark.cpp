@@ -1,20 +1,25 @@
-// Steady-state evaluation of the bone-physics node: nanoseconds per bone per step for chains of 16, 64 and 256 bones,
-// and 64 independent nodes evaluated on 1 and on 8 worker threads. Every heap allocation made while the timed loop
-// runs is counted by the program's own global operator new and reported per evaluation.
+// Steady-state evaluation of the bone-physics node: nanoseconds per bone per step for chains of 16, 64 and 256 bones
+// with 0, 8 and 32 limits, each against a plain kernel of the same core arithmetic on the same chain and limits; and
+// 64 independent nodes evaluated on 1, 2, 4 and 8 worker threads, against 8 single-threaded copies of the work run one
+// after another. Every heap allocation made while a node's timed loop runs is counted by the program's own global
+// operator new and reported per evaluation.
 #include "CoreMinimal.h"
 #include "AnimNode_BounzelPhysics.h"
 #include "Animation/AnimInstanceProxy.h"
 #include "Animation/SkeletalMeshActor.h"
 #include "Components/SkeletalMeshComponent.h"
+#include "CoreGlobals.h"
 #include "Engine/World.h"
 #include "Testing/AnimNodeTestRunner.h"
 #include "Testing/TestSkeletalMeshBuilder.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <barrier>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -137,6 +142,7 @@ namespace
 		}
 
 		int32 Num() const { return static_cast<int32>(Nodes.size()); }
+		const FAnimNode_BounzelPhysics& GetNode(int32 Index) const { return Nodes[Index]; }
 		int32 NumSimulatedBones(int32 Index) const { return Nodes[Index].ModifyBones.Num() - 1; }
 
 	private:
@@ -153,19 +159,240 @@ namespace
 		std::vector<FSlot> Slots;
 	};
 
+	/**
+	 * Limits for a chain of NumBones: spheres and capsules taking turns, as many as NumLimits, on bones spread evenly
+	 * along the chain and 8 below them, so that the falling chain meets some of them; every simulated bone is tested
+	 * against every limit in every step.
+	 */
+	void AddLimits(FAnimNode_BounzelPhysics& Node, int32 NumBones, int32 NumLimits)
+	{
+		for (int32 Index = 0; Index < NumLimits; ++Index)
+		{
+			FCollisionLimitBase& Limit = Index % 2 == 0 ? static_cast<FCollisionLimitBase&>(Node.SphericalLimits.AddDefaulted_GetRef())
+														: static_cast<FCollisionLimitBase&>(Node.CapsuleLimits.AddDefaulted_GetRef());
+			Limit.DrivingBone.BoneName = FName(*FString::Printf(TEXT("bone_%02d"), Index * NumBones / NumLimits + 1));
+			Limit.OffsetLocation = FVector(0.0, 0.0, -8.0);
+		}
+	}
+
+	// Seconds per simulated bone and step (one evaluation is one step).
+	void SetPerBoneStep(benchmark::State& State, int32 SimulatedBones, int32 NumLimits)
+	{
+		State.counters["bones"] = SimulatedBones;
+		State.counters["limits"] = NumLimits;
+		State.counters["per_bone_step"] = benchmark::Counter(SimulatedBones, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+	}
+
+	// Arguments: bones in the chain, limits.
 	void BM_ChainStep(benchmark::State& State)
 	{
-		FNodeBench Bench(1, static_cast<int32>(State.range(0)));
+		const int32 NumBones = static_cast<int32>(State.range(0));
+		const int32 NumLimits = static_cast<int32>(State.range(1));
+		FNodeBench Bench(1, NumBones, [NumBones, NumLimits](FAnimNode_BounzelPhysics& Node) { AddLimits(Node, NumBones, NumLimits); });
 		FAllocationScope Allocations;
 		for (auto _ : State)
 		{
 			Bench.Evaluate(0);
 		}
 		Allocations.Report(State, State.iterations());
-		const double Bones = Bench.NumSimulatedBones(0);
-		State.counters["bones"] = Bones;
-		// Seconds per bone and step (one evaluation is one step).
-		State.counters["per_bone_step"] = benchmark::Counter(Bones, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+		SetPerBoneStep(State, Bench.NumSimulatedBones(0), NumLimits);
+	}
+
+	/**
+	 * The core arithmetic of one step written for speed: the chain as structure-of-arrays in simulation space, no
+	 * transforms, no records, no settings curves. Verlet step with damping and gravity, the pull back to the pose,
+	 * sphere and capsule push-out, and the restored length, in the node's order. Taken from a node that has run, so
+	 * that both work on the same chain and the same placed limits.
+	 */
+	class FKernel
+	{
+	public:
+		explicit FKernel(const FAnimNode_BounzelPhysics& Node)
+		{
+			const TArray<FBounzelPhysicsModifyBone>& Bones = Node.ModifyBones;
+			const int32 Num = Bones.Num();
+			for (std::vector<double>* Array : {&X, &Y, &Z, &PrevX, &PrevY, &PrevZ, &PoseX, &PoseY, &PoseZ, &RestLength})
+			{
+				Array->resize(Num);
+			}
+			Parent.resize(Num);
+			Damping.resize(Num);
+			Pull.resize(Num);
+			Radius.resize(Num);
+			for (int32 Index = 0; Index < Num; ++Index)
+			{
+				const FBounzelPhysicsModifyBone& Bone = Bones[Index];
+				X[Index] = PrevX[Index] = PoseX[Index] = Bone.PoseLocation.X;
+				Y[Index] = PrevY[Index] = PoseY[Index] = Bone.PoseLocation.Y;
+				Z[Index] = PrevZ[Index] = PoseZ[Index] = Bone.PoseLocation.Z;
+				Parent[Index] = Bone.ParentIndex;
+				Damping[Index] = 1.0f - Bone.PhysicsSettings.Damping;
+				Pull[Index] = 1.0f - std::pow(1.0f - Bone.PhysicsSettings.Stiffness, 1.0f);
+				Radius[Index] = Bone.PhysicsSettings.Radius;
+				RestLength[Index] = Bone.ParentIndex >= 0 ? (Bone.PoseLocation - Bones[Bone.ParentIndex].PoseLocation).Size() : 0.0;
+			}
+			for (const FSphericalLimit& Limit : Node.SphericalLimits)
+			{
+				SphereX.push_back(Limit.Location.X);
+				SphereY.push_back(Limit.Location.Y);
+				SphereZ.push_back(Limit.Location.Z);
+				SphereRadius.push_back(Limit.Radius);
+			}
+			for (const FCapsuleLimit& Limit : Node.CapsuleLimits)
+			{
+				const FVector HalfAxis = Limit.Rotation.RotateVector(FVector::UpVector) * (Limit.Length * 0.5f);
+				const FVector Start = Limit.Location + HalfAxis;
+				const FVector Segment = -2.0 * HalfAxis;
+				CapsuleX.push_back(Start.X);
+				CapsuleY.push_back(Start.Y);
+				CapsuleZ.push_back(Start.Z);
+				AxisX.push_back(Segment.X);
+				AxisY.push_back(Segment.Y);
+				AxisZ.push_back(Segment.Z);
+				AxisLengthSquared.push_back(Segment.SizeSquared());
+				CapsuleRadius.push_back(Limit.Radius);
+			}
+		}
+
+		void Step(double Dt, double GravityZ)
+		{
+			const int32 Num = static_cast<int32>(X.size());
+			const double InvDt = 1.0 / Dt;
+			for (int32 Index = 0; Index < Num; ++Index)
+			{
+				const int32 P = Parent[Index];
+				if (P < 0)
+				{
+					PrevX[Index] = X[Index];
+					PrevY[Index] = Y[Index];
+					PrevZ[Index] = Z[Index];
+					X[Index] = PoseX[Index];
+					Y[Index] = PoseY[Index];
+					Z[Index] = PoseZ[Index];
+					continue;
+				}
+				const double Keep = InvDt * Damping[Index];
+				const double VX = (X[Index] - PrevX[Index]) * Keep;
+				const double VY = (Y[Index] - PrevY[Index]) * Keep;
+				const double VZ = (Z[Index] - PrevZ[Index]) * Keep + GravityZ * Dt;
+				PrevX[Index] = X[Index];
+				PrevY[Index] = Y[Index];
+				PrevZ[Index] = Z[Index];
+				const double NX = X[Index] + VX * Dt;
+				const double NY = Y[Index] + VY * Dt;
+				const double NZ = Z[Index] + VZ * Dt;
+				X[Index] = NX + (X[P] + (PoseX[Index] - PoseX[P]) - NX) * Pull[Index];
+				Y[Index] = NY + (Y[P] + (PoseY[Index] - PoseY[P]) - NY) * Pull[Index];
+				Z[Index] = NZ + (Z[P] + (PoseZ[Index] - PoseZ[P]) - NZ) * Pull[Index];
+			}
+			for (int32 Index = 0; Index < Num; ++Index)
+			{
+				if (Parent[Index] >= 0)
+				{
+					PushOut(Index);
+				}
+			}
+			for (int32 Index = 0; Index < Num; ++Index)
+			{
+				const int32 P = Parent[Index];
+				if (P < 0)
+				{
+					continue;
+				}
+				const double DX = X[Index] - X[P];
+				const double DY = Y[Index] - Y[P];
+				const double DZ = Z[Index] - Z[P];
+				const double Length = std::sqrt(DX * DX + DY * DY + DZ * DZ);
+				const double Scale = Length > 1e-8 ? RestLength[Index] / Length : 0.0;
+				X[Index] = X[P] + DX * Scale;
+				Y[Index] = Y[P] + DY * Scale;
+				Z[Index] = Z[P] + DZ * Scale;
+			}
+		}
+
+		double Checksum() const { return X.back() + Y.back() + Z.back(); }
+
+	private:
+		void PushOut(int32 Index)
+		{
+			double BX = X[Index];
+			double BY = Y[Index];
+			double BZ = Z[Index];
+			const double BoneRadius = Radius[Index];
+			for (size_t Limit = 0; Limit < SphereX.size(); ++Limit)
+			{
+				const double OX = BX - SphereX[Limit];
+				const double OY = BY - SphereY[Limit];
+				const double OZ = BZ - SphereZ[Limit];
+				const double Contact = BoneRadius + SphereRadius[Limit];
+				const double DistanceSquared = OX * OX + OY * OY + OZ * OZ;
+				if (DistanceSquared > Contact * Contact || DistanceSquared <= 1e-8)
+				{
+					continue;
+				}
+				const double Distance = std::sqrt(DistanceSquared);
+				const double Scale = (Contact - Distance) / Distance;
+				BX += OX * Scale;
+				BY += OY * Scale;
+				BZ += OZ * Scale;
+			}
+			for (size_t Limit = 0; Limit < CapsuleX.size(); ++Limit)
+			{
+				const double SX = BX - CapsuleX[Limit];
+				const double SY = BY - CapsuleY[Limit];
+				const double SZ = BZ - CapsuleZ[Limit];
+				const double T = std::clamp((SX * AxisX[Limit] + SY * AxisY[Limit] + SZ * AxisZ[Limit]) / AxisLengthSquared[Limit], 0.0, 1.0);
+				const double OX = SX - AxisX[Limit] * T;
+				const double OY = SY - AxisY[Limit] * T;
+				const double OZ = SZ - AxisZ[Limit] * T;
+				const double Contact = BoneRadius + CapsuleRadius[Limit];
+				const double DistanceSquared = OX * OX + OY * OY + OZ * OZ;
+				if (DistanceSquared >= Contact * Contact || DistanceSquared <= 1e-8)
+				{
+					continue;
+				}
+				const double Scale = Contact / std::sqrt(DistanceSquared);
+				BX += OX * Scale - OX;
+				BY += OY * Scale - OY;
+				BZ += OZ * Scale - OZ;
+			}
+			X[Index] = BX;
+			Y[Index] = BY;
+			Z[Index] = BZ;
+		}
+
+		std::vector<double> X, Y, Z, PrevX, PrevY, PrevZ, PoseX, PoseY, PoseZ, RestLength;
+		std::vector<int32> Parent;
+		std::vector<float> Damping, Pull, Radius;
+		std::vector<double> SphereX, SphereY, SphereZ, SphereRadius;
+		std::vector<double> CapsuleX, CapsuleY, CapsuleZ, AxisX, AxisY, AxisZ, AxisLengthSquared, CapsuleRadius;
+	};
+
+	// Arguments as BM_ChainStep's; the kernel steps the chain the node built, with the limits the node placed.
+	void BM_KernelStep(benchmark::State& State)
+	{
+		const int32 NumBones = static_cast<int32>(State.range(0));
+		const int32 NumLimits = static_cast<int32>(State.range(1));
+		FNodeBench Bench(1, NumBones, [NumBones, NumLimits](FAnimNode_BounzelPhysics& Node) { AddLimits(Node, NumBones, NumLimits); });
+		FKernel Kernel(Bench.GetNode(0));
+		for (auto _ : State)
+		{
+			Kernel.Step(FrameTime, -980.0);
+		}
+		benchmark::DoNotOptimize(Kernel.Checksum());
+		SetPerBoneStep(State, Bench.NumSimulatedBones(0), NumLimits);
+	}
+
+	constexpr int32 NumIndependentNodes = 64;
+	constexpr int32 IndependentNodeBones = 32;
+	constexpr int32 FramesPerIteration = 50;
+
+	// Evaluations per wall-clock second and per CPU second of all threads. On a machine whose cores are busy with other
+	// work the wall-clock rate says little about scaling; the rate per CPU second shows whether workers pay for sharing.
+	void SetRates(benchmark::State& State, int64 Evaluations, double CpuSeconds)
+	{
+		State.counters["evals_per_s"] = benchmark::Counter(static_cast<double>(Evaluations), benchmark::Counter::kIsRate);
+		State.counters["evals_per_cpu_s"] = CpuSeconds > 0.0 ? static_cast<double>(Evaluations) / CpuSeconds : 0.0;
 	}
 
 	/**
@@ -174,10 +401,8 @@ namespace
 	 */
 	void BM_IndependentNodes(benchmark::State& State)
 	{
-		constexpr int32 NumNodes = 64;
-		constexpr int32 FramesPerIteration = 50;
 		const int32 Threads = static_cast<int32>(State.range(0));
-		FNodeBench Bench(NumNodes, 32);
+		FNodeBench Bench(NumIndependentNodes, IndependentNodeBones);
 		std::atomic<bool> bStop{false};
 		std::atomic<int32> NextNode{0};
 		std::barrier Start(Threads + 1);
@@ -186,7 +411,7 @@ namespace
 		for (int32 Worker = 0; Worker < Threads; ++Worker)
 		{
 			Workers.emplace_back(
-				[&, Worker]()
+				[&]()
 				{
 					while (true)
 					{
@@ -196,7 +421,7 @@ namespace
 							return;
 						}
 						// Each worker takes the next node not yet taken, as a task system hands out work.
-						for (int32 Index = NextNode.fetch_add(1); Index < NumNodes; Index = NextNode.fetch_add(1))
+						for (int32 Index = NextNode.fetch_add(1); Index < NumIndependentNodes; Index = NextNode.fetch_add(1))
 						{
 							for (int32 Frame = 0; Frame < FramesPerIteration; ++Frame)
 							{
@@ -217,7 +442,7 @@ namespace
 			Done.arrive_and_wait();
 		}
 		const double CpuSeconds = GetProcessCpuSeconds() - CpuBefore;
-		const int64 Evaluations = State.iterations() * NumNodes * FramesPerIteration;
+		const int64 Evaluations = State.iterations() * NumIndependentNodes * FramesPerIteration;
 		Allocations.Report(State, Evaluations);
 		bStop = true;
 		Start.arrive_and_wait();
@@ -225,57 +450,52 @@ namespace
 		{
 			Worker.join();
 		}
-		State.counters["evals_per_s"] = benchmark::Counter(static_cast<double>(Evaluations), benchmark::Counter::kIsRate);
-		// On a machine whose cores are busy with other work the wall-clock rate says little about scaling; the rate per
-		// CPU second of all threads shows whether the workers pay for sharing anything.
-		State.counters["evals_per_cpu_s"] = CpuSeconds > 0.0 ? static_cast<double>(Evaluations) / CpuSeconds : 0.0;
+		SetRates(State, Evaluations, CpuSeconds);
+	}
+
+	/**
+	 * What 8 separate single-threaded processes would do, one after another on this thread: 8 copies of the 64 nodes,
+	 * each with its own world and memory, each copy evaluated for fifty frames per iteration.
+	 */
+	void BM_SingleThreadedCopies(benchmark::State& State)
+	{
+		constexpr int32 Copies = 8;
+		std::vector<std::unique_ptr<FNodeBench>> Benches;
+		for (int32 Copy = 0; Copy < Copies; ++Copy)
+		{
+			Benches.push_back(std::make_unique<FNodeBench>(NumIndependentNodes, IndependentNodeBones));
+		}
+		const double CpuBefore = GetProcessCpuSeconds();
+		for (auto _ : State)
+		{
+			for (const std::unique_ptr<FNodeBench>& Bench : Benches)
+			{
+				for (int32 Index = 0; Index < NumIndependentNodes; ++Index)
+				{
+					for (int32 Frame = 0; Frame < FramesPerIteration; ++Frame)
+					{
+						Bench->Evaluate(Index);
+					}
+				}
+			}
+		}
+		SetRates(State, State.iterations() * Copies * NumIndependentNodes * FramesPerIteration, GetProcessCpuSeconds() - CpuBefore);
 	}
 }
+
+BENCHMARK(BM_ChainStep)->ArgNames({"bones", "limits"})->ArgsProduct({{16, 64, 256}, {0, 8, 32}});
+BENCHMARK(BM_KernelStep)->ArgNames({"bones", "limits"})->ArgsProduct({{16, 64, 256}, {0, 8, 32}});
+BENCHMARK(BM_IndependentNodes)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime();
+BENCHMARK(BM_SingleThreadedCopies)->UseRealTime();
 
 namespace
 {
 	/**
-	 * The chain of 64 bones with spherical (first argument 0) or capsule (1) limits, as many as the second argument, on
-	 * its bones 8 below them, so that the falling chain meets some of them: every simulated bone is pushed against every
-	 * limit in every step. Compare per_bone_step with BM_ChainStep/64 of the same run.
+	 * After the runs, from the same run (medians when repeated): the node's cost per bone and step as a ratio to the
+	 * kernel's, and the throughput of 2, 4 and 8 workers against 1 and of 8 workers against 8 single-threaded copies,
+	 * by the wall clock and per CPU second.
 	 */
-	void BM_ChainStepWithLimits(benchmark::State& State)
-	{
-		constexpr int32 NumBones = 64;
-		const bool bCapsules = State.range(0) == 1;
-		const int32 NumLimits = static_cast<int32>(State.range(1));
-		FNodeBench Bench(1, NumBones,
-			[bCapsules, NumLimits](FAnimNode_BounzelPhysics& Node)
-			{
-				for (int32 Index = 0; Index < NumLimits; ++Index)
-				{
-					FCollisionLimitBase& Limit = bCapsules ? static_cast<FCollisionLimitBase&>(Node.CapsuleLimits.AddDefaulted_GetRef())
-														   : static_cast<FCollisionLimitBase&>(Node.SphericalLimits.AddDefaulted_GetRef());
-					Limit.DrivingBone.BoneName = FName(*FString::Printf(TEXT("bone_%02d"), Index * NumBones / FMath::Max(NumLimits, 1) + 1));
-					Limit.OffsetLocation = FVector(0.0, 0.0, -8.0);
-				}
-			});
-		FAllocationScope Allocations;
-		for (auto _ : State)
-		{
-			Bench.Evaluate(0);
-		}
-		Allocations.Report(State, State.iterations());
-		State.counters["limits"] = NumLimits;
-		State.counters["per_bone_step"] =
-			benchmark::Counter(Bench.NumSimulatedBones(0), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-	}
-}
-
-BENCHMARK(BM_ChainStep)->Arg(16)->Arg(64)->Arg(256);
-BENCHMARK(BM_ChainStepWithLimits)->ArgNames({"capsules", "limits"})->ArgsProduct({{0, 1}, {0, 8, 32}});
-BENCHMARK(BM_IndependentNodes)->Arg(1)->Arg(8)->UseRealTime();
-
-namespace
-{
-	// After the runs: the throughput of 8 workers against 1, measured in the same run (medians when repeated), by the
-	// wall clock and per CPU second.
-	class FScalingReporter : public benchmark::ConsoleReporter
+	class FSummaryReporter : public benchmark::ConsoleReporter
 	{
 	public:
 		virtual void ReportRuns(const std::vector<Run>& Runs) override
@@ -287,12 +507,12 @@ namespace
 				{
 					continue;
 				}
-				for (const char* Counter : {"evals_per_s", "evals_per_cpu_s"})
+				for (const char* Counter : {"per_bone_step", "evals_per_s", "evals_per_cpu_s"})
 				{
 					const auto Found = Result.counters.find(Counter);
 					if (Found != Result.counters.end())
 					{
-						Rates[Counter][Result.run_name.str()] = Found->second.value;
+						Values[Counter][Result.run_name.str()] = Found->second.value;
 					}
 				}
 			}
@@ -301,29 +521,62 @@ namespace
 		virtual void Finalize() override
 		{
 			ConsoleReporter::Finalize();
-			const auto Ratio = [this](const char* Counter)
+			std::printf("\nNode against the kernel, nanoseconds per bone and step (targets: at most 2.5 times without limits, 1.5 with 32):\n");
+			for (const int32 Bones : {16, 64, 256})
 			{
-				const std::map<std::string, double>& ByRun = Rates[Counter];
-				const auto One = ByRun.find("BM_IndependentNodes/1/real_time");
-				const auto Eight = ByRun.find("BM_IndependentNodes/8/real_time");
-				return One != ByRun.end() && Eight != ByRun.end() && One->second > 0.0 ? Eight->second / One->second : 0.0;
-			};
-			if (Ratio("evals_per_s") > 0.0)
+				for (const int32 Limits : {0, 8, 32})
+				{
+					const std::string Args = "/bones:" + std::to_string(Bones) + "/limits:" + std::to_string(Limits);
+					const double Node = Find("per_bone_step", "BM_ChainStep" + Args);
+					const double Kernel = Find("per_bone_step", "BM_KernelStep" + Args);
+					if (Node > 0.0 && Kernel > 0.0)
+					{
+						std::printf("  %3d bones, %2d limits: node %7.1f ns, kernel %6.1f ns, ratio %.2f\n", Bones, Limits, Node * 1e9, Kernel * 1e9, Node / Kernel);
+					}
+				}
+			}
+			const auto Threads = [](int32 Count) { return "BM_IndependentNodes/" + std::to_string(Count) + "/real_time"; };
+			for (const char* Counter : {"evals_per_s", "evals_per_cpu_s"})
 			{
-				std::printf("\n64 independent nodes: 8 workers give %.2f times the throughput of 1 (target: at least 6); per CPU second %.2f of it.\n",
-					Ratio("evals_per_s"), Ratio("evals_per_cpu_s"));
+				const double One = Find(Counter, Threads(1));
+				const double Copies = Find(Counter, "BM_SingleThreadedCopies/real_time");
+				if (One <= 0.0)
+				{
+					continue;
+				}
+				std::printf("64 independent nodes, %s: 2, 4 and 8 workers give %.2f, %.2f and %.2f times 1 worker", Counter, Find(Counter, Threads(2)) / One,
+					Find(Counter, Threads(4)) / One, Find(Counter, Threads(8)) / One);
+				if (Copies > 0.0)
+				{
+					std::printf("; 8 workers give %.2f times 8 single-threaded copies run one after another", Find(Counter, Threads(8)) / Copies);
+				}
+				std::printf(" (target: at least 6 by the wall clock).\n");
 			}
 		}
 
 	private:
-		std::map<std::string, std::map<std::string, double>> Rates;
+		double Find(const char* Counter, const std::string& RunName) const
+		{
+			const auto ByCounter = Values.find(Counter);
+			if (ByCounter == Values.end())
+			{
+				return 0.0;
+			}
+			const auto Found = ByCounter->second.find(RunName);
+			return Found != ByCounter->second.end() ? Found->second : 0.0;
+		}
+
+		std::map<std::string, std::map<std::string, double>> Values;
 	};
 }
 
 int main(int ArgC, char** ArgV)
 {
+	// Timed as a game runs: inside the editor the node resolves its bone references again at every evaluation, so
+	// that edits of them show at once.
+	GIsEditor = false;
 	benchmark::Initialize(&ArgC, ArgV);
-	FScalingReporter Reporter;
+	FSummaryReporter Reporter;
 	benchmark::RunSpecifiedBenchmarks(&Reporter);
 	benchmark::Shutdown();
 	return 0;

@@ -1,8 +1,9 @@
-// The chunk status check over a chunk of many files (2,000 files, 1 GiB in all by default; --files=N and
-// --total_mib=M change that) against the fake content server, whose list names every file with its size and MD5, so
-// that the check hashes every file. md5sum hashes the same files in the same run; after the runs the check's hashing
-// throughput is given as a ratio to md5sum's (the target is at least 0.8). The files are read from the page cache in
-// both: md5sum reads them once before the runs.
+// The chunk status check and a download sync over a chunk of many files (2,000 files, 1 GiB in all by default;
+// --files=N and --total_mib=M change that) against the fake content server, whose list names every file with its size
+// and MD5, so that both hash every file. md5sum (started directly, no shell) hashes the same files in the same run;
+// after the runs each one's hashing throughput is given as a ratio to md5sum's (target at least 0.9), with the longest
+// single pump of the game thread during it (target under 20 ms). The files are read from the page cache in all of
+// them: md5sum reads them once before the runs.
 #include "CoreMinimal.h"
 #include "FakeAccountStore.h"
 #include "FakeContentServer.h"
@@ -16,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +25,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -57,8 +61,9 @@ namespace
 		double GetMean() const { return Iterations > 0 ? Seconds / static_cast<double>(Iterations) : 0.0; }
 	};
 
-	FTotals Md5sumTotals;
-	FTotals CheckTotals;
+	/** Per benchmark name: its runs' totals and its longest game-thread pump in seconds. */
+	std::map<std::string, FTotals> Totals;
+	std::map<std::string, double> LongestStall;
 
 	/** Fills the file with pseudo-random bytes (xorshift), so that nothing compresses or repeats. */
 	bool WriteFile(const std::filesystem::path& Path, long long Size, uint64_t Seed)
@@ -82,26 +87,42 @@ namespace
 		return static_cast<bool>(Out);
 	}
 
-	/** Runs md5sum over the chunk's files (in the chunk folder); its output, or nothing when it failed. */
+	/** Runs md5sum over the chunk's files (in the chunk folder), started directly; its output, or nothing when it failed. */
 	std::string RunMd5sum(const FStatusWorld& InWorld)
 	{
-		std::string Command = "cd '" + InWorld.ChunkDir.string() + "' && md5sum";
+		std::vector<std::string> Words{"md5sum"};
 		for (const std::string& Path : InWorld.RelativePaths)
 		{
-			Command += " '" + Path + "'";
+			Words.push_back((InWorld.ChunkDir / Path).string());
 		}
-		std::string Output;
-		FILE* Pipe = popen(Command.c_str(), "r");
-		if (!Pipe)
+		std::vector<char*> Argv;
+		for (std::string& Word : Words)
+		{
+			Argv.push_back(Word.data());
+		}
+		Argv.push_back(nullptr);
+		int Pipe[2];
+		if (pipe(Pipe) != 0)
 		{
 			return {};
 		}
-		char Buffer[4096];
-		for (size_t Read = 0; (Read = fread(Buffer, 1, sizeof(Buffer), Pipe)) > 0;)
+		posix_spawn_file_actions_t Actions;
+		posix_spawn_file_actions_init(&Actions);
+		posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
+		posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
+		pid_t Child = 0;
+		const bool bStarted = posix_spawnp(&Child, "md5sum", &Actions, nullptr, Argv.data(), environ) == 0;
+		posix_spawn_file_actions_destroy(&Actions);
+		close(Pipe[1]);
+		std::string Output;
+		char Buffer[65536];
+		for (ssize_t Read = 0; bStarted && (Read = read(Pipe[0], Buffer, sizeof(Buffer))) > 0;)
 		{
-			Output.append(Buffer, Read);
+			Output.append(Buffer, static_cast<size_t>(Read));
 		}
-		return pclose(Pipe) == 0 ? Output : std::string();
+		close(Pipe[0]);
+		int Status = -1;
+		return bStarted && waitpid(Child, &Status, 0) == Child && WIFEXITED(Status) && WEXITSTATUS(Status) == 0 ? Output : std::string();
 	}
 
 	std::unique_ptr<FStatusWorld> BuildWorld()
@@ -169,8 +190,25 @@ namespace
 		State.SetBytesProcessed(State.iterations() * World->TotalBytes);
 	}
 
-	/** What one status check answered. */
-	struct FCheckOutcome
+	/**
+	 * Pumps the game thread until Done or five minutes have passed, keeping the longest single pump of Name: the
+	 * longest the editor would have been held.
+	 */
+	void PumpUntil(const std::string& Name, const std::function<bool()>& Done)
+	{
+		double& Longest = LongestStall[Name];
+		const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+		while (!Done() && std::chrono::steady_clock::now() < Deadline)
+		{
+			const auto Before = std::chrono::steady_clock::now();
+			FStandInEngineLoop::PumpGameThread();
+			Longest = std::max(Longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - Before).count());
+			std::this_thread::sleep_for(std::chrono::microseconds(200));
+		}
+	}
+
+	/** What one check or sync answered. */
+	struct FOutcome
 	{
 		bool bDone = false;
 		bool bUpToDate = false;
@@ -188,22 +226,46 @@ namespace
 		for (auto _ : State)
 		{
 			// Shared with the callback: a check that answers after the wait has given up must not write into this frame.
-			const std::shared_ptr<FCheckOutcome> Outcome = std::make_shared<FCheckOutcome>();
+			const std::shared_ptr<FOutcome> Outcome = std::make_shared<FOutcome>();
 			FVandelUploader::CheckChunkUpToDate(TEXT("61"), ServerUrl, FString(), [Outcome](bool, bool bInUpToDate, const TArray<FString>&, const TArray<FString>&, const FString& InSummary)
 			{
 				Outcome->bDone = true;
 				Outcome->bUpToDate = bInUpToDate;
 				Outcome->Summary = InSummary;
 			});
-			const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-			while (!Outcome->bDone && std::chrono::steady_clock::now() < Deadline)
-			{
-				FStandInEngineLoop::PumpGameThread();
-				std::this_thread::sleep_for(std::chrono::microseconds(200));
-			}
+			PumpUntil("BM_ChunkStatusCheck", [&Outcome]() { return Outcome->bDone; });
 			if (!Outcome->bUpToDate)
 			{
 				State.SkipWithError(Outcome->bDone ? TCHAR_TO_UTF8(*(TEXT("the check did not find the chunk up to date: ") + Outcome->Summary)) : "the check did not answer");
+				return;
+			}
+		}
+		State.SetBytesProcessed(State.iterations() * World->TotalBytes);
+	}
+
+	/** A download sync of the chunk, which is up to date: the list, the hash of every file, and the end. */
+	void BM_DownloadSync(benchmark::State& State)
+	{
+		if (!World->Error.empty())
+		{
+			State.SkipWithError(World->Error.c_str());
+			return;
+		}
+		const FString ServerUrl(UTF8_TO_TCHAR(World->Server.GetBaseUrl().c_str()));
+		for (auto _ : State)
+		{
+			const std::shared_ptr<FOutcome> Outcome = std::make_shared<FOutcome>();
+			FVandelUploader::DownloadChunkUAssets(TEXT("61"), ServerUrl, FString(), FOnVandelTransferDone::CreateLambda([Outcome](bool bOk, const FString&, const FString& Message)
+			{
+				Outcome->bDone = true;
+				Outcome->bUpToDate = bOk && Message.Contains(TEXT("本地已是最新"));
+				Outcome->Summary = Message;
+			}), FOnVandelTransferProgress(), nullptr);
+			PumpUntil("BM_DownloadSync", [&Outcome]() { return Outcome->bDone; });
+			if (!Outcome->bUpToDate)
+			{
+				State.SkipWithError(Outcome->bDone ? TCHAR_TO_UTF8(*(TEXT("the sync did not find the chunk up to date: ") + Outcome->Summary)) : "the sync did not end");
+				FVandelUploader::CancelAllTransfers();
 				return;
 			}
 		}
@@ -223,9 +285,9 @@ namespace
 				{
 					continue;
 				}
-				FTotals& Totals = Each.benchmark_name().starts_with("BM_Md5sum") ? Md5sumTotals : CheckTotals;
-				Totals.Seconds += Each.real_accumulated_time;
-				Totals.Iterations += Each.iterations;
+				FTotals& Run = Totals[Each.run_name.function_name];
+				Run.Seconds += Each.real_accumulated_time;
+				Run.Iterations += Each.iterations;
 			}
 		}
 	};
@@ -256,6 +318,7 @@ namespace
 
 BENCHMARK(BM_Md5sum)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ChunkStatusCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DownloadSync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int ArgumentCount, char** Arguments)
 {
@@ -269,12 +332,15 @@ int main(int ArgumentCount, char** Arguments)
 	std::printf("Chunk of %d files, %lld bytes in all\n", FileCount, World->TotalBytes);
 	FRatioReporter Reporter;
 	benchmark::RunSpecifiedBenchmarks(&Reporter);
-	const double Md5sumSeconds = Md5sumTotals.GetMean();
-	const double CheckSeconds = CheckTotals.GetMean();
-	if (Md5sumSeconds > 0.0 && CheckSeconds > 0.0)
+	const double Md5sumSeconds = Totals["BM_Md5sum"].GetMean();
+	const double MiB = static_cast<double>(World->TotalBytes) / (1024.0 * 1024.0);
+	for (const char* Name : {"BM_ChunkStatusCheck", "BM_DownloadSync"})
 	{
-		const double MiB = static_cast<double>(World->TotalBytes) / (1024.0 * 1024.0);
-		std::printf("Status check hashing: %.0f MiB/s; md5sum: %.0f MiB/s; ratio %.2f (target at least 0.80)\n", MiB / CheckSeconds, MiB / Md5sumSeconds, Md5sumSeconds / CheckSeconds);
+		const double Seconds = Totals[Name].GetMean();
+		if (Md5sumSeconds > 0.0 && Seconds > 0.0)
+		{
+			std::printf("%s hashing: %.0f MiB/s; md5sum: %.0f MiB/s; ratio %.2f (target at least 0.90); longest game-thread stall %.1f ms (target under 20)\n", Name, MiB / Seconds, MiB / Md5sumSeconds, Md5sumSeconds / Seconds, LongestStall[Name] * 1000.0);
+		}
 	}
 	World.reset();
 	benchmark::Shutdown();

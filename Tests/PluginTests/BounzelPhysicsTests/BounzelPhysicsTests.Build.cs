@@ -5,6 +5,6 @@ public class BounzelPhysicsTests : ModuleRules
 {
 	public BounzelPhysicsTests(ReadOnlyTargetRules Target) : base(Target)
 	{
-		PrivateDependencyModuleNames.AddRange(new string[] { "BounzelPhysics", "Core", "CoreUObject", "Engine", "AnimGraphRuntime", "DeveloperSettings", "GameplayTags", "CoreTesting", "EngineTesting" });
+		PrivateDependencyModuleNames.AddRange(new string[] { "BounzelPhysics", "Core", "CoreUObject", "Engine", "AnimGraphRuntime", "DeveloperSettings", "GameplayTags", "CoreTesting", "CoreUObjectTesting", "EngineTesting" });
 	}
 }

@@ -8,5 +8,10 @@ public class BounzelPhysics : ModuleRules
 
 		PublicDependencyModuleNames.AddRange(new string[] { "Core", "CoreUObject", "Engine", "AnimGraphRuntime", "DeveloperSettings", "GameplayTags" });
 		PrivateDependencyModuleNames.AddRange(new string[] { });
+		if (Target.bBuildEditor)
+		{
+			// Editor transactions make the data assets' helper edits undoable.
+			PrivateDependencyModuleNames.Add("UnrealEd");
+		}
 	}
 }

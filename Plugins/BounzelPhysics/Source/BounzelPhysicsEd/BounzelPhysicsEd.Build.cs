@@ -6,7 +6,16 @@ public class BounzelPhysicsEd : ModuleRules
 	{
 		PCHUsage = ModuleRules.PCHUsageMode.UseExplicitOrSharedPCHs;
 
-		PublicDependencyModuleNames.AddRange(new string[] { "Core" });
-		PrivateDependencyModuleNames.AddRange(new string[] { "BounzelPhysics" });
+		PublicDependencyModuleNames.AddRange(new string[] { "Core", "CoreUObject", "Engine", "AnimGraph", "AnimGraphRuntime", "BounzelPhysics" });
+		PrivateDependencyModuleNames.AddRange(new string[]
+		{
+			"AssetRegistry",
+			"AssetTools",
+			"GameplayTags",
+			"PropertyEditor",
+			"Slate",
+			"SlateCore",
+			"UnrealEd",
+		});
 	}
 }

@@ -3,12 +3,10 @@
 
 #include "CoreMinimal.h"
 #include "AnimNode_BounzelPhysics.h"
+#include "Tests/BounzelPhysicsLogCapture.h"
 #include "Engine/EngineTypes.h"
-#include "HAL/CriticalSection.h"
-#include "Misc/ScopeLock.h"
 #include "HAL/IConsoleManager.h"
 #include "HAL/StandInClock.h"
-#include "Misc/OutputDevice.h"
 #include "Testing/AnimNodeTestRunner.h"
 
 #if WITH_DEV_AUTOMATION_TESTS
@@ -73,22 +71,6 @@ public:
 private:
 	bool bPrevious;
 	int32 PreviousMax;
-};
-
-// Records the lines of one log category while it lives.
-class FBounzelLogCapture : public FOutputDevice
-{
-public:
-	explicit FBounzelLogCapture(FName InCategory);
-	virtual ~FBounzelLogCapture() override;
-	virtual void Serialize(const TCHAR* Message, ELogVerbosity::Type Verbosity, const FName& Category) override;
-
-	int32 CountContaining(const FString& Text) const;
-
-private:
-	FName Category;
-	mutable FCriticalSection Lock;
-	TArray<FString> Lines;
 };
 
 #endif

@@ -1,4 +1,4 @@
-#include "Tests/MerrowTestScene.h"
+#include "MerrowTestScene.h"
 
 #if WITH_DEV_AUTOMATION_TESTS
 

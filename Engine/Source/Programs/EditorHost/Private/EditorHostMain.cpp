@@ -23,8 +23,9 @@ namespace
 
 	constexpr double BackgroundTasksTimeoutSeconds = 60.0;
 
-	const TCHAR* const Usage = TEXT("Usage: EditorHost [-project=DIR] [-list-modules] [-list-tests[=FILTER]] [-run-tests=FILTER]\n")
-		TEXT("FILTER: test-name prefixes separated by \"+\", e.g. Vandel+BounzelPhysics.Simulation");
+	const TCHAR* const Usage = TEXT("Usage: EditorHost [-project=DIR] [-list-modules] [-list-tests[=FILTER]] [-run-tests=FILTER] [-log-all]\n")
+		TEXT("FILTER: test-name prefixes separated by \"+\", e.g. Vandel+BounzelPhysics.Simulation\n")
+		TEXT("-log-all: every test's log as it comes; by default only a failing test's output is shown, below its result");
 
 	int Run(const FHostCommandLine& CommandLine)
 	{
@@ -52,7 +53,7 @@ namespace
 		{
 			ListAutomationTests(CommandLine.ListFilters);
 		}
-		if (CommandLine.bRunTests && !RunAutomationTests(CommandLine.RunFilters))
+		if (CommandLine.bRunTests && !RunAutomationTests(CommandLine.RunFilters, CommandLine.bLogAll))
 		{
 			return TestsFailed;
 		}

@@ -1,6 +1,7 @@
 #include "HostAutomation.h"
 #include "HostEngineLoop.h"
 #include "HostOutput.h"
+#include "HostOutputCapture.h"
 #include "Misc/AutomationTest.h"
 #include "Misc/StandInEngineLoop.h"
 
@@ -57,8 +58,26 @@ namespace
 		}
 	}
 
-	bool RunOneTest(const FAutomationTestInfo& Test)
+	void PrintOutput(const TArray<FString>& Output)
 	{
+		if (Output.IsEmpty())
+		{
+			return;
+		}
+		PrintLine(TEXT("    Output:"));
+		for (const FString& Line : Output)
+		{
+			PrintLine(TEXT("      ") + Line);
+		}
+	}
+
+	bool RunOneTest(const FAutomationTestInfo& Test, bool bShowAllOutput)
+	{
+		TOptional<FHostOutputCapture> Capture;
+		if (!bShowAllOutput)
+		{
+			Capture.Emplace();
+		}
 		FAutomationTestFramework& Framework = FAutomationTestFramework::Get();
 		const FString Command = Test.GetTestParameter().IsEmpty() ? Test.GetTestName() : Test.GetTestName() + TEXT(" ") + Test.GetTestParameter();
 		Framework.StartTestByName(Command, 0, Test.GetFullTestPath());
@@ -68,10 +87,12 @@ namespace
 		const bool bPassed = Framework.StopTest(ExecutionInfo);
 		// One frame between tests delivers what the test left for the game thread before the next one starts.
 		FStandInEngineLoop::Tick(HostFrameSeconds);
+		const TArray<FString> Output = Capture.IsSet() ? Capture->Finish() : TArray<FString>();
 		PrintLine(FString::Printf(TEXT("[%s] %s"), bPassed ? TEXT("PASS") : TEXT("FAIL"), *Test.GetFullTestPath()));
 		if (!bPassed)
 		{
 			PrintProblems(ExecutionInfo);
+			PrintOutput(Output);
 		}
 		return bPassed;
 	}
@@ -86,7 +107,7 @@ void ListAutomationTests(const TArray<FString>& Prefixes)
 	}
 }
 
-bool RunAutomationTests(const TArray<FString>& Prefixes)
+bool RunAutomationTests(const TArray<FString>& Prefixes, bool bShowAllOutput)
 {
 	TArray<FString> Unmatched;
 	const TArray<FAutomationTestInfo> Tests = SelectTests(Prefixes, Unmatched);
@@ -94,7 +115,7 @@ bool RunAutomationTests(const TArray<FString>& Prefixes)
 	int32 Failed = 0;
 	for (const FAutomationTestInfo& Test : Tests)
 	{
-		++(RunOneTest(Test) ? Passed : Failed);
+		++(RunOneTest(Test, bShowAllOutput) ? Passed : Failed);
 	}
 	for (const FString& Prefix : Unmatched)
 	{

@@ -53,6 +53,10 @@ bool FHostCommandLine::Parse(int ArgC, const char* const* ArgV, const FString& D
 		{
 			Out.bRunTests = true;
 		}
+		else if (MatchOption(Argument, TEXT("log-all"), bHasValue, Value) && !bHasValue)
+		{
+			Out.bLogAll = true;
+		}
 		else
 		{
 			OutError = FString::Printf(TEXT("Unknown or incomplete argument: %s"), *Argument);

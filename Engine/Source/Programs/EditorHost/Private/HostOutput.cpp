@@ -1,23 +1,39 @@
 #include "HostOutput.h"
 
 #include <cstdio>
+#include <string>
+#include <unistd.h>
 
 namespace
 {
-	void WriteLine(std::FILE* Stream, const FString& Line)
+	// Copies of the outputs the host was started with, taken before anything can redirect them.
+	const int ReportOut = dup(STDOUT_FILENO);
+	const int ReportErr = dup(STDERR_FILENO);
+
+	void WriteLine(int Fd, const FString& Line)
 	{
-		std::fputs(TCHAR_TO_UTF8(*Line), Stream);
-		std::fputc('\n', Stream);
-		std::fflush(Stream);
+		// Whatever stdio still buffers was written before this line.
+		std::fflush(stdout);
+		std::fflush(stderr);
+		const std::string Text = std::string(TCHAR_TO_UTF8(*Line)) + "\n";
+		for (size_t Written = 0; Written < Text.size();)
+		{
+			const ssize_t Count = write(Fd, Text.data() + Written, Text.size() - Written);
+			if (Count <= 0)
+			{
+				return;
+			}
+			Written += static_cast<size_t>(Count);
+		}
 	}
 }
 
 void PrintLine(const FString& Line)
 {
-	WriteLine(stdout, Line);
+	WriteLine(ReportOut, Line);
 }
 
 void PrintErrorLine(const FString& Line)
 {
-	WriteLine(stderr, Line);
+	WriteLine(ReportErr, Line);
 }

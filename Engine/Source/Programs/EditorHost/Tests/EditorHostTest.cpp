@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <map>
 
 using namespace EditorHostTest;
@@ -220,6 +221,39 @@ TEST_F(EditorHostFixtureTest, FailsWhenAFilterMatchesNoTest)
 	EXPECT_THAT(Run.OutputLines(), ElementsAre("[PASS] HostFixture.Passes", "No test matches \"NoSuchTest\"", "1 passed, 0 failed"));
 }
 
+TEST_F(EditorHostFixtureTest, ShowsATestsOutputOnlyWhenItFailsAndEveryLineWhenAsked)
+{
+	Project.AddPlugin("FixturePlugin", {RuntimeFixture});
+	Project.Write();
+	const std::string Tests = "-run-tests=HostFixture.Warning+HostFixture.Output.Fails";
+
+	const FHostRun Run = RunHost({Project.ProjectArgument(), Tests});
+	EXPECT_EQ(Run.ExitCode, 1);
+	EXPECT_THAT(Run.OutputLines(), Contains("[PASS] HostFixture.Warning"));
+	EXPECT_THAT(Run.Output + Run.Errors, Not(HasSubstr("A warning does not fail a test"))) << "a passing test's log is not shown";
+	const std::map<std::string, std::vector<std::string>> Blocks = ResultBlocks(Run);
+	const auto Failed = Blocks.find("[FAIL] HostFixture.Output.Fails");
+	ASSERT_NE(Failed, Blocks.end()) << Run.Output;
+	EXPECT_THAT(Failed->second, AllOf(Contains(HasSubstr("LogTemp: Display: A line of the failing test's log")), Contains(HasSubstr("A line written to standard output"))));
+	EXPECT_EQ(Run.OutputLines().back(), "1 passed, 1 failed");
+
+	const FHostRun Verbose = RunHost({Project.ProjectArgument(), Tests, "-log-all"});
+	EXPECT_EQ(Verbose.ExitCode, 1);
+	EXPECT_THAT(Verbose.Errors, HasSubstr("LogTemp: Warning: A warning does not fail a test"));
+	EXPECT_THAT(Verbose.Output, HasSubstr("A line written to standard output"));
+	EXPECT_EQ(Verbose.OutputLines().back(), "1 passed, 1 failed");
+}
+
+TEST_F(EditorHostFixtureTest, ACrashInATestStillShowsWhatTheTestWrote)
+{
+	Project.AddPlugin("FixturePlugin", {RuntimeFixture});
+	Project.Write();
+
+	const FHostRun Run = RunHost({Project.ProjectArgument(), "-run-tests=HostFixture.Output.Crashes"});
+	EXPECT_EQ(Run.ExitCode, 128 + SIGABRT);
+	EXPECT_THAT(Run.Errors, AllOf(HasSubstr("Logged before the crash"), HasSubstr("deliberate crash")));
+}
+
 TEST(EditorHostTest, RefusesBadCommandLinesAndMissingProjects)
 {
 	TestSupport::FScopedTempDir EmptyDir("EditorHostTest");
@@ -229,6 +263,7 @@ TEST(EditorHostTest, RefusesBadCommandLinesAndMissingProjects)
 		{"-run-tests="},
 		{"-run-tests=Vandel++Merrow"},
 		{"-list-modules=Vandel"},
+		{"-log-all=yes"},
 		{"-project=" + EmptyDir.GetPath().string(), "-list-modules"},
 		{"-project=" + (EmptyDir.GetPath() / "Missing.uproject").string(), "-list-modules"},
 	};

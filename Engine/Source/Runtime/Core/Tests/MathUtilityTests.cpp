@@ -16,6 +16,20 @@ namespace
 		EXPECT_EQ(FMath::FloorToInt((1.0f / 60.0f) * 60.0f), 1);
 	}
 
+	TEST(MathInterval, AFloatIntervalIsEmptyUntilGivenBoundsAndMeasuresThem)
+	{
+		EXPECT_FALSE(FFloatInterval().IsValid());
+		EXPECT_FALSE(FFloatInterval().Contains(0.0f));
+		const FFloatInterval Interval(1.0f, 3.0f);
+		EXPECT_TRUE(Interval.IsValid());
+		EXPECT_EQ(Interval.Size(), 2.0f);
+		EXPECT_TRUE(Interval.Contains(1.0f));
+		EXPECT_TRUE(Interval.Contains(3.0f));
+		EXPECT_FALSE(Interval.Contains(3.5f));
+		EXPECT_EQ(Interval.Interpolate(0.25f), 1.5f);
+		EXPECT_TRUE(FFloatInterval(1.0f, 1.0f).IsValid());
+	}
+
 	TEST(MathUtility, RoundingFunctionsFollowTheEngine)
 	{
 		struct FCase

@@ -194,12 +194,27 @@ public:
 	int32 TransientValue = 7;
 	UPROPERTY()
 	int32 Removed_DEPRECATED = 0;
+#if WITH_EDITORONLY_DATA
+	UPROPERTY()
+	int32 EditorOnlyValue = 0;
+#endif
 
 	UTestAllKindsObject()
 	{
 		bFirstBit = 1;
 		bSecondBit = 0;
 	}
+};
+
+// The layout of UTestAllKindsObject before its "Removed" value was deprecated.
+UCLASS()
+class UTestOldLayoutObject : public UObject
+{
+	GENERATED_BODY()
+
+public:
+	UPROPERTY()
+	int32 Removed = 0;
 };
 
 // Declares a custom version in its data, as assets whose layout changes over time do.

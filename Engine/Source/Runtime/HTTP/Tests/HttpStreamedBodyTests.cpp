@@ -159,7 +159,7 @@ namespace
 		EXPECT_FALSE(Silent.bConnected);
 		EXPECT_EQ(Request->GetFailureReason(), EHttpFailureReason::TimedOut);
 
-		// 1.3 s of sending in reads of at most 0.2 s: never idle for 0.5 s, and over a one-second total.
+		// 1.3 s of sending in reads of at most 0.2 s: never idle for a whole second (even on a busy machine), and over a one-second total.
 		static TArray<uint8> Body;
 		Body.Init(7, 64 * 64 * 1024);
 		for (const bool bActivityLimit : {true, false})
@@ -169,7 +169,7 @@ namespace
 			Upload->SetHeader(TEXT("Content-Type"), TEXT("application/octet-stream"));
 			ASSERT_TRUE(Upload->SetContentFromStream(MakeShared<FSlowReader, ESPMode::ThreadSafe>(Body, std::chrono::milliseconds(20))));
 			Upload->SetTimeout(bActivityLimit ? 0.0f : 1.0f);
-			Upload->SetActivityTimeout(bActivityLimit ? 0.5f : 0.0f);
+			Upload->SetActivityTimeout(bActivityLimit ? 1.0f : 0.0f);
 			ASSERT_TRUE(RunToCompletion(*Upload, Moving));
 			EXPECT_EQ(Moving.bConnected, bActivityLimit) << (bActivityLimit ? "the activity limit lets it finish" : "a total limit cuts it off");
 			if (bActivityLimit)

@@ -41,6 +41,7 @@ TEST_F(FClickTest, ReachesOnlyAButtonThatIsEnabledAndVisibleWithItsAncestors)
 		SCOPED_TRACE(Case.Name);
 		int32 Clicks = 0;
 		TSharedPtr<SButton> Button;
+		// clang-format off
 		const TSharedRef<SWindow> Window = OpenWindow(
 			SNew(SBox).IsEnabled(Case.bParentEnabled).Visibility(Case.ParentVisibility)
 			[
@@ -50,6 +51,7 @@ TEST_F(FClickTest, ReachesOnlyAButtonThatIsEnabledAndVisibleWithItsAncestors)
 				.Visibility(Case.ButtonVisibility)
 				.OnClicked_Lambda([&Clicks]() { ++Clicks; return FReply::Handled(); })
 			]);
+		// clang-format on
 
 		EXPECT_EQ(Driver.Click(Button.ToSharedRef()), Case.bExpectClick) << ToUtf8(Driver.DumpWindow(Window));
 		EXPECT_EQ(Clicks, Case.bExpectClick ? 1 : 0);
@@ -62,11 +64,13 @@ TEST_F(FClickTest, FollowsABoundEnabledStateAsItChanges)
 {
 	bool bCanSend = false;
 	int32 Clicks = 0;
+	// clang-format off
 	const TSharedRef<SWindow> Window = OpenWindow(
 		SNew(SBorder).IsEnabled_Lambda([&bCanSend]() { return bCanSend; })
 		[
 			SNew(SButton).Text(FText::FromString(TEXT("Send"))).OnClicked_Lambda([&Clicks]() { ++Clicks; return FReply::Handled(); })
 		]);
+	// clang-format on
 
 	EXPECT_FALSE(Driver.ClickButton(Window, TEXT("Send")));
 	bCanSend = true;
@@ -107,10 +111,12 @@ TEST_F(FClickTest, AModalWindowTakesAllInput)
 		bClickedInside = Driver.ClickButton(Modal, TEXT("Close"));
 	});
 	TSharedPtr<SWindow> Dialog;
+	// clang-format off
 	SAssignNew(Dialog, SWindow).Title(FText::FromString(TEXT("Dialog")))
 	[
 		SNew(SButton).Text(FText::FromString(TEXT("Close"))).OnClicked_Lambda([&Dialog]() { Dialog->RequestDestroyWindow(); return FReply::Handled(); })
 	];
+	// clang-format on
 	FSlateApplication::Get().AddModalWindow(Dialog.ToSharedRef(), Main);
 
 	EXPECT_FALSE(bClickedBehind);
@@ -127,6 +133,7 @@ TEST_F(FClickTest, CheckBoxTogglesItsOwnStateOrReportsToItsBinding)
 	TArray<ECheckBoxState> Reported;
 	TSharedPtr<SCheckBox> Free;
 	TSharedPtr<SCheckBox> Bound;
+	// clang-format off
 	const TSharedRef<SWindow> Window = OpenWindow(
 		SNew(SVerticalBox)
 		+ SVerticalBox::Slot()[SAssignNew(Free, SCheckBox).IsChecked(ECheckBoxState::Checked)]
@@ -136,6 +143,7 @@ TEST_F(FClickTest, CheckBoxTogglesItsOwnStateOrReportsToItsBinding)
 			.IsChecked_Lambda([&Owned]() { return Owned; })
 			.OnCheckStateChanged_Lambda([&Reported](ECheckBoxState NewState) { Reported.Add(NewState); })
 		]);
+	// clang-format on
 
 	EXPECT_TRUE(Driver.Click(Free.ToSharedRef()));
 	EXPECT_EQ(Free->GetCheckedState(), ECheckBoxState::Unchecked);

@@ -15,11 +15,13 @@ class FDriverTest : public FSlateTest
 
 TEST_F(FDriverTest, FindsWidgetsByTypeTextToolTipAndTag)
 {
+	// clang-format off
 	const TSharedRef<SWindow> Window = OpenWindow(
 		SNew(SVerticalBox)
 		+ SVerticalBox::Slot()[SNew(STextBlock).Text(FText::FromString(TEXT("Status"))).Tag(FName(TEXT("status")))]
 		+ SVerticalBox::Slot()[SNew(SButton).Text(FText::FromString(TEXT("Upload"))).ToolTipText(FText::FromString(TEXT("Upload the pak")))]
 		+ SVerticalBox::Slot()[SNew(SButton)[SNew(SImage)]]);
+	// clang-format on
 
 	EXPECT_EQ(Driver.FindAllOfType<SButton>(Window).Num(), 2);
 	EXPECT_EQ(Driver.FindWithText<SButton>(Window, TEXT("Upload")), Driver.FindWithToolTip<SButton>(Window, TEXT("Upload the pak")));
@@ -37,6 +39,7 @@ TEST_F(FDriverTest, TypingReportsTheChangeAndTheCommit)
 	FText Saved = FText::FromString(TEXT("saved"));
 	TSharedPtr<SEditableTextBox> Line;
 	TSharedPtr<SMultiLineEditableTextBox> Notes;
+	// clang-format off
 	const TSharedRef<SWindow> Window = OpenWindow(
 		SNew(SVerticalBox)
 		+ SVerticalBox::Slot()
@@ -47,6 +50,7 @@ TEST_F(FDriverTest, TypingReportsTheChangeAndTheCommit)
 			.OnTextCommitted_Lambda([&Commits](const FText&, ETextCommit::Type Method) { Commits.Add(Method); })
 		]
 		+ SVerticalBox::Slot()[SAssignNew(Notes, SMultiLineEditableTextBox).IsReadOnly(true)]);
+	// clang-format on
 
 	EXPECT_TRUE(Driver.ReadText(Line.ToSharedRef()).Equals(TEXT("saved")));
 	EXPECT_TRUE(Driver.Type(Line.ToSharedRef(), TEXT("typed")));
@@ -66,6 +70,7 @@ TEST_F(FDriverTest, PicksComboItemsByIndexOrShownText)
 	TArray<FString> Chosen;
 	TArray<ESelectInfo::Type> How;
 	TSharedPtr<SComboBox<TSharedPtr<FString>>> Combo;
+	// clang-format off
 	const TSharedRef<SWindow> Window = OpenWindow(
 		SAssignNew(Combo, SComboBox<TSharedPtr<FString>>)
 		.OptionsSource(&Options)
@@ -78,6 +83,7 @@ TEST_F(FDriverTest, PicksComboItemsByIndexOrShownText)
 		[
 			SNew(STextBlock).Text_Lambda([&Combo]() { return FText::FromString(Combo->GetSelectedItem().IsValid() ? *Combo->GetSelectedItem() : FString(TEXT("pick one"))); })
 		]);
+	// clang-format on
 
 	EXPECT_EQ(Driver.ListItems(Combo.ToSharedRef()), (TArray<FString>{TEXT("scope public"), TEXT("scope chunk/3004")}));
 	EXPECT_TRUE(Driver.ReadText(Combo.ToSharedRef()).Equals(TEXT("pick one")));
@@ -99,6 +105,7 @@ TEST_F(FDriverTest, ReadsColoursAndProgressAsTheyAreNow)
 	float Progress = 0.25f;
 	TSharedPtr<STextBlock> Status;
 	TSharedPtr<SProgressBar> Bar;
+	// clang-format off
 	const TSharedRef<SWindow> Window = OpenWindow(
 		SNew(SVerticalBox)
 		+ SVerticalBox::Slot()
@@ -107,6 +114,7 @@ TEST_F(FDriverTest, ReadsColoursAndProgressAsTheyAreNow)
 		]
 		+ SVerticalBox::Slot()[SAssignNew(Bar, SProgressBar).Percent_Lambda([&Progress]() { return Progress; })]
 		+ SVerticalBox::Slot()[SNew(SBorder).BorderBackgroundColor(FLinearColor(0.1f, 0.2f, 0.3f, 1.0f))]);
+	// clang-format on
 
 	EXPECT_EQ(Driver.ReadColor(Status.ToSharedRef()).GetSpecifiedColor(), FLinearColor(0.3f, 1.0f, 0.3f));
 	bFailed = true;
@@ -119,12 +127,14 @@ TEST_F(FDriverTest, ReadsColoursAndProgressAsTheyAreNow)
 
 TEST_F(FDriverTest, DumpsAWindowAsIndentedLinesWithoutPasswords)
 {
+	// clang-format off
 	const TSharedRef<SWindow> Window = OpenWindow(
 		SNew(SVerticalBox)
 		+ SVerticalBox::Slot()[SNew(STextBlock).Text(FText::FromString(TEXT("Log in")))]
 		+ SVerticalBox::Slot()[SNew(SEditableTextBox).IsPassword(true).Text(FText::FromString(TEXT("hunter2")))]
 		+ SVerticalBox::Slot()[SNew(SButton).Text(FText::FromString(TEXT("Go"))).IsEnabled(false).ToolTipText(FText::FromString(TEXT("Sign in")))],
 		TEXT("Login"));
+	// clang-format on
 
 	const FString Dump = Driver.DumpWindow(Window);
 	TArray<FString> Lines;

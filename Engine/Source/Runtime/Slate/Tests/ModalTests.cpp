@@ -11,6 +11,7 @@ namespace
 		TSharedRef<SWindow> Dialog = SNew(SWindow).Title(FText::FromString(TEXT("Paths"))).SizingRule(ESizingRule::FixedSize);
 		const TSharedRef<SEditableTextBox> PathBox = SNew(SEditableTextBox).HintText(FText::FromString(TEXT("Client path")));
 		const TWeakPtr<SWindow> WeakDialog = Dialog;
+		// clang-format off
 		Dialog->SetContent(
 			SNew(SVerticalBox)
 			+ SVerticalBox::Slot()[PathBox]
@@ -31,6 +32,7 @@ namespace
 					return FReply::Handled();
 				})
 			]);
+		// clang-format on
 		return Dialog;
 	}
 }

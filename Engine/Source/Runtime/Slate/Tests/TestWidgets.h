@@ -24,6 +24,7 @@ public:
 	void Construct(const FArguments& InArgs)
 	{
 		Request = InArgs._Request;
+		// clang-format off
 		ChildSlot
 		[
 			SNew(SVerticalBox)
@@ -36,6 +37,7 @@ public:
 				SNew(SButton).Text(FText::FromString(TEXT("Send"))).OnClicked(this, &SRequestPanel::OnSendClicked)
 			]
 		];
+		// clang-format on
 	}
 
 	FReply OnSendClicked()

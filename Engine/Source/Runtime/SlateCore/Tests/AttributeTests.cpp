@@ -119,6 +119,7 @@ TEST(Attribute, DisabledOrCollapsedAncestorsCountForEveryDescendant)
 	EVisibility RowVisibility = EVisibility::Visible;
 	TSharedPtr<SImage> Leaf;
 	TSharedPtr<SHorizontalBox> Row;
+	// clang-format off
 	const TSharedRef<SVerticalBox> Root = SNew(SVerticalBox).IsEnabled_Lambda([&bEnabled]() { return bEnabled; })
 		+ SVerticalBox::Slot().AutoHeight()
 		[
@@ -128,6 +129,7 @@ TEST(Attribute, DisabledOrCollapsedAncestorsCountForEveryDescendant)
 				SAssignNew(Leaf, SImage)
 			]
 		];
+	// clang-format on
 
 	EXPECT_TRUE(Leaf->IsEnabledInHierarchy());
 	EXPECT_TRUE(Leaf->IsVisibleInHierarchy());

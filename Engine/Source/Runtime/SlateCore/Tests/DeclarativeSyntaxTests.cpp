@@ -42,6 +42,7 @@ namespace
 TEST(DeclarativeSyntax, BuildsSlotsWithTheirLayoutAndLinksParents)
 {
 	TSharedPtr<SImage> First;
+	// clang-format off
 	const TSharedRef<SVerticalBox> Box = SNew(SVerticalBox)
 		+ SVerticalBox::Slot().AutoHeight().Padding(1.0f, 2.0f).HAlign(HAlign_Center)
 		[
@@ -51,6 +52,7 @@ TEST(DeclarativeSyntax, BuildsSlotsWithTheirLayoutAndLinksParents)
 		[
 			SNew(SImage)
 		];
+	// clang-format on
 
 	ASSERT_EQ(Box->NumSlots(), 2);
 	EXPECT_EQ(Box->GetSlot(0).GetSizeRule(), FSizeParam::SizeRule_Auto);
@@ -83,6 +85,7 @@ TEST(DeclarativeSyntax, RuntimeSlotsAndRemovalKeepParentLinksRight)
 TEST(DeclarativeSyntax, CustomWidgetTakesArgumentsEventsContentAndRequiredArguments)
 {
 	TSharedPtr<SLabelled> Labelled;
+	// clang-format off
 	const TSharedRef<SWidget> Made = SAssignNew(Labelled, SLabelled, 12)
 		.Label(TEXT("named"))
 		.ToolTipText(FText::FromString(TEXT("tip")))
@@ -91,6 +94,7 @@ TEST(DeclarativeSyntax, CustomWidgetTakesArgumentsEventsContentAndRequiredArgume
 		[
 			SNew(SImage)
 		];
+	// clang-format on
 
 	EXPECT_EQ(Made, StaticCastSharedRef<SWidget>(Labelled.ToSharedRef()));
 	EXPECT_TRUE(Labelled->Label.Equals(TEXT("named")));

@@ -1,4 +1,5 @@
 #include "Testing/AnimNodeTestRunner.h"
+#include "Testing/StandInSkeletalMeshComponent.h"
 
 #include "Animation/AnimInstance.h"
 #include "Animation/AnimInstanceProxy.h"
@@ -191,7 +192,7 @@ void FAnimNodeTestRunner::UpdateAndEvaluate(FEntry& Entry, float DeltaSeconds)
 
 void FAnimNodeTestRunner::FinishOnGameThread(FEntry& Entry)
 {
-	Entry.Component->ApplyEvaluatedPose(Entry.Output->Pose.GetPose());
+	FStandInSkeletalMeshComponent::ApplyEvaluatedPose(*Entry.Component, Entry.Output->Pose.GetPose());
 	Entry.AnimInstance->GetProxyOnGameThread<FAnimInstanceProxy>().FlushQueuedDebugDrawItems(Entry.Component->GetOwner(), World);
 }
 

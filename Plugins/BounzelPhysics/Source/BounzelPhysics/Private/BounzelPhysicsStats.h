@@ -16,6 +16,10 @@ DECLARE_CYCLE_STAT_EXTERN(TEXT("BounzelPhysics_ConvertSimulationSpaceRotation"),
 DECLARE_CYCLE_STAT_EXTERN(TEXT("BounzelPhysics_ConvertSimulationSpaceTransform"), STAT_BounzelPhysics_ConvertSimulationSpaceTransform, STATGROUP_Anim, );
 DECLARE_CYCLE_STAT_EXTERN(TEXT("BounzelPhysics_ConvertSimulationSpaceVector"), STAT_BounzelPhysics_ConvertSimulationSpaceVector, STATGROUP_Anim, );
 DECLARE_CYCLE_STAT_EXTERN(TEXT("BounzelPhysics_Eval"), STAT_BounzelPhysics_Eval, STATGROUP_Anim, );
+DECLARE_CYCLE_STAT_EXTERN(TEXT("BounzelPhysics_ExternalForce_Basic_Apply"), STAT_BounzelPhysics_ExternalForce_Basic_Apply, STATGROUP_Anim, );
+DECLARE_CYCLE_STAT_EXTERN(TEXT("BounzelPhysics_ExternalForce_Curve_Apply"), STAT_BounzelPhysics_ExternalForce_Curve_Apply, STATGROUP_Anim, );
+DECLARE_CYCLE_STAT_EXTERN(TEXT("BounzelPhysics_ExternalForce_Gravity_Apply"), STAT_BounzelPhysics_ExternalForce_Gravity_Apply, STATGROUP_Anim, );
+DECLARE_CYCLE_STAT_EXTERN(TEXT("BounzelPhysics_ExternalForce_Wind_Apply"), STAT_BounzelPhysics_ExternalForce_Wind_Apply, STATGROUP_Anim, );
 DECLARE_CYCLE_STAT_EXTERN(TEXT("BounzelPhysics_GetWindVelocity"), STAT_BounzelPhysics_GetWindVelocity, STATGROUP_Anim, );
 DECLARE_CYCLE_STAT_EXTERN(TEXT("BounzelPhysics_InitModifyBones"), STAT_BounzelPhysics_InitModifyBones, STATGROUP_Anim, );
 DECLARE_CYCLE_STAT_EXTERN(TEXT("BounzelPhysics_InitSyncBone"), STAT_BounzelPhysics_InitSyncBone, STATGROUP_Anim, );

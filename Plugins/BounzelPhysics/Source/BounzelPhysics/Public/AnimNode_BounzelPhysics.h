@@ -435,6 +435,7 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 
 	void RequestModifyBonesReinit() { bModifyBonesReinitRequested = true; }
 	void RequestSharedCollisionReinit() { bSharedCollisionReinitRequested = true; }
+	bool IsSharedCollisionReinitRequested() const { return bSharedCollisionReinitRequested; }
 	// Evaluated within the last 0.1 seconds.
 	bool IsRecentlyEvaluated() const;
 	FTransform GetBaseBoneSpace2ComponentSpace() const;
@@ -534,6 +535,8 @@ protected:
 	void ApplySimpleExternalForce(FBounzelPhysicsModifyBone& Bone) const;
 	void ApplyWorldMoveFollowNonBaseBone(FBounzelPhysicsModifyBone& Bone) const;
 	void ApplyStiffnessPull(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& ParentBone, float Exponent) const;
+	// The fraction of the way back to the pose a bone goes in one step of Exponent target frames.
+	float GetStiffnessPull(const FBounzelPhysicsModifyBone& Bone, float Exponent) const;
 	FVector GetWindVelocity(FComponentSpacePoseContext& Output, const FSceneInterface* Scene, const FBounzelPhysicsModifyBone& Bone) const;
 	// Angle and planar limits: each moves only Bone's Location, on the direction from its parent.
 	void AdjustByAngleLimit(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& Parent) const;
@@ -562,6 +565,11 @@ private:
 	void PlaceInterBoneDummies();
 	void PlaceBridgeDummies();
 	void PostApplyExternalForces(FComponentSpacePoseContext& Output);
+	// Custom external forces: Raise calls one event's native implementation on this node, or, for a Blueprint override,
+	// the event itself (bOverridden) on a copy that is taken back in place.
+	void RaiseCustomExternalForceEvent(const UBounzelPhysics_CustomExternalForce& CustomForce, FName EventName,
+		TFunctionRef<void(FAnimNode_BounzelPhysics& Target, bool bOverridden)> Raise);
+	void TakeChangesFromEventCopy(FAnimNode_BounzelPhysics&& Copy);
 	void RunBoneConstraintPasses(int32 Iterations);
 	void AdjustByCollision(FComponentSpacePoseContext& Output, const USkeletalMeshComponent* SkelComp);
 	void ApplyBridgeFeedback();
@@ -577,7 +585,25 @@ private:
 	FQuat ConvertSimulationSpaceRotationCached(const FSimulationSpaceCache& FromCache, const FSimulationSpaceCache& ToCache, const FQuat& In) const;
 	FTransform ConvertSimulationSpaceTransformCached(const FSimulationSpaceCache& FromCache, const FSimulationSpaceCache& ToCache, const FTransform& In) const;
 
+	// The bones' settings were derived for this chain from the node's present settings and curves.
+	bool AreBoneSettingsCurrent() const;
+
 	bool bPhysicsSettingsInitialized = false;
+	// What the bones' settings were last derived from.
+	bool bBoneSettingsDerived = false;
+	FBounzelPhysicsSettings DerivedFromSettings;
+	static constexpr int32 NumSettingsCurves = 6;
+	FRichCurve DerivedFromCurves[NumSettingsCurves];
+
+	// Per record of the chain: the stiffness pull and the stiffness and exponent it was taken for.
+	struct FStiffnessPull
+	{
+		float Stiffness = 0.0f;
+		float Exponent = 0.0f;
+		float Pull = 0.0f;
+		bool bTaken = false;
+	};
+	mutable TArray<FStiffnessPull> StiffnessPulls;
 	FTransform PrevComponentTransform = FTransform::Identity;
 	FVector SkelCompMoveVector = FVector::ZeroVector;
 	FQuat SkelCompMoveRotation = FQuat::Identity;

@@ -5,6 +5,7 @@
 #include "VandelTransferTypes.h"
 
 class IHttpRequest;
+struct FVandelQueueJob;
 
 /** The one transfer job (pak upload, chunk sync, plug-in content download); its default value is the idle state. */
 struct VANDEL_API FVandelTransferState
@@ -93,7 +94,7 @@ public:
 	static bool IsBackupBusy();
 	/** Jobs advance on their replies alone; the editor's timer calls this anyway. */
 	static void Tick();
-	/** Ends the running transfer and backup jobs at once, without any callback. */
+	/** Ends the running transfer and backup jobs and the pending status and plug-in content checks at once, without any callback. */
 	static void CancelAllTransfers();
 
 	/**
@@ -167,13 +168,20 @@ private:
 	static void EndTransfer(bool bOk, const FString& Message, bool bReportProgress);
 	/** Whether the reply of a request sent by transfer job Serial may still act. */
 	static bool IsCurrentTransfer(int32 Serial);
+	/** The transfer job and the backup job as their per-file request loops see them now. */
+	static FVandelQueueJob GetTransferQueueJob();
+	static FVandelQueueJob GetBackupQueueJob();
+	/** The per-file steps of the chunk sync's and the backups' request loops, and their queues. */
+	struct FChunkSyncFiles;
+	struct FBackupFiles;
 
 	static FString GetPakPath(const FString& ChunkId);
 	static bool RefreshCookieHeader();
 	static void AddAuthHeaders(const FRequestRef& Request, const FString& CookieHeader);
-	static FString JoinUrl(const FString& Base, const FString& Path);
 	static FString PercentEncode(const FString& Value);
 	static bool BuildMultipartBody(const TArray<TPair<FString, FString>>& Fields, const TArray<TPair<FString, FString>>& Files, const FString& Boundary, TArray<uint8>& OutBody);
+	/** A multipart POST to the server's Path of Fields and the file at FilePath as "file"; null when the file cannot be read. */
+	static TSharedPtr<IHttpRequest, ESPMode::ThreadSafe> MakeUploadPost(const TCHAR* Path, const TArray<TPair<FString, FString>>& Fields, const FString& FilePath, const FString& ServerUrl, const FString& CookieHeader);
 	static FString GetChunkContentDir(const FString& ChunkId);
 	static void ScanChunkUAssets(const FString& ChunkId, const FString& Dir, TArray<FString>& OutFull, TArray<FString>& OutRel);
 	static FString MakeRelative(const FString& Full, const FString& Base);
@@ -191,8 +199,9 @@ private:
 	/** Fills the job record of a sync, then checks the cookie and asks for the server's list. */
 	static void StartSync(EVandelTransferType Type, const FString& ChunkId, const FString& ServerUrl, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles, TArray<FString>&& LocalFull, TArray<FString>&& LocalRel);
 	static void SendUAssetList();
-	static void CompareAndFilterUpload();
-	static void CompareAndFilterDownload();
+	/** The comparisons against the server's list; LocalMd5 holds the local hashes, taken off the game thread. */
+	static void CompareAndFilterUpload(const TMap<FString, FString>& LocalMd5);
+	static void CompareAndFilterDownload(const TMap<FString, FString>& LocalMd5);
 	/** Stores the pending selection and calls the handler; the job then waits for SubmitSelection. */
 	static void AskSelection(uint8 Kind, const TArray<FString>& Files, const TArray<double>& ServerTimes, const TArray<double>& LocalTimes, const TArray<FString>& Extras, bool bWholeChunk);
 	static void UploadNextUAsset();

@@ -3,6 +3,7 @@
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
 
+#include <cstdio>
 #include <thread>
 
 #if WITH_DEV_AUTOMATION_TESTS
@@ -96,6 +97,23 @@ IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHostFixtureMissingExpectedErrorTest, "HostFixt
 bool FHostFixtureMissingExpectedErrorTest::RunTest(const FString& Parameters)
 {
 	AddExpectedError(TEXT("a problem that never comes"));
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHostFixtureOutputOfFailingTest, "HostFixture.Output.Fails", FixtureFlags)
+bool FHostFixtureOutputOfFailingTest::RunTest(const FString& Parameters)
+{
+	UE_LOG(LogTemp, Display, TEXT("A line of the failing test's log"));
+	// As a program the test started would write it.
+	std::fputs("A line written to standard output\n", stdout);
+	return false;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHostFixtureCrashTest, "HostFixture.Output.Crashes", FixtureFlags)
+bool FHostFixtureCrashTest::RunTest(const FString& Parameters)
+{
+	UE_LOG(LogTemp, Display, TEXT("Logged before the crash"));
+	checkf(Parameters == TEXT("never"), TEXT("deliberate crash"));
 	return true;
 }
 

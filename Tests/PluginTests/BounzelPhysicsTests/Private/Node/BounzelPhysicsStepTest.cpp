@@ -6,7 +6,6 @@
 #include "Components/WindDirectionalSourceComponent.h"
 #include "Engine/WindDirectionalSource.h"
 #include "Engine/World.h"
-#include "Math/RandomSource.h"
 #include "Testing/TestSkeletalMeshBuilder.h"
 #include "Misc/AutomationTest.h"
 
@@ -409,23 +408,31 @@ IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepWindTest, "BounzelPhysics.St
 bool FBounzelPhysicsStepWindTest::RunTest(const FString& Parameters)
 {
 	using namespace BounzelPhysics::StepTest;
-	// A scripted generator: gust 2 * 0.5 = 1, noise angle half the maximum, noise axis +X; counted.
-	int32 Draws = 0;
-	const float Script[] = {0.5f, 0.5f, 1.0f, 0.5f, 0.5f};
-	const UE::Math::FScopedRandSource RandSource([&Draws, &Script]() { return Script[Draws++ % UE_ARRAY_COUNT(Script)]; });
-
 	struct FCase
 	{
 		const TCHAR* What;
 		float WindScale;
 		float NoiseAngle;
-		int32 DrawsPerFrame;
 	};
 	// Wind along +Y (a directional source turned 90 degrees), speed 3.
 	const FCase Cases[] = {
-		{TEXT("no wind at scale 0"), 0.0f, 0.0f, 0},
-		{TEXT("one gust per frame"), 1.0f, 0.0f, 1},
-		{TEXT("gust, angle and axis per frame"), 1.0f, 90.0f, 5},
+		{TEXT("no wind at scale 0"), 0.0f, 0.0f},
+		{TEXT("one gust per frame"), 1.0f, 0.0f},
+		{TEXT("gust, angle and axis per frame"), 1.0f, 90.0f},
+	};
+	// What a frame should draw from the engine's generator: the gust, then the noise angle and axis.
+	const auto DrawOneSet = [](const FCase& Case)
+	{
+		if (Case.WindScale == 0.0f)
+		{
+			return;
+		}
+		FMath::FRand();
+		if (Case.NoiseAngle > 0.0f)
+		{
+			FMath::FRand();
+			FMath::VRand();
+		}
 	};
 	const FScopedBounzelSubstepping Substepping(true, 4);
 	for (const FCase& Case : Cases)
@@ -443,15 +450,20 @@ bool FBounzelPhysicsStepWindTest::RunTest(const FString& Parameters)
 		TestWorld.StartNode(Node);
 		for (int32 Frame = 0; Frame < 3; ++Frame)
 		{
-			// Two substeps of two bones: four wind queries, one draw set.
-			Draws = 0;
+			// Two substeps of two bones: four wind queries, one draw set. The generator is seeded before the frame;
+			// the draw after it is the one that follows exactly one set.
+			const int32 Seed = 1000 + Frame;
+			FMath::RandInit(Seed);
 			TestWorld.Runner->Tick(1.0f / 30.0f);
-			TestEqual(FString::Printf(TEXT("%s: draws in a frame"), Case.What), Draws, Case.DrawsPerFrame);
+			const float NextDraw = FMath::FRand();
+			FMath::RandInit(Seed);
+			DrawOneSet(Case);
+			TestEqual(FString::Printf(TEXT("%s: draws in a frame"), Case.What), NextDraw, FMath::FRand());
 		}
 		const FVector Tip = FBounzelPhysicsTestWorld::FindRecord(Node, TEXT("hair_03"))->Location;
 		TestEqual(FString::Printf(TEXT("%s: pushed along the wind"), Case.What), Tip.Y > 0.01, Case.WindScale > 0.0f);
-		// The noise turns the wind 45 degrees about +X, up from +Y.
-		TestEqual(FString::Printf(TEXT("%s: lifted by the turned wind"), Case.What), Tip.Z > 0.01, Case.NoiseAngle > 0.0f);
+		// Without gravity only the turned wind leaves the plane of the chain and the wind.
+		TestEqual(FString::Printf(TEXT("%s: out of the plane by the turned wind"), Case.What), FMath::Abs(Tip.Z) > 1e-3, Case.NoiseAngle > 0.0f);
 	}
 	return true;
 }

@@ -1,5 +1,7 @@
 #include "Editor.h"
 
+#include "CoreGlobals.h"
+#include "Editor/TransBuffer.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "Selection.h"
@@ -11,11 +13,17 @@ void UEditorEngine::Init(IEngineLoop* InEngineLoop)
 {
 	EditorWorldContext.SetCurrentWorld(UWorld::CreateWorld(EWorldType::Editor, false, TEXT("EditorWorld")));
 	SelectedActors = NewObject<USelection>(this, TEXT("SelectedActors"));
+	SelectedObjects = NewObject<USelection>(this, TEXT("SelectedObjects"));
+	Trans = NewObject<UTransBuffer>(this, TEXT("Trans"));
 	EditorSubsystems.Add(NewObject<UAssetEditorSubsystem>(this));
 }
 
 void UEditorEngine::PreExit()
 {
+	if (Trans)
+	{
+		Trans->Reset(FText::GetEmpty());
+	}
 	if (UWorld* World = EditorWorldContext.World())
 	{
 		World->DestroyWorld(false);
@@ -36,7 +44,8 @@ void UEditorEngine::SelectNone(bool bNoteSelectionChange, bool bDeselectBSPSurfs
 	}
 }
 
-void UEditorEngine::SelectActor(AActor* Actor, bool bInSelected, bool bNotify, bool bSelectEvenIfHidden, bool bForceRefresh)
+void UEditorEngine::SelectActor(AActor* Actor, bool bInSelected, bool bNotify, bool bSelectEvenIfHidden,
+	bool bForceRefresh)
 {
 	if (!Actor || !SelectedActors)
 	{
@@ -62,4 +71,62 @@ UEditorSubsystem* UEditorEngine::GetEditorSubsystemBase(UClass* SubsystemClass) 
 		}
 	}
 	return nullptr;
+}
+
+int32 UEditorEngine::BeginTransaction(const TCHAR* TransactionContext, const FText& Description, UObject* PrimaryObject)
+{
+	return CanTransact() ? Trans->Begin(TransactionContext, Description) : INDEX_NONE;
+}
+
+int32 UEditorEngine::BeginTransaction(const FText& Description)
+{
+	return BeginTransaction(nullptr, Description, nullptr);
+}
+
+int32 UEditorEngine::EndTransaction()
+{
+	return Trans ? Trans->End() : 0;
+}
+
+void UEditorEngine::CancelTransaction(int32 Index)
+{
+	if (Trans)
+	{
+		Trans->Cancel(Index);
+	}
+}
+
+void UEditorEngine::ResetTransaction(const FText& Reason)
+{
+	if (Trans)
+	{
+		Trans->Reset(Reason);
+	}
+}
+
+bool UEditorEngine::UndoTransaction(bool bCanRedo)
+{
+	return Trans && Trans->Undo(bCanRedo);
+}
+
+bool UEditorEngine::RedoTransaction()
+{
+	return Trans && Trans->Redo();
+}
+
+bool UEditorEngine::IsTransactionActive() const
+{
+	return Trans && Trans->IsActive();
+}
+
+FText UEditorEngine::GetTransactionName() const
+{
+	const FTransaction* Transaction =
+		Trans ? Trans->GetTransaction(Trans->GetQueueLength() - Trans->GetUndoCount() - 1) : nullptr;
+	return Transaction ? Transaction->GetTitle() : FText::GetEmpty();
+}
+
+bool UEditorEngine::CanTransact()
+{
+	return Trans != nullptr && !GIsTransacting;
 }

@@ -7,6 +7,8 @@ uint64 GFrameCounter = 0;
 bool GIsEditor = true;
 bool GIsAutomationTesting = false;
 FOutputDeviceRedirector* GLog = FOutputDeviceRedirector::Get();
+ITransaction* GUndo = nullptr;
+bool GIsTransacting = false;
 
 namespace
 {

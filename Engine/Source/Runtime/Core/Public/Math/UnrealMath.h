@@ -6,6 +6,7 @@
 #include "Math/Color.h"
 #include "Math/Float16.h"
 #include "Math/Float16Color.h"
+#include "Math/Interval.h"
 #include "Math/IntPoint.h"
 #include "Math/IntRect.h"
 #include "Math/MathFwd.h"

@@ -29,6 +29,9 @@ struct CORE_API FDebug
 #define checkNoEntry() FDebug::AssertFailed("Enclosing block should never be called", __FILE__, __LINE__, nullptr)
 #define checkNoReentry() do { } while (false)
 #define unimplemented() FDebug::AssertFailed("Unimplemented function called", __FILE__, __LINE__, nullptr)
+// The body of a function that every subclass overrides, in classes whose default objects must still be constructible.
+#define PURE_VIRTUAL(Func, ...) \
+	{ FDebug::AssertFailed("Pure virtual not implemented (" #Func ")", __FILE__, __LINE__, nullptr); __VA_ARGS__ }
 
 #define ensure(Expr) (static_cast<bool>(Expr) || FDebug::EnsureFailed(#Expr, __FILE__, __LINE__, nullptr))
 #define ensureMsgf(Expr, Format, ...) \

@@ -55,10 +55,12 @@ public:
 	bool IsCriticalError() const { return ArIsCriticalError; }
 	bool GetError() const { return ArIsError; }
 	bool IsTextFormat() const { return false; }
-	bool IsTransacting() const { return false; }
+	/** Undo and redo snapshots: held in memory, so transient values travel too, deprecated ones never. */
+	bool IsTransacting() const { return ArIsTransacting; }
 	bool IsObjectReferenceCollector() const { return false; }
 	bool IsCountingMemory() const { return false; }
-	bool IsFilterEditorOnly() const { return false; }
+	/** Data meant for a build without editor-only data leaves the editor-only properties out. */
+	bool IsFilterEditorOnly() const { return ArIsFilterEditorOnly; }
 
 	void SetIsLoading(bool bLoading)
 	{
@@ -71,6 +73,8 @@ public:
 		ArIsLoading = bSaving ? false : ArIsLoading;
 	}
 	void SetIsPersistent(bool bPersistent) { ArIsPersistent = bPersistent; }
+	void SetIsTransacting(bool bTransacting) { ArIsTransacting = bTransacting; }
+	void SetFilterEditorOnly(bool bFilterEditorOnly) { ArIsFilterEditorOnly = bFilterEditorOnly; }
 	void SetError() { ArIsError = true; }
 	void SetCriticalError() { ArIsError = ArIsCriticalError = true; }
 	void ClearError() { ArIsError = ArIsCriticalError = false; }
@@ -191,6 +195,8 @@ private:
 	bool ArIsLoading = false;
 	bool ArIsSaving = false;
 	bool ArIsPersistent = false;
+	bool ArIsTransacting = false;
+	bool ArIsFilterEditorOnly = false;
 	bool ArIsError = false;
 	bool ArIsCriticalError = false;
 	FCustomVersionContainer CustomVersions;

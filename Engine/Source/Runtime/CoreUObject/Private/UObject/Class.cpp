@@ -245,7 +245,7 @@ void UStruct::SerializeTaggedProperties(FArchive& Ar, uint8* Data, const UStruct
 			return;
 		}
 		FProperty* Property = FindPropertyByName(FName(*Name));
-		const bool bReadable = Property && !Property->HasAnyPropertyFlags(CPF_Transient | CPF_SkipSerialization) && Property->GetTagTypeName() == Type
+		const bool bReadable = Property && Property->ShouldSerializeValue(Ar) && Property->GetTagTypeName() == Type
 			&& ArrayIndex >= 0 && ArrayIndex < Property->ArrayDim;
 		if (bReadable)
 		{

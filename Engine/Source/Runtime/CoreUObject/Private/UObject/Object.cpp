@@ -1,5 +1,7 @@
 #include "UObject/Object.h"
 
+#include "Misc/ITransaction.h"
+
 #include "UObject/Class.h"
 #include "UObject/ObjectRegistry.h"
 #include "UObject/Package.h"
@@ -228,6 +230,11 @@ void UObject::Serialize(FArchive& Ar)
 		reinterpret_cast<const uint8*>(Archetype));
 }
 
+void UObject::Serialize(FStructuredArchive::FRecord Record)
+{
+	Serialize(Record.GetUnderlyingArchive());
+}
+
 void UObject::PreSave(FObjectPreSaveContext SaveContext)
 {
 }
@@ -238,7 +245,12 @@ bool UObject::Modify(bool bAlwaysMarkDirty)
 	{
 		MarkPackageDirty();
 	}
-	return true;
+	// Only objects made undoable (assets as the editor creates them) are recorded in the open transaction.
+	if (!GUndo || !HasAnyFlags(RF_Transactional) || HasAnyFlags(EObjectFlags(RF_BeginDestroyed | RF_MirroredGarbage)))
+	{
+		return false;
+	}
+	return GUndo->SaveObject(this);
 }
 
 bool UObject::IsAsset() const

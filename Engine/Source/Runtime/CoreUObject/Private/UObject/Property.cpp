@@ -40,7 +40,17 @@ FProperty::FProperty(FField* InOwner, FName InName, EObjectFlags InObjectFlags, 
 
 bool FProperty::ShouldSerializeValue(FArchive& Ar) const
 {
-	return !HasAnyPropertyFlags(CPF_Transient | CPF_Deprecated | CPF_SkipSerialization);
+	// Transient values stay out of files but travel in memory (undo snapshots); deprecated values are read from old
+	// data, never written; editor-only values are left out where the archive filters them.
+	if (HasAnyPropertyFlags(CPF_SkipSerialization) || (HasAnyPropertyFlags(CPF_Transient) && Ar.IsPersistent()))
+	{
+		return false;
+	}
+	if (HasAnyPropertyFlags(CPF_Deprecated) && (Ar.IsSaving() || Ar.IsTransacting()))
+	{
+		return false;
+	}
+	return !(IsEditorOnlyProperty() && Ar.IsFilterEditorOnly());
 }
 
 void FProperty::ClearValue(void* Data) const

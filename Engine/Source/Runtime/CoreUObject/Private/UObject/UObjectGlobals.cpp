@@ -437,6 +437,8 @@ UObject* StaticDuplicateObject(const UObject* SourceObject, UObject* DestOuter, 
 	}
 	TArray<uint8> Bytes;
 	FObjectWriter Writer(Bytes);
+	// A copy starts its transient values afresh, as a loaded object does.
+	Writer.SetIsPersistent(true);
 	const_cast<UObject*>(SourceObject)->Serialize(Writer);
 	FObjectReader Reader(Bytes);
 	Copy->Serialize(Reader);

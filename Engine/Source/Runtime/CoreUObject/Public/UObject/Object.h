@@ -4,6 +4,7 @@
 #include "UObject/ObjectFwd.h"
 #include "UObject/ObjectMacros.h"
 #include "UObject/UObjectGlobals.h"
+#include "Serialization/StructuredArchive.h"
 
 // Declares a class registered by hand rather than by the header tool (the classes of the object system itself).
 #define DECLARE_CLASS_INTRINSIC(TClass, TSuperClass) \
@@ -85,6 +86,8 @@ public:
 	virtual bool IsReadyForFinishDestroy() { return true; }
 	// Writes or reads the object's reflected properties by name; subclasses add their own data after calling this.
 	virtual void Serialize(FArchive& Ar);
+	// The same through a structured archive's record.
+	virtual void Serialize(FStructuredArchive::FRecord Record);
 	virtual void PreSave(FObjectPreSaveContext SaveContext);
 	virtual void PostRename(UObject* OldOuter, const FName OldName) {}
 	virtual void PostDuplicate(bool bDuplicateForPIE) {}

@@ -38,6 +38,12 @@ void USkeletalMeshComponent::SetAnimInstanceClass(UClass* NewClass)
 	InitAnim(true);
 }
 
+bool USkeletalMeshComponent::GetCurveValue(FName CurveName, float DefaultValue, float& OutValue) const
+{
+	OutValue = DefaultValue;
+	return AnimScriptInstance && AnimScriptInstance->GetCurveValueWithDefault(CurveName, DefaultValue, OutValue);
+}
+
 void USkeletalMeshComponent::InitAnim(bool bForceReinit)
 {
 	if (bForceReinit || !AnimScriptInstance)

@@ -39,11 +39,13 @@ public:
 	void SetAnimInstanceClass(UClass* NewClass);
 	// Creates the anim instance from AnimClass when there is none (or always with bForceReinit) and initialises it.
 	void InitAnim(bool bForceReinit);
+	// Completes a parallel evaluation still in flight before the game thread touches the anim instances; true when
+	// there was one. Here every evaluation has completed by the time its frame returns, so there never is.
+	bool HandleExistingParallelEvaluationTask(bool bBlockOnTask, bool bPerformPostAnimEvaluation) { return false; }
 	const TArray<UAnimInstance*>& GetLinkedAnimInstances() const { return LinkedInstances; }
+	// The main anim instance's value of the curve this frame; DefaultValue (and false) when it has none.
+	bool GetCurveValue(FName CurveName, float DefaultValue, float& OutValue) const;
 	UAnimInstance* GetPostProcessInstance() const { return PostProcessAnimInstance; }
-	// Stand-in only (the engine creates these from the mesh's post-process class and from linked layers).
-	void SetStandInPostProcessInstance(UAnimInstance* Instance) { PostProcessAnimInstance = Instance; }
-	void AddStandInLinkedAnimInstance(UAnimInstance* Instance) { LinkedInstances.Add(Instance); }
 
 	// Local transform of every bone of the reference skeleton.
 	const TArray<FTransform>& GetBoneSpaceTransforms() const { return BoneSpaceTransforms; }
@@ -51,15 +53,6 @@ public:
 
 	// Recomputes RequiredBones for a level of detail.
 	void RecalcRequiredBones(int32 LODIndex);
-
-	/**
-	 * Stand-in only (the engine's evaluation writes these itself): takes an evaluated pose of the required bones as the
-	 * component's pose. Bones the pose lacks keep their local reference transform. Children attached to bones or
-	 * sockets move with them.
-	 */
-	void ApplyEvaluatedPose(const FCompactPose& Pose);
-	// Stand-in only: recomputes the component-space pose from BoneSpaceTransforms (after a test edits them).
-	void RefreshComponentSpaceFromBoneSpace();
 
 	// The bodies of the physics asset, each on its bone as the component is posed; none without a physics asset.
 	virtual void GetStandInQueryBodies(TArray<FStandInQueryBody>& OutBodies) const override;
@@ -69,6 +62,18 @@ protected:
 	virtual void OnRegister() override;
 
 private:
+	// Stand-in only, reached through Testing/StandInSkeletalMeshComponent.h.
+	friend struct FStandInSkeletalMeshComponent;
+
+	/**
+	 * Takes an evaluated pose of the required bones as the component's pose (the engine's evaluation writes it
+	 * itself). Bones the pose lacks keep their local reference transform. Children attached to bones or
+	 * sockets move with them.
+	 */
+	void ApplyEvaluatedPose(const FCompactPose& Pose);
+	// Recomputes the component-space pose from BoneSpaceTransforms (after a test edits them).
+	void RefreshComponentSpaceFromBoneSpace();
+
 	TArray<FTransform> BoneSpaceTransforms;
 
 	TArray<UAnimInstance*> LinkedInstances;

@@ -3,6 +3,7 @@
 
 #include "CoreMinimal.h"
 #include "Engine/BlueprintCore.h"
+#include "UObject/WeakObjectPtr.h"
 #include "Blueprint.generated.h"
 
 class FKismetEditorUtilities;
@@ -34,7 +35,17 @@ public:
 
 	virtual void PostLoad() override;
 
+#if WITH_EDITOR
+	/** The instance the Blueprint editor debugs (its preview), or null. */
+	UObject* GetObjectBeingDebugged() const { return CurrentObjectBeingDebugged.Get(); }
+	void SetObjectBeingDebugged(UObject* NewObject) { CurrentObjectBeingDebugged = NewObject; }
+#endif
+
 private:
+#if WITH_EDITOR
+	TWeakObjectPtr<UObject> CurrentObjectBeingDebugged;
+#endif
+
 	friend class FKismetEditorUtilities;
 
 	/**

@@ -436,12 +436,17 @@ void FAnimNode_BounzelPhysics::EvaluateSkeletalControl_AnyThread(FComponentSpace
 		CachedDummyBoneLength = DummyBoneLength;
 		bModifyBonesReinitRequested = false;
 		PrevComponentTransform = ComponentTransform;
+		bBoneSettingsDerived = false;
 		SetChainBuildStats();
 	}
 
 	if (!bPhysicsSettingsInitialized || bUpdatePhysicsSettingsInGame)
 	{
-		UpdatePhysicsSettingsOfModifyBones();
+		// Deriving again from the same settings and curves would give the same values.
+		if (!AreBoneSettingsCurrent())
+		{
+			UpdatePhysicsSettingsOfModifyBones();
+		}
 		bPhysicsSettingsInitialized = !bIsEditorWorld;
 	}
 
@@ -514,7 +519,12 @@ void FAnimNode_BounzelPhysics::FinalizeBoneTransforms(TArray<FBoneTransform>& In
 		{
 			continue;
 		}
-		InOutBoneTransforms[WriteIndex++] = InOutBoneTransforms[ReadIndex];
+		// Until the first duplicate every entry is already where it belongs.
+		if (WriteIndex != ReadIndex)
+		{
+			InOutBoneTransforms[WriteIndex] = InOutBoneTransforms[ReadIndex];
+		}
+		++WriteIndex;
 	}
 	InOutBoneTransforms.SetNum(WriteIndex);
 }

@@ -1,10 +1,11 @@
 #include "AnimNode_BounzelPhysics.h"
 
+#include "BounzelPhysicsBoneConstraintsDataAsset.h"
 #include "BounzelPhysicsStats.h"
+#include "BounzelPhysicsTolerances.h"
 
 namespace BounzelPhysics::Constraints
 {
-	constexpr float MinStepTime = 1e-4f;
 	constexpr float MinBridgeGap = 1e-4f;
 
 	// Compliance of each preset, Concrete to Fat; a value past the end reads Fat's.
@@ -65,9 +66,17 @@ namespace BounzelPhysics::Constraints
 
 void FAnimNode_BounzelPhysics::ApplyBoneConstraintDataAsset(const FBoneContainer& BoneContainer)
 {
-	// Regenerating from BoneConstraintsDataAsset arrives with the asset's constraint generation; until then an asset
-	// contributes no constraints.
 	BoneConstraintsData.Empty();
+	if (!BoneConstraintsDataAsset)
+	{
+		return;
+	}
+	BoneConstraintsData = BoneConstraintsDataAsset->GenerateBoneConstraints();
+	for (FModifyBoneConstraint& Constraint : BoneConstraintsData)
+	{
+		Constraint.Bone1.Initialize(BoneContainer);
+		Constraint.Bone2.Initialize(BoneContainer);
+	}
 }
 
 void FAnimNode_BounzelPhysics::InitBoneConstraints()
@@ -173,7 +182,7 @@ void FAnimNode_BounzelPhysics::AdjustByBoneConstraints()
 {
 	using namespace BounzelPhysics::Constraints;
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_AdjustByBoneConstraint);
-	const float StepTime = FMath::Max(GetStepDeltaTime(), MinStepTime);
+	const float StepTime = FMath::Max(GetStepDeltaTime(), BounzelPhysics::MinStepTime);
 	const float StepTimeSquared = StepTime * StepTime;
 	for (FModifyBoneConstraint& Constraint : MergedBoneConstraints)
 	{

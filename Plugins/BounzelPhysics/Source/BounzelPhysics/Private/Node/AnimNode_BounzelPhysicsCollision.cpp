@@ -183,11 +183,16 @@ void FAnimNode_BounzelPhysics::AdjustBySphereCollision(FBounzelPhysicsModifyBone
 		}
 		const FVector Offset = Bone.Location - Limit.Location;
 		const double DistanceSquared = Offset.SizeSquared();
-		const double Distance = FMath::Sqrt(DistanceSquared);
+		// The root is taken only for a bone in contact: most bones are clear of most limits.
 		if (Limit.LimitType == ESphericalLimitType::Outer)
 		{
 			const float ContactRadius = BoneRadius + Limit.Radius;
-			if (DistanceSquared > FMath::Square(ContactRadius) || Distance <= BounzelPhysics::Collision::DirectionTolerance)
+			if (DistanceSquared > FMath::Square(ContactRadius))
+			{
+				continue;
+			}
+			const double Distance = FMath::Sqrt(DistanceSquared);
+			if (Distance <= BounzelPhysics::Collision::DirectionTolerance)
 			{
 				continue;
 			}
@@ -199,6 +204,7 @@ void FAnimNode_BounzelPhysics::AdjustBySphereCollision(FBounzelPhysicsModifyBone
 		{
 			continue;
 		}
+		const double Distance = FMath::Sqrt(DistanceSquared);
 		Bone.Location = Distance > BounzelPhysics::Collision::DirectionTolerance ? Limit.Location + Offset / Distance * InnerRadius : Limit.Location;
 	}
 }
@@ -216,11 +222,12 @@ void FAnimNode_BounzelPhysics::AdjustByCapsuleCollision(FBounzelPhysicsModifyBon
 		const FVector SegmentStart = Limit.Location + HalfAxis;
 		const FVector SegmentEnd = Limit.Location - HalfAxis;
 		const float ContactRadius = BoneRadius + Limit.Radius;
-		if (FMath::PointDistToSegmentSquared(Bone.Location, SegmentStart, SegmentEnd) >= FMath::Square(ContactRadius))
+		// The closest point once, for the test and the push alike.
+		const FVector ClosestPoint = FMath::ClosestPointOnSegment(Bone.Location, SegmentStart, SegmentEnd);
+		if ((Bone.Location - ClosestPoint).SizeSquared() >= FMath::Square(ContactRadius))
 		{
 			continue;
 		}
-		const FVector ClosestPoint = FMath::ClosestPointOnSegment(Bone.Location, SegmentStart, SegmentEnd);
 		FVector Direction = (Bone.Location - ClosestPoint).GetSafeNormal();
 		if (Direction.IsNearlyZero(BounzelPhysics::Collision::DirectionTolerance))
 		{

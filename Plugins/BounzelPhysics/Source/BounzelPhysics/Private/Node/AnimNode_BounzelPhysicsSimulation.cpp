@@ -3,6 +3,7 @@
 #include "Animation/AnimInstanceProxy.h"
 #include "BounzelPhysicsDeveloperSettings.h"
 #include "BounzelPhysicsStats.h"
+#include "BounzelPhysicsTolerances.h"
 #include "Components/SkeletalMeshComponent.h"
 #include "Engine/World.h"
 #include "ExternalForces/BounzelPhysics_CustomExternalForce.h"
@@ -11,30 +12,113 @@
 
 namespace BounzelPhysics::Step
 {
-	constexpr float MinStepTime = 1e-4f;
-	constexpr float NearlyZero = 1e-4f;
-
-	float ClampedCurveRate(const FRuntimeFloatCurve& Curve, float LengthRate, float Value, float Max)
+	// One settings curve over the chain: a curve without keys gives one rate everywhere, taken once.
+	class FCurveRate
 	{
-		return FMath::Clamp(Curve.GetRichCurveConst()->Eval(LengthRate, 1.0f) * Value, 0.0f, Max);
+	public:
+		explicit FCurveRate(const FRuntimeFloatCurve& InCurve)
+			: Curve(InCurve.GetRichCurveConst())
+			, bConstant(Curve->GetNumKeys() == 0)
+			, ConstantRate(bConstant ? Curve->Eval(0.0f, 1.0f) : 1.0f)
+		{
+		}
+
+		float Clamped(float LengthRate, float Value, float Max) const
+		{
+			return FMath::Clamp((bConstant ? ConstantRate : Curve->Eval(LengthRate, 1.0f)) * Value, 0.0f, Max);
+		}
+
+	private:
+		const FRichCurve* Curve;
+		bool bConstant;
+		float ConstantRate;
+	};
+
+	bool IsSameKey(const FRichCurveKey& A, const FRichCurveKey& B)
+	{
+		return A.InterpMode == B.InterpMode && A.TangentMode == B.TangentMode && A.TangentWeightMode == B.TangentWeightMode && A.Time == B.Time
+			&& A.Value == B.Value && A.ArriveTangent == B.ArriveTangent && A.ArriveTangentWeight == B.ArriveTangentWeight && A.LeaveTangent == B.LeaveTangent
+			&& A.LeaveTangentWeight == B.LeaveTangentWeight;
 	}
+
+	// Everything Eval reads: the keys, the default and the extrapolations.
+	bool IsSameCurve(const FRichCurve& A, const FRichCurve& B)
+	{
+		const TArray<FRichCurveKey>& KeysA = A.GetConstRefOfKeys();
+		const TArray<FRichCurveKey>& KeysB = B.GetConstRefOfKeys();
+		if (A.DefaultValue != B.DefaultValue || A.PreInfinityExtrap != B.PreInfinityExtrap || A.PostInfinityExtrap != B.PostInfinityExtrap
+			|| KeysA.Num() != KeysB.Num())
+		{
+			return false;
+		}
+		for (int32 Index = 0; Index < KeysA.Num(); ++Index)
+		{
+			if (!IsSameKey(KeysA[Index], KeysB[Index]))
+			{
+				return false;
+			}
+		}
+		return true;
+	}
+
+	// The six settings curves, in the order of FBounzelPhysicsSettings.
+	constexpr FRuntimeFloatCurve FAnimNode_BounzelPhysics::*SettingsCurves[] = {&FAnimNode_BounzelPhysics::DampingCurveData,
+		&FAnimNode_BounzelPhysics::StiffnessCurveData, &FAnimNode_BounzelPhysics::WorldDampingLocationCurveData,
+		&FAnimNode_BounzelPhysics::WorldDampingRotationCurveData, &FAnimNode_BounzelPhysics::RadiusCurveData, &FAnimNode_BounzelPhysics::LimitAngleCurveData};
+
+	bool IsSameSettings(const FBounzelPhysicsSettings& A, const FBounzelPhysicsSettings& B)
+	{
+		return A.Damping == B.Damping && A.Stiffness == B.Stiffness && A.WorldDampingLocation == B.WorldDampingLocation
+			&& A.WorldDampingRotation == B.WorldDampingRotation && A.Radius == B.Radius && A.LimitAngle == B.LimitAngle;
+	}
+}
+
+bool FAnimNode_BounzelPhysics::AreBoneSettingsCurrent() const
+{
+	using namespace BounzelPhysics::Step;
+	if (!bBoneSettingsDerived || !IsSameSettings(DerivedFromSettings, PhysicsSettings))
+	{
+		return false;
+	}
+	static_assert(UE_ARRAY_COUNT(SettingsCurves) == NumSettingsCurves);
+	for (int32 Index = 0; Index < NumSettingsCurves; ++Index)
+	{
+		if (!IsSameCurve(DerivedFromCurves[Index], *(this->*SettingsCurves[Index]).GetRichCurveConst()))
+		{
+			return false;
+		}
+	}
+	return true;
 }
 
 void FAnimNode_BounzelPhysics::UpdatePhysicsSettingsOfModifyBones()
 {
-	using BounzelPhysics::Step::ClampedCurveRate;
+	using BounzelPhysics::Step::FCurveRate;
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdatePhysicsSetting);
+	const FCurveRate Damping(DampingCurveData);
+	const FCurveRate Stiffness(StiffnessCurveData);
+	const FCurveRate WorldDampingLocation(WorldDampingLocationCurveData);
+	const FCurveRate WorldDampingRotation(WorldDampingRotationCurveData);
+	const FCurveRate Radius(RadiusCurveData);
+	const FCurveRate LimitAngle(LimitAngleCurveData);
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
 		const float Rate = Bone.LengthRateFromRoot;
 		FBounzelPhysicsSettings& Settings = Bone.PhysicsSettings;
-		Settings.Damping = ClampedCurveRate(DampingCurveData, Rate, PhysicsSettings.Damping, 1.0f);
-		Settings.Stiffness = ClampedCurveRate(StiffnessCurveData, Rate, PhysicsSettings.Stiffness, 1.0f);
-		Settings.WorldDampingLocation = ClampedCurveRate(WorldDampingLocationCurveData, Rate, PhysicsSettings.WorldDampingLocation, 1.0f);
-		Settings.WorldDampingRotation = ClampedCurveRate(WorldDampingRotationCurveData, Rate, PhysicsSettings.WorldDampingRotation, 1.0f);
-		Settings.Radius = ClampedCurveRate(RadiusCurveData, Rate, PhysicsSettings.Radius, TNumericLimits<float>::Max());
-		Settings.LimitAngle = ClampedCurveRate(LimitAngleCurveData, Rate, PhysicsSettings.LimitAngle, TNumericLimits<float>::Max());
+		Settings.Damping = Damping.Clamped(Rate, PhysicsSettings.Damping, 1.0f);
+		Settings.Stiffness = Stiffness.Clamped(Rate, PhysicsSettings.Stiffness, 1.0f);
+		Settings.WorldDampingLocation = WorldDampingLocation.Clamped(Rate, PhysicsSettings.WorldDampingLocation, 1.0f);
+		Settings.WorldDampingRotation = WorldDampingRotation.Clamped(Rate, PhysicsSettings.WorldDampingRotation, 1.0f);
+		Settings.Radius = Radius.Clamped(Rate, PhysicsSettings.Radius, TNumericLimits<float>::Max());
+		Settings.LimitAngle = LimitAngle.Clamped(Rate, PhysicsSettings.LimitAngle, TNumericLimits<float>::Max());
 	}
+
+	DerivedFromSettings = PhysicsSettings;
+	for (int32 Index = 0; Index < NumSettingsCurves; ++Index)
+	{
+		DerivedFromCurves[Index] = *(this->*BounzelPhysics::Step::SettingsCurves[Index]).GetRichCurveConst();
+	}
+	bBoneSettingsDerived = true;
 }
 
 void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& Output, const FTransform& ComponentTransform)
@@ -64,7 +148,7 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	}
 
 	SimpleExternalForceInSimSpace = FVector::ZeroVector;
-	if (!SimpleExternalForce.IsNearlyZero(BounzelPhysics::Step::NearlyZero))
+	if (!SimpleExternalForce.IsNearlyZero(BounzelPhysics::NearlyZero))
 	{
 		SimpleExternalForceInSimSpace = bUseWorldSpaceSimpleExternalForce
 			? ConvertSimulationSpaceVector(Output, EBounzelPhysicsSimulationSpace::WorldSpace, SimulationSpace, SimpleExternalForce)
@@ -75,7 +159,16 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	{
 		if (CustomForce)
 		{
-			CustomForce->PreApply(*this, SkelComp);
+			RaiseCustomExternalForceEvent(*CustomForce, GET_FUNCTION_NAME_CHECKED(UBounzelPhysics_CustomExternalForce, PreApply),
+				[&](FAnimNode_BounzelPhysics& Target, bool bOverridden)
+				{
+					if (bOverridden)
+					{
+						CustomForce->PreApply(Target, SkelComp);
+						return;
+					}
+					CustomForce->PreApply_Implementation(Target, SkelComp);
+				});
 		}
 	}
 	for (FInstancedStruct& Element : ExternalForces)
@@ -130,7 +223,7 @@ void FAnimNode_BounzelPhysics::StepFixedSubsteps(
 	// Single precision throughout, so that the floor lands where the float schedule puts it.
 	const float Framerate = static_cast<float>(GetEffectiveTargetFramerate());
 	const float FixedDt = 1.0f / Framerate;
-	const float Budget = FMath::Max(SubstepAccumulator + FrameDeltaTime, BounzelPhysics::Step::MinStepTime);
+	const float Budget = FMath::Max(SubstepAccumulator + FrameDeltaTime, BounzelPhysics::MinStepTime);
 	const float Capped = FMath::Min(static_cast<float>(MaxSubstepsCached) * FixedDt, Budget);
 	const int32 Steps = FMath::FloorToInt(Capped * Framerate);
 	SubstepAccumulator = Capped - static_cast<float>(Steps) * FixedDt;
@@ -179,6 +272,10 @@ void FAnimNode_BounzelPhysics::SimulateOnce(
 	}
 
 	const float Exponent = static_cast<float>(GetEffectiveTargetFramerate()) * GetStepDeltaTime();
+	if (StiffnessPulls.Num() != ModifyBones.Num())
+	{
+		StiffnessPulls.Init(FStiffnessPull(), ModifyBones.Num());
+	}
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
 		if (Bone.bSkipSimulate || Bone.bBridgeDummy || (Bone.bInterBoneDummy && bBoneSubdivisionCollisionOnly))
@@ -343,7 +440,7 @@ void FAnimNode_BounzelPhysics::ApplyBridgeFeedback()
 			continue;
 		}
 		const FVector Displacement = Bone.Location - Bone.PoseLocation;
-		if (Displacement.IsNearlyZero(BounzelPhysics::Step::NearlyZero))
+		if (Displacement.IsNearlyZero(BounzelPhysics::NearlyZero))
 		{
 			continue;
 		}
@@ -416,11 +513,17 @@ void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& O
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_ApplySimulateResult);
 	constexpr EBounzelPhysicsSimulationSpace ComponentSpace = EBounzelPhysicsSimulationSpace::ComponentSpace;
+	// Simulated in component space, the records' values are the output's as they stand.
+	const bool bConvert = SimulationSpace != ComponentSpace;
 
+	OutBoneTransforms.Reserve(OutBoneTransforms.Num() + ModifyBones.Num());
 	for (const FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
-		const FTransform Pose(Bone.PoseRotation, Bone.PoseLocation, Bone.PoseScale);
-		OutBoneTransforms.Emplace(Bone.BoneRef.GetCompactPoseIndex(BoneContainer), ConvertSimulationSpaceTransform(Output, SimulationSpace, ComponentSpace, Pose));
+		FBoneTransform& Entry = OutBoneTransforms.Emplace_GetRef(Bone.BoneRef.GetCompactPoseIndex(BoneContainer), FTransform(Bone.PoseRotation, Bone.PoseLocation, Bone.PoseScale));
+		if (bConvert)
+		{
+			Entry.Transform = ConvertSimulationSpaceTransform(Output, SimulationSpace, ComponentSpace, Entry.Transform);
+		}
 	}
 
 	for (int32 Index = 0; Index < ModifyBones.Num(); ++Index)
@@ -442,11 +545,12 @@ void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& O
 			}
 			const FQuat Rotation = FQuat::FindBetweenVectors(PoseVector, SimulatedVector) * Parent.PoseRotation;
 			Parent.PrevRotation = Rotation;
-			OutBoneTransforms[Bone.ParentIndex].Transform.SetRotation(ConvertSimulationSpaceRotation(Output, SimulationSpace, ComponentSpace, Rotation));
+			OutBoneTransforms[Bone.ParentIndex].Transform.SetRotation(bConvert ? ConvertSimulationSpaceRotation(Output, SimulationSpace, ComponentSpace, Rotation) : Rotation);
 		}
 		if (Bone.BoneRef.BoneIndex != INDEX_NONE && !Bone.bDummy)
 		{
-			OutBoneTransforms[Index].Transform.SetTranslation(ConvertSimulationSpaceLocation(Output, SimulationSpace, ComponentSpace, Bone.Location));
+			OutBoneTransforms[Index].Transform.SetTranslation(
+				bConvert ? ConvertSimulationSpaceLocation(Output, SimulationSpace, ComponentSpace, Bone.Location) : Bone.Location);
 		}
 	}
 

@@ -2,12 +2,12 @@
 #include "Animation/AnimInstanceProxy.h"
 #include "AnimationRuntime.h"
 #include "BounzelPhysicsStats.h"
+#include "BounzelPhysicsTolerances.h"
 #include "Math/RotationMatrix.h"
 #include "SceneManagement.h"
 
 namespace BounzelPhysics::SyncBone
 {
-	constexpr float NearlyZero = 1e-4f;
 	constexpr double SafeNormalTolerance = 1e-8;
 
 	bool IsNearlyZero(const FVector& Vector)
@@ -74,7 +74,7 @@ void FBounzelPhysicsSyncTarget::Apply(TArray<FBounzelPhysicsModifyBone>& ModifyB
 	{
 		// The dummy lies on the real segment, so the length kept is the whole segment's, from the real parent.
 		const float RealShare = 1.0f - Parent.InterBoneAlpha;
-		if (RealShare <= NearlyZero || !ModifyBones.IsValidIndex(Parent.InterBoneRealParentIndex))
+		if (RealShare <= BounzelPhysics::NearlyZero || !ModifyBones.IsValidIndex(Parent.InterBoneRealParentIndex))
 		{
 			Bone.PoseLocation = NewPose;
 			return;
@@ -134,7 +134,7 @@ float FBounzelPhysicsSyncBone::GetAttenuationFactor(float Distance) const
 	else if (Distance < Outer)
 	{
 		const float Span = Outer - Inner;
-		Attenuation *= Span <= BounzelPhysics::SyncBone::NearlyZero ? 1.0f : (Distance - Inner) / Span;
+		Attenuation *= Span <= BounzelPhysics::NearlyZero ? 1.0f : (Distance - Inner) / Span;
 	}
 	return FMath::Max(1.0f - Attenuation, 0.0f);
 }

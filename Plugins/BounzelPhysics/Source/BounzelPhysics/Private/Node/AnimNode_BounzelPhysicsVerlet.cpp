@@ -1,16 +1,11 @@
 #include "AnimNode_BounzelPhysics.h"
 
 #include "BounzelPhysicsStats.h"
+#include "BounzelPhysicsTolerances.h"
 #include "CoreGlobals.h"
 #include "ExternalForces/BounzelPhysics_CustomExternalForce.h"
 #include "ExternalForces/BounzelPhysics_ExternalForce.h"
 #include "SceneInterface.h"
-
-namespace BounzelPhysics::Verlet
-{
-	constexpr float MinStepTime = 1e-4f;
-	constexpr float NearlyZero = 1e-4f;
-}
 
 void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const FSceneInterface* Scene, const FTransform& ComponentTransform, float Exponent,
 	const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output)
@@ -66,7 +61,17 @@ void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const F
 	{
 		if (CustomForce && CustomForce->bIsEnabled)
 		{
-			CustomForce->Apply(*this, Bone.Index, SkelComp, GetBoneTransform());
+			const FTransform& CustomBoneTransform = GetBoneTransform();
+			RaiseCustomExternalForceEvent(*CustomForce, GET_FUNCTION_NAME_CHECKED(UBounzelPhysics_CustomExternalForce, Apply),
+				[&](FAnimNode_BounzelPhysics& Target, bool bOverridden)
+				{
+					if (bOverridden)
+					{
+						CustomForce->Apply(Target, Bone.Index, SkelComp, CustomBoneTransform);
+						return;
+					}
+					CustomForce->Apply_Implementation(Target, Bone.Index, SkelComp, CustomBoneTransform);
+				});
 		}
 	}
 	for (FInstancedStruct& Element : ExternalForces)
@@ -83,7 +88,7 @@ void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const F
 
 FVector FAnimNode_BounzelPhysics::ComputeVerletStepVelocity(FBounzelPhysicsModifyBone& Bone, const FVector& Accel) const
 {
-	const float InvDeltaTimeOld = 1.0f / FMath::Max(DeltaTimeOld, BounzelPhysics::Verlet::MinStepTime);
+	const float InvDeltaTimeOld = 1.0f / FMath::Max(DeltaTimeOld, BounzelPhysics::MinStepTime);
 	FVector Velocity = (Bone.Location - Bone.PrevLocation) * InvDeltaTimeOld * (1.0f - Bone.PhysicsSettings.Damping) + Accel;
 	Bone.PrevLocation = Bone.Location;
 
@@ -104,7 +109,7 @@ void FAnimNode_BounzelPhysics::IntegrateVerletStepPosition(FBounzelPhysicsModify
 
 void FAnimNode_BounzelPhysics::ApplySimpleExternalForce(FBounzelPhysicsModifyBone& Bone) const
 {
-	if (SimpleExternalForceInSimSpace.IsNearlyZero(BounzelPhysics::Verlet::NearlyZero))
+	if (SimpleExternalForceInSimSpace.IsNearlyZero(BounzelPhysics::NearlyZero))
 	{
 		return;
 	}
@@ -124,10 +129,27 @@ void FAnimNode_BounzelPhysics::ApplyWorldMoveFollowNonBaseBone(FBounzelPhysicsMo
 
 void FAnimNode_BounzelPhysics::ApplyStiffnessPull(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& ParentBone, float Exponent) const
 {
-	// Raised to the number of target frames the step spans, so that the pull per second is the same at any step time.
-	const float Pull = 1.0f - FMath::Pow(1.0f - Bone.PhysicsSettings.Stiffness, Exponent);
+	const float Pull = GetStiffnessPull(Bone, Exponent);
 	const FVector Target = ParentBone.Location + (Bone.PoseLocation - ParentBone.PoseLocation);
 	Bone.Location += (Target - Bone.Location) * Pull;
+}
+
+float FAnimNode_BounzelPhysics::GetStiffnessPull(const FBounzelPhysicsModifyBone& Bone, float Exponent) const
+{
+	// Raised to the number of target frames the step spans, so that the pull per second is the same at any step time.
+	const float Stiffness = Bone.PhysicsSettings.Stiffness;
+	const auto Compute = [Stiffness, Exponent]() { return 1.0f - FMath::Pow(1.0f - Stiffness, Exponent); };
+	// The power is the dearest term of a bone's step and its inputs rarely change: a record of the chain keeps it.
+	if (!StiffnessPulls.IsValidIndex(Bone.Index) || &ModifyBones[Bone.Index] != &Bone)
+	{
+		return Compute();
+	}
+	FStiffnessPull& Cached = StiffnessPulls[Bone.Index];
+	if (!Cached.bTaken || Cached.Stiffness != Stiffness || Cached.Exponent != Exponent)
+	{
+		Cached = {Stiffness, Exponent, Compute(), true};
+	}
+	return Cached.Pull;
 }
 
 FVector FAnimNode_BounzelPhysics::GetWindVelocity(FComponentSpacePoseContext& Output, const FSceneInterface* Scene, const FBounzelPhysicsModifyBone& Bone) const

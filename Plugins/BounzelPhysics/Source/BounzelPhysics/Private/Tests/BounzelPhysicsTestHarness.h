@@ -46,6 +46,8 @@ struct FBounzelPhysicsTestAccessor
 	}
 
 	static ETeleportType GetTeleportType(const FAnimNode_BounzelPhysics& Node) { return Node.TeleportType; }
+	static bool IsModifyBonesReinitRequested(const FAnimNode_BounzelPhysics& Node) { return Node.bModifyBonesReinitRequested; }
+	static bool IsSharedCollisionReinitRequested(const FAnimNode_BounzelPhysics& Node) { return Node.bSharedCollisionReinitRequested; }
 	static const FTransform& GetPrevComponentTransform(const FAnimNode_BounzelPhysics& Node) { return Node.PrevComponentTransform; }
 	static double GetLastEvaluatedTime(const FAnimNode_BounzelPhysics& Node) { return Node.LastEvaluatedTime; }
 

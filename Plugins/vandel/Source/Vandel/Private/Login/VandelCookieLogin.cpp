@@ -3,6 +3,7 @@
 #include "VandelLogin.h"
 #include "VandelOwnerOnlyFile.h"
 #include "VandelServerAddress.h"
+#include "Transfers/VandelHttp.h"
 #include "GenericPlatform/GenericPlatformHttp.h"
 #include "HAL/FileManager.h"
 #include "HAL/PlatformProcess.h"

@@ -25,11 +25,6 @@ const FString& Vandel::GetServerBaseUrl()
 	return ServerBaseUrl.GetValue();
 }
 
-FString Vandel::JoinServerUrl(const FString& Base, const FString& Path)
-{
-	return WithoutTrailingSlash(Base) + Path;
-}
-
 bool Vandel::IsConfiguredServer(const FString& Url)
 {
 	const FString& Configured = GetServerBaseUrl();

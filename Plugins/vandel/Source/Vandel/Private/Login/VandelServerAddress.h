@@ -13,9 +13,6 @@ namespace Vandel
 	 */
 	const FString& GetServerBaseUrl();
 
-	/** Base without one trailing "/", followed by Path. */
-	FString JoinServerUrl(const FString& Base, const FString& Path);
-
 	/** Whether Url names the configured server (one trailing "/" aside); never true when none is configured. */
 	bool IsConfiguredServer(const FString& Url);
 

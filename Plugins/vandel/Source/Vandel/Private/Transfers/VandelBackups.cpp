@@ -5,8 +5,8 @@
 #include "HAL/FileManager.h"
 #include "Interfaces/IHttpRequest.h"
 #include "Interfaces/IHttpResponse.h"
-#include "Misc/Guid.h"
 #include "Misc/Paths.h"
+#include "VandelFileQueue.h"
 #include "VandelFileReplace.h"
 #include "VandelHttp.h"
 #include "VandelJson.h"
@@ -89,12 +89,7 @@ void FVandelUploader::BackupChunkUAssets(const FString& ChunkId, const FString& 
 		OnDone.ExecuteIfBound(false, ChunkId, FString::Printf(TEXT("未找到可备份的 uasset 文件: %s"), *Dir));
 		return;
 	}
-	BackupState = FVandelBackupState();
-	BackupState.BackupName = BackupName;
-	BackupState.ServerUrl = ServerUrl;
-	BackupState.CookieHeader = Cookie;
-	BackupState.OnDone = OnDone;
-	BackupState.OnProgress = OnProgress;
+	BackupState = FVandelBackupState{BackupName, ServerUrl, Cookie, OnDone, OnProgress};
 	BackupState.Files = MoveTemp(Files);
 	BackupState.RelPaths = MoveTemp(RelPaths);
 	BackupState.Total = BackupState.Files.Num();
@@ -102,70 +97,6 @@ void FVandelUploader::BackupChunkUAssets(const FString& ChunkId, const FString& 
 	++BackupSerial;
 	OnProgress.ExecuteIfBound(EVandelTransferType::UAssetUpload, BackupName, 0.0f, FString::Printf(TEXT("开始备份 %d 个文件..."), BackupState.Total));
 	UploadNextBackupFile();
-}
-
-void FVandelUploader::UploadNextBackupFile()
-{
-	if (bCancelled)
-	{
-		return;
-	}
-	FVandelBackupState& State = BackupState;
-	if (State.Index >= State.Files.Num())
-	{
-		EndBackupAfterAllFiles(TEXT("备份"));
-		return;
-	}
-	const FString Full = State.Files[State.Index];
-	const FString Rel = State.RelPaths[State.Index];
-	const FString Boundary = FGuid::NewGuid().ToString(EGuidFormats::Digits);
-	TArray<uint8> Body;
-	if (!BuildMultipartBody({{TEXT("backup_name"), State.BackupName}, {TEXT("path"), Rel}}, {{TEXT("file"), Full}}, Boundary, Body))
-	{
-		EndBackup(false, FString::Printf(TEXT("备份失败: 读取文件失败 %s"), *Full));
-		return;
-	}
-	const uint64 BodySize = Body.Num();
-	const FHttpRequestRef Request = Vandel::MakeMultipartPost(JoinUrl(State.ServerUrl, TEXT("/admin/developer/backup-upload")), State.CookieHeader, Boundary, MoveTemp(Body));
-	const int32 Serial = BackupSerial;
-	const int32 FileIndex = State.Index;
-	const int32 Total = State.Total;
-	const FString FileName = FPaths::GetCleanFilename(Full);
-	Request->OnRequestProgress64().BindLambda([Serial, FileIndex, Total, FileName, BodySize](FHttpRequestPtr, uint64 BytesSent, uint64)
-	{
-		if (!IsCurrentBackup(Serial))
-		{
-			return;
-		}
-		const double Share = BodySize > 0 ? static_cast<double>(BytesSent) / static_cast<double>(BodySize) : 0.0;
-		const float Fraction = static_cast<float>((FileIndex + Share) / Total);
-		BackupState.OnProgress.ExecuteIfBound(EVandelTransferType::UAssetUpload, BackupState.BackupName, Fraction, FString::Printf(TEXT("备份 %d/%d: %s"), FileIndex + 1, Total, *FileName));
-	});
-	Request->OnProcessRequestComplete().BindLambda([Serial, Rel](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnectedSuccessfully)
-	{
-		if (!IsCurrentBackup(Serial))
-		{
-			return;
-		}
-		const int32 Status = Vandel::GetStatus(Response, bConnectedSuccessfully);
-		if (Status == 401)
-		{
-			EndBackup(false, Vandel::AuthFailedText);
-			return;
-		}
-		if (Status == 200)
-		{
-			++BackupState.DoneCount;
-		}
-		else
-		{
-			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 备份上传失败: %s (HTTP %d)"), *Rel, Status);
-			BackupState.FailedList.Add(Rel);
-		}
-		++BackupState.Index;
-		UploadNextBackupFile();
-	});
-	Request->ProcessRequest();
 }
 
 void FVandelUploader::ListBackups(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile, FOnBackupsListed OnResult)
@@ -176,9 +107,7 @@ void FVandelUploader::ListBackups(const FString& ChunkId, const FString& ServerU
 		OnResult(false, {});
 		return;
 	}
-	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("GET"), JoinUrl(ServerUrl, TEXT("/admin/developer/list-backups?chunk_id=") + PercentEncode(ChunkId)));
-	Vandel::AddAdminHeaders(Request, Cookie);
-	Vandel::SendRequest(Request, [OnResult = MoveTemp(OnResult)](int32 Status, const FString& Body)
+	Vandel::SendAdminGet(ServerUrl, TEXT("/admin/developer/list-backups?chunk_id=") + PercentEncode(ChunkId), Cookie, [OnResult = MoveTemp(OnResult)](int32 Status, const FString& Body)
 	{
 		TArray<FString> Names;
 		const bool bOversize = Vandel::IsOversizeReply(Body, Vandel::MaxListReplyChars);
@@ -222,12 +151,7 @@ void FVandelUploader::DownloadBackup(const FString& BackupName, const FString& S
 		OnDone.ExecuteIfBound(false, BackupName, FString::Printf(TEXT("备份名称不合法: %s"), *BackupName));
 		return;
 	}
-	BackupState = FVandelBackupState();
-	BackupState.BackupName = BackupName;
-	BackupState.ServerUrl = ServerUrl;
-	BackupState.CookieHeader = Cookie;
-	BackupState.OnDone = OnDone;
-	BackupState.OnProgress = OnProgress;
+	BackupState = FVandelBackupState{BackupName, ServerUrl, Cookie, OnDone, OnProgress};
 	BackupState.LocalDir = FPaths::ConvertRelativePathToFull(FPaths::Combine(FPaths::ProjectContentDir(), TEXT("MetaHumans"), BackupName));
 	IFileManager::Get().MakeDirectory(*BackupState.LocalDir, true);
 	bBackupBusy = true;
@@ -238,10 +162,8 @@ void FVandelUploader::DownloadBackup(const FString& BackupName, const FString& S
 
 void FVandelUploader::SendBackupListForDownload()
 {
-	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("GET"), JoinUrl(BackupState.ServerUrl, TEXT("/admin/developer/list-backup-files?backup_name=") + PercentEncode(BackupState.BackupName)));
-	Vandel::AddAdminHeaders(Request, BackupState.CookieHeader);
 	const int32 Serial = BackupSerial;
-	Vandel::SendRequest(Request, [Serial](int32 Status, const FString& Body)
+	Vandel::SendAdminGet(BackupState.ServerUrl, TEXT("/admin/developer/list-backup-files?backup_name=") + PercentEncode(BackupState.BackupName), BackupState.CookieHeader, [Serial](int32 Status, const FString& Body)
 	{
 		if (!IsCurrentBackup(Serial))
 		{
@@ -284,65 +206,108 @@ void FVandelUploader::SendBackupListForDownload()
 	});
 }
 
-void FVandelUploader::DownloadNextBackupFile()
+struct FVandelUploader::FBackupFiles
 {
-	if (bCancelled)
+	static const FVandelFileQueue UploadQueue;
+	static const FVandelFileQueue DownloadQueue;
+
+	static void EndUploads()
 	{
-		return;
+		EndBackupAfterAllFiles(TEXT("备份"));
 	}
-	FVandelBackupState& State = BackupState;
-	while (State.Index < State.RelPaths.Num() && !FVandelSafeName::IsSafeRelativePath(State.RelPaths[State.Index]))
+
+	static FHttpRequestPtr MakeUploadRequest(int32 Index)
 	{
-		// A path that would leave the backup's folder is never written; it is named among the failures.
-		UE_LOG(LogTemp, Warning, TEXT("[Vandel] 备份文件路径不合法, 已跳过: %s"), *State.RelPaths[State.Index]);
-		State.FailedList.Add(State.RelPaths[State.Index]);
-		++State.Index;
+		const FVandelBackupState& State = BackupState;
+		const FString& Full = State.Files[Index];
+		const FHttpRequestPtr Request = MakeUploadPost(TEXT("/admin/developer/backup-upload"), {{TEXT("backup_name"), State.BackupName}, {TEXT("path"), State.RelPaths[Index]}}, Full, State.ServerUrl, State.CookieHeader);
+		if (!Request.IsValid())
+		{
+			EndBackup(false, FString::Printf(TEXT("备份失败: 读取文件失败 %s"), *Full));
+		}
+		return Request;
 	}
-	if (State.Index >= State.RelPaths.Num())
+
+	static void ReportUploadProgress(int32 Index, double Share)
+	{
+		const FVandelBackupState& State = BackupState;
+		const float Fraction = static_cast<float>((Index + Share) / State.Total);
+		State.OnProgress.ExecuteIfBound(EVandelTransferType::UAssetUpload, State.BackupName, Fraction, FString::Printf(TEXT("备份 %d/%d: %s"), Index + 1, State.Total, *FPaths::GetCleanFilename(State.Files[Index])));
+	}
+
+	static bool RecordUpload(int32 Index, int32 Status, const FHttpResponsePtr&)
+	{
+		if (Status == 200)
+		{
+			return true;
+		}
+		UE_LOG(LogTemp, Warning, TEXT("[Vandel] 备份上传失败: %s (HTTP %d)"), *BackupState.RelPaths[Index], Status);
+		return false;
+	}
+
+	/** A path that would leave the backup's folder is never written; it is named among the failures. */
+	static bool RefusesPath(const FString& Rel)
+	{
+		if (FVandelSafeName::IsSafeRelativePath(Rel))
+		{
+			return false;
+		}
+		UE_LOG(LogTemp, Warning, TEXT("[Vandel] 备份文件路径不合法, 已跳过: %s"), *Rel);
+		return true;
+	}
+
+	static void EndDownloads()
 	{
 		EndBackupAfterAllFiles(TEXT("下载备份"));
-		return;
 	}
-	const FString Rel = State.RelPaths[State.Index];
-	const FString Local = FPaths::Combine(State.LocalDir, Rel);
-	const FString Path = FString::Printf(TEXT("/admin/developer/get-backup-file?backup_name=%s&filename=%s"), *PercentEncode(State.BackupName), *PercentEncode(Rel));
-	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("GET"), JoinUrl(State.ServerUrl, Path));
-	Vandel::AddAdminHeaders(Request, State.CookieHeader);
-	const int32 Serial = BackupSerial;
-	const float Fraction = static_cast<float>(State.Index) / State.Total;
-	const FString Text = FString::Printf(TEXT("下载备份 %d/%d: %s"), State.Index + 1, State.Total, *Rel);
-	Request->OnRequestProgress64().BindLambda([Serial, Fraction, Text](FHttpRequestPtr, uint64, uint64)
+
+	static FHttpRequestPtr MakeDownloadRequest(int32 Index)
 	{
-		if (IsCurrentBackup(Serial))
-		{
-			BackupState.OnProgress.ExecuteIfBound(EVandelTransferType::UAssetDownload, BackupState.BackupName, Fraction, Text);
-		}
-	});
-	Request->OnProcessRequestComplete().BindLambda([Serial, Rel, Local](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnectedSuccessfully)
+		const FVandelBackupState& State = BackupState;
+		const FString Path = FString::Printf(TEXT("/admin/developer/get-backup-file?backup_name=%s&filename=%s"), *PercentEncode(State.BackupName), *PercentEncode(State.RelPaths[Index]));
+		const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("GET"), Vandel::JoinServerUrl(State.ServerUrl, Path));
+		Vandel::AddAdminHeaders(Request, State.CookieHeader);
+		return Request;
+	}
+
+	static void ReportDownloadProgress(int32 Index, double)
 	{
-		if (!IsCurrentBackup(Serial))
-		{
-			return;
-		}
-		const int32 Status = Vandel::GetStatus(Response, bConnectedSuccessfully);
-		if (Status == 401)
-		{
-			EndBackup(false, Vandel::AuthFailedText);
-			return;
-		}
+		const FVandelBackupState& State = BackupState;
+		const float Fraction = static_cast<float>(Index) / State.Total;
+		State.OnProgress.ExecuteIfBound(EVandelTransferType::UAssetDownload, State.BackupName, Fraction, FString::Printf(TEXT("下载备份 %d/%d: %s"), Index + 1, State.Total, *State.RelPaths[Index]));
+	}
+
+	/**
+	 * The one place a downloaded backup file reaches the backup's folder: the body, when it is the file the list
+	 * described, replaces the local file. False, after a warning, when the reply brought no such file or the local file
+	 * stays as it was.
+	 */
+	static bool RecordDownload(int32 Index, int32 Status, const FHttpResponsePtr& Response)
+	{
+		const FVandelBackupState& State = BackupState;
+		const FString& Rel = State.RelPaths[Index];
+		const FString Local = FPaths::Combine(State.LocalDir, Rel);
 		const bool bFetched = Status == 200 && !Response->GetContent().IsEmpty();
-		const bool bAsListed = bFetched && Vandel::MatchesListedFile(Response->GetContent(), BackupState.ServerMd5.Find(Rel), BackupState.ServerSize.Find(Rel));
-		if (bAsListed && Vandel::IsFreeOfLinks(BackupState.LocalDir, Local) && Vandel::ReplaceFileContent(Local, Response->GetContent()))
+		const bool bAsListed = bFetched && Vandel::MatchesListedFile(Response->GetContent(), State.ServerMd5.Find(Rel), State.ServerSize.Find(Rel));
+		if (bAsListed && Vandel::IsFreeOfLinks(State.LocalDir, Local) && Vandel::ReplaceFileContent(Local, Response->GetContent()))
 		{
-			++BackupState.DoneCount;
+			return true;
 		}
-		else
-		{
-			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 下载备份文件失败: %s (HTTP %d)"), *Rel, Status);
-			BackupState.FailedList.Add(Rel);
-		}
-		++BackupState.Index;
-		DownloadNextBackupFile();
-	});
-	Request->ProcessRequest();
+		UE_LOG(LogTemp, Warning, TEXT("[Vandel] 下载备份文件失败: %s (HTTP %d)"), *Rel, Status);
+		return false;
+	}
+};
+
+// Files, index, done count, next turn, end, refusal, request, progress, result.
+const FVandelFileQueue FVandelUploader::FBackupFiles::UploadQueue{&BackupState.RelPaths, &BackupState.Index, &BackupState.DoneCount, &UploadNextBackupFile, &EndUploads, nullptr, &MakeUploadRequest, &ReportUploadProgress, &RecordUpload};
+const FVandelFileQueue FVandelUploader::FBackupFiles::DownloadQueue{&BackupState.RelPaths, &BackupState.Index, &BackupState.DoneCount, &DownloadNextBackupFile, &EndDownloads, &RefusesPath, &MakeDownloadRequest, &ReportDownloadProgress, &RecordDownload};
+
+void FVandelUploader::UploadNextBackupFile()
+{
+	Vandel::RunFileQueue(GetBackupQueueJob(), FBackupFiles::UploadQueue);
+}
+
+void FVandelUploader::DownloadNextBackupFile()
+{
+	Vandel::RunFileQueue(GetBackupQueueJob(), FBackupFiles::DownloadQueue);
 }

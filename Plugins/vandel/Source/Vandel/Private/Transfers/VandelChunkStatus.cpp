@@ -4,6 +4,7 @@
 
 #include "HAL/FileManager.h"
 #include "Misc/Paths.h"
+#include "VandelBackgroundWork.h"
 #include "VandelHttp.h"
 #include "VandelJson.h"
 #include "VandelLogin.h"
@@ -61,6 +62,69 @@ namespace
 		}
 		return !Entry.Md5.IsEmpty() && !FVandelUploader::HashFileMd5(Local).Equals(Entry.Md5, ESearchCase::IgnoreCase);
 	}
+
+	/** What a status check reports. */
+	struct FChunkStatus
+	{
+		bool bOk = false;
+		bool bUpToDate = false;
+		TArray<FString> ToUpload;
+		TArray<FString> ToUpdate;
+		FString Summary;
+	};
+
+	/**
+	 * The chunk's files (LocalRel under Folder) against the server's list reply (Status, Body); touches no game-thread
+	 * state.
+	 */
+	FChunkStatus CompareWithServer(const FString& ChunkId, const FString& Folder, const TArray<FString>& LocalRel, int32 Status, const FString& Body)
+	{
+		FChunkStatus Result;
+		TMap<FString, FServerFileEntry> Server;
+		if (Status != 200 || !ReadServerEntries(Body, Server))
+		{
+			Result.Summary = TEXT("检查失败");
+			return Result;
+		}
+		Result.bOk = true;
+		for (const FString& Rel : LocalRel)
+		{
+			const FServerFileEntry* Entry = Server.Find(Rel);
+			if (!Entry)
+			{
+				Result.ToUpload.Add(Rel);
+				continue;
+			}
+			const FString Local = FPaths::Combine(Folder, Rel);
+			if (DiffersFromServer(Local, *Entry))
+			{
+				(FVandelUploader::GetFileUnixTime(Local) > Entry->Mtime ? Result.ToUpload : Result.ToUpdate).Add(Rel);
+			}
+		}
+		const TSet<FString> Local(LocalRel);
+		for (const TPair<FString, FServerFileEntry>& Entry : Server)
+		{
+			if (!Entry.Key.Equals(ChunkId + TEXT(".uasset"), ESearchCase::IgnoreCase) && !Local.Contains(Entry.Key))
+			{
+				Result.ToUpdate.Add(Entry.Key);
+			}
+		}
+		if (Result.ToUpload.IsEmpty() && Result.ToUpdate.IsEmpty())
+		{
+			Result.bUpToDate = true;
+			Result.Summary = TEXT("已是最新");
+			return Result;
+		}
+		if (!Result.ToUpload.IsEmpty())
+		{
+			Result.Summary = FString::Printf(TEXT("待上传 %d 个"), Result.ToUpload.Num());
+		}
+		if (!Result.ToUpdate.IsEmpty())
+		{
+			Result.Summary += (Result.Summary.IsEmpty() ? TEXT("") : TEXT(" · ")) + FString::Printf(TEXT("需更新 %d 个"), Result.ToUpdate.Num());
+		}
+		return Result;
+	}
 }
 
 void FVandelUploader::CheckChunkUpToDate(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile, const FOnChunkStatusChecked& OnResult)
@@ -77,59 +141,29 @@ void FVandelUploader::CheckChunkUpToDate(const FString& ChunkId, const FString& 
 		OnResult(false, false, None, None, TEXT("Cookie 未就绪"));
 		return;
 	}
-	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("GET"), JoinUrl(ServerUrl, TEXT("/admin/developer/list-uasset?chunk_id=") + PercentEncode(ChunkId)));
-	Vandel::AddAdminHeaders(Request, Cookie);
-	Vandel::SendRequest(Request, [ChunkId, OnResult](int32 Status, const FString& Body)
+	const FString Key = TEXT("status/") + ChunkId;
+	const int32 Ticket = Vandel::GetCheckGenerations().Start(Key);
+	const FString Folder = FPaths::ConvertRelativePathToFull(GetChunkContentDir(ChunkId));
+	Vandel::SendAdminGet(ServerUrl, TEXT("/admin/developer/list-uasset?chunk_id=") + PercentEncode(ChunkId), Cookie, [ChunkId, Folder, Key, Ticket, OnResult](int32 Status, const FString& Body)
 	{
-		TArray<FString> ToUpload;
-		TArray<FString> ToUpdate;
-		TMap<FString, FServerFileEntry> Server;
-		if (Status != 200 || !ReadServerEntries(Body, Server))
+		if (!Vandel::GetCheckGenerations().IsLatest(Key, Ticket))
 		{
-			OnResult(false, false, ToUpload, ToUpdate, TEXT("检查失败"));
 			return;
 		}
-		const FString Folder = FPaths::ConvertRelativePathToFull(GetChunkContentDir(ChunkId));
-		TArray<FString> LocalFull;
-		TArray<FString> LocalRel;
-		ScanChunkUAssets(ChunkId, Folder, LocalFull, LocalRel);
-		for (const FString& Rel : LocalRel)
+		// The parse and the hashing of a whole chunk would hold the editor for seconds: they run in the background.
+		Vandel::RunOffGameThread<FChunkStatus>([ChunkId, Folder, Status, Body]()
 		{
-			const FServerFileEntry* Entry = Server.Find(Rel);
-			if (!Entry)
+			TArray<FString> LocalFull;
+			TArray<FString> LocalRel;
+			ScanChunkUAssets(ChunkId, Folder, LocalFull, LocalRel);
+			return CompareWithServer(ChunkId, Folder, LocalRel, Status, Body);
+		}, [Key, Ticket, OnResult](FChunkStatus&& Result)
+		{
+			if (Vandel::GetCheckGenerations().IsLatest(Key, Ticket))
 			{
-				ToUpload.Add(Rel);
-				continue;
+				OnResult(Result.bOk, Result.bUpToDate, Result.ToUpload, Result.ToUpdate, Result.Summary);
 			}
-			const FString Local = FPaths::Combine(Folder, Rel);
-			if (DiffersFromServer(Local, *Entry))
-			{
-				(GetFileUnixTime(Local) > Entry->Mtime ? ToUpload : ToUpdate).Add(Rel);
-			}
-		}
-		const TSet<FString> Local(LocalRel);
-		for (const TPair<FString, FServerFileEntry>& Entry : Server)
-		{
-			if (!Entry.Key.Equals(ChunkId + TEXT(".uasset"), ESearchCase::IgnoreCase) && !Local.Contains(Entry.Key))
-			{
-				ToUpdate.Add(Entry.Key);
-			}
-		}
-		if (ToUpload.IsEmpty() && ToUpdate.IsEmpty())
-		{
-			OnResult(true, true, ToUpload, ToUpdate, TEXT("已是最新"));
-			return;
-		}
-		FString Summary;
-		if (!ToUpload.IsEmpty())
-		{
-			Summary = FString::Printf(TEXT("待上传 %d 个"), ToUpload.Num());
-		}
-		if (!ToUpdate.IsEmpty())
-		{
-			Summary += (Summary.IsEmpty() ? TEXT("") : TEXT(" · ")) + FString::Printf(TEXT("需更新 %d 个"), ToUpdate.Num());
-		}
-		OnResult(true, false, ToUpload, ToUpdate, Summary);
+		});
 	});
 }
 
@@ -143,9 +177,7 @@ void FVandelUploader::FetchUAssetManifest(const FString& ChunkId, const FString&
 		}
 		return;
 	}
-	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("GET"), JoinUrl(ServerUrl, TEXT("/admin/developer/get-uasset-manifest?chunk_id=") + PercentEncode(ChunkId)));
-	Vandel::AddAdminHeaders(Request, CookieHeader);
-	Vandel::SendRequest(Request, [OnResult = MoveTemp(OnResult)](int32 Status, const FString& Body)
+	Vandel::SendAdminGet(ServerUrl, TEXT("/admin/developer/get-uasset-manifest?chunk_id=") + PercentEncode(ChunkId), CookieHeader, [OnResult = MoveTemp(OnResult)](int32 Status, const FString& Body)
 	{
 		if (!OnResult)
 		{

@@ -1,15 +1,15 @@
 // Two-way sync of a chunk's .uasset files: the server's list against the chunk folder, the file selection, then one
-// request per file. The download loop also serves the plug-in content download.
+// request per file (VandelChunkSyncFiles.cpp), and the summary at the end.
 #include "VandelUploader.h"
 
 #include "HAL/FileManager.h"
 #include "Interfaces/IHttpRequest.h"
 #include "Interfaces/IHttpResponse.h"
-#include "Misc/Guid.h"
 #include "Misc/Paths.h"
 #include "Misc/SecureHash.h"
-#include "VandelFileReplace.h"
+#include "VandelBackgroundWork.h"
 #include "VandelHttp.h"
+#include "VandelFileReplace.h"
 #include "VandelJson.h"
 #include "VandelListedFile.h"
 #include "VandelTransferRequests.h"
@@ -22,6 +22,89 @@ namespace
 	TArray<FString> KeepListed(const TArray<FString>& Candidates, const TArray<FString>& Allowed)
 	{
 		return Candidates.FilterByPredicate([&Allowed](const FString& Candidate) { return Allowed.Contains(Candidate); });
+	}
+
+	/** One element of the server's list, as the reply gives it. */
+	struct FListedEntry
+	{
+		FString Path;
+		FString Md5;
+		TOptional<double> Mtime;
+		TOptional<int64> Size;
+	};
+
+	/** The server's list read off the game thread, with the MD5 of every local file the comparison needs. */
+	struct FListedSync
+	{
+		/** False when the reply is no list at all ("files" missing or of another type). */
+		bool bIsList = false;
+		/** In the reply's order, duplicates included: a later one replaces the earlier one when applied. */
+		TArray<FListedEntry> Entries;
+		/** Relative path to the local file's MD5 text, for each listed file with a server hash and a local copy. */
+		TMap<FString, FString> LocalMd5;
+	};
+
+	/** What the background read of the list needs to know of the job. */
+	struct FSyncListInput
+	{
+		bool bUpload = false;
+		TArray<FString> LocalFull;
+		TArray<FString> LocalRel;
+		FString LocalBaseDir;
+		TOptional<TArray<FString>> OnlyFiles;
+	};
+
+	/** Parses the list reply and hashes the local files that it lists with a hash; touches no game-thread state. */
+	FListedSync ReadListAndHash(int32 Status, const FString& Body, const FSyncListInput& Input)
+	{
+		FListedSync Listed;
+		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
+		// "files" of another type is no list at all: never read as an empty one.
+		const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
+		if (!Reply.IsValid() || !Reply->TryGetArrayField(TEXT("files"), Files))
+		{
+			return Listed;
+		}
+		Listed.bIsList = true;
+		TMap<FString, FString> ServerMd5;
+		Vandel::ForEachListedFile(*Reply, [&Listed, &ServerMd5](const FString& Path, const FJsonObject& Element)
+		{
+			FListedEntry& Entry = Listed.Entries.Add_GetRef({Path});
+			Element.TryGetStringField(TEXT("md5"), Entry.Md5);
+			double Mtime = 0.0;
+			if (Vandel::TryGetNumberMember(Element, TEXT("mtime"), Mtime))
+			{
+				Entry.Mtime = Mtime;
+			}
+			int64 Size = 0;
+			if (Vandel::TryGetListedSize(Element, Size))
+			{
+				Entry.Size = Size;
+			}
+			ServerMd5.Add(Path, Entry.Md5);
+		});
+		if (Input.bUpload)
+		{
+			for (int32 Index = 0; Index < Input.LocalRel.Num(); ++Index)
+			{
+				const FString* Md5 = ServerMd5.Find(Input.LocalRel[Index]);
+				if (Md5 && !Md5->IsEmpty())
+				{
+					Listed.LocalMd5.Add(Input.LocalRel[Index], FVandelUploader::HashFileMd5(Input.LocalFull[Index]));
+				}
+			}
+			return Listed;
+		}
+		for (const TPair<FString, FString>& Entry : ServerMd5)
+		{
+			const FString Local = FPaths::Combine(Input.LocalBaseDir, Entry.Key);
+			const bool bWanted = !Input.OnlyFiles.IsSet() || Input.OnlyFiles->Contains(Entry.Key);
+			if (bWanted && !Entry.Value.IsEmpty() && IFileManager::Get().FileExists(*Local))
+			{
+				Listed.LocalMd5.Add(Entry.Key, FVandelUploader::HashFileMd5(Local));
+			}
+		}
+		return Listed;
 	}
 }
 
@@ -112,57 +195,69 @@ void FVandelUploader::DownloadChunkUAssets(const FString& ChunkId, const FString
 
 void FVandelUploader::SendUAssetList()
 {
-	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("GET"), JoinUrl(TransferState.ServerUrl, TEXT("/admin/developer/list-uasset?chunk_id=") + PercentEncode(TransferState.ChunkId)));
-	Vandel::AddAdminHeaders(Request, TransferState.CookieHeader);
 	const int32 Serial = TransferSerial;
-	Vandel::SendRequest(Request, [Serial](int32 Status, const FString& Body)
+	Vandel::SendAdminGet(TransferState.ServerUrl, TEXT("/admin/developer/list-uasset?chunk_id=") + PercentEncode(TransferState.ChunkId), TransferState.CookieHeader, [Serial](int32 Status, const FString& Body)
 	{
 		if (!IsCurrentTransfer(Serial))
 		{
 			return;
 		}
-		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
-		// "files" of another type is no list at all: never read as an empty one.
-		const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
-		if (!Reply.IsValid() || !Reply->TryGetArrayField(TEXT("files"), Files))
+		const FVandelTransferState& State = TransferState;
+		FSyncListInput Input;
+		Input.bUpload = State.Type == EVandelTransferType::UAssetUpload;
+		Input.LocalFull = State.LocalFull;
+		Input.LocalRel = State.LocalRel;
+		Input.LocalBaseDir = FPaths::ConvertRelativePathToFull(GetChunkContentDir(State.ChunkId));
+		if (State.bHasOnlyFiles)
 		{
-			FinishTransfer(false, Status == 401 ? FString(Vandel::AuthFailedText) : FString::Printf(TEXT("获取服务器文件列表失败 (HTTP %d)"), Status));
-			return;
+			Input.OnlyFiles = State.OnlyFiles;
 		}
-		TransferState.ServerMd5.Reset();
-		TransferState.ServerMtime.Reset();
-		TransferState.ServerSize.Reset();
-		Vandel::ForEachListedFile(*Reply, [](const FString& Path, const FJsonObject& Element)
+		// A chunk's list and hashes would hold the editor for seconds: both are read in the background.
+		Vandel::RunOffGameThread<FListedSync>([Status, Body, Input = MoveTemp(Input)]()
 		{
-			FString Md5;
-			Element.TryGetStringField(TEXT("md5"), Md5);
-			// A later entry of the same path (without case) replaces the earlier one, its time and size included.
-			TransferState.ServerMd5.Add(Path, Md5);
-			TransferState.ServerMtime.Remove(Path);
-			TransferState.ServerSize.Remove(Path);
-			double Mtime = 0.0;
-			if (Vandel::TryGetNumberMember(Element, TEXT("mtime"), Mtime))
+			return ReadListAndHash(Status, Body, Input);
+		}, [Serial, Status](FListedSync&& Listed)
+		{
+			if (!IsCurrentTransfer(Serial))
 			{
-				TransferState.ServerMtime.Add(Path, Mtime);
+				return;
 			}
-			int64 Size = 0;
-			if (Vandel::TryGetListedSize(Element, Size))
+			if (!Listed.bIsList)
 			{
-				TransferState.ServerSize.Add(Path, Size);
+				FinishTransfer(false, Status == 401 ? FString(Vandel::AuthFailedText) : FString::Printf(TEXT("获取服务器文件列表失败 (HTTP %d)"), Status));
+				return;
+			}
+			TransferState.ServerMd5.Reset();
+			TransferState.ServerMtime.Reset();
+			TransferState.ServerSize.Reset();
+			for (const FListedEntry& Entry : Listed.Entries)
+			{
+				// A later entry of the same path (without case) replaces the earlier one, its time and size included.
+				TransferState.ServerMd5.Add(Entry.Path, Entry.Md5);
+				TransferState.ServerMtime.Remove(Entry.Path);
+				TransferState.ServerSize.Remove(Entry.Path);
+				if (Entry.Mtime.IsSet())
+				{
+					TransferState.ServerMtime.Add(Entry.Path, *Entry.Mtime);
+				}
+				if (Entry.Size.IsSet())
+				{
+					TransferState.ServerSize.Add(Entry.Path, *Entry.Size);
+				}
+			}
+			if (TransferState.Type == EVandelTransferType::UAssetUpload)
+			{
+				CompareAndFilterUpload(Listed.LocalMd5);
+			}
+			else
+			{
+				CompareAndFilterDownload(Listed.LocalMd5);
 			}
 		});
-		if (TransferState.Type == EVandelTransferType::UAssetUpload)
-		{
-			CompareAndFilterUpload();
-		}
-		else
-		{
-			CompareAndFilterDownload();
-		}
 	});
 }
 
-void FVandelUploader::CompareAndFilterUpload()
+void FVandelUploader::CompareAndFilterUpload(const TMap<FString, FString>& LocalMd5)
 {
 	FVandelTransferState& State = TransferState;
 	State.UpQueueFull.Reset();
@@ -181,7 +276,7 @@ void FVandelUploader::CompareAndFilterUpload()
 		if (ServerMd5 && !ServerMd5->IsEmpty())
 		{
 			// Equal content, or a server copy at least as new as the local one, stays as it is.
-			bQueue = !HashFileMd5(Full).Equals(*ServerMd5, ESearchCase::IgnoreCase) && (!ServerMtime || GetFileUnixTime(Full) > *ServerMtime);
+			bQueue = !LocalMd5.FindRef(Rel).Equals(*ServerMd5, ESearchCase::IgnoreCase) && (!ServerMtime || GetFileUnixTime(Full) > *ServerMtime);
 		}
 		if (bQueue)
 		{
@@ -232,7 +327,7 @@ void FVandelUploader::CompareAndFilterUpload()
 		: FString::Printf(TEXT("Chunk %s: 全部 %d 个 uasset 已是最新, 无需上传 ✅"), *State.ChunkId, State.TotalSteps));
 }
 
-void FVandelUploader::CompareAndFilterDownload()
+void FVandelUploader::CompareAndFilterDownload(const TMap<FString, FString>& LocalMd5)
 {
 	FVandelTransferState& State = TransferState;
 	State.DownQueueRel.Reset();
@@ -260,7 +355,7 @@ void FVandelUploader::CompareAndFilterDownload()
 		{
 			// Without a server hash nothing tells the copies apart: the local file stays, uncounted.
 		}
-		else if (HashFileMd5(Local).Equals(ServerMd5, ESearchCase::IgnoreCase))
+		else if (LocalMd5.FindRef(Rel).Equals(ServerMd5, ESearchCase::IgnoreCase))
 		{
 			++State.SkippedCount;
 		}
@@ -309,140 +404,6 @@ void FVandelUploader::CompareAndFilterDownload()
 	AskSelection(Vandel::PendingDownloadSync, State.DownQueueRel, ServerTimes, LocalTimes, Extras, !State.bHasOnlyFiles);
 }
 
-void FVandelUploader::UploadNextUAsset()
-{
-	if (bCancelled)
-	{
-		return;
-	}
-	FVandelTransferState& State = TransferState;
-	if (State.CurrentIndex >= State.UpQueueRel.Num())
-	{
-		if (State.ServerDeleteList.IsEmpty())
-		{
-			FinishUploadSync();
-			return;
-		}
-		State.DeleteIndex = 0;
-		SetProgress(State.SkippedCount + State.UpQueueRel.Num(), 0.0f, FString::Printf(TEXT("删除服务器多余文件 0/%d..."), State.ServerDeleteList.Num()));
-		DeleteNextServerFile();
-		return;
-	}
-
-	const FString Full = State.UpQueueFull[State.CurrentIndex];
-	const FString Rel = State.UpQueueRel[State.CurrentIndex];
-	const FString Boundary = FGuid::NewGuid().ToString(EGuidFormats::Digits);
-	TArray<uint8> Body;
-	if (!BuildMultipartBody({{TEXT("chunk_id"), State.ChunkId}, {TEXT("path"), Rel}}, {{TEXT("file"), Full}}, Boundary, Body))
-	{
-		FinishTransfer(false, FString::Printf(TEXT("Chunk %s: 读取 uasset 失败: %s"), *State.ChunkId, *Full));
-		return;
-	}
-	const uint64 BodySize = Body.Num();
-	const FHttpRequestRef Request = Vandel::MakeMultipartPost(JoinUrl(State.ServerUrl, TEXT("/admin/developer/upload-uasset")), State.CookieHeader, Boundary, MoveTemp(Body));
-	const int32 Serial = TransferSerial;
-	const int32 FileIndex = State.CurrentIndex;
-	const FString FileName = FPaths::GetCleanFilename(Full);
-	Request->OnRequestProgress64().BindLambda([Serial, FileIndex, FileName, BodySize](FHttpRequestPtr, uint64 BytesSent, uint64)
-	{
-		if (!IsCurrentTransfer(Serial))
-		{
-			return;
-		}
-		const FVandelTransferState& Current = TransferState;
-		const float Share = BodySize > 0 ? static_cast<float>(static_cast<double>(BytesSent) / static_cast<double>(BodySize)) : 0.0f;
-		SetProgress(FileIndex + Current.SkippedCount, Share, FString::Printf(TEXT("上传资产 %d/%d: %s"), Current.SkippedCount + FileIndex + 1, Current.TotalSteps, *FileName));
-	});
-	Request->OnProcessRequestComplete().BindLambda([Serial, Rel](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnectedSuccessfully)
-	{
-		if (!IsCurrentTransfer(Serial))
-		{
-			return;
-		}
-		const int32 Status = Vandel::GetStatus(Response, bConnectedSuccessfully);
-		if (Status == 401)
-		{
-			FinishTransfer(false, Vandel::AuthFailedText);
-			return;
-		}
-		bool bStored = false;
-		if (Status == 200)
-		{
-			const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(Response->GetContentAsString());
-			bStored = Reply.IsValid() && Reply->TryGetBoolField(TEXT("success"), bStored) && bStored;
-		}
-		if (bStored)
-		{
-			++TransferState.DoneCount;
-		}
-		else
-		{
-			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 上传资产失败: %s (HTTP %d)"), *Rel, Status);
-			++TransferState.FailedCount;
-			TransferState.FailedList.Add(Rel);
-		}
-		++TransferState.CurrentIndex;
-		UploadNextUAsset();
-	});
-	Request->ProcessRequest();
-}
-
-void FVandelUploader::DeleteNextServerFile()
-{
-	if (bCancelled)
-	{
-		return;
-	}
-	FVandelTransferState& State = TransferState;
-	if (State.DeleteIndex >= State.ServerDeleteList.Num())
-	{
-		FinishUploadSync();
-		return;
-	}
-	const FString Rel = State.ServerDeleteList[State.DeleteIndex];
-	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("POST"), JoinUrl(State.ServerUrl, TEXT("/admin/developer/delete-uasset")));
-	Request->SetHeader(TEXT("Content-Type"), TEXT("application/x-www-form-urlencoded"));
-	Vandel::AddAdminHeaders(Request, State.CookieHeader);
-	Request->SetContentAsString(FString::Printf(TEXT("chunk_id=%s&filename=%s"), *PercentEncode(State.ChunkId), *PercentEncode(Rel)));
-	const int32 Serial = TransferSerial;
-	const int32 Number = State.DeleteIndex + 1;
-	Request->OnRequestProgress64().BindLambda([Serial, Number, Rel](FHttpRequestPtr, uint64, uint64)
-	{
-		if (!IsCurrentTransfer(Serial))
-		{
-			return;
-		}
-		const FVandelTransferState& Current = TransferState;
-		SetProgress(Current.UpQueueRel.Num() + Current.SkippedCount, 0.0f, FString::Printf(TEXT("删除服务器多余文件 %d/%d: %s"), Number, Current.ServerDeleteList.Num(), *Rel));
-	});
-	Request->OnProcessRequestComplete().BindLambda([Serial, Rel](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnectedSuccessfully)
-	{
-		if (!IsCurrentTransfer(Serial))
-		{
-			return;
-		}
-		const int32 Status = Vandel::GetStatus(Response, bConnectedSuccessfully);
-		if (Status == 401)
-		{
-			FinishTransfer(false, Vandel::AuthFailedText);
-			return;
-		}
-		if (Status == 200)
-		{
-			++TransferState.DeletedCount;
-		}
-		else
-		{
-			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 删除服务器文件失败: %s (HTTP %d)"), *Rel, Status);
-			++TransferState.FailedCount;
-			TransferState.FailedList.Add(Rel);
-		}
-		++TransferState.DeleteIndex;
-		DeleteNextServerFile();
-	});
-	Request->ProcessRequest();
-}
-
 void FVandelUploader::FinishUploadSync()
 {
 	const FVandelTransferState& State = TransferState;
@@ -456,89 +417,6 @@ void FVandelUploader::FinishUploadSync()
 	FinishTransfer(true, bDeleted
 		? FString::Printf(TEXT("Chunk %s: 上传完成 %d 个, 删除 %d 个, 跳过 %d 个 ✅"), *State.ChunkId, State.DoneCount, State.DeletedCount, State.SkippedCount)
 		: FString::Printf(TEXT("Chunk %s: 上传完成 %d 个, 跳过 %d 个 ✅"), *State.ChunkId, State.DoneCount, State.SkippedCount));
-}
-
-void FVandelUploader::DownloadNextUAsset()
-{
-	if (bCancelled)
-	{
-		return;
-	}
-	FVandelTransferState& State = TransferState;
-	if (State.CurrentIndex >= State.DownQueueRel.Num())
-	{
-		FinishDownloads();
-		return;
-	}
-	const FString Rel = State.DownQueueRel[State.CurrentIndex];
-	const FString Local = FPaths::Combine(State.LocalBaseDir, Rel);
-	const bool bPluginContent = State.Type == EVandelTransferType::PluginContent;
-	const FString Path = bPluginContent
-		? GetPluginContentFileUrl(Rel)
-		: FString::Printf(TEXT("/admin/developer/get-uasset?chunk_id=%s&filename=%s"), *PercentEncode(State.ChunkId), *PercentEncode(Rel));
-	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("GET"), JoinUrl(State.ServerUrl, Path));
-	AddAuthHeaders(Request, State.CookieHeader);
-	const int32 Serial = TransferSerial;
-	const int32 FileIndex = State.CurrentIndex;
-	const FString Text = FString::Printf(TEXT("下载%s %d/%d: %s"), bPluginContent ? TEXT("插件内容") : TEXT("资产"), State.SkippedCount + FileIndex + 1, State.TotalSteps, *Rel);
-	Request->OnRequestProgress64().BindLambda([Serial, FileIndex, Text](FHttpRequestPtr, uint64, uint64)
-	{
-		if (IsCurrentTransfer(Serial))
-		{
-			SetProgress(FileIndex + TransferState.SkippedCount, 0.0f, Text);
-		}
-	});
-	Request->OnProcessRequestComplete().BindLambda([Serial, Rel, Local](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnectedSuccessfully)
-	{
-		if (!IsCurrentTransfer(Serial))
-		{
-			return;
-		}
-		const int32 Status = Vandel::GetStatus(Response, bConnectedSuccessfully);
-		if (Status == 401)
-		{
-			FinishTransfer(false, Vandel::AuthFailedText);
-			return;
-		}
-		FVandelTransferState& Current = TransferState;
-		if (Status != 200 || Response->GetContent().IsEmpty())
-		{
-			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 下载资产失败: %s (HTTP %d)"), *Rel, Status);
-			++Current.FailedCount;
-			Current.FailedList.Add(Rel);
-		}
-		else if (!Vandel::MatchesListedFile(Response->GetContent(), Current.ServerMd5.Find(Rel), Current.ServerSize.Find(Rel)))
-		{
-			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 下载资产与服务器清单不符 (大小或 MD5), 未写入: %s"), *Rel);
-			++Current.FailedCount;
-			Current.FailedList.Add(Rel);
-		}
-		else if (!Vandel::IsFreeOfLinks(Current.LocalBaseDir, Local))
-		{
-			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 下载目标经过符号链接, 未写入: %s"), *Rel);
-			++Current.FailedCount;
-			Current.FailedList.Add(Rel);
-		}
-		else if (!Vandel::ReplaceFileContent(Local, Response->GetContent()))
-		{
-			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 下载资产被占用/写入失败: %s"), *Rel);
-			++Current.FailedCount;
-			Current.FailedList.Add(Rel);
-			Current.bLocalWriteFailed = true;
-		}
-		else
-		{
-			++Current.DoneCount;
-			FDateTime LastModified;
-			if (FDateTime::ParseHttpDate(Response->GetHeader(TEXT("Last-Modified")), LastModified))
-			{
-				IFileManager::Get().SetTimeStamp(*Local, LastModified);
-			}
-		}
-		++Current.CurrentIndex;
-		DownloadNextUAsset();
-	});
-	Request->ProcessRequest();
 }
 
 void FVandelUploader::FinishDownloads()

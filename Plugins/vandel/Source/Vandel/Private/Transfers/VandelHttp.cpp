@@ -2,6 +2,13 @@
 #include "VandelJson.h"
 #include "HttpModule.h"
 
+FString Vandel::JoinServerUrl(const FString& Base, const FString& Path)
+{
+	FString Url = Base;
+	Url.RemoveFromEnd(TEXT("/"));
+	return Url + Path;
+}
+
 FHttpRequestRef Vandel::MakeRequest(const FString& Verb, const FString& Url)
 {
 	const FHttpRequestRef Request = FHttpModule::Get().CreateRequest();

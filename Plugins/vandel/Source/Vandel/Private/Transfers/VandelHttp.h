@@ -7,6 +7,9 @@
 
 namespace Vandel
 {
+	/** Base without one trailing "/", followed by Path: the address of every request to the content server. */
+	FString JoinServerUrl(const FString& Base, const FString& Path);
+
 	/** Seconds without a byte moving after which a request ends as failed. */
 	inline constexpr float ActivityTimeoutSeconds = 60.0f;
 

@@ -13,12 +13,9 @@ TSharedPtr<FVandelMultipartStream, ESPMode::ThreadSafe> FVandelMultipartStream::
 		return nullptr;
 	}
 	TSharedRef<FVandelMultipartStream, ESPMode::ThreadSafe> Stream = MakeShareable(new FVandelMultipartStream(MoveTemp(File), FilePath));
-	for (const TPair<FString, FString>& Field : Fields)
-	{
-		Vandel::AppendMultipartField(Stream->Head, Boundary, Field.Key, Field.Value);
-	}
+	Vandel::AppendMultipartFields(Stream->Head, Boundary, Fields);
 	Vandel::AppendMultipartFileHeader(Stream->Head, Boundary, FileField, FilePath);
-	Vandel::AppendUtf8(Stream->Tail, TEXT("\r\n"));
+	Vandel::AppendMultipartFileEnd(Stream->Tail);
 	Vandel::AppendMultipartClose(Stream->Tail, Boundary);
 	return Stream;
 }

@@ -62,7 +62,7 @@ void FVandelUploader::UploadChunk(const FString& ChunkId, const FString& ServerU
 void FVandelUploader::SendPakCheckExists()
 {
 	const FString& ChunkId = TransferState.ChunkId;
-	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("POST"), JoinUrl(TransferState.ServerUrl, TEXT("/admin/developer/check-file-exists")));
+	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("POST"), Vandel::JoinServerUrl(TransferState.ServerUrl, TEXT("/admin/developer/check-file-exists")));
 	Request->SetHeader(TEXT("Content-Type"), TEXT("application/x-www-form-urlencoded"));
 	Vandel::AddAdminHeaders(Request, TransferState.CookieHeader);
 	// Both values pass the chunk id check, so they need no encoding.
@@ -109,7 +109,7 @@ void FVandelUploader::SendPakUpload()
 		return;
 	}
 
-	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("POST"), JoinUrl(TransferState.ServerUrl, TEXT("/admin/developer/confirm-overwrite")));
+	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("POST"), Vandel::JoinServerUrl(TransferState.ServerUrl, TEXT("/admin/developer/confirm-overwrite")));
 	Request->SetHeader(TEXT("Content-Type"), FString::Printf(TEXT("multipart/form-data; boundary=%s"), *Boundary));
 	Vandel::AddAdminHeaders(Request, TransferState.CookieHeader);
 	const uint64 BodySize = Body->TotalSize();

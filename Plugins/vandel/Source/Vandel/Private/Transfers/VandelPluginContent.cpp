@@ -2,10 +2,10 @@
 // background thread) and a download job of the out-of-date files that the user picks.
 #include "VandelUploader.h"
 
-#include "Async/Async.h"
 #include "HAL/FileManager.h"
 #include "Misc/Paths.h"
 #include "Misc/SecureHash.h"
+#include "VandelBackgroundWork.h"
 #include "VandelHttp.h"
 #include "VandelJson.h"
 #include "VandelListedFile.h"
@@ -47,6 +47,55 @@ namespace
 		}
 		return !LexToString(FMD5Hash::HashFile(*Local)).Equals(Entry.Md5, ESearchCase::IgnoreCase);
 	}
+
+	/** The manifest reply read against the content folder: its failure text, or what is out of date. */
+	struct FManifestCheck
+	{
+		FString Failure;
+		/** Elements of "files", and those of them whose path may be joined onto the content folder. */
+		int32 ListedCount = 0;
+		int32 UsableCount = 0;
+		TArray<FManifestEntry> OutOfDate;
+		/** Per entry of OutOfDate, whether a local copy exists. */
+		TArray<bool> ExistsLocally;
+	};
+
+	/** Reads the manifest reply (Status, Body) and hashes the listed files under Folder; touches no game-thread state. */
+	FManifestCheck CheckManifest(int32 Status, const FString& Body, const FString& Folder)
+	{
+		FManifestCheck Check;
+		if (Status != 200)
+		{
+			Check.Failure = FString::Printf(TEXT("获取插件内容清单失败 (HTTP %d)"), Status);
+			return Check;
+		}
+		const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars);
+		if (!Reply.IsValid())
+		{
+			Check.Failure = TEXT("插件内容清单解析失败");
+			return Check;
+		}
+		const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
+		if (!Reply->TryGetArrayField(TEXT("files"), Files))
+		{
+			Check.Failure = TEXT("插件内容清单里没有 files 字段");
+			return Check;
+		}
+		Check.ListedCount = Files->Num();
+		TArray<FManifestEntry> Entries = ReadManifestEntries(*Reply);
+		Check.UsableCount = Entries.Num();
+		for (FManifestEntry& Entry : Entries)
+		{
+			if (IsOutOfDate(Folder, Entry))
+			{
+				Check.ExistsLocally.Add(IFileManager::Get().FileExists(*FPaths::Combine(Folder, Entry.Path)));
+				Check.OutOfDate.Add(MoveTemp(Entry));
+			}
+		}
+		return Check;
+	}
+
+	const TCHAR* const PluginContentCheckKey = TEXT("plugin-content");
 }
 
 FString FVandelUploader::GetPluginContentDir()
@@ -66,31 +115,32 @@ FString FVandelUploader::GetPluginContentFileUrl(const FString& RelPath)
 
 void FVandelUploader::CheckPluginContent(const FString& ServerUrl, const FString& CookieFile, const FOnVandelPluginContentChecked& OnChecked)
 {
-	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("GET"), JoinUrl(ServerUrl, GetPluginContentManifestUrl()));
+	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("GET"), Vandel::JoinServerUrl(ServerUrl, GetPluginContentManifestUrl()));
 	AddAuthHeaders(Request, FVandelLogin::GetCookieHeader());
-	Vandel::SendRequest(Request, [OnChecked](int32 Status, const FString& Body)
+	const int32 Ticket = Vandel::GetCheckGenerations().Start(PluginContentCheckKey);
+	const FString Folder = GetPluginContentDir();
+	Vandel::SendRequest(Request, [Ticket, Folder, OnChecked](int32 Status, const FString& Body)
 	{
-		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
-		const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
-		if (!Reply.IsValid() || !Reply->TryGetArrayField(TEXT("files"), Files))
+		if (!Vandel::GetCheckGenerations().IsLatest(PluginContentCheckKey, Ticket))
 		{
-			OnChecked.ExecuteIfBound(-1, 0);
 			return;
 		}
-		const TSharedRef<const TArray<FManifestEntry>, ESPMode::ThreadSafe> Entries = MakeShared<const TArray<FManifestEntry>, ESPMode::ThreadSafe>(ReadManifestEntries(*Reply));
-		const FString Folder = GetPluginContentDir();
-		// The callback is only moved off the game thread and back, never copied there: its bindings are not thread-safe.
-		AsyncTask(ENamedThreads::AnyBackgroundThreadNormalTask, [Entries, Folder, Callback = OnChecked]() mutable
+		// The callback stays on the game thread: its bindings are not thread-safe.
+		Vandel::RunOffGameThread<FManifestCheck>([Status, Body, Folder]()
 		{
-			int32 OutOfDate = 0;
-			for (const FManifestEntry& Entry : *Entries)
+			return CheckManifest(Status, Body, Folder);
+		}, [Ticket, OnChecked](FManifestCheck&& Check)
+		{
+			if (!Vandel::GetCheckGenerations().IsLatest(PluginContentCheckKey, Ticket))
 			{
-				OutOfDate += IsOutOfDate(Folder, Entry) ? 1 : 0;
+				return;
 			}
-			AsyncTask(ENamedThreads::GameThread, [Callback = MoveTemp(Callback), OutOfDate, Count = Entries->Num()]()
+			if (!Check.Failure.IsEmpty())
 			{
-				Callback.ExecuteIfBound(OutOfDate, Count);
-			});
+				OnChecked.ExecuteIfBound(-1, 0);
+				return;
+			}
+			OnChecked.ExecuteIfBound(Check.OutOfDate.Num(), Check.UsableCount);
 		});
 	});
 }
@@ -117,7 +167,7 @@ void FVandelUploader::DownloadPluginContent(const FString& ServerUrl, const FStr
 	}
 	bUploading = true;
 	SetProgress(0, 0.0f, TEXT("正在获取插件内容清单..."));
-	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("GET"), JoinUrl(ServerUrl, GetPluginContentManifestUrl()));
+	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("GET"), Vandel::JoinServerUrl(ServerUrl, GetPluginContentManifestUrl()));
 	AddAuthHeaders(Request, TransferState.CookieHeader);
 	const int32 Serial = TransferSerial;
 	Vandel::SendRequest(Request, [Serial](int32 Status, const FString& Body)
@@ -131,32 +181,29 @@ void FVandelUploader::DownloadPluginContent(const FString& ServerUrl, const FStr
 
 void FVandelUploader::OnPluginManifestReply(int32 Status, const FString& Body)
 {
-	if (Status != 200)
+	const int32 Serial = TransferSerial;
+	Vandel::RunOffGameThread<FManifestCheck>([Status, Body, Folder = TransferState.LocalBaseDir]()
 	{
-		FinishTransfer(false, FString::Printf(TEXT("获取插件内容清单失败 (HTTP %d)"), Status));
-		return;
-	}
-	const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars);
-	if (!Reply.IsValid())
+		return CheckManifest(Status, Body, Folder);
+	}, [Serial](FManifestCheck&& Check)
 	{
-		FinishTransfer(false, TEXT("插件内容清单解析失败"));
-		return;
-	}
-	const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
-	if (!Reply->TryGetArrayField(TEXT("files"), Files))
-	{
-		FinishTransfer(false, TEXT("插件内容清单里没有 files 字段"));
-		return;
-	}
-	FVandelTransferState& State = TransferState;
-	IFileManager::Get().MakeDirectory(*State.LocalBaseDir, true);
-	TArray<FString> Candidates;
-	TArray<double> ServerTimes;
-	TArray<double> LocalTimes;
-	for (const FManifestEntry& Entry : ReadManifestEntries(*Reply))
-	{
-		if (IsOutOfDate(State.LocalBaseDir, Entry))
+		if (!IsCurrentTransfer(Serial))
 		{
+			return;
+		}
+		if (!Check.Failure.IsEmpty())
+		{
+			FinishTransfer(false, Check.Failure);
+			return;
+		}
+		FVandelTransferState& State = TransferState;
+		IFileManager::Get().MakeDirectory(*State.LocalBaseDir, true);
+		TArray<FString> Candidates;
+		TArray<double> ServerTimes;
+		TArray<double> LocalTimes;
+		for (int32 Index = 0; Index < Check.OutOfDate.Num(); ++Index)
+		{
+			const FManifestEntry& Entry = Check.OutOfDate[Index];
 			Candidates.Add(Entry.Path);
 			State.ServerMd5.Add(Entry.Path, Entry.Md5);
 			State.ServerSize.Remove(Entry.Path);
@@ -165,20 +212,20 @@ void FVandelUploader::OnPluginManifestReply(int32 Status, const FString& Body)
 				State.ServerSize.Add(Entry.Path, Entry.Size);
 			}
 			ServerTimes.Add(0.0);
-			LocalTimes.Add(IFileManager::Get().FileExists(*FPaths::Combine(State.LocalBaseDir, Entry.Path)) ? 1.0 : 0.0);
+			LocalTimes.Add(Check.ExistsLocally[Index] ? 1.0 : 0.0);
 		}
-	}
-	if (Candidates.IsEmpty())
-	{
-		FinishTransferNoProgress(true, FString::Printf(TEXT("插件内容已是最新 (清单 %d 个文件, 无需下载) ✅"), Files->Num()));
-		return;
-	}
-	if (!SelectFilesDelegate.IsBound())
-	{
-		FinishTransfer(false, TEXT("选择窗口未就绪, 已取消(没有下载任何文件)"));
-		return;
-	}
-	State.DownQueueRel = Candidates;
-	State.TotalSteps = Candidates.Num();
-	AskSelection(Vandel::PendingPluginContent, Candidates, ServerTimes, LocalTimes, {}, false);
+		if (Candidates.IsEmpty())
+		{
+			FinishTransferNoProgress(true, FString::Printf(TEXT("插件内容已是最新 (清单 %d 个文件, 无需下载) ✅"), Check.ListedCount));
+			return;
+		}
+		if (!SelectFilesDelegate.IsBound())
+		{
+			FinishTransfer(false, TEXT("选择窗口未就绪, 已取消(没有下载任何文件)"));
+			return;
+		}
+		State.DownQueueRel = Candidates;
+		State.TotalSteps = Candidates.Num();
+		AskSelection(Vandel::PendingPluginContent, Candidates, ServerTimes, LocalTimes, {}, false);
+	});
 }

@@ -19,6 +19,13 @@ void Vandel::AddAdminHeaders(const FHttpRequestRef& Request, const FString& Cook
 	Request->SetHeader(TEXT("X-Requested-With"), TEXT("XMLHttpRequest"));
 }
 
+void Vandel::SendAdminGet(const FString& ServerUrl, const FString& Path, const FString& CookieHeader, TFunction<void(int32 Status, const FString& Body)> OnReply)
+{
+	const FHttpRequestRef Request = MakeRequest(TEXT("GET"), JoinServerUrl(ServerUrl, Path));
+	AddAdminHeaders(Request, CookieHeader);
+	SendRequest(Request, MoveTemp(OnReply));
+}
+
 FHttpRequestRef Vandel::MakeMultipartPost(const FString& Url, const FString& CookieHeader, const FString& Boundary, TArray<uint8>&& Body)
 {
 	const FHttpRequestRef Request = MakeRequest(TEXT("POST"), Url);

@@ -21,6 +21,9 @@ namespace Vandel
 	/** "Cookie" and "X-Requested-With: XMLHttpRequest", as every "/admin/developer/" request sends them. */
 	void AddAdminHeaders(const FHttpRequestRef& Request, const FString& CookieHeader);
 
+	/** Sends a GET of the server's Path with the administrative headers; OnReply as for SendRequest. */
+	void SendAdminGet(const FString& ServerUrl, const FString& Path, const FString& CookieHeader, TFunction<void(int32 Status, const FString& Body)> OnReply);
+
 	/** A multipart POST with the administrative headers and Body (built with Boundary). */
 	FHttpRequestRef MakeMultipartPost(const FString& Url, const FString& CookieHeader, const FString& Boundary, TArray<uint8>&& Body);
 

@@ -3,9 +3,13 @@
 #include "HAL/FileManager.h"
 #include "Interfaces/IHttpRequest.h"
 #include "Misc/FileHelper.h"
+#include "Misc/Guid.h"
 #include "Misc/Paths.h"
 #include "Content/VandelChunkCategory.h"
 #include "Login/VandelServerAddress.h"
+#include "VandelBackgroundWork.h"
+#include "VandelFileQueue.h"
+#include "VandelHttp.h"
 #include "VandelLogin.h"
 #include "VandelMultipartParts.h"
 #include "VandelSafeName.h"
@@ -38,6 +42,7 @@ void FVandelUploader::CancelAllTransfers()
 {
 	bCancelled = true;
 	bAwaitingSelection = false;
+	Vandel::GetCheckGenerations().CancelAll();
 	if (bUploading)
 	{
 		TransferState = FVandelTransferState();
@@ -105,9 +110,25 @@ bool FVandelUploader::AcceptChunkTransfer(const FString& ChunkId, const FOnVande
 	return true;
 }
 
+Vandel::FCheckGenerations& Vandel::GetCheckGenerations()
+{
+	static FCheckGenerations Generations;
+	return Generations;
+}
+
 bool FVandelUploader::IsCurrentTransfer(int32 Serial)
 {
 	return bUploading && Serial == TransferSerial;
+}
+
+FVandelQueueJob FVandelUploader::GetTransferQueueJob()
+{
+	return {bCancelled, TransferSerial, &IsCurrentTransfer, [](const FString& Message) { FinishTransfer(false, Message); }, &TransferState.FailedCount, &TransferState.FailedList};
+}
+
+FVandelQueueJob FVandelUploader::GetBackupQueueJob()
+{
+	return {bCancelled, BackupSerial, &IsCurrentBackup, [](const FString& Message) { EndBackup(false, Message); }, nullptr, &BackupState.FailedList};
 }
 
 FString FVandelUploader::GetPakPath(const FString& ChunkId)
@@ -149,13 +170,6 @@ void FVandelUploader::AddAuthHeaders(const FRequestRef& Request, const FString& 
 	Request->SetHeader(TEXT("X-Requested-With"), TEXT("XMLHttpRequest"));
 }
 
-FString FVandelUploader::JoinUrl(const FString& Base, const FString& Path)
-{
-	FString Url = Base;
-	Url.RemoveFromEnd(TEXT("/"));
-	return Url + Path;
-}
-
 FString FVandelUploader::PercentEncode(const FString& Value)
 {
 	const FTCHARToUTF8 Utf8(*Value, Value.Len());
@@ -173,10 +187,7 @@ FString FVandelUploader::PercentEncode(const FString& Value)
 bool FVandelUploader::BuildMultipartBody(const TArray<TPair<FString, FString>>& Fields, const TArray<TPair<FString, FString>>& Files, const FString& Boundary, TArray<uint8>& OutBody)
 {
 	OutBody.Reset();
-	for (const TPair<FString, FString>& Field : Fields)
-	{
-		Vandel::AppendMultipartField(OutBody, Boundary, Field.Key, Field.Value);
-	}
+	Vandel::AppendMultipartFields(OutBody, Boundary, Fields);
 	for (const TPair<FString, FString>& File : Files)
 	{
 		Vandel::AppendMultipartFileHeader(OutBody, Boundary, File.Key, File.Value);
@@ -188,10 +199,21 @@ bool FVandelUploader::BuildMultipartBody(const TArray<TPair<FString, FString>>& 
 			return false;
 		}
 		OutBody.Append(Bytes);
-		Vandel::AppendUtf8(OutBody, TEXT("\r\n"));
+		Vandel::AppendMultipartFileEnd(OutBody);
 	}
 	Vandel::AppendMultipartClose(OutBody, Boundary);
 	return true;
+}
+
+TSharedPtr<IHttpRequest, ESPMode::ThreadSafe> FVandelUploader::MakeUploadPost(const TCHAR* Path, const TArray<TPair<FString, FString>>& Fields, const FString& FilePath, const FString& ServerUrl, const FString& CookieHeader)
+{
+	const FString Boundary = FGuid::NewGuid().ToString(EGuidFormats::Digits);
+	TArray<uint8> Body;
+	if (!BuildMultipartBody(Fields, {{TEXT("file"), FilePath}}, Boundary, Body))
+	{
+		return nullptr;
+	}
+	return Vandel::MakeMultipartPost(Vandel::JoinServerUrl(ServerUrl, Path), CookieHeader, Boundary, MoveTemp(Body));
 }
 
 FString FVandelUploader::GetChunkContentDir(const FString& ChunkId)

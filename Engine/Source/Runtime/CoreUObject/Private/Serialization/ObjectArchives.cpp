@@ -1,3 +1,5 @@
+// The object-aware archives: the proxy, the proxy that writes objects and names as strings, and the object reader
+// and writer.
 #include "Serialization/ObjectPathSerialization.h"
 
 #include "Serialization/ObjectAndNameAsStringProxyArchive.h"
@@ -68,6 +70,8 @@ FArchiveProxy::FArchiveProxy(FArchive& InInnerArchive)
 	SetIsLoading(InInnerArchive.IsLoading());
 	SetIsSaving(InInnerArchive.IsSaving());
 	SetIsPersistent(InInnerArchive.IsPersistent());
+	SetIsTransacting(InInnerArchive.IsTransacting());
+	SetFilterEditorOnly(InInnerArchive.IsFilterEditorOnly());
 	SetCustomVersions(InInnerArchive.GetCustomVersions());
 }
 

@@ -1,4 +1,5 @@
-// Types made at run time, as Blueprints and user-defined structs are in the editor: the stand-in builds them in code.
+// Not part of the engine: types made at run time, as Blueprints and user-defined structs are in the editor; the stand-in
+// builds them in code, and tests build their own.
 #pragma once
 
 #include "UObject/Class.h"

@@ -1,4 +1,5 @@
 #include "MerrowTestScene.h"
+#include "Testing/StandInSkeletalMeshComponent.h"
 
 #if WITH_DEV_AUTOMATION_TESTS
 
@@ -160,7 +161,7 @@ namespace Merrow::Tests
 		TArray<FTransform>& Locals = MeshComponent->GetEditableBoneSpaceTransforms();
 		Locals[1].SetRotation(SpineRotation.Quaternion());
 		Locals[2].SetRotation(HandRotation.Quaternion());
-		MeshComponent->RefreshComponentSpaceFromBoneSpace();
+		FStandInSkeletalMeshComponent::RefreshComponentSpaceFromBoneSpace(*MeshComponent);
 	}
 
 	FTransform FMerrowTestScene::ComposeUp(FName Bone, const TArray<FTransform>& Locals) const

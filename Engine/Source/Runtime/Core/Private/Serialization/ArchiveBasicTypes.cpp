@@ -1,3 +1,5 @@
+// FArchive itself and its serialisers of the basic types (bool, names, texts, strings). A plain archive refuses object
+// references: the object-aware archives of CoreUObject write them.
 #include "Serialization/Archive.h"
 #include "Internationalization/Text.h"
 #include "UObject/NameTypes.h"

@@ -1,0 +1,10 @@
+using UnrealBuildTool;
+
+public class AnimGraph : ModuleRules
+{
+	public AnimGraph(ReadOnlyTargetRules Target) : base(Target)
+	{
+		PublicDependencyModuleNames.AddRange(new string[] { "Core", "CoreUObject", "Engine", "AnimGraphRuntime", "UnrealEd", "PropertyEditor" });
+		PrivateDependencyModuleNames.AddRange(new string[] { });
+	}
+}

@@ -1,0 +1,22 @@
+#include "AnimGraphNode_Base.h"
+
+#include "Animation/AnimBlueprint.h"
+
+#if WITH_EDITOR
+FEditorModeID UAnimGraphNode_Base::GetEditorMode() const
+{
+	return FEditorModeID(TEXT("AnimGraph.AnimNode"));
+}
+
+UAnimBlueprint* UAnimGraphNode_Base::GetAnimBlueprint() const
+{
+	for (UObject* Outer = GetOuter(); Outer; Outer = Outer->GetOuter())
+	{
+		if (UAnimBlueprint* AnimBlueprint = Cast<UAnimBlueprint>(Outer))
+		{
+			return AnimBlueprint;
+		}
+	}
+	return nullptr;
+}
+#endif

@@ -1,0 +1,255 @@
+#include "AnimGraphNode_BounzelPhysics.h"
+#include "Animation/AnimBlueprint.h"
+#include "AssetRegistry/AssetRegistryModule.h"
+#include "BounzelPhysicsBoneConstraintsDataAsset.h"
+#include "BounzelPhysicsLimitsDataAsset.h"
+#include "Editor.h"
+#include "Framework/Notifications/NotificationManager.h"
+#include "HAL/FileManager.h"
+#include "Misc/AutomationTest.h"
+#include "Misc/MessageDialogScript.h"
+#include "Misc/PackageName.h"
+#include "Misc/Paths.h"
+#include "Selection.h"
+#include "Subsystems/AssetEditorSubsystem.h"
+#include "Testing/DlgPickAssetPathScript.h"
+#include "UObject/Package.h"
+#include "UObject/SavePackage.h"
+#include "UObject/UObjectGlobals.h"
+#include "Widgets/Notifications/SNotificationList.h"
+
+#if WITH_DEV_AUTOMATION_TESTS
+
+namespace BounzelPhysicsEd::ExportTest
+{
+	constexpr EAutomationTestFlags Flags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	const TCHAR* const Root = TEXT("/BounzelEdExport/");
+
+	/** An animation Blueprint "ABP_Hero" holding one node, in a content folder of its own that is removed afterwards. */
+	struct FExportFixture
+	{
+		FExportFixture()
+		{
+			FPackageName::RegisterMountPoint(Root, ContentDir);
+			FDlgPickAssetPathScript::Reset();
+			FMessageDialogScript::Reset();
+			FSlateNotificationManager::Get().ResetNotifications();
+			GEditor->GetSelectedObjects()->DeselectAll();
+			UPackage* Package = CreatePackage(TEXT("/BounzelEdExport/Characters/ABP_Hero"));
+			Blueprint = NewObject<UAnimBlueprint>(Package, TEXT("ABP_Hero"), RF_Public | RF_Standalone);
+			GraphNode = NewObject<UAnimGraphNode_BounzelPhysics>(Blueprint);
+		}
+
+		~FExportFixture()
+		{
+			FDlgPickAssetPathScript::Reset();
+			FMessageDialogScript::Reset();
+			for (const TCHAR* PackageName :
+				{TEXT("/BounzelEdExport/Characters/ABP_Hero"), TEXT("/BounzelEdExport/Shared/LA_Hero"),
+					TEXT("/BounzelEdExport/Shared/BC_Hero"), TEXT("/BounzelEdExport/Characters/ABP_Hero_Collision")})
+			{
+				Unload(PackageName);
+			}
+			FPackageName::UnRegisterMountPoint(Root, ContentDir);
+			IFileManager::Get().DeleteDirectory(*ContentDir, false, true);
+		}
+
+		static void Unload(const TCHAR* PackageName)
+		{
+			if (UPackage* Package = FindPackage(nullptr, PackageName))
+			{
+				Package->MarkAsGarbage();
+				CollectGarbage();
+			}
+		}
+
+		static bool Save(UObject* Asset)
+		{
+			UPackage* Package = Asset->GetOutermost();
+			return UPackage::SavePackage(Package, Asset,
+				*FPackageName::LongPackageNameToFilename(Package->GetName(), FPackageName::GetAssetPackageExtension()),
+				FSavePackageArgs());
+		}
+
+		TSharedPtr<SNotificationItem> GetLastNotification() const
+		{
+			const TArray<TSharedRef<SNotificationItem>>& Notifications =
+				FSlateNotificationManager::Get().GetNotifications();
+			return Notifications.Num() > 0 ? TSharedPtr<SNotificationItem>(Notifications.Last()) : nullptr;
+		}
+
+		const FString ContentDir = FPaths::Combine(FPaths::ProjectIntermediateDir(), TEXT("BounzelPhysicsEdExport"),
+									   FGuid::NewGuid().ToString())
+			+ TEXT("/");
+		UAnimBlueprint* Blueprint = nullptr;
+		UAnimGraphNode_BounzelPhysics* GraphNode = nullptr;
+	};
+
+	template <typename LimitType>
+	LimitType MakeLimit(FName DrivingBone, const FVector& Offset)
+	{
+		LimitType Limit;
+		Limit.DrivingBone.BoneName = DrivingBone;
+		Limit.OffsetLocation = Offset;
+		return Limit;
+	}
+
+	template <typename LimitType>
+	void TestExportedLimits(FAutomationTestBase& Test, const FString& What, const TArray<LimitType>& Exported,
+		const TArray<LimitType>& OnNode)
+	{
+		if (!Test.TestEqual(What + TEXT(": count"), Exported.Num(), OnNode.Num()))
+		{
+			return;
+		}
+		for (int32 Index = 0; Index < OnNode.Num(); ++Index)
+		{
+			const FString Entry = FString::Printf(TEXT("%s[%d]"), *What, Index);
+			Test.TestEqual(Entry + TEXT(": GUID"), Exported[Index].Guid, OnNode[Index].Guid);
+			Test.TestEqual(Entry + TEXT(": source"), Exported[Index].SourceType, ECollisionSourceType::DataAsset);
+			Test.TestEqual(Entry + TEXT(": bone"), Exported[Index].DrivingBone.BoneName,
+				OnNode[Index].DrivingBone.BoneName);
+			Test.TestEqual(Entry + TEXT(": offset"), Exported[Index].OffsetLocation, OnNode[Index].OffsetLocation);
+		}
+	}
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsEdExportLimitsTest, "BounzelPhysicsEd.Details.ExportLimits",
+	BounzelPhysicsEd::ExportTest::Flags)
+
+bool FBounzelPhysicsEdExportLimitsTest::RunTest(const FString& Parameters)
+{
+	using namespace BounzelPhysicsEd::ExportTest;
+	FExportFixture Fixture;
+	FAnimNode_BounzelPhysics& Node = Fixture.GraphNode->Node;
+	Node.SphericalLimits = {MakeLimit<FSphericalLimit>(TEXT("head"), FVector(1.0, 2.0, 3.0)),
+		MakeLimit<FSphericalLimit>(TEXT("neck"), FVector(0.0, 0.0, 4.0))};
+	Node.SphericalLimits[1].Radius = 12.0f;
+	Node.CapsuleLimits = {MakeLimit<FCapsuleLimit>(TEXT("spine_03"), FVector(5.0, 0.0, 0.0))};
+	Node.BoxLimits = {MakeLimit<FBoxLimit>(TEXT("pelvis"), FVector(0.0, 6.0, 0.0))};
+	Node.PlanarLimits = {MakeLimit<FPlanarLimit>(TEXT("root"), FVector(0.0, 0.0, -7.0))};
+
+	// Cancelled: nothing is made and nothing is said.
+	FDlgPickAssetPathScript::AddCancel();
+	Fixture.GraphNode->ExportLimitsDataAsset();
+	TArray<FShownPickAssetPathDialog> Dialogs = FDlgPickAssetPathScript::GetShown();
+	if (TestEqual(TEXT("dialog shown"), Dialogs.Num(), 1))
+	{
+		TestEqual(TEXT("dialog title"), Dialogs[0].Title.ToString(),
+			FString(TEXT("Choose Location for Collision Data Asset")));
+		TestEqual(TEXT("default path beside the Blueprint"), Dialogs[0].DefaultAssetPath.ToString(),
+			FString(TEXT("/BounzelEdExport/Characters/ABP_Hero_Collision")));
+	}
+	TestNull(TEXT("no package when cancelled"),
+		FindPackage(nullptr, TEXT("/BounzelEdExport/Characters/ABP_Hero_Collision")));
+	TestFalse(TEXT("no notification when cancelled"), Fixture.GetLastNotification().IsValid());
+
+	IAssetRegistry& Registry = FModuleManager::LoadModuleChecked<FAssetRegistryModule>(TEXT("AssetRegistry")).Get();
+	TArray<UObject*> Announced;
+	const FDelegateHandle CreatedHandle =
+		Registry.OnInMemoryAssetCreated().AddLambda([&Announced](UObject* Asset) { Announced.Add(Asset); });
+	FDlgPickAssetPathScript::AddAnswer(TEXT("/BounzelEdExport/Shared/LA_Hero"));
+	Fixture.GraphNode->ExportLimitsDataAsset();
+	Registry.OnInMemoryAssetCreated().Remove(CreatedHandle);
+
+	UBounzelPhysicsLimitsDataAsset* Asset =
+		FindObject<UBounzelPhysicsLimitsDataAsset>(FindPackage(nullptr, TEXT("/BounzelEdExport/Shared/LA_Hero")),
+			TEXT("LA_Hero"));
+	if (!TestNotNull(TEXT("asset at the chosen path"), Asset))
+	{
+		return true;
+	}
+	TestTrue(TEXT("public and standalone"), Asset->HasAllFlags(RF_Public | RF_Standalone));
+	TestExportedLimits(*this, TEXT("spheres"), Asset->SphericalLimits, Node.SphericalLimits);
+	TestExportedLimits(*this, TEXT("capsules"), Asset->CapsuleLimits, Node.CapsuleLimits);
+	TestExportedLimits(*this, TEXT("boxes"), Asset->BoxLimits, Node.BoxLimits);
+	TestExportedLimits(*this, TEXT("planes"), Asset->PlanarLimits, Node.PlanarLimits);
+	TestEqual(TEXT("node keeps its own limits"), Node.SphericalLimits[0].SourceType, ECollisionSourceType::AnimNode);
+	TestNull(TEXT("node keeps its limits asset"), Node.LimitsDataAsset.Get());
+
+	USelection* Selection = GEditor->GetSelectedObjects();
+	TestTrue(TEXT("only the new asset is selected"), Selection->Num() == 1 && Selection->GetSelectedObject(0) == Asset);
+	TestTrue(TEXT("announced to the registry"), Announced.Contains(Asset));
+	TestTrue(TEXT("left unsaved"), Asset->GetOutermost()->IsDirty());
+
+	const TSharedPtr<SNotificationItem> Notification = Fixture.GetLastNotification();
+	if (TestTrue(TEXT("notification"), Notification.IsValid()))
+	{
+		TestEqual(TEXT("notification text"), Notification->GetText().ToString(),
+			FString(TEXT("Exposted Limits Data Asset: LA_Hero")));
+		TestEqual(TEXT("notification time"), Notification->GetInfo().ExpireDuration, 5.0f);
+		TestEqual(TEXT("link text"), Notification->GetHyperlinkText().ToString(), FString(TEXT("Open Created Asset")));
+		TestEqual(TEXT("success"), Notification->GetCompletionState(), SNotificationItem::CS_Success);
+		TestTrue(TEXT("link followed"), Notification->ClickHyperlink());
+		TestTrue(TEXT("the link opens the asset's editor"),
+			GEditor->GetEditorSubsystem<UAssetEditorSubsystem>()->GetAllEditedAssets().Contains(Asset));
+		GEditor->GetEditorSubsystem<UAssetEditorSubsystem>()->CloseAllEditorsForAsset(Asset);
+	}
+
+	// An existing asset is never replaced: the export is refused with a message.
+	const int32 NotificationsBefore = FSlateNotificationManager::Get().GetNotifications().Num();
+	Node.SphericalLimits.Reset();
+	FDlgPickAssetPathScript::AddAnswer(TEXT("/BounzelEdExport/Shared/LA_Hero"));
+	Fixture.GraphNode->ExportLimitsDataAsset();
+	TestEqual(TEXT("refused with a message"), FMessageDialogScript::GetShown().Num(), 1);
+	TestEqual(TEXT("no notification for a refused export"), FSlateNotificationManager::Get().GetNotifications().Num(),
+		NotificationsBefore);
+	TestTrue(TEXT("the existing asset is kept"),
+		FindObject<UBounzelPhysicsLimitsDataAsset>(Asset->GetOutermost(), TEXT("LA_Hero")) == Asset
+			&& Asset->SphericalLimits.Num() == 2);
+
+	// Saved and loaded again, the asset holds what the node held.
+	const TArray<FSphericalLimit> ExportedSpheres = Asset->SphericalLimits;
+	if (!TestTrue(TEXT("saved"), FExportFixture::Save(Asset)))
+	{
+		return true;
+	}
+	GEditor->GetSelectedObjects()->DeselectAll();
+	FExportFixture::Unload(TEXT("/BounzelEdExport/Shared/LA_Hero"));
+	const UBounzelPhysicsLimitsDataAsset* Loaded =
+		LoadObject<UBounzelPhysicsLimitsDataAsset>(nullptr, TEXT("/BounzelEdExport/Shared/LA_Hero.LA_Hero"));
+	if (TestNotNull(TEXT("loaded"), Loaded))
+	{
+		TestExportedLimits(*this, TEXT("loaded spheres"), Loaded->SphericalLimits, ExportedSpheres);
+		TestEqual(TEXT("loaded radius"), Loaded->SphericalLimits[1].Radius, 12.0f);
+		TestEqual(TEXT("loaded capsules"), Loaded->CapsuleLimits.Num(), 1);
+		TestEqual(TEXT("loaded boxes"), Loaded->BoxLimits.Num(), 1);
+		TestEqual(TEXT("loaded planes"), Loaded->PlanarLimits.Num(), 1);
+	}
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsEdExportEmptyLimitsTest, "BounzelPhysicsEd.Details.ExportNoLimits",
+	BounzelPhysicsEd::ExportTest::Flags)
+
+bool FBounzelPhysicsEdExportEmptyLimitsTest::RunTest(const FString& Parameters)
+{
+	using namespace BounzelPhysicsEd::ExportTest;
+	FExportFixture Fixture;
+	// A name taken in memory makes the suggested default unique.
+	CreatePackage(TEXT("/BounzelEdExport/Characters/ABP_Hero_Collision"));
+	FDlgPickAssetPathScript::AddAnswer(TEXT("/BounzelEdExport/Shared/LA_Hero"));
+	Fixture.GraphNode->ExportLimitsDataAsset();
+
+	const TArray<FShownPickAssetPathDialog> Dialogs = FDlgPickAssetPathScript::GetShown();
+	if (TestEqual(TEXT("dialog shown"), Dialogs.Num(), 1))
+	{
+		TestEqual(TEXT("unique default"), Dialogs[0].DefaultAssetPath.ToString(),
+			FString(TEXT("/BounzelEdExport/Characters/ABP_Hero_Collision1")));
+	}
+	const UBounzelPhysicsLimitsDataAsset* Asset =
+		FindObject<UBounzelPhysicsLimitsDataAsset>(FindPackage(nullptr, TEXT("/BounzelEdExport/Shared/LA_Hero")),
+			TEXT("LA_Hero"));
+	if (TestNotNull(TEXT("asset"), Asset))
+	{
+		TestTrue(TEXT("four empty arrays"),
+			Asset->SphericalLimits.IsEmpty() && Asset->CapsuleLimits.IsEmpty() && Asset->BoxLimits.IsEmpty()
+				&& Asset->PlanarLimits.IsEmpty());
+	}
+	const TSharedPtr<SNotificationItem> Notification = Fixture.GetLastNotification();
+	TestTrue(TEXT("notification still shown"),
+		Notification.IsValid() && Notification->GetText().ToString() == TEXT("Exposted Limits Data Asset: LA_Hero"));
+	return true;
+}
+
+#endif
