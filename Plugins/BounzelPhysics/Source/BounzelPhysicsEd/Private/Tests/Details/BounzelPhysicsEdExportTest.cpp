@@ -1,9 +1,12 @@
 #include "AnimGraphNode_BounzelPhysics.h"
 #include "Animation/AnimBlueprint.h"
+#include "Animation/AnimInstance.h"
+#include "Animation/Skeleton.h"
 #include "AssetRegistry/AssetRegistryModule.h"
 #include "BounzelPhysicsBoneConstraintsDataAsset.h"
 #include "BounzelPhysicsLimitsDataAsset.h"
 #include "Editor.h"
+#include "Engine/SkeletalMesh.h"
 #include "Framework/Notifications/NotificationManager.h"
 #include "HAL/FileManager.h"
 #include "Misc/AutomationTest.h"
@@ -13,6 +16,7 @@
 #include "Selection.h"
 #include "Subsystems/AssetEditorSubsystem.h"
 #include "Testing/DlgPickAssetPathScript.h"
+#include "Testing/TestSkeletalMeshBuilder.h"
 #include "UObject/Package.h"
 #include "UObject/SavePackage.h"
 #include "UObject/UObjectGlobals.h"
@@ -69,6 +73,19 @@ namespace BounzelPhysicsEd::ExportTest
 			return UPackage::SavePackage(Package, Asset,
 				*FPackageName::LongPackageNameToFilename(Package->GetName(), FPackageName::GetAssetPackageExtension()),
 				FSavePackageArgs());
+		}
+
+		/** Runs the editor's preview of the Blueprint on a skeleton of a root and three hair bones. */
+		USkeleton* StartPreview()
+		{
+			USkeletalMesh* Mesh = FTestSkeletalMeshBuilder()
+									  .AddBone(TEXT("root"), NAME_None, FTransform::Identity)
+									  .AddChain(TEXT("hair"), TEXT("root"), 3, FVector(0.0, 0.0, -10.0))
+									  .Build();
+			UAnimInstance* PreviewInstance = NewObject<UAnimInstance>(GetTransientPackage());
+			PreviewInstance->CurrentSkeleton = Mesh->GetSkeleton();
+			Blueprint->SetObjectBeingDebugged(PreviewInstance);
+			return Mesh->GetSkeleton();
 		}
 
 		TSharedPtr<SNotificationItem> GetLastNotification() const
@@ -128,6 +145,7 @@ bool FBounzelPhysicsEdExportLimitsTest::RunTest(const FString& Parameters)
 	Node.CapsuleLimits = {MakeLimit<FCapsuleLimit>(TEXT("spine_03"), FVector(5.0, 0.0, 0.0))};
 	Node.BoxLimits = {MakeLimit<FBoxLimit>(TEXT("pelvis"), FVector(0.0, 6.0, 0.0))};
 	Node.PlanarLimits = {MakeLimit<FPlanarLimit>(TEXT("root"), FVector(0.0, 0.0, -7.0))};
+	const USkeleton* Skeleton = Fixture.StartPreview();
 
 	// Cancelled: nothing is made and nothing is said.
 	FDlgPickAssetPathScript::AddCancel();
@@ -160,6 +178,7 @@ bool FBounzelPhysicsEdExportLimitsTest::RunTest(const FString& Parameters)
 		return true;
 	}
 	TestTrue(TEXT("public and standalone"), Asset->HasAllFlags(RF_Public | RF_Standalone));
+	TestTrue(TEXT("the preview's skeleton"), Asset->Skeleton.Get() == Skeleton);
 	TestExportedLimits(*this, TEXT("spheres"), Asset->SphericalLimits, Node.SphericalLimits);
 	TestExportedLimits(*this, TEXT("capsules"), Asset->CapsuleLimits, Node.CapsuleLimits);
 	TestExportedLimits(*this, TEXT("boxes"), Asset->BoxLimits, Node.BoxLimits);
@@ -242,6 +261,7 @@ bool FBounzelPhysicsEdExportEmptyLimitsTest::RunTest(const FString& Parameters)
 			TEXT("LA_Hero"));
 	if (TestNotNull(TEXT("asset"), Asset))
 	{
+		TestNull(TEXT("no skeleton without a preview"), Asset->Skeleton.Get());
 		TestTrue(TEXT("four empty arrays"),
 			Asset->SphericalLimits.IsEmpty() && Asset->CapsuleLimits.IsEmpty() && Asset->BoxLimits.IsEmpty()
 				&& Asset->PlanarLimits.IsEmpty());
@@ -249,6 +269,94 @@ bool FBounzelPhysicsEdExportEmptyLimitsTest::RunTest(const FString& Parameters)
 	const TSharedPtr<SNotificationItem> Notification = Fixture.GetLastNotification();
 	TestTrue(TEXT("notification still shown"),
 		Notification.IsValid() && Notification->GetText().ToString() == TEXT("Exposted Limits Data Asset: LA_Hero"));
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsEdExportBoneConstraintsTest,
+	"BounzelPhysicsEd.Details.ExportBoneConstraints", BounzelPhysicsEd::ExportTest::Flags)
+
+bool FBounzelPhysicsEdExportBoneConstraintsTest::RunTest(const FString& Parameters)
+{
+	using namespace BounzelPhysicsEd::ExportTest;
+	FExportFixture Fixture;
+	const USkeleton* Skeleton = Fixture.StartPreview();
+	TArray<FModifyBoneConstraint>& Constraints = Fixture.GraphNode->Node.BoneConstraints;
+	const TCHAR* const Pairs[][2] = {{TEXT("hair_01"), TEXT("hair_02")}, {TEXT("hair_02"), TEXT("hair_03")},
+		{TEXT("hair_01"), TEXT("hair_03")}};
+	for (const auto& Pair : Pairs)
+	{
+		FModifyBoneConstraint& Constraint = Constraints.AddDefaulted_GetRef();
+		Constraint.Bone1.BoneName = Pair[0];
+		Constraint.Bone2.BoneName = Pair[1];
+	}
+	Constraints[1].bOverrideCompliance = true;
+	Constraints[1].ComplianceType = EXPBDComplianceType::Rubber;
+	Constraints[2].bExcludeFromSubdivision = true;
+
+	FDlgPickAssetPathScript::AddAnswer(TEXT("/BounzelEdExport/Shared/BC_Hero"));
+	Fixture.GraphNode->ExportBoneConstraintsDataAsset();
+	const TArray<FShownPickAssetPathDialog> Dialogs = FDlgPickAssetPathScript::GetShown();
+	if (TestEqual(TEXT("dialog shown"), Dialogs.Num(), 1))
+	{
+		TestEqual(TEXT("dialog title"), Dialogs[0].Title.ToString(),
+			FString(TEXT("Choose Location for BoneConstraints Data Asset")));
+		TestEqual(TEXT("default path"), Dialogs[0].DefaultAssetPath.ToString(),
+			FString(TEXT("/BounzelEdExport/Characters/ABP_Hero_BoneConstraint")));
+	}
+	UBounzelPhysicsBoneConstraintsDataAsset* Asset =
+		FindObject<UBounzelPhysicsBoneConstraintsDataAsset>(FindPackage(nullptr,
+																TEXT("/BounzelEdExport/Shared/BC_Hero")),
+			TEXT("BC_Hero"));
+	if (!TestNotNull(TEXT("asset"), Asset))
+	{
+		return true;
+	}
+	TestTrue(TEXT("preview skeleton"), Asset->PreviewSkeleton.Get() == Skeleton);
+	TestEqual(TEXT("preview bones"), Asset->PreviewBoneList.Num(), 4);
+	TestTrue(TEXT("selected"),
+		GEditor->GetSelectedObjects()->Num() == 1 && GEditor->GetSelectedObjects()->GetSelectedObject(0) == Asset);
+	TestTrue(TEXT("left unsaved"), Asset->GetOutermost()->IsDirty());
+	const TSharedPtr<SNotificationItem> Notification = Fixture.GetLastNotification();
+	TestTrue(TEXT("notification"),
+		Notification.IsValid()
+			&& Notification->GetText().ToString() == TEXT("Exposted BoneConstraints Data Asset: BC_Hero"));
+	TestEqual(TEXT("node keeps its constraints"), Constraints.Num(), 3);
+	TestNull(TEXT("node keeps its constraints asset"), Fixture.GraphNode->Node.BoneConstraintsDataAsset.Get());
+
+	auto TestMatchesNode = [this, &Constraints](const FString& What, const TArray<FModifyBoneConstraintData>& Data)
+	{
+		if (!TestEqual(What + TEXT(": count"), Data.Num(), Constraints.Num()))
+		{
+			return;
+		}
+		for (int32 Index = 0; Index < Constraints.Num(); ++Index)
+		{
+			FModifyBoneConstraintData Expected;
+			Expected.Update(Constraints[Index]);
+			const FString Entry = FString::Printf(TEXT("%s[%d]"), *What, Index);
+			TestEqual(Entry + TEXT(": bone 1"), Data[Index].BoneReference1.BoneName, Expected.BoneReference1.BoneName);
+			TestEqual(Entry + TEXT(": bone 2"), Data[Index].BoneReference2.BoneName, Expected.BoneReference2.BoneName);
+			TestEqual(Entry + TEXT(": override"), Data[Index].bOverrideCompliance, Expected.bOverrideCompliance);
+			TestEqual(Entry + TEXT(": compliance"), Data[Index].ComplianceType, Expected.ComplianceType);
+			TestEqual(Entry + TEXT(": subdivision"), Data[Index].bExcludeFromSubdivision,
+				Expected.bExcludeFromSubdivision);
+		}
+	};
+	TestMatchesNode(TEXT("exported"), Asset->BoneConstraintsData);
+
+	// Saved and loaded again, the asset holds what the node held.
+	if (!TestTrue(TEXT("saved"), FExportFixture::Save(Asset)))
+	{
+		return true;
+	}
+	GEditor->GetSelectedObjects()->DeselectAll();
+	FExportFixture::Unload(TEXT("/BounzelEdExport/Shared/BC_Hero"));
+	const UBounzelPhysicsBoneConstraintsDataAsset* Loaded =
+		LoadObject<UBounzelPhysicsBoneConstraintsDataAsset>(nullptr, TEXT("/BounzelEdExport/Shared/BC_Hero.BC_Hero"));
+	if (TestNotNull(TEXT("loaded"), Loaded))
+	{
+		TestMatchesNode(TEXT("loaded"), Loaded->BoneConstraintsData);
+	}
 	return true;
 }
 
