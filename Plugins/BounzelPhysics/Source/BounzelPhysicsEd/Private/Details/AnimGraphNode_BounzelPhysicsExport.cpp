@@ -2,6 +2,7 @@
 
 #include "Animation/AnimBlueprint.h"
 #include "Animation/AnimInstance.h"
+#include "Animation/Skeleton.h"
 #include "AssetRegistry/AssetRegistryModule.h"
 #include "AssetToolsModule.h"
 #include "BounzelPhysicsBoneConstraintsDataAsset.h"
