@@ -5,6 +5,6 @@ public class BounzelPhysicsEdTests : ModuleRules
 {
 	public BounzelPhysicsEdTests(ReadOnlyTargetRules Target) : base(Target)
 	{
-		PrivateDependencyModuleNames.AddRange(new string[] { "BounzelPhysicsEd", "BounzelPhysics", "Core", "CoreUObject", "Engine", "AnimGraph", "AnimGraphRuntime", "UnrealEd", "PropertyEditor", "AssetRegistry", "AssetTools", "Slate", "SlateCore", "CoreTesting", "EngineTesting", "SlateTesting", "UnrealEdTesting", "PropertyEditorTesting" });
+		PrivateDependencyModuleNames.AddRange(new string[] { "BounzelPhysicsEd", "BounzelPhysics", "Core", "CoreUObject", "Engine", "AnimGraph", "AnimGraphRuntime", "UnrealEd", "PropertyEditor", "AssetRegistry", "AssetTools", "Slate", "SlateCore", "CoreTesting", "EngineTesting", "SlateTesting", "UnrealEdTesting", "PropertyEditorTesting", "AnimGraphTesting" });
 	}
 }
