@@ -361,7 +361,8 @@ protected:
 private:
 	uint8 FieldSize = 1;
 	uint8 ByteOffset = 0;
-	uint8 ByteMask = 0xff;
+	// A native bool is written as 1: any other byte is not a valid C++ bool.
+	uint8 ByteMask = 1;
 	uint8 FieldMask = 0xff;
 };
 
