@@ -361,7 +361,7 @@ protected:
 private:
 	uint8 FieldSize = 1;
 	uint8 ByteOffset = 0;
-	// A native bool holds exactly 1 when true.
+	// A native bool is written as 1: any other byte is not a valid C++ bool.
 	uint8 ByteMask = 1;
 	uint8 FieldMask = 0xff;
 };
