@@ -344,12 +344,12 @@ bool FBounzelPhysicsEdExportBoneConstraintsTest::RunTest(const FString& Paramete
 	TestTrue(TEXT("notification"),
 		Notification.IsValid()
 			&& Notification->GetText().ToString() == TEXT("Exposted BoneConstraints Data Asset: BC_Hero"));
-	TestEqual(TEXT("node keeps its constraints"), Node.BoneConstraints.Num(), UE_ARRAY_COUNT(Pairs));
+	TestEqual(TEXT("node keeps its constraints"), Node.BoneConstraints.Num(), int32(UE_ARRAY_COUNT(Pairs)));
 	TestNull(TEXT("node keeps its constraints asset"), Node.BoneConstraintsDataAsset.Get());
 
 	auto TestHoldsPairs = [this, &Pairs](const FString& What, const TArray<FModifyBoneConstraintData>& Data)
 	{
-		if (!TestEqual(What + TEXT(": count"), Data.Num(), UE_ARRAY_COUNT(Pairs)))
+		if (!TestEqual(What + TEXT(": count"), Data.Num(), int32(UE_ARRAY_COUNT(Pairs))))
 		{
 			return;
 		}
