@@ -1,6 +1,5 @@
 #include "BackgroundFileWriter.h"
 
-#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -10,15 +9,14 @@ namespace FakeContent
 {
 	namespace
 	{
-		constexpr size_t BlockSize = 4 * 1024 * 1024;
-		/** Blocks waiting for the disk before the receiver waits too: bounds the memory of one upload. */
-		constexpr size_t MaxQueuedBlocks = 4;
+		/** Bytes waiting for the disk before the receiver waits too: bounds the buffers one upload holds. */
+		constexpr size_t MaxQueuedBytes = 16 * 1024 * 1024;
 
-		bool WriteAll(int File, const std::vector<char>& Block)
+		bool WriteAll(int File, std::string_view Bytes)
 		{
-			for (size_t Written = 0; Written < Block.size();)
+			while (!Bytes.empty())
 			{
-				const ssize_t Count = write(File, Block.data() + Written, Block.size() - Written);
+				const ssize_t Count = write(File, Bytes.data(), Bytes.size());
 				if (Count < 0 && errno == EINTR)
 				{
 					continue;
@@ -27,7 +25,7 @@ namespace FakeContent
 				{
 					return false;
 				}
-				Written += static_cast<size_t>(Count);
+				Bytes.remove_prefix(static_cast<size_t>(Count));
 			}
 			return true;
 		}
@@ -38,8 +36,7 @@ namespace FakeContent
 	{
 		if (File >= 0)
 		{
-			Current.reserve(BlockSize);
-			Writer = std::thread([this]() { WriteBlocks(); });
+			Writer = std::thread([this]() { WritePieces(); });
 		}
 	}
 
@@ -53,34 +50,26 @@ namespace FakeContent
 		return File >= 0;
 	}
 
-	bool FBackgroundFileWriter::Write(std::string_view Bytes)
+	bool FBackgroundFileWriter::Write(std::string_view Bytes, std::shared_ptr<const void> Holder)
 	{
-		while (!Bytes.empty())
+		std::unique_lock<std::mutex> Lock(Mutex);
+		Changed.wait(Lock, [this]() { return QueuedBytes < MaxQueuedBytes || bFailed; });
+		if (bFailed)
 		{
-			const size_t Count = std::min(Bytes.size(), BlockSize - Current.size());
-			Current.insert(Current.end(), Bytes.data(), Bytes.data() + Count);
-			Bytes.remove_prefix(Count);
-			if (Current.size() < BlockSize)
-			{
-				break;
-			}
-			std::unique_lock<std::mutex> Lock(Mutex);
-			Changed.wait(Lock, [this]() { return Full.size() < MaxQueuedBlocks || bFailed; });
-			if (bFailed)
-			{
-				return false;
-			}
-			Full.push_back(std::move(Current));
-			Current = Spare.empty() ? std::vector<char>() : std::move(Spare.back());
-			if (!Spare.empty())
-			{
-				Spare.pop_back();
-			}
-			Current.clear();
-			Current.reserve(BlockSize);
-			Changed.notify_all();
+			return false;
 		}
-		std::lock_guard<std::mutex> Lock(Mutex);
+		// Bytes that go on where the last waiting piece ends join it: fewer, larger writes.
+		FPiece* const Last = Pieces.empty() ? nullptr : &Pieces.back();
+		if (Last && Last->Holder == Holder && Last->Bytes.data() + Last->Bytes.size() == Bytes.data())
+		{
+			Last->Bytes = std::string_view(Last->Bytes.data(), Last->Bytes.size() + Bytes.size());
+		}
+		else
+		{
+			Pieces.push_back({Bytes, std::move(Holder)});
+		}
+		QueuedBytes += Bytes.size();
+		Changed.notify_all();
 		return !bFailed;
 	}
 
@@ -92,10 +81,6 @@ namespace FakeContent
 		}
 		{
 			std::lock_guard<std::mutex> Lock(Mutex);
-			if (!Current.empty())
-			{
-				Full.push_back(std::move(Current));
-			}
 			bFinishing = true;
 		}
 		Changed.notify_all();
@@ -105,23 +90,25 @@ namespace FakeContent
 		return bClosed && !bFailed;
 	}
 
-	void FBackgroundFileWriter::WriteBlocks()
+	void FBackgroundFileWriter::WritePieces()
 	{
 		std::unique_lock<std::mutex> Lock(Mutex);
 		while (true)
 		{
-			Changed.wait(Lock, [this]() { return !Full.empty() || bFinishing; });
-			if (Full.empty())
+			Changed.wait(Lock, [this]() { return !Pieces.empty() || bFinishing; });
+			if (Pieces.empty())
 			{
 				return;
 			}
-			std::vector<char> Block = std::move(Full.front());
-			Full.pop_front();
+			FPiece Piece = std::move(Pieces.front());
+			Pieces.pop_front();
 			Lock.unlock();
-			const bool bWritten = WriteAll(File, Block);
+			const bool bWritten = !bFailed && WriteAll(File, Piece.Bytes);
+			// The receiver may take the buffer again.
+			Piece.Holder.reset();
 			Lock.lock();
+			QueuedBytes -= Piece.Bytes.size();
 			bFailed = bFailed || !bWritten;
-			Spare.push_back(std::move(Block));
 			Changed.notify_all();
 		}
 	}

@@ -4,10 +4,10 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <thread>
-#include <vector>
 
 namespace FakeContent
 {
@@ -22,20 +22,28 @@ namespace FakeContent
 		FBackgroundFileWriter& operator=(const FBackgroundFileWriter&) = delete;
 
 		bool IsOpen() const;
-		/** Appends Bytes, written in blocks behind the caller's back; false once a write has failed. */
-		bool Write(std::string_view Bytes);
+		/**
+		 * Appends Bytes, written behind the caller's back without a copy: Holder keeps them valid until then. Waits
+		 * while much is still to be written; false once a write has failed.
+		 */
+		bool Write(std::string_view Bytes, std::shared_ptr<const void> Holder);
 		/** Writes what is left and closes the file; false when any of it could not be written. */
 		bool Finish();
 
 	private:
-		void WriteBlocks();
+		struct FPiece
+		{
+			std::string_view Bytes;
+			std::shared_ptr<const void> Holder;
+		};
+
+		void WritePieces();
 
 		int File = -1;
-		std::vector<char> Current;
 		std::mutex Mutex;
 		std::condition_variable Changed;
-		std::deque<std::vector<char>> Full;
-		std::vector<std::vector<char>> Spare;
+		std::deque<FPiece> Pieces;
+		size_t QueuedBytes = 0;
 		bool bFinishing = false;
 		bool bFailed = false;
 		std::thread Writer;

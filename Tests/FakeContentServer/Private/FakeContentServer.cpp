@@ -258,15 +258,15 @@ namespace FakeContent
 				File = std::make_unique<FBackgroundFileWriter>(Part.ContentFile);
 			}
 			return !File || File->IsOpen();
-		}, [&File](FMultipartPart& Part, std::string_view Content)
+		}, [&File, &Stream](FMultipartPart& Part, std::string_view Content)
 		{
 			if (!File)
 			{
 				Part.Content.append(Content);
 				return true;
 			}
-			// Written while the next bytes arrive.
-			return File->Write(Content);
+			// Written straight from the receive buffer while the next bytes arrive.
+			return File->Write(Content, Stream.HoldBuffer());
 		});
 		// A body that breaks the format is still read to its end, so that the client hears the answer.
 		bool bWellFormed = !Boundary.empty();

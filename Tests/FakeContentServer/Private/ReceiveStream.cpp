@@ -46,6 +46,11 @@ namespace FakeContent
 	{
 	}
 
+	std::shared_ptr<const void> FReceiveStream::HoldBuffer() const
+	{
+		return Buffer;
+	}
+
 	FReceiveStream* FReceiveStream::GetCurrent()
 	{
 		return CurrentStream;
@@ -61,14 +66,36 @@ namespace FakeContent
 		Begin += std::min(Count, End - Begin);
 	}
 
-	bool FReceiveStream::ReceiveMore()
+	void FReceiveStream::MakeRoom()
 	{
-		if (Begin > 0)
+		char* const Unread = Buffer.get() + Begin;
+		if (Buffer.use_count() > 1)
+		{
+			// Bytes read before are still being written out: they stay, and the receiving goes on in another buffer.
+			const auto Free = std::find_if(Spare.begin(), Spare.end(), [](const std::shared_ptr<char[]>& Each) { return Each.use_count() == 1; });
+			std::shared_ptr<char[]> Next = Free != Spare.end() ? std::move(*Free) : std::shared_ptr<char[]>(new char[BufferSize]);
+			if (Free != Spare.end())
+			{
+				Spare.erase(Free);
+			}
+			std::memcpy(Next.get(), Unread, End - Begin);
+			Spare.push_back(std::move(Buffer));
+			Buffer = std::move(Next);
+		}
+		else
 		{
 			// What is left unread is at most a part's headers or a delimiter's length: a small move.
-			std::memmove(Buffer.get(), Buffer.get() + Begin, End - Begin);
-			End -= Begin;
-			Begin = 0;
+			std::memmove(Buffer.get(), Unread, End - Begin);
+		}
+		End -= Begin;
+		Begin = 0;
+	}
+
+	bool FReceiveStream::ReceiveMore()
+	{
+		if (End == BufferSize)
+		{
+			MakeRoom();
 		}
 		if (End == BufferSize || !WaitFor(POLLIN, ReadTimeoutSec, ReadTimeoutUsec))
 		{

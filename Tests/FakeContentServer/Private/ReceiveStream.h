@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace FakeContent
 {
@@ -22,6 +23,11 @@ namespace FakeContent
 		std::string_view GetBuffered() const;
 		/** Marks Count of the buffered bytes as read. */
 		void Consume(size_t Count);
+		/**
+		 * Keeps the bytes of the buffer as they are while the returned handle lives: bytes already read then stay
+		 * valid after later receives, so they can be written out on another thread without a copy.
+		 */
+		std::shared_ptr<const void> HoldBuffer() const;
 		/** Receives more after what is buffered; false when the peer closed, failed or was silent past the read time-out. */
 		bool ReceiveMore();
 
@@ -36,13 +42,17 @@ namespace FakeContent
 	private:
 		/** Waits until the socket can be read (Events POLLIN) or written (POLLOUT) within Timeout. */
 		bool WaitFor(short Events, time_t Sec, time_t Usec) const;
+		/** Moves the unread bytes of the full buffer to the front of one that nobody holds, so that the rest is free. */
+		void MakeRoom();
 
 		int Socket;
 		time_t ReadTimeoutSec;
 		time_t ReadTimeoutUsec;
 		time_t WriteTimeoutSec;
 		time_t WriteTimeoutUsec;
-		std::unique_ptr<char[]> Buffer;
+		std::shared_ptr<char[]> Buffer;
+		/** Buffers used before: taken again once nobody holds them. */
+		std::vector<std::shared_ptr<char[]>> Spare;
 		size_t Begin = 0;
 		size_t End = 0;
 	};
