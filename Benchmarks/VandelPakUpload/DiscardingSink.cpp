@@ -21,7 +21,8 @@ namespace
 
 	std::string ToLower(std::string Text)
 	{
-		std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
+		std::transform(Text.begin(), Text.end(), Text.begin(),
+			[](unsigned char C) { return static_cast<char>(std::tolower(C)); });
 		return Text;
 	}
 
@@ -82,7 +83,8 @@ namespace
 			Remaining -= FromPending;
 			while (Remaining > 0)
 			{
-				const ssize_t Count = recv(Socket, Buffer.get(), static_cast<size_t>(std::min<unsigned long long>(Remaining, BufferSize)), 0);
+				const ssize_t Count = recv(Socket, Buffer.get(),
+					static_cast<size_t>(std::min<unsigned long long>(Remaining, BufferSize)), 0);
 				if (Count <= 0)
 				{
 					close(Socket);
@@ -91,8 +93,11 @@ namespace
 				Remaining -= static_cast<unsigned long long>(Count);
 			}
 			const bool bExistsQuestion = Head.find(" /admin/developer/check-file-exists") != std::string::npos;
-			const std::string Body = bExistsQuestion ? R"({"exists": false})" : R"({"success": true, "message": "discarded"})";
-			if (!SendAll(Socket, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(Body.size()) + "\r\n\r\n" + Body))
+			const std::string Body =
+				bExistsQuestion ? R"({"exists": false})" : R"({"success": true, "message": "discarded"})";
+			if (!SendAll(Socket,
+					"HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+						+ std::to_string(Body.size()) + "\r\n\r\n" + Body))
 			{
 				break;
 			}
@@ -108,8 +113,8 @@ int main()
 	Address.sin_family = AF_INET;
 	Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
 	socklen_t Length = sizeof(Address);
-	if (Listener < 0 || bind(Listener, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) != 0 || listen(Listener, 16) != 0
-		|| getsockname(Listener, reinterpret_cast<sockaddr*>(&Address), &Length) != 0)
+	if (Listener < 0 || bind(Listener, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) != 0
+		|| listen(Listener, 16) != 0 || getsockname(Listener, reinterpret_cast<sockaddr*>(&Address), &Length) != 0)
 	{
 		std::cout << R"({"ok": false, "error": "cannot listen on 127.0.0.1"})" << std::endl;
 		return 1;
@@ -117,7 +122,8 @@ int main()
 	std::cout << R"({"ok": true, "port": )" << ntohs(Address.sin_port) << "}" << std::endl;
 	std::thread([Listener]()
 	{
-		for (int Client = accept4(Listener, nullptr, nullptr, SOCK_CLOEXEC); Client >= 0; Client = accept4(Listener, nullptr, nullptr, SOCK_CLOEXEC))
+		for (int Client = accept4(Listener, nullptr, nullptr, SOCK_CLOEXEC); Client >= 0;
+			Client = accept4(Listener, nullptr, nullptr, SOCK_CLOEXEC))
 		{
 			std::thread(Serve, Client).detach();
 		}

@@ -97,7 +97,8 @@ namespace
 				Envp.push_back(Entry.data());
 			}
 			Envp.push_back(nullptr);
-			const int Error = posix_spawnp(&Pid, Argv[0], &Actions, nullptr, Argv.data(), Environment.empty() ? environ : Envp.data());
+			const int Error = posix_spawnp(&Pid, Argv[0], &Actions, nullptr, Argv.data(),
+				Environment.empty() ? environ : Envp.data());
 			posix_spawn_file_actions_destroy(&Actions);
 			close(Input[0]);
 			close(Output[1]);
@@ -212,10 +213,13 @@ namespace
 	{
 	public:
 		FUploadWorld()
-			: RootDir(FPaths::CreateTempFilename(FPlatformProcess::UserTempDir(), TEXT("VandelPakUploadBenchmark-"), TEXT("")))
+			: RootDir(FPaths::CreateTempFilename(FPlatformProcess::UserTempDir(), TEXT("VandelPakUploadBenchmark-"),
+				  TEXT("")))
 			// The server stores the pak in memory-backed temporary files where the machine has them: this measures the
 			// network path, not how fast the disk takes a gigabyte.
-			, Server({ToStd(FPaths::Combine(FPaths::BaseDir(), TEXT("FakeContentServerProcess")))}, IFileManager::Get().DirectoryExists(TEXT("/dev/shm")) ? GetEnvironmentWith("TMPDIR", "/dev/shm") : std::vector<std::string>())
+			, Server({ToStd(FPaths::Combine(FPaths::BaseDir(), TEXT("FakeContentServerProcess")))},
+				  IFileManager::Get().DirectoryExists(TEXT("/dev/shm")) ? GetEnvironmentWith("TMPDIR", "/dev/shm")
+																		: std::vector<std::string>())
 			, Sink({ToStd(FPaths::Combine(FPaths::BaseDir(), TEXT("VandelUploadSink")))})
 		{
 			const FString ProjectDir = FPaths::Combine(RootDir, TEXT("Project"));
@@ -227,10 +231,7 @@ namespace
 			PakPath = ToStd(FPaths::Combine(ProjectDir, TEXT("vandelcache"), TEXT("Paks"), ChunkId, PakFileName));
 		}
 
-		~FUploadWorld()
-		{
-			IFileManager::Get().DeleteDirectory(*RootDir, false, true);
-		}
+		~FUploadWorld() { IFileManager::Get().DeleteDirectory(*RootDir, false, true); }
 
 		/** Writes a pak of MiB mebibytes of random bytes, a block at a time. */
 		void WritePak(int64 MiB)
@@ -245,7 +246,8 @@ namespace
 				{
 					Word = Random();
 				}
-				File.write(reinterpret_cast<const char*>(Block.data()), static_cast<std::streamsize>(Block.size() * sizeof(uint64_t)));
+				File.write(reinterpret_cast<const char*>(Block.data()),
+					static_cast<std::streamsize>(Block.size() * sizeof(uint64_t)));
 			}
 			if (!File.flush())
 			{
@@ -257,19 +259,21 @@ namespace
 		void FreshServer()
 		{
 			Command({{"command", "reset"}});
-			Command({{"command", "add_account"}, {"username", "bench"}, {"password", "bench-pw"}, {"managed_chunk_ids", ToStd(ChunkId)}});
-			Command({{"command", "set_fault"}, {"path", "/admin/developer/check-file-exists"}, {"status", 200}, {"body", "{\"exists\": false}"}});
+			Command({{"command", "add_account"}, {"username", "bench"}, {"password", "bench-pw"},
+				{"managed_chunk_ids", ToStd(ChunkId)}});
+			Command({{"command", "set_fault"}, {"path", "/admin/developer/check-file-exists"}, {"status", 200},
+				{"body", "{\"exists\": false}"}});
 			std::string Output;
-			if (RunProgram({"curl", "-s", "-S", "--max-time", "30", "-o", "/dev/null", "-c", CookieJar, "-d", "username=bench&password=bench-pw", BaseUrl + "/admin/login"}, Output) != 0)
+			if (RunProgram({"curl", "-s", "-S", "--max-time", "30", "-o", "/dev/null", "-c", CookieJar, "-d",
+							   "username=bench&password=bench-pw", BaseUrl + "/admin/login"},
+					Output)
+				!= 0)
 			{
 				throw std::runtime_error("curl could not sign in");
 			}
 		}
 
-		const std::string& GetUrl(EReceiver Receiver) const
-		{
-			return Receiver == EReceiver::Sink ? SinkUrl : BaseUrl;
-		}
+		const std::string& GetUrl(EReceiver Receiver) const { return Receiver == EReceiver::Sink ? SinkUrl : BaseUrl; }
 
 		/** The plug-in's upload, pumping the game thread until its done callback. */
 		bool UploadWithVandel(EReceiver Receiver)
@@ -280,7 +284,9 @@ namespace
 				bool bOk = false;
 			};
 			const TSharedRef<FOutcome> Outcome = MakeShared<FOutcome>();
-			FVandelUploader::UploadChunk(ChunkId, FString(GetUrl(Receiver).c_str()), FString(), FOnVandelTransferDone::CreateLambda([Outcome](bool bOk, const FString&, const FString& Message)
+			FVandelUploader::UploadChunk(ChunkId, FString(GetUrl(Receiver).c_str()), FString(),
+				FOnVandelTransferDone::CreateLambda(
+					[Outcome](bool bOk, const FString&, const FString& Message)
 			{
 				Outcome->bDone = true;
 				Outcome->bOk = bOk;
@@ -288,7 +294,8 @@ namespace
 				{
 					std::fprintf(stderr, "Vandel upload: %s\n", TCHAR_TO_UTF8(*Message));
 				}
-			}), FOnVandelTransferProgress());
+			}),
+				FOnVandelTransferProgress());
 			FStandInEngineLoop::RunUntil([&Outcome]() { return Outcome->bDone; }, 600.0, 0.001f);
 			return Outcome->bOk;
 		}
@@ -297,10 +304,13 @@ namespace
 		bool UploadWithCurl(EReceiver Receiver)
 		{
 			std::string Status;
-			const int ExitCode = RunProgram({"curl", "-s", "-S", "--max-time", "600", "-o", "/dev/null", "-w", "%{http_code}", "-b", CookieJar,
-				"-H", "X-Requested-With: XMLHttpRequest", "-H", "Expect:",
-				"-F", "filename=" + ToStd(PakFileName), "-F", "chunk_id=" + ToStd(ChunkId),
-				"-F", "pak_file=@" + PakPath + ";type=application/octet-stream", GetUrl(Receiver) + UploadPath}, Status);
+			const int ExitCode =
+				RunProgram({"curl", "-s", "-S", "--max-time", "600", "-o", "/dev/null", "-w", "%{http_code}", "-b",
+							   CookieJar, "-H", "X-Requested-With: XMLHttpRequest", "-H", "Expect:", "-F",
+							   "filename=" + ToStd(PakFileName), "-F", "chunk_id=" + ToStd(ChunkId), "-F",
+							   "pak_file=@" + PakPath + ";type=application/octet-stream",
+							   GetUrl(Receiver) + UploadPath},
+					Status);
 			return ExitCode == 0 && Status == "200";
 		}
 
@@ -372,7 +382,8 @@ namespace
 		const int64 MiB = State.range(0);
 		const EReceiver Receiver = static_cast<EReceiver>(State.range(1));
 		World->WritePak(MiB);
-		Results[MiB].Rates[Receiver].Vandel = TimeUploads(State, MiB, [Receiver]() { return World->UploadWithVandel(Receiver); });
+		Results[MiB].Rates[Receiver].Vandel =
+			TimeUploads(State, MiB, [Receiver]() { return World->UploadWithVandel(Receiver); });
 		Results[MiB].PeakMemoryMiB = GetPeakMemoryMiB();
 		State.counters["peak_rss_MiB"] = Results[MiB].PeakMemoryMiB;
 	}
@@ -382,7 +393,8 @@ namespace
 	{
 		const int64 MiB = State.range(0);
 		const EReceiver Receiver = static_cast<EReceiver>(State.range(1));
-		Results[MiB].Rates[Receiver].Curl = TimeUploads(State, MiB, [Receiver]() { return World->UploadWithCurl(Receiver); });
+		Results[MiB].Rates[Receiver].Curl =
+			TimeUploads(State, MiB, [Receiver]() { return World->UploadWithCurl(Receiver); });
 	}
 
 	/** Takes --pak_mib=N[,N...] out of the arguments; the sizes in MiB, smallest first. */
@@ -417,10 +429,14 @@ namespace
 		std::printf("  peak memory before the first upload: %.1f MiB\n", PeakMemoryBeforeUploadsMiB);
 		for (const auto& [MiB, Result] : Results)
 		{
-			const FClientRates& Server = Result.Rates.count(EReceiver::FakeServer) ? Result.Rates.at(EReceiver::FakeServer) : FClientRates();
-			const FClientRates& Sink = Result.Rates.count(EReceiver::Sink) ? Result.Rates.at(EReceiver::Sink) : FClientRates();
-			std::printf("  %5lld MiB: fake server: Vandel %7.1f MiB/s, curl %7.1f MiB/s, ratio %.2f; sink: Vandel %7.1f MiB/s, curl %7.1f MiB/s, ratio %.2f (target at least 1.00); peak memory after it %.1f MiB\n",
-				static_cast<long long>(MiB), Server.Vandel / MiBytes, Server.Curl / MiBytes, Server.GetRatio(), Sink.Vandel / MiBytes, Sink.Curl / MiBytes, Sink.GetRatio(), Result.PeakMemoryMiB);
+			const FClientRates& Server =
+				Result.Rates.count(EReceiver::FakeServer) ? Result.Rates.at(EReceiver::FakeServer) : FClientRates();
+			const FClientRates& Sink =
+				Result.Rates.count(EReceiver::Sink) ? Result.Rates.at(EReceiver::Sink) : FClientRates();
+			std::printf(
+				"  %5lld MiB: fake server: Vandel %7.1f MiB/s, curl %7.1f MiB/s, ratio %.2f; sink: Vandel %7.1f MiB/s, curl %7.1f MiB/s, ratio %.2f (target at least 1.00); peak memory after it %.1f MiB\n",
+				static_cast<long long>(MiB), Server.Vandel / MiBytes, Server.Curl / MiBytes, Server.GetRatio(),
+				Sink.Vandel / MiBytes, Sink.Curl / MiBytes, Sink.GetRatio(), Result.PeakMemoryMiB);
 		}
 	}
 }
@@ -436,8 +452,18 @@ int main(int ArgC, char** ArgV)
 		for (const EReceiver Receiver : {EReceiver::FakeServer, EReceiver::Sink})
 		{
 			const int64 ReceiverArg = static_cast<int64>(Receiver);
-			benchmark::RegisterBenchmark("BM_PakUpload_Vandel", &BM_PakUpload_Vandel)->Args({MiB, ReceiverArg})->ArgNames({"MiB", "sink"})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-			benchmark::RegisterBenchmark("BM_PakUpload_Curl", &BM_PakUpload_Curl)->Args({MiB, ReceiverArg})->ArgNames({"MiB", "sink"})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+			benchmark::RegisterBenchmark("BM_PakUpload_Vandel", &BM_PakUpload_Vandel)
+				->Args({MiB, ReceiverArg})
+				->ArgNames({"MiB", "sink"})
+				->Iterations(3)
+				->UseRealTime()
+				->Unit(benchmark::kMillisecond);
+			benchmark::RegisterBenchmark("BM_PakUpload_Curl", &BM_PakUpload_Curl)
+				->Args({MiB, ReceiverArg})
+				->ArgNames({"MiB", "sink"})
+				->Iterations(3)
+				->UseRealTime()
+				->Unit(benchmark::kMillisecond);
 		}
 	}
 	PeakMemoryBeforeUploadsMiB = GetPeakMemoryMiB();

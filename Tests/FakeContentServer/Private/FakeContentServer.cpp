@@ -8,7 +8,6 @@
 #include "ReceiveStream.h"
 #include "ScopedTempDir.h"
 
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -101,7 +100,8 @@ namespace FakeContent
 			Answer(Request, Out);
 		};
 		// Every request with a body comes here first; only a large multipart body is left streamed.
-		const httplib::Server::HandlerWithContentReader ReadingHandler = [this, Answer](const httplib::Request& In, httplib::Response& Out, const httplib::ContentReader& Reader)
+		const httplib::Server::HandlerWithContentReader ReadingHandler =
+			[this, Answer](const httplib::Request& In, httplib::Response& Out, const httplib::ContentReader& Reader)
 		{
 			if (!In.is_multipart_form_data())
 			{
@@ -216,7 +216,8 @@ namespace FakeContent
 			Address.sin_family = AF_INET;
 			Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
 			socklen_t Length = sizeof(Address);
-			if (ClosedPortSocket >= 0 && bind(ClosedPortSocket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) == 0
+			if (ClosedPortSocket >= 0
+				&& bind(ClosedPortSocket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) == 0
 				&& getsockname(ClosedPortSocket, reinterpret_cast<sockaddr*>(&Address), &Length) == 0)
 			{
 				ClosedPort = ntohs(Address.sin_port);
@@ -246,7 +247,8 @@ namespace FakeContent
 			File.reset();
 			return bWritten;
 		};
-		FMultipartReceiver Receiver(Boundary, Request.Parts, [this, &File, &CloseFile](FMultipartPart& Part)
+		FMultipartReceiver Receiver(Boundary, Request.Parts,
+			[this, &File, &CloseFile](FMultipartPart& Part)
 		{
 			if (!CloseFile())
 			{
@@ -350,7 +352,8 @@ namespace FakeContent
 		RequestLog.clear();
 	}
 
-	bool FFakeContentServer::WaitForRequests(const std::string& Path, size_t Count, std::chrono::milliseconds Timeout) const
+	bool FFakeContentServer::WaitForRequests(const std::string& Path, size_t Count,
+		std::chrono::milliseconds Timeout) const
 	{
 		std::unique_lock<std::mutex> Lock(LogMutex);
 		return LogChanged.wait_for(Lock, Timeout, [&]()

@@ -12,7 +12,8 @@ namespace FakeContent
 		constexpr size_t MaxPartHeaderBytes = 64 * 1024;
 	}
 
-	FMultipartReceiver::FMultipartReceiver(std::string_view Boundary, std::vector<FMultipartPart>& InParts, FOnPart InOnPart, FOnContent InOnContent)
+	FMultipartReceiver::FMultipartReceiver(std::string_view Boundary, std::vector<FMultipartPart>& InParts,
+		FOnPart InOnPart, FOnContent InOnContent)
 		: Delimiter("--" + std::string(Boundary))
 		, InnerDelimiter("\r\n" + Delimiter)
 		, InnerDelimiterSearcher(InnerDelimiter.cbegin(), InnerDelimiter.cend())
@@ -82,7 +83,8 @@ namespace FakeContent
 				const auto Found = std::search(Rest.begin(), Rest.end(), InnerDelimiterSearcher);
 				const size_t ContentEnd = static_cast<size_t>(Found - Rest.begin());
 				// Without a delimiter, all but its length less one byte is content for certain.
-				const size_t Certain = Found != Rest.end() ? ContentEnd : Rest.size() - std::min(Rest.size(), InnerDelimiter.size() - 1);
+				const size_t Certain =
+					Found != Rest.end() ? ContentEnd : Rest.size() - std::min(Rest.size(), InnerDelimiter.size() - 1);
 				if (Certain > 0 && !OnContent(Parts.back(), Rest.substr(0, Certain)))
 				{
 					return std::nullopt;

@@ -21,7 +21,8 @@ namespace FakeContent
 		using FOnContent = std::function<bool(FMultipartPart&, std::string_view)>;
 
 		/** The parts found are added to InParts as they begin; callers refuse an empty Boundary. */
-		FMultipartReceiver(std::string_view Boundary, std::vector<FMultipartPart>& InParts, FOnPart InOnPart, FOnContent InOnContent);
+		FMultipartReceiver(std::string_view Boundary, std::vector<FMultipartPart>& InParts, FOnPart InOnPart,
+			FOnContent InOnContent);
 		// The searcher points into the delimiter held here.
 		FMultipartReceiver(const FMultipartReceiver&) = delete;
 		FMultipartReceiver& operator=(const FMultipartReceiver&) = delete;

@@ -23,7 +23,8 @@ namespace FakeContent
 		{
 			sockaddr_storage Address{};
 			socklen_t Length = sizeof(Address);
-			const int Result = bPeer ? getpeername(Socket, reinterpret_cast<sockaddr*>(&Address), &Length) : getsockname(Socket, reinterpret_cast<sockaddr*>(&Address), &Length);
+			const int Result = bPeer ? getpeername(Socket, reinterpret_cast<sockaddr*>(&Address), &Length)
+									 : getsockname(Socket, reinterpret_cast<sockaddr*>(&Address), &Length);
 			if (Result != 0 || Address.ss_family != AF_INET)
 			{
 				return;
@@ -36,7 +37,8 @@ namespace FakeContent
 		}
 	}
 
-	FReceiveStream::FReceiveStream(int InSocket, time_t InReadTimeoutSec, time_t InReadTimeoutUsec, time_t InWriteTimeoutSec, time_t InWriteTimeoutUsec)
+	FReceiveStream::FReceiveStream(int InSocket, time_t InReadTimeoutSec, time_t InReadTimeoutUsec,
+		time_t InWriteTimeoutSec, time_t InWriteTimeoutUsec)
 		: Socket(InSocket)
 		, ReadTimeoutSec(InReadTimeoutSec)
 		, ReadTimeoutUsec(InReadTimeoutUsec)
@@ -72,8 +74,10 @@ namespace FakeContent
 		if (Buffer.use_count() > 1)
 		{
 			// Bytes read before are still being written out: they stay, and the receiving goes on in another buffer.
-			const auto Free = std::find_if(Spare.begin(), Spare.end(), [](const std::shared_ptr<char[]>& Each) { return Each.use_count() == 1; });
-			std::shared_ptr<char[]> Next = Free != Spare.end() ? std::move(*Free) : std::shared_ptr<char[]>(new char[BufferSize]);
+			const auto Free = std::find_if(Spare.begin(), Spare.end(),
+				[](const std::shared_ptr<char[]>& Each) { return Each.use_count() == 1; });
+			std::shared_ptr<char[]> Next =
+				Free != Spare.end() ? std::move(*Free) : std::shared_ptr<char[]>(new char[BufferSize]);
 			if (Free != Spare.end())
 			{
 				Spare.erase(Free);
@@ -105,8 +109,7 @@ namespace FakeContent
 		do
 		{
 			Received = recv(Socket, Buffer.get() + End, BufferSize - End, 0);
-		}
-		while (Received < 0 && errno == EINTR);
+		} while (Received < 0 && errno == EINTR);
 		if (Received <= 0)
 		{
 			return false;
@@ -147,8 +150,7 @@ namespace FakeContent
 		do
 		{
 			Sent = send(Socket, Data, Size, MSG_NOSIGNAL);
-		}
-		while (Sent < 0 && errno == EINTR);
+		} while (Sent < 0 && errno == EINTR);
 		return Sent;
 	}
 
@@ -175,8 +177,7 @@ namespace FakeContent
 		do
 		{
 			Ready = poll(&Poll, 1, TimeoutMs);
-		}
-		while (Ready < 0 && errno == EINTR);
+		} while (Ready < 0 && errno == EINTR);
 		return Ready > 0 && (Poll.revents & (Events | POLLHUP | POLLERR)) != 0;
 	}
 
@@ -184,7 +185,8 @@ namespace FakeContent
 	{
 		bool bProcessed = false;
 		{
-			FReceiveStream Stream(Socket, read_timeout_sec_, read_timeout_usec_, write_timeout_sec_, write_timeout_usec_);
+			FReceiveStream Stream(Socket, read_timeout_sec_, read_timeout_usec_, write_timeout_sec_,
+				write_timeout_usec_);
 			CurrentStream = &Stream;
 			bool bConnectionClosed = false;
 			bProcessed = process_request(Stream, true, bConnectionClosed, nullptr);

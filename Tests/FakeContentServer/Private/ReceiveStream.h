@@ -14,7 +14,8 @@ namespace FakeContent
 	class FReceiveStream final : public httplib::Stream
 	{
 	public:
-		FReceiveStream(int InSocket, time_t ReadTimeoutSec, time_t ReadTimeoutUsec, time_t WriteTimeoutSec, time_t WriteTimeoutUsec);
+		FReceiveStream(int InSocket, time_t ReadTimeoutSec, time_t ReadTimeoutUsec, time_t WriteTimeoutSec,
+			time_t WriteTimeoutUsec);
 
 		/** The stream of the request that the calling handler answers; null outside a handler. */
 		static FReceiveStream* GetCurrent();

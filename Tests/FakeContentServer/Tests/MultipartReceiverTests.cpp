@@ -16,8 +16,11 @@ namespace FakeContent
 
 		const std::string Field = Part("Content-Disposition: form-data; name=\"chunk_id\"", "12");
 		// Content that holds every prefix of the delimiter, so that a split anywhere looks like a delimiter begun.
-		const std::string TrickyContent = std::string("a\r\n--B0und4r\r\n-\r\r\n--B0und4rX") + std::string(5000, 'z') + "\r\n--";
-		const std::string FilePart = Part("Content-Disposition: form-data; name=\"file\"; filename=\"big.pak\"\r\nContent-Type: application/octet-stream", TrickyContent);
+		const std::string TrickyContent =
+			std::string("a\r\n--B0und4r\r\n-\r\r\n--B0und4rX") + std::string(5000, 'z') + "\r\n--";
+		const std::string FilePart = Part(
+			"Content-Disposition: form-data; name=\"file\"; filename=\"big.pak\"\r\nContent-Type: application/octet-stream",
+			TrickyContent);
 		const std::string Close = "--" + Boundary + "--";
 
 		struct FBodyCase
@@ -30,7 +33,8 @@ namespace FakeContent
 		/** The body fed in pieces of PieceSize, each call given what the one before left plus the next piece. */
 		bool ReceiveInPieces(const std::string& Body, size_t PieceSize, std::vector<FMultipartPart>& Parts)
 		{
-			FMultipartReceiver Receiver(Boundary, Parts, [](FMultipartPart&) { return true; }, [](FMultipartPart& Part, std::string_view Content)
+			FMultipartReceiver Receiver(Boundary, Parts, [](FMultipartPart&) { return true; },
+				[](FMultipartPart& Part, std::string_view Content)
 			{
 				Part.Content.append(Content);
 				return true;
@@ -60,8 +64,10 @@ namespace FakeContent
 				{"text after the close", Field + Close + "\r\nmore", false},
 				{"lone CR after the close", Field + Close + "\r", false},
 				{"no delimiter first", "preamble\r\n" + Field + Close, false},
-				{"header line without a colon", Part("Content-Disposition: form-data; name=\"x\"\r\nnot a header", "1") + Close, false},
-				{"part without a blank line", "--" + Boundary + "\r\nContent-Disposition: form-data; name=\"x\"\r\n" + TrickyContent, false},
+				{"header line without a colon",
+					Part("Content-Disposition: form-data; name=\"x\"\r\nnot a header", "1") + Close, false},
+				{"part without a blank line",
+					"--" + Boundary + "\r\nContent-Disposition: form-data; name=\"x\"\r\n" + TrickyContent, false},
 				{"other boundary", "--Other\r\n" + Field.substr(Boundary.size() + 2) + Close, false},
 			};
 			for (const FBodyCase& Case : Cases)
@@ -71,7 +77,8 @@ namespace FakeContent
 				for (const size_t PieceSize : {size_t(1), size_t(2), size_t(7), Boundary.size() + 3, size_t(4096)})
 				{
 					std::vector<FMultipartPart> Parts;
-					EXPECT_EQ(ReceiveInPieces(Case.Body, PieceSize, Parts), Case.bWellFormed) << Case.What << ", pieces of " << PieceSize;
+					EXPECT_EQ(ReceiveInPieces(Case.Body, PieceSize, Parts), Case.bWellFormed)
+						<< Case.What << ", pieces of " << PieceSize;
 					if (!Case.bWellFormed)
 					{
 						continue;
@@ -82,7 +89,8 @@ namespace FakeContent
 						EXPECT_EQ(Parts[Index].Name, WholeParts[Index].Name) << Case.What;
 						EXPECT_EQ(Parts[Index].FileName, WholeParts[Index].FileName) << Case.What;
 						EXPECT_EQ(Parts[Index].ContentType, WholeParts[Index].ContentType) << Case.What;
-						EXPECT_TRUE(Parts[Index].Content == WholeParts[Index].Content) << Case.What << ", part " << Index << ", pieces of " << PieceSize;
+						EXPECT_TRUE(Parts[Index].Content == WholeParts[Index].Content)
+							<< Case.What << ", part " << Index << ", pieces of " << PieceSize;
 					}
 				}
 			}
@@ -91,7 +99,9 @@ namespace FakeContent
 		TEST(FMultipartReceiverTest, WholeBodyPartsAreAsSent)
 		{
 			std::vector<FMultipartPart> Parts;
-			ASSERT_TRUE(ParseMultipartBody(Field + FilePart + Part("Content-Disposition: form-data; name=\"empty\"", "") + Close, Boundary, Parts));
+			ASSERT_TRUE(ParseMultipartBody(Field + FilePart + Part("Content-Disposition: form-data; name=\"empty\"", "")
+					+ Close,
+				Boundary, Parts));
 			ASSERT_EQ(Parts.size(), 3u);
 			EXPECT_EQ(Parts[0].Name, "chunk_id");
 			EXPECT_EQ(Parts[0].Content, "12");

@@ -12,7 +12,8 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags LateResultTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags LateResultTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 	const TCHAR* const ListPath = TEXT("/admin/developer/list-uasset");
 
 	/** Large enough that its hash is still being taken when the test interrupts the check. */
@@ -38,7 +39,8 @@ namespace
 	TSharedRef<FStatusCalls> StartCheck(const FString& Url)
 	{
 		const TSharedRef<FStatusCalls> Result = MakeShared<FStatusCalls>();
-		FVandelUploader::CheckChunkUpToDate(TEXT("61"), Url, FString(), [Result](bool bOk, bool bUpToDate, const TArray<FString>&, const TArray<FString>&, const FString&)
+		FVandelUploader::CheckChunkUpToDate(TEXT("61"), Url, FString(),
+			[Result](bool bOk, bool bUpToDate, const TArray<FString>&, const TArray<FString>&, const FString&)
 		{
 			++Result->Calls;
 			Result->bUpToDate = bOk && bUpToDate;
@@ -68,18 +70,13 @@ namespace
 			}
 		}
 
-		~FBackgroundHold()
-		{
-			Release();
-		}
+		~FBackgroundHold() { Release(); }
 
-		void Release()
-		{
-			*Released = true;
-		}
+		void Release() { *Released = true; }
 
 	private:
-		const TSharedRef<std::atomic<bool>, ESPMode::ThreadSafe> Released = MakeShared<std::atomic<bool>, ESPMode::ThreadSafe>(false);
+		const TSharedRef<std::atomic<bool>, ESPMode::ThreadSafe> Released =
+			MakeShared<std::atomic<bool>, ESPMode::ThreadSafe>(false);
 	};
 
 	/** Runs frames until the server has answered one more list request, and long enough that its reply has come in. */
@@ -90,7 +87,8 @@ namespace
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLateStatusResultTest, "Vandel.Status.LateResultAfterCancelOrNewerCheck", LateResultTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLateStatusResultTest, "Vandel.Status.LateResultAfterCancelOrNewerCheck",
+	LateResultTestFlags)
 
 bool FVandelLateStatusResultTest::RunTest(const FString& Parameters)
 {
@@ -122,7 +120,8 @@ bool FVandelLateStatusResultTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLateSyncComparisonTest, "Vandel.Sync.LateComparisonAfterCancel", LateResultTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLateSyncComparisonTest, "Vandel.Sync.LateComparisonAfterCancel",
+	LateResultTestFlags)
 
 bool FVandelLateSyncComparisonTest::RunTest(const FString& Parameters)
 {
@@ -134,7 +133,8 @@ bool FVandelLateSyncComparisonTest::RunTest(const FString& Parameters)
 	const FString Url = World.Server->GetBaseUrl();
 	PutBigFileOnBothSides(*World.Server);
 
-	using FStartSync = void (*)(const FString&, const FString&, const FString&, const FOnVandelTransferDone&, const FOnVandelTransferProgress&, const TArray<FString>*);
+	using FStartSync = void (*)(const FString&, const FString&, const FString&, const FOnVandelTransferDone&,
+		const FOnVandelTransferProgress&, const TArray<FString>*);
 	struct FSyncCase
 	{
 		const TCHAR* What;
@@ -175,10 +175,10 @@ bool FVandelLateSyncComparisonTest::RunTest(const FString& Parameters)
 		TestFalse(What + TEXT(": no job running"), FVandelUploader::IsUploading());
 
 		const TSharedRef<FVandelJobRecord> Next = RunJob([&Url, &Case](const FVandelJobCallbacks& Job)
-		{
-			Case.Start(TEXT("61"), Url, FString(), Job.OnDone, Job.OnProgress, nullptr);
-		});
-		TestTrue(What + TEXT(": a new sync runs to its end"), Next->bOk && Selection.GetCalls().Num() == 1 && Selection.GetCalls()[0].Files == TArray<FString>{Case.NewFile});
+		{ Case.Start(TEXT("61"), Url, FString(), Job.OnDone, Job.OnProgress, nullptr); });
+		TestTrue(What + TEXT(": a new sync runs to its end"),
+			Next->bOk && Selection.GetCalls().Num() == 1
+				&& Selection.GetCalls()[0].Files == TArray<FString>{Case.NewFile});
 	}
 	return true;
 }

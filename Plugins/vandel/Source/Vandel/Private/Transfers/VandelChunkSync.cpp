@@ -21,7 +21,8 @@ namespace
 	/** The entries of Candidates that equal (without case) an entry of Allowed, in their order. */
 	TArray<FString> KeepListed(const TArray<FString>& Candidates, const TArray<FString>& Allowed)
 	{
-		return Candidates.FilterByPredicate([&Allowed](const FString& Candidate) { return Allowed.Contains(Candidate); });
+		return Candidates.FilterByPredicate(
+			[&Allowed](const FString& Candidate) { return Allowed.Contains(Candidate); });
 	}
 
 	/** What the background read of the list needs to know of the job. */
@@ -70,7 +71,8 @@ namespace
 	/** Parses the list reply into Listed's maps; false when the reply is no list. */
 	bool ReadList(int32 Status, const FString& Body, FListedSync& Listed)
 	{
-		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
+		const TSharedPtr<FJsonObject> Reply =
+			Status == 200 ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
 		// "files" of another type is no list at all: never read as an empty one.
 		const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
 		if (!Reply.IsValid() || !Reply->TryGetArrayField(TEXT("files"), Files))
@@ -154,7 +156,9 @@ namespace
 				continue;
 			}
 			const double LocalTime = bExists ? FVandelUploader::GetFileUnixTime(Local) : 0.0;
-			const bool bFetch = !bExists || (!Listed.LocalMd5.FindRef(Rel).Equals(ServerMd5, ESearchCase::IgnoreCase) && ServerMtime && *ServerMtime > LocalTime);
+			const bool bFetch = !bExists
+				|| (!Listed.LocalMd5.FindRef(Rel).Equals(ServerMd5, ESearchCase::IgnoreCase) && ServerMtime
+					&& *ServerMtime > LocalTime);
 			if (!bFetch)
 			{
 				++Plan.SkippedCount;
@@ -164,7 +168,8 @@ namespace
 			Plan.ServerTimes.Add(ServerMtime ? *ServerMtime : 0.0);
 			Plan.LocalTimes.Add(LocalTime);
 		}
-		Plan.Extras = LocalRel.FilterByPredicate([&Listed](const FString& Rel) { return !Listed.ServerMd5.Contains(Rel); });
+		Plan.Extras =
+			LocalRel.FilterByPredicate([&Listed](const FString& Rel) { return !Listed.ServerMd5.Contains(Rel); });
 	}
 }
 
@@ -179,7 +184,9 @@ double FVandelUploader::GetFileUnixTime(const FString& Path)
 	return static_cast<double>(Stamp.ToUnixTimestamp()) + Stamp.GetMillisecond() * 0.001;
 }
 
-void FVandelUploader::StartSync(EVandelTransferType Type, const FString& ChunkId, const FString& ServerUrl, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles, TArray<FString>&& LocalFull, TArray<FString>&& LocalRel)
+void FVandelUploader::StartSync(EVandelTransferType Type, const FString& ChunkId, const FString& ServerUrl,
+	const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles,
+	TArray<FString>&& LocalFull, TArray<FString>&& LocalRel)
 {
 	TransferState = FVandelTransferState();
 	TransferState.Type = Type;
@@ -205,7 +212,8 @@ void FVandelUploader::StartSync(EVandelTransferType Type, const FString& ChunkId
 	SendUAssetList();
 }
 
-void FVandelUploader::UploadChunkUAssets(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles)
+void FVandelUploader::UploadChunkUAssets(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile,
+	const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles)
 {
 	if (!AcceptChunkTransfer(ChunkId, OnDone))
 	{
@@ -217,7 +225,8 @@ void FVandelUploader::UploadChunkUAssets(const FString& ChunkId, const FString& 
 	UE_LOG(LogTemp, Display, TEXT("[Vandel] 扫描上传目录: %s, 找到 %d 个 uasset"), *Folder, Found.Num());
 	if (Found.IsEmpty())
 	{
-		UE_LOG(LogTemp, Warning, TEXT("[Vandel] 目录是否存在: %d"), IFileManager::Get().DirectoryExists(*Folder) ? 1 : 0);
+		UE_LOG(LogTemp, Warning, TEXT("[Vandel] 目录是否存在: %d"),
+			IFileManager::Get().DirectoryExists(*Folder) ? 1 : 0);
 	}
 	TArray<FString> LocalFull;
 	TArray<FString> LocalRel;
@@ -240,11 +249,14 @@ void FVandelUploader::UploadChunkUAssets(const FString& ChunkId, const FString& 
 			}
 		}
 	}
-	UE_LOG(LogTemp, Display, TEXT("[Vandel] 相对路径示例: %s | %s | %s"), LocalRel.Num() > 0 ? *LocalRel[0] : TEXT("-"), LocalRel.Num() > 1 ? *LocalRel[1] : TEXT("-"), LocalRel.Num() > 2 ? *LocalRel[2] : TEXT("-"));
-	StartSync(EVandelTransferType::UAssetUpload, ChunkId, ServerUrl, OnDone, OnProgress, OnlyFiles, MoveTemp(LocalFull), MoveTemp(LocalRel));
+	UE_LOG(LogTemp, Display, TEXT("[Vandel] 相对路径示例: %s | %s | %s"), LocalRel.Num() > 0 ? *LocalRel[0] : TEXT("-"),
+		LocalRel.Num() > 1 ? *LocalRel[1] : TEXT("-"), LocalRel.Num() > 2 ? *LocalRel[2] : TEXT("-"));
+	StartSync(EVandelTransferType::UAssetUpload, ChunkId, ServerUrl, OnDone, OnProgress, OnlyFiles, MoveTemp(LocalFull),
+		MoveTemp(LocalRel));
 }
 
-void FVandelUploader::DownloadChunkUAssets(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles)
+void FVandelUploader::DownloadChunkUAssets(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile,
+	const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles)
 {
 	// The local folder is looked at only when the server's list has arrived.
 	if (AcceptChunkTransfer(ChunkId, OnDone))
@@ -256,7 +268,9 @@ void FVandelUploader::DownloadChunkUAssets(const FString& ChunkId, const FString
 void FVandelUploader::SendUAssetList()
 {
 	const int32 Serial = TransferSerial;
-	Vandel::SendAdminGet(TransferState.ServerUrl, TEXT("/admin/developer/list-uasset?chunk_id=") + PercentEncode(TransferState.ChunkId), TransferState.CookieHeader, [Serial](int32 Status, const FString& Body)
+	Vandel::SendAdminGet(TransferState.ServerUrl,
+		TEXT("/admin/developer/list-uasset?chunk_id=") + PercentEncode(TransferState.ChunkId),
+		TransferState.CookieHeader, [Serial](int32 Status, const FString& Body)
 	{
 		if (!IsCurrentTransfer(Serial))
 		{
@@ -274,7 +288,8 @@ void FVandelUploader::SendUAssetList()
 			Input.OnlyFiles = State.OnlyFiles;
 		}
 		// A chunk's list, hashes and folder would hold the editor for seconds: all are read in the background.
-		Vandel::RunOffGameThread<FListedSync>([Status, Body, Input = MoveTemp(Input)]()
+		Vandel::RunOffGameThread<FListedSync>(
+			[Status, Body, Input = MoveTemp(Input)]()
 		{
 			FListedSync Listed;
 			Listed.bIsList = ReadList(Status, Body, Listed);
@@ -302,7 +317,9 @@ void FVandelUploader::SendUAssetList()
 			}
 			if (!Listed.bIsList)
 			{
-				FinishTransfer(false, Status == 401 ? FString(Vandel::AuthFailedText) : FString::Printf(TEXT("获取服务器文件列表失败 (HTTP %d)"), Status));
+				FinishTransfer(false,
+					Status == 401 ? FString(Vandel::AuthFailedText)
+								  : FString::Printf(TEXT("获取服务器文件列表失败 (HTTP %d)"), Status));
 				return;
 			}
 			TransferState.ServerMd5 = MoveTemp(Listed.ServerMd5);
@@ -339,7 +356,8 @@ void FVandelUploader::CompareAndFilterUpload(const TMap<FString, FString>& Local
 		if (ServerMd5 && !ServerMd5->IsEmpty())
 		{
 			// Equal content, or a server copy at least as new as the local one, stays as it is.
-			bQueue = !LocalMd5.FindRef(Rel).Equals(*ServerMd5, ESearchCase::IgnoreCase) && (!ServerMtime || GetFileUnixTime(Full) > *ServerMtime);
+			bQueue = !LocalMd5.FindRef(Rel).Equals(*ServerMd5, ESearchCase::IgnoreCase)
+				&& (!ServerMtime || GetFileUnixTime(Full) > *ServerMtime);
 		}
 		if (bQueue)
 		{
@@ -375,19 +393,22 @@ void FVandelUploader::CompareAndFilterUpload(const TMap<FString, FString>& Local
 			ServerTimes.Add(State.ServerMtime.FindRef(State.UpQueueRel[Index]));
 			LocalTimes.Add(GetFileUnixTime(State.UpQueueFull[Index]));
 		}
-		AskSelection(Vandel::PendingUploadSync, State.UpQueueRel, ServerTimes, LocalTimes, Extras, !State.bHasOnlyFiles);
+		AskSelection(Vandel::PendingUploadSync, State.UpQueueRel, ServerTimes, LocalTimes, Extras,
+			!State.bHasOnlyFiles);
 		return;
 	}
 	if (!State.UpQueueRel.IsEmpty())
 	{
-		SetProgress(State.SkippedCount, 0.0f, FString::Printf(TEXT("需上传 %d 个, 跳过 %d 个%s"), State.UpQueueRel.Num(), State.SkippedCount, TEXT("")));
+		SetProgress(State.SkippedCount, 0.0f,
+			FString::Printf(TEXT("需上传 %d 个, 跳过 %d 个%s"), State.UpQueueRel.Num(), State.SkippedCount, TEXT("")));
 		State.CurrentIndex = 0;
 		UploadNextUAsset();
 		return;
 	}
-	FinishTransferNoProgress(true, State.bHasOnlyFiles
-		? FString::Printf(TEXT("Chunk %s: 所选待上传文件已是最新, 无需上传"), *State.ChunkId)
-		: FString::Printf(TEXT("Chunk %s: 全部 %d 个 uasset 已是最新, 无需上传 ✅"), *State.ChunkId, State.TotalSteps));
+	FinishTransferNoProgress(true,
+		State.bHasOnlyFiles ? FString::Printf(TEXT("Chunk %s: 所选待上传文件已是最新, 无需上传"), *State.ChunkId)
+							: FString::Printf(TEXT("Chunk %s: 全部 %d 个 uasset 已是最新, 无需上传 ✅"), *State.ChunkId,
+								  State.TotalSteps));
 }
 
 void FVandelUploader::CompareAndFilterDownload(FVandelDownloadPlan&& Plan)
@@ -400,19 +421,23 @@ void FVandelUploader::CompareAndFilterDownload(FVandelDownloadPlan&& Plan)
 	State.LocalDeleteList.Reset();
 	if (State.DownQueueRel.IsEmpty())
 	{
-		FinishTransferNoProgress(true, State.bHasOnlyFiles
-			? FString::Printf(TEXT("Chunk %s: 所选待更新文件已是最新, 无需下载"), *State.ChunkId)
-			: FString::Printf(TEXT("Chunk %s: 本地已是最新, 无需下载 (%d 个) ✅"), *State.ChunkId, State.TotalSteps));
+		FinishTransferNoProgress(true,
+			State.bHasOnlyFiles ? FString::Printf(TEXT("Chunk %s: 所选待更新文件已是最新, 无需下载"), *State.ChunkId)
+								: FString::Printf(TEXT("Chunk %s: 本地已是最新, 无需下载 (%d 个) ✅"), *State.ChunkId,
+									  State.TotalSteps));
 		return;
 	}
 	if (!SelectFilesDelegate.IsBound())
 	{
-		SetProgress(State.SkippedCount, 0.0f, FString::Printf(TEXT("需下载 %d 个, 跳过 %d 个%s"), State.DownQueueRel.Num(), State.SkippedCount, TEXT("")));
+		SetProgress(State.SkippedCount, 0.0f,
+			FString::Printf(TEXT("需下载 %d 个, 跳过 %d 个%s"), State.DownQueueRel.Num(), State.SkippedCount,
+				TEXT("")));
 		State.CurrentIndex = 0;
 		DownloadNextUAsset();
 		return;
 	}
-	AskSelection(Vandel::PendingDownloadSync, State.DownQueueRel, Plan.ServerTimes, Plan.LocalTimes, Plan.Extras, !State.bHasOnlyFiles);
+	AskSelection(Vandel::PendingDownloadSync, State.DownQueueRel, Plan.ServerTimes, Plan.LocalTimes, Plan.Extras,
+		!State.bHasOnlyFiles);
 }
 
 void FVandelUploader::FinishUploadSync()
@@ -422,12 +447,17 @@ void FVandelUploader::FinishUploadSync()
 	if (State.FailedCount > 0)
 	{
 		const FString Deleted = bDeleted ? FString::Printf(TEXT("删除 %d 个, "), State.DeletedCount) : FString();
-		FinishTransfer(false, FString::Printf(TEXT("Chunk %s: 上传完成 %d 个, %s跳过 %d 个, 失败 %d 个%s"), *State.ChunkId, State.DoneCount, *Deleted, State.SkippedCount, State.FailedCount, *Vandel::FormatFirstFailures(State.FailedList)));
+		FinishTransfer(false,
+			FString::Printf(TEXT("Chunk %s: 上传完成 %d 个, %s跳过 %d 个, 失败 %d 个%s"), *State.ChunkId,
+				State.DoneCount, *Deleted, State.SkippedCount, State.FailedCount,
+				*Vandel::FormatFirstFailures(State.FailedList)));
 		return;
 	}
-	FinishTransfer(true, bDeleted
-		? FString::Printf(TEXT("Chunk %s: 上传完成 %d 个, 删除 %d 个, 跳过 %d 个 ✅"), *State.ChunkId, State.DoneCount, State.DeletedCount, State.SkippedCount)
-		: FString::Printf(TEXT("Chunk %s: 上传完成 %d 个, 跳过 %d 个 ✅"), *State.ChunkId, State.DoneCount, State.SkippedCount));
+	FinishTransfer(true,
+		bDeleted ? FString::Printf(TEXT("Chunk %s: 上传完成 %d 个, 删除 %d 个, 跳过 %d 个 ✅"), *State.ChunkId,
+					   State.DoneCount, State.DeletedCount, State.SkippedCount)
+				 : FString::Printf(TEXT("Chunk %s: 上传完成 %d 个, 跳过 %d 个 ✅"), *State.ChunkId, State.DoneCount,
+					   State.SkippedCount));
 }
 
 void FVandelUploader::FinishDownloads()
@@ -455,8 +485,13 @@ void FVandelUploader::FinishDownloads()
 	{
 		// The hint about locked files only where a local write failed, not for a time-out or a server error.
 		const TCHAR* const Hint = State.bLocalWriteFailed ? DownloadFailureHint : TEXT("");
-		FinishTransfer(false, FString::Printf(TEXT("%s: 下载完成 %d 个, %s跳过 %d 个, 失败 %d 个%s%s"), *Label, State.DoneCount, *DeletedText, State.SkippedCount, State.FailedCount, Hint, *Vandel::FormatFirstFailures(State.FailedList)));
+		FinishTransfer(false,
+			FString::Printf(TEXT("%s: 下载完成 %d 个, %s跳过 %d 个, 失败 %d 个%s%s"), *Label, State.DoneCount,
+				*DeletedText, State.SkippedCount, State.FailedCount, Hint,
+				*Vandel::FormatFirstFailures(State.FailedList)));
 		return;
 	}
-	FinishTransfer(true, FString::Printf(TEXT("%s: 下载完成 %d 个, %s跳过 %d 个 ✅"), *Label, State.DoneCount, *DeletedText, State.SkippedCount));
+	FinishTransfer(true,
+		FString::Printf(TEXT("%s: 下载完成 %d 个, %s跳过 %d 个 ✅"), *Label, State.DoneCount, *DeletedText,
+			State.SkippedCount));
 }
