@@ -172,7 +172,8 @@ namespace
 	{
 	public:
 		FUploadWorld()
-			: RootDir(FPaths::CreateTempFilename(FPlatformProcess::UserTempDir(), TEXT("VandelPakUploadBenchmark-"), TEXT("")))
+			: RootDir(FPaths::CreateTempFilename(FPlatformProcess::UserTempDir(), TEXT("VandelPakUploadBenchmark-"),
+				  TEXT("")))
 			, Server({ToStd(FPaths::Combine(FPaths::BaseDir(), TEXT("FakeContentServerProcess")))})
 		{
 			const FString ProjectDir = FPaths::Combine(RootDir, TEXT("Project"));
@@ -188,10 +189,7 @@ namespace
 			PakPath = ToStd(FPaths::Combine(ProjectDir, TEXT("vandelcache"), TEXT("Paks"), ChunkId, PakFileName));
 		}
 
-		~FUploadWorld()
-		{
-			IFileManager::Get().DeleteDirectory(*RootDir, false, true);
-		}
+		~FUploadWorld() { IFileManager::Get().DeleteDirectory(*RootDir, false, true); }
 
 		/** Writes a pak of MiB mebibytes of random bytes, a block at a time. */
 		void WritePak(int64 MiB)
@@ -206,7 +204,8 @@ namespace
 				{
 					Word = Random();
 				}
-				File.write(reinterpret_cast<const char*>(Block.data()), static_cast<std::streamsize>(Block.size() * sizeof(uint64_t)));
+				File.write(reinterpret_cast<const char*>(Block.data()),
+					static_cast<std::streamsize>(Block.size() * sizeof(uint64_t)));
 			}
 			if (!File.flush())
 			{
@@ -218,10 +217,15 @@ namespace
 		void FreshServer()
 		{
 			Command({{"command", "reset"}});
-			Command({{"command", "add_account"}, {"username", "bench"}, {"password", "bench-pw"}, {"managed_chunk_ids", ToStd(ChunkId)}});
-			Command({{"command", "set_fault"}, {"path", "/admin/developer/check-file-exists"}, {"status", 200}, {"body", "{\"exists\": false}"}});
+			Command({{"command", "add_account"}, {"username", "bench"}, {"password", "bench-pw"},
+				{"managed_chunk_ids", ToStd(ChunkId)}});
+			Command({{"command", "set_fault"}, {"path", "/admin/developer/check-file-exists"}, {"status", 200},
+				{"body", "{\"exists\": false}"}});
 			std::string Output;
-			if (RunProgram({"curl", "-s", "-S", "--max-time", "30", "-o", "/dev/null", "-c", CookieJar, "-d", "username=bench&password=bench-pw", BaseUrl + "/admin/login"}, Output) != 0)
+			if (RunProgram({"curl", "-s", "-S", "--max-time", "30", "-o", "/dev/null", "-c", CookieJar, "-d",
+							   "username=bench&password=bench-pw", BaseUrl + "/admin/login"},
+					Output)
+				!= 0)
 			{
 				throw std::runtime_error("curl could not sign in");
 			}
@@ -236,7 +240,9 @@ namespace
 				bool bOk = false;
 			};
 			const TSharedRef<FOutcome> Outcome = MakeShared<FOutcome>();
-			FVandelUploader::UploadChunk(ChunkId, FString(BaseUrl.c_str()), FString(), FOnVandelTransferDone::CreateLambda([Outcome](bool bOk, const FString&, const FString& Message)
+			FVandelUploader::UploadChunk(ChunkId, FString(BaseUrl.c_str()), FString(),
+				FOnVandelTransferDone::CreateLambda(
+					[Outcome](bool bOk, const FString&, const FString& Message)
 			{
 				Outcome->bDone = true;
 				Outcome->bOk = bOk;
@@ -244,7 +250,8 @@ namespace
 				{
 					std::fprintf(stderr, "Vandel upload: %s\n", TCHAR_TO_UTF8(*Message));
 				}
-			}), FOnVandelTransferProgress());
+			}),
+				FOnVandelTransferProgress());
 			FStandInEngineLoop::RunUntil([&Outcome]() { return Outcome->bDone; }, 600.0, 0.001f);
 			return Outcome->bOk;
 		}
@@ -253,10 +260,12 @@ namespace
 		bool UploadWithCurl()
 		{
 			std::string Status;
-			const int ExitCode = RunProgram({"curl", "-s", "-S", "--max-time", "600", "-o", "/dev/null", "-w", "%{http_code}", "-b", CookieJar,
-				"-H", "X-Requested-With: XMLHttpRequest", "-H", "Expect:",
-				"-F", "filename=" + ToStd(PakFileName), "-F", "chunk_id=" + ToStd(ChunkId),
-				"-F", "pak_file=@" + PakPath + ";type=application/octet-stream", BaseUrl + UploadPath}, Status);
+			const int ExitCode =
+				RunProgram({"curl", "-s", "-S", "--max-time", "600", "-o", "/dev/null", "-w", "%{http_code}", "-b",
+							   CookieJar, "-H", "X-Requested-With: XMLHttpRequest", "-H", "Expect:", "-F",
+							   "filename=" + ToStd(PakFileName), "-F", "chunk_id=" + ToStd(ChunkId), "-F",
+							   "pak_file=@" + PakPath + ";type=application/octet-stream", BaseUrl + UploadPath},
+					Status);
 			return ExitCode == 0 && Status == "200";
 		}
 
@@ -359,9 +368,12 @@ namespace
 		std::printf("  peak memory before the first upload: %.1f MiB\n", PeakMemoryBeforeUploadsMiB);
 		for (const auto& [MiB, Result] : Results)
 		{
-			const double Ratio = Result.CurlBytesPerSecond > 0.0 ? Result.VandelBytesPerSecond / Result.CurlBytesPerSecond : 0.0;
-			std::printf("  %5lld MiB: Vandel %7.1f MiB/s, curl %7.1f MiB/s, ratio %.2f (target >= 0.70); peak memory after it %.1f MiB\n",
-				static_cast<long long>(MiB), Result.VandelBytesPerSecond / (1024.0 * 1024.0), Result.CurlBytesPerSecond / (1024.0 * 1024.0), Ratio, Result.PeakMemoryMiB);
+			const double Ratio =
+				Result.CurlBytesPerSecond > 0.0 ? Result.VandelBytesPerSecond / Result.CurlBytesPerSecond : 0.0;
+			std::printf(
+				"  %5lld MiB: Vandel %7.1f MiB/s, curl %7.1f MiB/s, ratio %.2f (target >= 0.70); peak memory after it %.1f MiB\n",
+				static_cast<long long>(MiB), Result.VandelBytesPerSecond / (1024.0 * 1024.0),
+				Result.CurlBytesPerSecond / (1024.0 * 1024.0), Ratio, Result.PeakMemoryMiB);
 		}
 	}
 }
@@ -374,8 +386,16 @@ int main(int ArgC, char** ArgV)
 	World = &UploadWorld;
 	for (const int64 MiB : Sizes)
 	{
-		benchmark::RegisterBenchmark("BM_PakUpload_Vandel", &BM_PakUpload_Vandel)->Arg(MiB)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-		benchmark::RegisterBenchmark("BM_PakUpload_Curl", &BM_PakUpload_Curl)->Arg(MiB)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+		benchmark::RegisterBenchmark("BM_PakUpload_Vandel", &BM_PakUpload_Vandel)
+			->Arg(MiB)
+			->Iterations(3)
+			->UseRealTime()
+			->Unit(benchmark::kMillisecond);
+		benchmark::RegisterBenchmark("BM_PakUpload_Curl", &BM_PakUpload_Curl)
+			->Arg(MiB)
+			->Iterations(3)
+			->UseRealTime()
+			->Unit(benchmark::kMillisecond);
 	}
 	PeakMemoryBeforeUploadsMiB = GetPeakMemoryMiB();
 	benchmark::RunSpecifiedBenchmarks();

@@ -81,7 +81,8 @@ namespace FakeContent
 			httplib::Request& Mutable = const_cast<httplib::Request&>(Request);
 			const auto Found = Mutable.headers.find("Content-Type");
 			// A large body keeps its type: httplib then hands its parts over as they arrive.
-			if (Found != Mutable.headers.end() && StartsWithIgnoreCase(Found->second, "multipart/") && GetContentLength(Request) <= LargeBodyLimit)
+			if (Found != Mutable.headers.end() && StartsWithIgnoreCase(Found->second, "multipart/")
+				&& GetContentLength(Request) <= LargeBodyLimit)
 			{
 				const std::string Value = Found->second;
 				Mutable.headers.erase(Found);
@@ -101,7 +102,8 @@ namespace FakeContent
 			Answer(Request, Out);
 		};
 		// Every request with a body comes here first; only a large multipart body is left streamed.
-		const httplib::Server::HandlerWithContentReader ReadingHandler = [this, Answer](const httplib::Request& In, httplib::Response& Out, const httplib::ContentReader& Reader)
+		const httplib::Server::HandlerWithContentReader ReadingHandler =
+			[this, Answer](const httplib::Request& In, httplib::Response& Out, const httplib::ContentReader& Reader)
 		{
 			if (!In.is_multipart_form_data())
 			{
@@ -216,7 +218,8 @@ namespace FakeContent
 			Address.sin_family = AF_INET;
 			Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
 			socklen_t Length = sizeof(Address);
-			if (ClosedPortSocket >= 0 && bind(ClosedPortSocket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) == 0
+			if (ClosedPortSocket >= 0
+				&& bind(ClosedPortSocket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) == 0
 				&& getsockname(ClosedPortSocket, reinterpret_cast<sockaddr*>(&Address), &Length) == 0)
 			{
 				ClosedPort = ntohs(Address.sin_port);
@@ -241,31 +244,30 @@ namespace FakeContent
 		bool bWritten = true;
 		const bool bRead = Reader(
 			[&](const httplib::MultipartFormData& Header)
+		{
+			File.close();
+			FMultipartPart& Part = Request.Parts.emplace_back();
+			Part.Name = Header.name;
+			Part.FileName = Header.filename;
+			Part.ContentType = Header.content_type;
+			Part.bHasFileName = !Header.filename.empty();
+			if (Part.bHasFileName)
 			{
-				File.close();
-				FMultipartPart& Part = Request.Parts.emplace_back();
-				Part.Name = Header.name;
-				Part.FileName = Header.filename;
-				Part.ContentType = Header.content_type;
-				Part.bHasFileName = !Header.filename.empty();
-				if (Part.bHasFileName)
-				{
-					Part.ContentFile = GetFilesDir() / ("streamed-part-" + std::to_string(++StreamedPartCount));
-					File.open(Part.ContentFile, std::ios::binary | std::ios::trunc);
-				}
+				Part.ContentFile = GetFilesDir() / ("streamed-part-" + std::to_string(++StreamedPartCount));
+				File.open(Part.ContentFile, std::ios::binary | std::ios::trunc);
+			}
+			return true;
+		}, [&](const char* Data, size_t Length)
+		{
+			FMultipartPart& Part = Request.Parts.back();
+			if (Part.ContentFile.empty())
+			{
+				Part.Content.append(Data, Length);
 				return true;
-			},
-			[&](const char* Data, size_t Length)
-			{
-				FMultipartPart& Part = Request.Parts.back();
-				if (Part.ContentFile.empty())
-				{
-					Part.Content.append(Data, Length);
-					return true;
-				}
-				bWritten = bWritten && File.write(Data, static_cast<std::streamsize>(Length));
-				return bWritten;
-			});
+			}
+			bWritten = bWritten && File.write(Data, static_cast<std::streamsize>(Length));
+			return bWritten;
+		});
 		File.close();
 		return bRead && bWritten;
 	}
@@ -325,7 +327,8 @@ namespace FakeContent
 		RequestLog.clear();
 	}
 
-	bool FFakeContentServer::WaitForRequests(const std::string& Path, size_t Count, std::chrono::milliseconds Timeout) const
+	bool FFakeContentServer::WaitForRequests(const std::string& Path, size_t Count,
+		std::chrono::milliseconds Timeout) const
 	{
 		std::unique_lock<std::mutex> Lock(LogMutex);
 		return LogChanged.wait_for(Lock, Timeout, [&]()

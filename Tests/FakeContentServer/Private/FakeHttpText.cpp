@@ -69,7 +69,8 @@ namespace FakeContent
 
 	bool EqualsIgnoreCase(std::string_view A, std::string_view B)
 	{
-		return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) { return LowerAscii(X) == LowerAscii(Y); });
+		return A.size() == B.size()
+			&& std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) { return LowerAscii(X) == LowerAscii(Y); });
 	}
 
 	bool StartsWithIgnoreCase(std::string_view Text, std::string_view Prefix)
@@ -93,8 +94,10 @@ namespace FakeContent
 			{
 				const size_t Equals = Field.find('=');
 				const std::string_view Key = Field.substr(0, Equals);
-				const std::string_view Value = Equals == std::string_view::npos ? std::string_view() : Field.substr(Equals + 1);
-				Pairs.emplace_back(httplib::detail::decode_url(std::string(Key), true), httplib::detail::decode_url(std::string(Value), true));
+				const std::string_view Value =
+					Equals == std::string_view::npos ? std::string_view() : Field.substr(Equals + 1);
+				Pairs.emplace_back(httplib::detail::decode_url(std::string(Key), true),
+					httplib::detail::decode_url(std::string(Value), true));
 			}
 			Start = End + 1;
 		}

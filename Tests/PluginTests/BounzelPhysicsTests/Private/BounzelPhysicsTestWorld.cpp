@@ -14,8 +14,7 @@
 #include "UObject/UObjectGlobals.h"
 
 FBounzelPhysicsTestWorld::FBounzelPhysicsTestWorld(EWorldType::Type WorldType)
-	: World(UWorld::CreateWorld(WorldType, false))
-	, Runner(MakeUnique<FAnimNodeTestRunner>(World))
+	: World(UWorld::CreateWorld(WorldType, false)), Runner(MakeUnique<FAnimNodeTestRunner>(World))
 {
 }
 
@@ -36,7 +35,8 @@ USkeletalMesh* FBounzelPhysicsTestWorld::MakeMesh()
 		.Build();
 }
 
-int32 FBounzelPhysicsTestWorld::AddNode(FAnimNode_BounzelPhysics& Node, const FTransform& Transform, USkeletalMesh* Mesh)
+int32 FBounzelPhysicsTestWorld::AddNode(FAnimNode_BounzelPhysics& Node, const FTransform& Transform,
+	USkeletalMesh* Mesh)
 {
 	ASkeletalMeshActor* Actor = World->SpawnActor<ASkeletalMeshActor>(Transform.GetLocation(), Transform.Rotator());
 	USkeletalMeshComponent* Component = Actor->GetSkeletalMeshComponent();
@@ -45,7 +45,8 @@ int32 FBounzelPhysicsTestWorld::AddNode(FAnimNode_BounzelPhysics& Node, const FT
 	return Runner->AddNode(Component, Node);
 }
 
-int32 FBounzelPhysicsTestWorld::StartNode(FAnimNode_BounzelPhysics& Node, const FTransform& Transform, USkeletalMesh* Mesh)
+int32 FBounzelPhysicsTestWorld::StartNode(FAnimNode_BounzelPhysics& Node, const FTransform& Transform,
+	USkeletalMesh* Mesh)
 {
 	const int32 Index = AddNode(Node, Transform, Mesh);
 	Runner->Initialize();
@@ -60,7 +61,8 @@ FComponentSpacePoseContext FBounzelPhysicsTestWorld::MakeOutput(int32 NodeIndex)
 	return Output;
 }
 
-const FBounzelPhysicsModifyBone* FBounzelPhysicsTestWorld::FindRecord(const FAnimNode_BounzelPhysics& Node, FName BoneName)
+const FBounzelPhysicsModifyBone* FBounzelPhysicsTestWorld::FindRecord(const FAnimNode_BounzelPhysics& Node,
+	FName BoneName)
 {
 	const int32 Index = Node.FindModifyBoneIndex(BoneName);
 	return Index >= 0 ? &Node.ModifyBones[Index] : nullptr;

@@ -321,8 +321,10 @@ bool FBounzelPhysicsEdExportBoneConstraintsTest::RunTest(const FString& Paramete
 		TestEqual(TEXT("default path"), Dialogs[0].DefaultAssetPath.ToString(),
 			FString(TEXT("/BounzelEdExport/Characters/ABP_Hero_BoneConstraint")));
 	}
-	UBounzelPhysicsBoneConstraintsDataAsset* Asset = FindObject<UBounzelPhysicsBoneConstraintsDataAsset>(
-		FindPackage(nullptr, TEXT("/BounzelEdExport/Shared/BC_Hero")), TEXT("BC_Hero"));
+	UBounzelPhysicsBoneConstraintsDataAsset* Asset =
+		FindObject<UBounzelPhysicsBoneConstraintsDataAsset>(FindPackage(nullptr,
+																TEXT("/BounzelEdExport/Shared/BC_Hero")),
+			TEXT("BC_Hero"));
 	if (!TestNotNull(TEXT("asset"), Asset))
 	{
 		return true;

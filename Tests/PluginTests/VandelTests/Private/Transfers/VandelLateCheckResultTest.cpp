@@ -8,7 +8,8 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags LateResultTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags LateResultTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 	const TCHAR* const ListPath = TEXT("/admin/developer/list-uasset");
 
 	/** Large enough that its hash is still being taken when the test interrupts the check. */
@@ -34,7 +35,8 @@ namespace
 	TSharedRef<FStatusCalls> StartCheck(const FString& Url)
 	{
 		const TSharedRef<FStatusCalls> Result = MakeShared<FStatusCalls>();
-		FVandelUploader::CheckChunkUpToDate(TEXT("61"), Url, FString(), [Result](bool bOk, bool bUpToDate, const TArray<FString>&, const TArray<FString>&, const FString&)
+		FVandelUploader::CheckChunkUpToDate(TEXT("61"), Url, FString(),
+			[Result](bool bOk, bool bUpToDate, const TArray<FString>&, const TArray<FString>&, const FString&)
 		{
 			++Result->Calls;
 			Result->bUpToDate = bOk && bUpToDate;
@@ -50,7 +52,8 @@ namespace
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLateStatusResultTest, "Vandel.Status.LateResultAfterCancelOrNewerCheck", LateResultTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLateStatusResultTest, "Vandel.Status.LateResultAfterCancelOrNewerCheck",
+	LateResultTestFlags)
 
 bool FVandelLateStatusResultTest::RunTest(const FString& Parameters)
 {
@@ -78,7 +81,8 @@ bool FVandelLateStatusResultTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLateSyncComparisonTest, "Vandel.Sync.LateComparisonAfterCancel", LateResultTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLateSyncComparisonTest, "Vandel.Sync.LateComparisonAfterCancel",
+	LateResultTestFlags)
 
 bool FVandelLateSyncComparisonTest::RunTest(const FString& Parameters)
 {
@@ -105,10 +109,10 @@ bool FVandelLateSyncComparisonTest::RunTest(const FString& Parameters)
 	TestFalse(TEXT("no job running"), FVandelUploader::IsUploading());
 
 	const TSharedRef<FVandelJobRecord> Next = RunJob([&Url](const FVandelJobCallbacks& Job)
-	{
-		FVandelUploader::UploadChunkUAssets(TEXT("61"), Url, FString(), Job.OnDone, Job.OnProgress, nullptr);
-	});
-	TestTrue(TEXT("a new sync runs to its end"), Next->bOk && Selection.GetCalls().Num() == 1 && Selection.GetCalls()[0].Files == TArray<FString>{TEXT("New.uasset")});
+	{ FVandelUploader::UploadChunkUAssets(TEXT("61"), Url, FString(), Job.OnDone, Job.OnProgress, nullptr); });
+	TestTrue(TEXT("a new sync runs to its end"),
+		Next->bOk && Selection.GetCalls().Num() == 1
+			&& Selection.GetCalls()[0].Files == TArray<FString>{TEXT("New.uasset")});
 	return true;
 }
 

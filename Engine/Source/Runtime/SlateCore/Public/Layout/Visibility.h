@@ -39,7 +39,8 @@ private:
 		VIS_Hidden = VISPRIVATE_Hidden,
 		VIS_HitTestInvisible = VISPRIVATE_Visible,
 		VIS_SelfHitTestInvisible = VISPRIVATE_Visible | VISPRIVATE_ChildrenHitTestVisible,
-		VIS_All = VISPRIVATE_Visible | VISPRIVATE_Hidden | VISPRIVATE_SelfHitTestVisible | VISPRIVATE_ChildrenHitTestVisible,
+		VIS_All =
+			VISPRIVATE_Visible | VISPRIVATE_Hidden | VISPRIVATE_SelfHitTestVisible | VISPRIVATE_ChildrenHitTestVisible,
 	};
 
 	explicit EVisibility(EPrivateValue InValue) : Value(InValue) {}

@@ -11,29 +11,32 @@ namespace BounzelPhysics::Collision
 	constexpr double DirectionTolerance = 1e-4;
 
 	// The limit's offset applied in its driving bone's frame, as a component-space transform.
-	FTransform GetOffsetTransformOnBone(const FCollisionLimitBase& Limit, FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer,
-		const FTransform& ComponentTransform)
+	FTransform GetOffsetTransformOnBone(const FCollisionLimitBase& Limit, FComponentSpacePoseContext& Output,
+		const FBoneContainer& BoneContainer, const FTransform& ComponentTransform)
 	{
 		const FCompactPoseBoneIndex BoneIndex = Limit.DrivingBone.GetCompactPoseIndex(BoneContainer);
 		FTransform Transform = Output.Pose.GetComponentSpaceTransform(BoneIndex);
-		FAnimationRuntime::ConvertCSTransformToBoneSpace(ComponentTransform, Output.Pose, Transform, BoneIndex, BCS_BoneSpace);
+		FAnimationRuntime::ConvertCSTransformToBoneSpace(ComponentTransform, Output.Pose, Transform, BoneIndex,
+			BCS_BoneSpace);
 		Transform.SetRotation(Limit.OffsetRotation.Quaternion() * Transform.GetRotation());
 		Transform.SetTranslation(Transform.GetTranslation() + Limit.OffsetLocation);
-		FAnimationRuntime::ConvertBoneSpaceTransformToCS(ComponentTransform, Output.Pose, Transform, BoneIndex, BCS_BoneSpace);
+		FAnimationRuntime::ConvertBoneSpaceTransformToCS(ComponentTransform, Output.Pose, Transform, BoneIndex,
+			BCS_BoneSpace);
 		return Transform;
 	}
 
 	// Places a sphere, capsule or box: on its driving bone when that bone is evaluable, disabled otherwise.
-	void PlaceOnDrivingBone(const FAnimNode_BounzelPhysics& Node, FCollisionLimitBase& Limit, FComponentSpacePoseContext& Output,
-		const FBoneContainer& BoneContainer, const FTransform& ComponentTransform)
+	void PlaceOnDrivingBone(const FAnimNode_BounzelPhysics& Node, FCollisionLimitBase& Limit,
+		FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform)
 	{
 		if (!Limit.DrivingBone.IsValidToEvaluate(BoneContainer))
 		{
 			Limit.bEnable = false;
 			return;
 		}
-		const FTransform Transform = Node.ConvertSimulationSpaceTransform(Output, EBounzelPhysicsSimulationSpace::ComponentSpace, Node.SimulationSpace,
-			GetOffsetTransformOnBone(Limit, Output, BoneContainer, ComponentTransform));
+		const FTransform Transform =
+			Node.ConvertSimulationSpaceTransform(Output, EBounzelPhysicsSimulationSpace::ComponentSpace,
+				Node.SimulationSpace, GetOffsetTransformOnBone(Limit, Output, BoneContainer, ComponentTransform));
 		Limit.Location = Transform.GetTranslation();
 		Limit.Rotation = Transform.GetRotation();
 		Limit.bEnable = true;
@@ -111,8 +114,8 @@ namespace BounzelPhysics::Collision
 	}
 }
 
-void FAnimNode_BounzelPhysics::UpdateSphericalLimits(
-	TArray<FSphericalLimit>& Limits, FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
+void FAnimNode_BounzelPhysics::UpdateSphericalLimits(TArray<FSphericalLimit>& Limits,
+	FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
 {
 	for (FSphericalLimit& Limit : Limits)
 	{
@@ -121,8 +124,8 @@ void FAnimNode_BounzelPhysics::UpdateSphericalLimits(
 	}
 }
 
-void FAnimNode_BounzelPhysics::UpdateCapsuleLimits(
-	TArray<FCapsuleLimit>& Limits, FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
+void FAnimNode_BounzelPhysics::UpdateCapsuleLimits(TArray<FCapsuleLimit>& Limits, FComponentSpacePoseContext& Output,
+	const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
 {
 	for (FCapsuleLimit& Limit : Limits)
 	{
@@ -131,8 +134,8 @@ void FAnimNode_BounzelPhysics::UpdateCapsuleLimits(
 	}
 }
 
-void FAnimNode_BounzelPhysics::UpdateBoxLimits(
-	TArray<FBoxLimit>& Limits, FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
+void FAnimNode_BounzelPhysics::UpdateBoxLimits(TArray<FBoxLimit>& Limits, FComponentSpacePoseContext& Output,
+	const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
 {
 	for (FBoxLimit& Limit : Limits)
 	{
@@ -141,8 +144,8 @@ void FAnimNode_BounzelPhysics::UpdateBoxLimits(
 	}
 }
 
-void FAnimNode_BounzelPhysics::UpdatePlanerLimits(
-	TArray<FPlanarLimit>& Limits, FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
+void FAnimNode_BounzelPhysics::UpdatePlanerLimits(TArray<FPlanarLimit>& Limits, FComponentSpacePoseContext& Output,
+	const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
 {
 	for (FPlanarLimit& Limit : Limits)
 	{
@@ -150,7 +153,8 @@ void FAnimNode_BounzelPhysics::UpdatePlanerLimits(
 		FTransform ComponentSpaceTransform;
 		if (Limit.DrivingBone.IsValidToEvaluate(BoneContainer))
 		{
-			ComponentSpaceTransform = BounzelPhysics::Collision::GetOffsetTransformOnBone(Limit, Output, BoneContainer, ComponentTransform);
+			ComponentSpaceTransform =
+				BounzelPhysics::Collision::GetOffsetTransformOnBone(Limit, Output, BoneContainer, ComponentTransform);
 		}
 		else if (Limit.DrivingBone.BoneName != NAME_None)
 		{
@@ -162,8 +166,8 @@ void FAnimNode_BounzelPhysics::UpdatePlanerLimits(
 			// A plane without a driving bone stands at its offsets in component space.
 			ComponentSpaceTransform = FTransform(Limit.OffsetRotation.Quaternion(), Limit.OffsetLocation);
 		}
-		const FTransform Transform =
-			ConvertSimulationSpaceTransform(Output, EBounzelPhysicsSimulationSpace::ComponentSpace, SimulationSpace, ComponentSpaceTransform);
+		const FTransform Transform = ConvertSimulationSpaceTransform(Output,
+			EBounzelPhysicsSimulationSpace::ComponentSpace, SimulationSpace, ComponentSpaceTransform);
 		Limit.Location = Transform.GetTranslation();
 		Limit.Rotation = Transform.GetRotation().GetNormalized();
 		const FVector Normal = Limit.Rotation.RotateVector(FVector::UpVector);
@@ -172,7 +176,8 @@ void FAnimNode_BounzelPhysics::UpdatePlanerLimits(
 	}
 }
 
-void FAnimNode_BounzelPhysics::AdjustBySphereCollision(FBounzelPhysicsModifyBone& Bone, const TArray<FSphericalLimit>& Limits) const
+void FAnimNode_BounzelPhysics::AdjustBySphereCollision(FBounzelPhysicsModifyBone& Bone,
+	const TArray<FSphericalLimit>& Limits) const
 {
 	const float BoneRadius = Bone.PhysicsSettings.Radius;
 	for (const FSphericalLimit& Limit : Limits)
@@ -205,11 +210,14 @@ void FAnimNode_BounzelPhysics::AdjustBySphereCollision(FBounzelPhysicsModifyBone
 			continue;
 		}
 		const double Distance = FMath::Sqrt(DistanceSquared);
-		Bone.Location = Distance > BounzelPhysics::Collision::DirectionTolerance ? Limit.Location + Offset / Distance * InnerRadius : Limit.Location;
+		Bone.Location = Distance > BounzelPhysics::Collision::DirectionTolerance
+			? Limit.Location + Offset / Distance * InnerRadius
+			: Limit.Location;
 	}
 }
 
-void FAnimNode_BounzelPhysics::AdjustByCapsuleCollision(FBounzelPhysicsModifyBone& Bone, const TArray<FCapsuleLimit>& Limits) const
+void FAnimNode_BounzelPhysics::AdjustByCapsuleCollision(FBounzelPhysicsModifyBone& Bone,
+	const TArray<FCapsuleLimit>& Limits) const
 {
 	const float BoneRadius = Bone.PhysicsSettings.Radius;
 	for (const FCapsuleLimit& Limit : Limits)
@@ -238,7 +246,8 @@ void FAnimNode_BounzelPhysics::AdjustByCapsuleCollision(FBounzelPhysicsModifyBon
 	}
 }
 
-void FAnimNode_BounzelPhysics::AdjustByBoxCollision(FBounzelPhysicsModifyBone& Bone, const TArray<FBoxLimit>& Limits) const
+void FAnimNode_BounzelPhysics::AdjustByBoxCollision(FBounzelPhysicsModifyBone& Bone,
+	const TArray<FBoxLimit>& Limits) const
 {
 	using namespace BounzelPhysics::Collision;
 	const float BoneRadius = Bone.PhysicsSettings.Radius;
@@ -279,7 +288,8 @@ void FAnimNode_BounzelPhysics::AdjustByBoxCollision(FBounzelPhysicsModifyBone& B
 	}
 }
 
-void FAnimNode_BounzelPhysics::AdjustByPlanerCollision(FBounzelPhysicsModifyBone& Bone, const TArray<FPlanarLimit>& Limits) const
+void FAnimNode_BounzelPhysics::AdjustByPlanerCollision(FBounzelPhysicsModifyBone& Bone,
+	const TArray<FPlanarLimit>& Limits) const
 {
 	const float BoneRadius = Bone.PhysicsSettings.Radius;
 	for (const FPlanarLimit& Limit : Limits)
@@ -291,8 +301,8 @@ void FAnimNode_BounzelPhysics::AdjustByPlanerCollision(FBounzelPhysicsModifyBone
 		const FVector Normal(Limit.Plane.X, Limit.Plane.Y, Limit.Plane.Z);
 		const FVector AlongNormal = Normal * ((Normal | Bone.Location) - Limit.Plane.W);
 		FVector Crossing;
-		const bool bContact = AlongNormal.SizeSquared() < FMath::Square(BoneRadius) ||
-			FMath::SegmentPlaneIntersection(Bone.Location, Bone.PrevLocation, Limit.Plane, Crossing);
+		const bool bContact = AlongNormal.SizeSquared() < FMath::Square(BoneRadius)
+			|| FMath::SegmentPlaneIntersection(Bone.Location, Bone.PrevLocation, Limit.Plane, Crossing);
 		if (bContact)
 		{
 			Bone.Location = Bone.Location - AlongNormal + Limit.Rotation.RotateVector(FVector::UpVector) * BoneRadius;

@@ -36,9 +36,10 @@ namespace BounzelPhysics::Step
 
 	bool IsSameKey(const FRichCurveKey& A, const FRichCurveKey& B)
 	{
-		return A.InterpMode == B.InterpMode && A.TangentMode == B.TangentMode && A.TangentWeightMode == B.TangentWeightMode && A.Time == B.Time
-			&& A.Value == B.Value && A.ArriveTangent == B.ArriveTangent && A.ArriveTangentWeight == B.ArriveTangentWeight && A.LeaveTangent == B.LeaveTangent
-			&& A.LeaveTangentWeight == B.LeaveTangentWeight;
+		return A.InterpMode == B.InterpMode && A.TangentMode == B.TangentMode
+			&& A.TangentWeightMode == B.TangentWeightMode && A.Time == B.Time && A.Value == B.Value
+			&& A.ArriveTangent == B.ArriveTangent && A.ArriveTangentWeight == B.ArriveTangentWeight
+			&& A.LeaveTangent == B.LeaveTangent && A.LeaveTangentWeight == B.LeaveTangentWeight;
 	}
 
 	// Everything Eval reads: the keys, the default and the extrapolations.
@@ -46,8 +47,8 @@ namespace BounzelPhysics::Step
 	{
 		const TArray<FRichCurveKey>& KeysA = A.GetConstRefOfKeys();
 		const TArray<FRichCurveKey>& KeysB = B.GetConstRefOfKeys();
-		if (A.DefaultValue != B.DefaultValue || A.PreInfinityExtrap != B.PreInfinityExtrap || A.PostInfinityExtrap != B.PostInfinityExtrap
-			|| KeysA.Num() != KeysB.Num())
+		if (A.DefaultValue != B.DefaultValue || A.PreInfinityExtrap != B.PreInfinityExtrap
+			|| A.PostInfinityExtrap != B.PostInfinityExtrap || KeysA.Num() != KeysB.Num())
 		{
 			return false;
 		}
@@ -62,9 +63,11 @@ namespace BounzelPhysics::Step
 	}
 
 	// The six settings curves, in the order of FBounzelPhysicsSettings.
-	constexpr FRuntimeFloatCurve FAnimNode_BounzelPhysics::*SettingsCurves[] = {&FAnimNode_BounzelPhysics::DampingCurveData,
-		&FAnimNode_BounzelPhysics::StiffnessCurveData, &FAnimNode_BounzelPhysics::WorldDampingLocationCurveData,
-		&FAnimNode_BounzelPhysics::WorldDampingRotationCurveData, &FAnimNode_BounzelPhysics::RadiusCurveData, &FAnimNode_BounzelPhysics::LimitAngleCurveData};
+	constexpr FRuntimeFloatCurve FAnimNode_BounzelPhysics::* SettingsCurves[] =
+		{&FAnimNode_BounzelPhysics::DampingCurveData, &FAnimNode_BounzelPhysics::StiffnessCurveData,
+			&FAnimNode_BounzelPhysics::WorldDampingLocationCurveData,
+			&FAnimNode_BounzelPhysics::WorldDampingRotationCurveData, &FAnimNode_BounzelPhysics::RadiusCurveData,
+			&FAnimNode_BounzelPhysics::LimitAngleCurveData};
 
 	bool IsSameSettings(const FBounzelPhysicsSettings& A, const FBounzelPhysicsSettings& B)
 	{
@@ -121,7 +124,8 @@ void FAnimNode_BounzelPhysics::UpdatePhysicsSettingsOfModifyBones()
 	bBoneSettingsDerived = true;
 }
 
-void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& Output, const FTransform& ComponentTransform)
+void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& Output,
+	const FTransform& ComponentTransform)
 {
 	// Nothing is simulated, so none of this evaluation's component movement is consumed: it carries over to the next one.
 	if (DeltaTime <= 0.0f)
@@ -132,15 +136,18 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_SimulateModifyBones);
 
 	FrameDeltaTime = DeltaTime;
-	const USkeletalMeshComponent* SkelComp = Output.AnimInstanceProxy ? Output.AnimInstanceProxy->GetSkelMeshComponent() : nullptr;
+	const USkeletalMeshComponent* SkelComp =
+		Output.AnimInstanceProxy ? Output.AnimInstanceProxy->GetSkelMeshComponent() : nullptr;
 
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
-		Bone.bSkipSimulate = !(Bone.bBridgeDummy || ((Bone.BoneRef.BoneIndex != INDEX_NONE || Bone.bDummy) && Bone.ParentIndex >= 0));
+		Bone.bSkipSimulate =
+			!(Bone.bBridgeDummy || ((Bone.BoneRef.BoneIndex != INDEX_NONE || Bone.bDummy) && Bone.ParentIndex >= 0));
 	}
 
-	const EBounzelPhysicsSimulationSpace GravitySpace =
-		bUseWorldSpaceGravity ? EBounzelPhysicsSimulationSpace::WorldSpace : EBounzelPhysicsSimulationSpace::ComponentSpace;
+	const EBounzelPhysicsSimulationSpace GravitySpace = bUseWorldSpaceGravity
+		? EBounzelPhysicsSimulationSpace::WorldSpace
+		: EBounzelPhysicsSimulationSpace::ComponentSpace;
 	GravityInSimSpace = ConvertSimulationSpaceVector(Output, GravitySpace, SimulationSpace, Gravity);
 	if (bUseDefaultGravityZProjectSetting)
 	{
@@ -151,7 +158,8 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	if (!SimpleExternalForce.IsNearlyZero(BounzelPhysics::NearlyZero))
 	{
 		SimpleExternalForceInSimSpace = bUseWorldSpaceSimpleExternalForce
-			? ConvertSimulationSpaceVector(Output, EBounzelPhysicsSimulationSpace::WorldSpace, SimulationSpace, SimpleExternalForce)
+			? ConvertSimulationSpaceVector(Output, EBounzelPhysicsSimulationSpace::WorldSpace, SimulationSpace,
+				  SimpleExternalForce)
 			: SimpleExternalForce;
 	}
 
@@ -159,16 +167,17 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	{
 		if (CustomForce)
 		{
-			RaiseCustomExternalForceEvent(*CustomForce, GET_FUNCTION_NAME_CHECKED(UBounzelPhysics_CustomExternalForce, PreApply),
+			RaiseCustomExternalForceEvent(*CustomForce,
+				GET_FUNCTION_NAME_CHECKED(UBounzelPhysics_CustomExternalForce, PreApply),
 				[&](FAnimNode_BounzelPhysics& Target, bool bOverridden)
+			{
+				if (bOverridden)
 				{
-					if (bOverridden)
-					{
-						CustomForce->PreApply(Target, SkelComp);
-						return;
-					}
-					CustomForce->PreApply_Implementation(Target, SkelComp);
-				});
+					CustomForce->PreApply(Target, SkelComp);
+					return;
+				}
+				CustomForce->PreApply_Implementation(Target, SkelComp);
+			});
 		}
 	}
 	for (FInstancedStruct& Element : ExternalForces)
@@ -217,8 +226,8 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	}
 }
 
-void FAnimNode_BounzelPhysics::StepFixedSubsteps(
-	FComponentSpacePoseContext& Output, const FTransform& ComponentTransform, const FSceneInterface* Scene, const USkeletalMeshComponent* SkelComp)
+void FAnimNode_BounzelPhysics::StepFixedSubsteps(FComponentSpacePoseContext& Output,
+	const FTransform& ComponentTransform, const FSceneInterface* Scene, const USkeletalMeshComponent* SkelComp)
 {
 	// Single precision throughout, so that the floor lands where the float schedule puts it.
 	const float Framerate = static_cast<float>(GetEffectiveTargetFramerate());
@@ -259,8 +268,8 @@ void FAnimNode_BounzelPhysics::StepFixedSubsteps(
 	}
 }
 
-void FAnimNode_BounzelPhysics::SimulateOnce(
-	FComponentSpacePoseContext& Output, const FTransform& ComponentTransform, const FSceneInterface* Scene, const USkeletalMeshComponent* SkelComp)
+void FAnimNode_BounzelPhysics::SimulateOnce(FComponentSpacePoseContext& Output, const FTransform& ComponentTransform,
+	const FSceneInterface* Scene, const USkeletalMeshComponent* SkelComp)
 {
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
@@ -306,14 +315,15 @@ void FAnimNode_BounzelPhysics::PlaceInterBoneDummies()
 		{
 			continue;
 		}
-		if (!ensureMsgf(ModifyBones.IsValidIndex(Bone.InterBoneRealParentIndex) && ModifyBones.IsValidIndex(Bone.InterBoneRealChildIndex),
+		if (!ensureMsgf(ModifyBones.IsValidIndex(Bone.InterBoneRealParentIndex)
+					&& ModifyBones.IsValidIndex(Bone.InterBoneRealChildIndex),
 				TEXT("BounzelPhysics: invalid inter-bone dummy endpoint index.")))
 		{
 			continue;
 		}
 		Bone.PrevLocation = Bone.Location;
-		Bone.Location = FMath::Lerp(ModifyBones[Bone.InterBoneRealParentIndex].Location, ModifyBones[Bone.InterBoneRealChildIndex].Location,
-			static_cast<double>(Bone.InterBoneAlpha));
+		Bone.Location = FMath::Lerp(ModifyBones[Bone.InterBoneRealParentIndex].Location,
+			ModifyBones[Bone.InterBoneRealChildIndex].Location, static_cast<double>(Bone.InterBoneAlpha));
 	}
 }
 
@@ -328,7 +338,8 @@ void FAnimNode_BounzelPhysics::PlaceBridgeDummies()
 		{
 			continue;
 		}
-		if (!ensureMsgf(ModifyBones.IsValidIndex(Bone.InterBoneRealParentIndex) && ModifyBones.IsValidIndex(Bone.InterBoneRealChildIndex),
+		if (!ensureMsgf(ModifyBones.IsValidIndex(Bone.InterBoneRealParentIndex)
+					&& ModifyBones.IsValidIndex(Bone.InterBoneRealChildIndex),
 				TEXT("BounzelPhysics: invalid bridge dummy endpoint index.")))
 		{
 			continue;
@@ -341,7 +352,8 @@ void FAnimNode_BounzelPhysics::PlaceBridgeDummies()
 			continue;
 		}
 		Bone.PrevLocation = Bone.Location;
-		Bone.Location = Bone.PoseLocation = FMath::Lerp(EndA.Location, EndB.Location, static_cast<double>(Bone.InterBoneAlpha));
+		Bone.Location = Bone.PoseLocation =
+			FMath::Lerp(EndA.Location, EndB.Location, static_cast<double>(Bone.InterBoneAlpha));
 	}
 }
 
@@ -360,12 +372,11 @@ void FAnimNode_BounzelPhysics::PostApplyExternalForces(FComponentSpacePoseContex
 	}
 	if (bAnyOneShot)
 	{
-		ExternalForces.RemoveAll(
-			[](FInstancedStruct& Element)
-			{
-				const FBounzelPhysics_ExternalForce* Force = FBounzelPhysics_ExternalForce::FromInstancedStruct(Element);
-				return Force && Force->bIsOneShot;
-			});
+		ExternalForces.RemoveAll([](FInstancedStruct& Element)
+		{
+			const FBounzelPhysics_ExternalForce* Force = FBounzelPhysics_ExternalForce::FromInstancedStruct(Element);
+			return Force && Force->bIsOneShot;
+		});
 	}
 }
 
@@ -385,7 +396,8 @@ void FAnimNode_BounzelPhysics::RunBoneConstraintPasses(int32 Iterations)
 	}
 }
 
-void FAnimNode_BounzelPhysics::AdjustByCollision(FComponentSpacePoseContext& Output, const USkeletalMeshComponent* SkelComp)
+void FAnimNode_BounzelPhysics::AdjustByCollision(FComponentSpacePoseContext& Output,
+	const USkeletalMeshComponent* SkelComp)
 {
 	const bool bUseShared = bUseSharedCollision && !bSharedCollisionSource;
 	int32 WorldCollisionChecks = 0;
@@ -454,8 +466,8 @@ void FAnimNode_BounzelPhysics::ApplyBridgeFeedback()
 	{
 		if (BridgeFeedbackWeights[Index] > 0.0f)
 		{
-			ModifyBones[Index].Location +=
-				BridgeFeedbackDeltas[Index] / FMath::Max(BridgeFeedbackWeights[Index], 1.0f) * BoneConstraintSubdivisionFeedbackScale;
+			ModifyBones[Index].Location += BridgeFeedbackDeltas[Index] / FMath::Max(BridgeFeedbackWeights[Index], 1.0f)
+				* BoneConstraintSubdivisionFeedbackScale;
 		}
 	}
 }
@@ -477,7 +489,8 @@ void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength()
 	}
 }
 
-void FAnimNode_BounzelPhysics::WarmUp(FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, FTransform& ComponentTransform)
+void FAnimNode_BounzelPhysics::WarmUp(FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer,
+	FTransform& ComponentTransform)
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_WarmUp);
 	const float SavedDeltaTime = DeltaTime;
@@ -509,7 +522,8 @@ void FAnimNode_BounzelPhysics::WarmUp(FComponentSpacePoseContext& Output, const 
 	}
 }
 
-void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, TArray<FBoneTransform>& OutBoneTransforms)
+void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& Output,
+	const FBoneContainer& BoneContainer, TArray<FBoneTransform>& OutBoneTransforms)
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_ApplySimulateResult);
 	constexpr EBounzelPhysicsSimulationSpace ComponentSpace = EBounzelPhysicsSimulationSpace::ComponentSpace;
@@ -519,7 +533,8 @@ void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& O
 	OutBoneTransforms.Reserve(OutBoneTransforms.Num() + ModifyBones.Num());
 	for (const FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
-		FBoneTransform& Entry = OutBoneTransforms.Emplace_GetRef(Bone.BoneRef.GetCompactPoseIndex(BoneContainer), FTransform(Bone.PoseRotation, Bone.PoseLocation, Bone.PoseScale));
+		FBoneTransform& Entry = OutBoneTransforms.Emplace_GetRef(Bone.BoneRef.GetCompactPoseIndex(BoneContainer),
+			FTransform(Bone.PoseRotation, Bone.PoseLocation, Bone.PoseScale));
 		if (bConvert)
 		{
 			Entry.Transform = ConvertSimulationSpaceTransform(Output, SimulationSpace, ComponentSpace, Entry.Transform);
@@ -545,12 +560,15 @@ void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& O
 			}
 			const FQuat Rotation = FQuat::FindBetweenVectors(PoseVector, SimulatedVector) * Parent.PoseRotation;
 			Parent.PrevRotation = Rotation;
-			OutBoneTransforms[Bone.ParentIndex].Transform.SetRotation(bConvert ? ConvertSimulationSpaceRotation(Output, SimulationSpace, ComponentSpace, Rotation) : Rotation);
+			OutBoneTransforms[Bone.ParentIndex].Transform.SetRotation(bConvert
+					? ConvertSimulationSpaceRotation(Output, SimulationSpace, ComponentSpace, Rotation)
+					: Rotation);
 		}
 		if (Bone.BoneRef.BoneIndex != INDEX_NONE && !Bone.bDummy)
 		{
-			OutBoneTransforms[Index].Transform.SetTranslation(
-				bConvert ? ConvertSimulationSpaceLocation(Output, SimulationSpace, ComponentSpace, Bone.Location) : Bone.Location);
+			OutBoneTransforms[Index].Transform.SetTranslation(bConvert
+					? ConvertSimulationSpaceLocation(Output, SimulationSpace, ComponentSpace, Bone.Location)
+					: Bone.Location);
 		}
 	}
 

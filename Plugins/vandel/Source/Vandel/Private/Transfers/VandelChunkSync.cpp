@@ -21,7 +21,8 @@ namespace
 	/** The entries of Candidates that equal (without case) an entry of Allowed, in their order. */
 	TArray<FString> KeepListed(const TArray<FString>& Candidates, const TArray<FString>& Allowed)
 	{
-		return Candidates.FilterByPredicate([&Allowed](const FString& Candidate) { return Allowed.Contains(Candidate); });
+		return Candidates.FilterByPredicate(
+			[&Allowed](const FString& Candidate) { return Allowed.Contains(Candidate); });
 	}
 
 	/** One element of the server's list, as the reply gives it. */
@@ -58,7 +59,8 @@ namespace
 	FListedSync ReadListAndHash(int32 Status, const FString& Body, const FSyncListInput& Input)
 	{
 		FListedSync Listed;
-		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
+		const TSharedPtr<FJsonObject> Reply =
+			Status == 200 ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
 		// "files" of another type is no list at all: never read as an empty one.
 		const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
 		if (!Reply.IsValid() || !Reply->TryGetArrayField(TEXT("files"), Files))
@@ -119,7 +121,9 @@ double FVandelUploader::GetFileUnixTime(const FString& Path)
 	return static_cast<double>(Stamp.ToUnixTimestamp()) + Stamp.GetMillisecond() * 0.001;
 }
 
-void FVandelUploader::StartSync(EVandelTransferType Type, const FString& ChunkId, const FString& ServerUrl, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles, TArray<FString>&& LocalFull, TArray<FString>&& LocalRel)
+void FVandelUploader::StartSync(EVandelTransferType Type, const FString& ChunkId, const FString& ServerUrl,
+	const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles,
+	TArray<FString>&& LocalFull, TArray<FString>&& LocalRel)
 {
 	TransferState = FVandelTransferState();
 	TransferState.Type = Type;
@@ -145,7 +149,8 @@ void FVandelUploader::StartSync(EVandelTransferType Type, const FString& ChunkId
 	SendUAssetList();
 }
 
-void FVandelUploader::UploadChunkUAssets(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles)
+void FVandelUploader::UploadChunkUAssets(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile,
+	const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles)
 {
 	if (!AcceptChunkTransfer(ChunkId, OnDone))
 	{
@@ -157,7 +162,8 @@ void FVandelUploader::UploadChunkUAssets(const FString& ChunkId, const FString& 
 	UE_LOG(LogTemp, Display, TEXT("[Vandel] 扫描上传目录: %s, 找到 %d 个 uasset"), *Folder, Found.Num());
 	if (Found.IsEmpty())
 	{
-		UE_LOG(LogTemp, Warning, TEXT("[Vandel] 目录是否存在: %d"), IFileManager::Get().DirectoryExists(*Folder) ? 1 : 0);
+		UE_LOG(LogTemp, Warning, TEXT("[Vandel] 目录是否存在: %d"),
+			IFileManager::Get().DirectoryExists(*Folder) ? 1 : 0);
 	}
 	TArray<FString> LocalFull;
 	TArray<FString> LocalRel;
@@ -180,11 +186,14 @@ void FVandelUploader::UploadChunkUAssets(const FString& ChunkId, const FString& 
 			}
 		}
 	}
-	UE_LOG(LogTemp, Display, TEXT("[Vandel] 相对路径示例: %s | %s | %s"), LocalRel.Num() > 0 ? *LocalRel[0] : TEXT("-"), LocalRel.Num() > 1 ? *LocalRel[1] : TEXT("-"), LocalRel.Num() > 2 ? *LocalRel[2] : TEXT("-"));
-	StartSync(EVandelTransferType::UAssetUpload, ChunkId, ServerUrl, OnDone, OnProgress, OnlyFiles, MoveTemp(LocalFull), MoveTemp(LocalRel));
+	UE_LOG(LogTemp, Display, TEXT("[Vandel] 相对路径示例: %s | %s | %s"), LocalRel.Num() > 0 ? *LocalRel[0] : TEXT("-"),
+		LocalRel.Num() > 1 ? *LocalRel[1] : TEXT("-"), LocalRel.Num() > 2 ? *LocalRel[2] : TEXT("-"));
+	StartSync(EVandelTransferType::UAssetUpload, ChunkId, ServerUrl, OnDone, OnProgress, OnlyFiles, MoveTemp(LocalFull),
+		MoveTemp(LocalRel));
 }
 
-void FVandelUploader::DownloadChunkUAssets(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles)
+void FVandelUploader::DownloadChunkUAssets(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile,
+	const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles)
 {
 	// The local folder is looked at only when the server's list has arrived.
 	if (AcceptChunkTransfer(ChunkId, OnDone))
@@ -196,7 +205,9 @@ void FVandelUploader::DownloadChunkUAssets(const FString& ChunkId, const FString
 void FVandelUploader::SendUAssetList()
 {
 	const int32 Serial = TransferSerial;
-	Vandel::SendAdminGet(TransferState.ServerUrl, TEXT("/admin/developer/list-uasset?chunk_id=") + PercentEncode(TransferState.ChunkId), TransferState.CookieHeader, [Serial](int32 Status, const FString& Body)
+	Vandel::SendAdminGet(TransferState.ServerUrl,
+		TEXT("/admin/developer/list-uasset?chunk_id=") + PercentEncode(TransferState.ChunkId),
+		TransferState.CookieHeader, [Serial](int32 Status, const FString& Body)
 	{
 		if (!IsCurrentTransfer(Serial))
 		{
@@ -214,9 +225,7 @@ void FVandelUploader::SendUAssetList()
 		}
 		// A chunk's list and hashes would hold the editor for seconds: both are read in the background.
 		Vandel::RunOffGameThread<FListedSync>([Status, Body, Input = MoveTemp(Input)]()
-		{
-			return ReadListAndHash(Status, Body, Input);
-		}, [Serial, Status](FListedSync&& Listed)
+		{ return ReadListAndHash(Status, Body, Input); }, [Serial, Status](FListedSync&& Listed)
 		{
 			if (!IsCurrentTransfer(Serial))
 			{
@@ -224,7 +233,9 @@ void FVandelUploader::SendUAssetList()
 			}
 			if (!Listed.bIsList)
 			{
-				FinishTransfer(false, Status == 401 ? FString(Vandel::AuthFailedText) : FString::Printf(TEXT("获取服务器文件列表失败 (HTTP %d)"), Status));
+				FinishTransfer(false,
+					Status == 401 ? FString(Vandel::AuthFailedText)
+								  : FString::Printf(TEXT("获取服务器文件列表失败 (HTTP %d)"), Status));
 				return;
 			}
 			TransferState.ServerMd5.Reset();
@@ -276,7 +287,8 @@ void FVandelUploader::CompareAndFilterUpload(const TMap<FString, FString>& Local
 		if (ServerMd5 && !ServerMd5->IsEmpty())
 		{
 			// Equal content, or a server copy at least as new as the local one, stays as it is.
-			bQueue = !LocalMd5.FindRef(Rel).Equals(*ServerMd5, ESearchCase::IgnoreCase) && (!ServerMtime || GetFileUnixTime(Full) > *ServerMtime);
+			bQueue = !LocalMd5.FindRef(Rel).Equals(*ServerMd5, ESearchCase::IgnoreCase)
+				&& (!ServerMtime || GetFileUnixTime(Full) > *ServerMtime);
 		}
 		if (bQueue)
 		{
@@ -312,19 +324,22 @@ void FVandelUploader::CompareAndFilterUpload(const TMap<FString, FString>& Local
 			ServerTimes.Add(State.ServerMtime.FindRef(State.UpQueueRel[Index]));
 			LocalTimes.Add(GetFileUnixTime(State.UpQueueFull[Index]));
 		}
-		AskSelection(Vandel::PendingUploadSync, State.UpQueueRel, ServerTimes, LocalTimes, Extras, !State.bHasOnlyFiles);
+		AskSelection(Vandel::PendingUploadSync, State.UpQueueRel, ServerTimes, LocalTimes, Extras,
+			!State.bHasOnlyFiles);
 		return;
 	}
 	if (!State.UpQueueRel.IsEmpty())
 	{
-		SetProgress(State.SkippedCount, 0.0f, FString::Printf(TEXT("需上传 %d 个, 跳过 %d 个%s"), State.UpQueueRel.Num(), State.SkippedCount, TEXT("")));
+		SetProgress(State.SkippedCount, 0.0f,
+			FString::Printf(TEXT("需上传 %d 个, 跳过 %d 个%s"), State.UpQueueRel.Num(), State.SkippedCount, TEXT("")));
 		State.CurrentIndex = 0;
 		UploadNextUAsset();
 		return;
 	}
-	FinishTransferNoProgress(true, State.bHasOnlyFiles
-		? FString::Printf(TEXT("Chunk %s: 所选待上传文件已是最新, 无需上传"), *State.ChunkId)
-		: FString::Printf(TEXT("Chunk %s: 全部 %d 个 uasset 已是最新, 无需上传 ✅"), *State.ChunkId, State.TotalSteps));
+	FinishTransferNoProgress(true,
+		State.bHasOnlyFiles ? FString::Printf(TEXT("Chunk %s: 所选待上传文件已是最新, 无需上传"), *State.ChunkId)
+							: FString::Printf(TEXT("Chunk %s: 全部 %d 个 uasset 已是最新, 无需上传 ✅"), *State.ChunkId,
+								  State.TotalSteps));
 }
 
 void FVandelUploader::CompareAndFilterDownload(const TMap<FString, FString>& LocalMd5)
@@ -359,7 +374,8 @@ void FVandelUploader::CompareAndFilterDownload(const TMap<FString, FString>& Loc
 		{
 			++State.SkippedCount;
 		}
-		else if (const double* ServerMtime = State.ServerMtime.Find(Rel); ServerMtime && *ServerMtime > GetFileUnixTime(Local))
+		else if (const double* ServerMtime = State.ServerMtime.Find(Rel);
+			ServerMtime && *ServerMtime > GetFileUnixTime(Local))
 		{
 			State.DownQueueRel.Add(Rel);
 		}
@@ -381,14 +397,17 @@ void FVandelUploader::CompareAndFilterDownload(const TMap<FString, FString>& Loc
 
 	if (State.DownQueueRel.IsEmpty())
 	{
-		FinishTransferNoProgress(true, State.bHasOnlyFiles
-			? FString::Printf(TEXT("Chunk %s: 所选待更新文件已是最新, 无需下载"), *State.ChunkId)
-			: FString::Printf(TEXT("Chunk %s: 本地已是最新, 无需下载 (%d 个) ✅"), *State.ChunkId, State.TotalSteps));
+		FinishTransferNoProgress(true,
+			State.bHasOnlyFiles ? FString::Printf(TEXT("Chunk %s: 所选待更新文件已是最新, 无需下载"), *State.ChunkId)
+								: FString::Printf(TEXT("Chunk %s: 本地已是最新, 无需下载 (%d 个) ✅"), *State.ChunkId,
+									  State.TotalSteps));
 		return;
 	}
 	if (!SelectFilesDelegate.IsBound())
 	{
-		SetProgress(State.SkippedCount, 0.0f, FString::Printf(TEXT("需下载 %d 个, 跳过 %d 个%s"), State.DownQueueRel.Num(), State.SkippedCount, TEXT("")));
+		SetProgress(State.SkippedCount, 0.0f,
+			FString::Printf(TEXT("需下载 %d 个, 跳过 %d 个%s"), State.DownQueueRel.Num(), State.SkippedCount,
+				TEXT("")));
 		State.CurrentIndex = 0;
 		DownloadNextUAsset();
 		return;
@@ -401,7 +420,8 @@ void FVandelUploader::CompareAndFilterDownload(const TMap<FString, FString>& Loc
 		ServerTimes.Add(State.ServerMtime.FindRef(Rel));
 		LocalTimes.Add(IFileManager::Get().FileExists(*Local) ? GetFileUnixTime(Local) : 0.0);
 	}
-	AskSelection(Vandel::PendingDownloadSync, State.DownQueueRel, ServerTimes, LocalTimes, Extras, !State.bHasOnlyFiles);
+	AskSelection(Vandel::PendingDownloadSync, State.DownQueueRel, ServerTimes, LocalTimes, Extras,
+		!State.bHasOnlyFiles);
 }
 
 void FVandelUploader::FinishUploadSync()
@@ -411,12 +431,17 @@ void FVandelUploader::FinishUploadSync()
 	if (State.FailedCount > 0)
 	{
 		const FString Deleted = bDeleted ? FString::Printf(TEXT("删除 %d 个, "), State.DeletedCount) : FString();
-		FinishTransfer(false, FString::Printf(TEXT("Chunk %s: 上传完成 %d 个, %s跳过 %d 个, 失败 %d 个%s"), *State.ChunkId, State.DoneCount, *Deleted, State.SkippedCount, State.FailedCount, *Vandel::FormatFirstFailures(State.FailedList)));
+		FinishTransfer(false,
+			FString::Printf(TEXT("Chunk %s: 上传完成 %d 个, %s跳过 %d 个, 失败 %d 个%s"), *State.ChunkId,
+				State.DoneCount, *Deleted, State.SkippedCount, State.FailedCount,
+				*Vandel::FormatFirstFailures(State.FailedList)));
 		return;
 	}
-	FinishTransfer(true, bDeleted
-		? FString::Printf(TEXT("Chunk %s: 上传完成 %d 个, 删除 %d 个, 跳过 %d 个 ✅"), *State.ChunkId, State.DoneCount, State.DeletedCount, State.SkippedCount)
-		: FString::Printf(TEXT("Chunk %s: 上传完成 %d 个, 跳过 %d 个 ✅"), *State.ChunkId, State.DoneCount, State.SkippedCount));
+	FinishTransfer(true,
+		bDeleted ? FString::Printf(TEXT("Chunk %s: 上传完成 %d 个, 删除 %d 个, 跳过 %d 个 ✅"), *State.ChunkId,
+					   State.DoneCount, State.DeletedCount, State.SkippedCount)
+				 : FString::Printf(TEXT("Chunk %s: 上传完成 %d 个, 跳过 %d 个 ✅"), *State.ChunkId, State.DoneCount,
+					   State.SkippedCount));
 }
 
 void FVandelUploader::FinishDownloads()
@@ -444,8 +469,13 @@ void FVandelUploader::FinishDownloads()
 	{
 		// The hint about locked files only where a local write failed, not for a time-out or a server error.
 		const TCHAR* const Hint = State.bLocalWriteFailed ? DownloadFailureHint : TEXT("");
-		FinishTransfer(false, FString::Printf(TEXT("%s: 下载完成 %d 个, %s跳过 %d 个, 失败 %d 个%s%s"), *Label, State.DoneCount, *DeletedText, State.SkippedCount, State.FailedCount, Hint, *Vandel::FormatFirstFailures(State.FailedList)));
+		FinishTransfer(false,
+			FString::Printf(TEXT("%s: 下载完成 %d 个, %s跳过 %d 个, 失败 %d 个%s%s"), *Label, State.DoneCount,
+				*DeletedText, State.SkippedCount, State.FailedCount, Hint,
+				*Vandel::FormatFirstFailures(State.FailedList)));
 		return;
 	}
-	FinishTransfer(true, FString::Printf(TEXT("%s: 下载完成 %d 个, %s跳过 %d 个 ✅"), *Label, State.DoneCount, *DeletedText, State.SkippedCount));
+	FinishTransfer(true,
+		FString::Printf(TEXT("%s: 下载完成 %d 个, %s跳过 %d 个 ✅"), *Label, State.DoneCount, *DeletedText,
+			State.SkippedCount));
 }
