@@ -400,7 +400,8 @@ bool FBounzelPhysicsEdExportBoneConstraintsTest::RunTest(const FString& Paramete
 		}
 		Runner.Initialize();
 		Runner.RunFrames(20, 1.0f / 60.0f);
-		for (int32 Index = 0; Index < UE_ARRAY_COUNT(Pairs) && Index < AssetNode.MergedBoneConstraints.Num(); ++Index)
+		for (int32 Index = 0; Index < int32(UE_ARRAY_COUNT(Pairs)) && Index < AssetNode.MergedBoneConstraints.Num();
+			++Index)
 		{
 			const FModifyBoneConstraint& Constraint = AssetNode.MergedBoneConstraints[Index];
 			TestTrue(FString::Printf(TEXT("the asset's pair %d reaches the solver"), Index),

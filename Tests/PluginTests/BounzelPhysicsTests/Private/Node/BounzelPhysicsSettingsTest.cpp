@@ -66,7 +66,7 @@ bool FBounzelPhysicsSettingsCurvesTest::RunTest(const FString& Parameters)
 		}
 		TestWorld.StartNode(Node);
 		const TCHAR* const Bones[] = {TEXT("hair_01"), TEXT("hair_02"), TEXT("hair_03")};
-		for (int32 Bone = 0; Bone < UE_ARRAY_COUNT(Bones); ++Bone)
+		for (int32 Bone = 0; Bone < int32(UE_ARRAY_COUNT(Bones)); ++Bone)
 		{
 			const FBounzelPhysicsSettings& Derived =
 				FBounzelPhysicsTestWorld::FindRecord(Node, Bones[Bone])->PhysicsSettings;

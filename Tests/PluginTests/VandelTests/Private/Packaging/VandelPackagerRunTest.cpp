@@ -149,7 +149,7 @@ bool FVandelPackagerLogTest::RunTest(const FString& Parameters)
 			EVandelStage::Cooking, 50.0f, 5, 10},
 	};
 	TArray<FString> Scenario;
-	for (int32 Index = 0; Index < UE_ARRAY_COUNT(Cases); ++Index)
+	for (int32 Index = 0; Index < int32(UE_ARRAY_COUNT(Cases)); ++Index)
 	{
 		Scenario.Add(Cases[Index].Step);
 		Scenario.Add(
@@ -160,7 +160,7 @@ bool FVandelPackagerLogTest::RunTest(const FString& Parameters)
 	FVandelPackager::PackageChunk(TEXT("3004"), false, false, FOnVandelTransferDone());
 
 	const FString Log = Engine.GetPakDirPath(TEXT("3004"), TEXT("uat_3004.log"));
-	for (int32 Index = 0; Index < UE_ARRAY_COUNT(Cases); ++Index)
+	for (int32 Index = 0; Index < int32(UE_ARRAY_COUNT(Cases)); ++Index)
 	{
 		const FCase& Case = Cases[Index];
 		TickPackagerUntil(*this, FString::Printf(TEXT("\"%s\" is in the log"), Case.Step),

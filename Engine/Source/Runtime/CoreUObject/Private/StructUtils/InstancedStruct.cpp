@@ -135,7 +135,7 @@ bool FInstancedStruct::ImportTextItem(const TCHAR*& Buffer, int32 PortFlags, UOb
 	{
 		++Cursor;
 	}
-	const FString Path(static_cast<int32>(Cursor - PathStart), PathStart);
+	const FString Path = FString::ConstructFromPtrSize(PathStart, static_cast<int32>(Cursor - PathStart));
 	if (Path.TrimStartAndEnd() == TEXT("None"))
 	{
 		Reset();

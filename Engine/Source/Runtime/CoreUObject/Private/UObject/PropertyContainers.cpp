@@ -370,7 +370,7 @@ const TCHAR* UScriptStruct::ImportText(const TCHAR* Buffer, void* Value, UObject
 		{
 			++Cursor;
 		}
-		FString Name(static_cast<int32>(Cursor - NameStart), NameStart);
+		FString Name = FString::ConstructFromPtrSize(NameStart, static_cast<int32>(Cursor - NameStart));
 		Name.TrimStartAndEndInline();
 		int32 ArrayIndex = 0;
 		if (*Cursor == TEXT('['))

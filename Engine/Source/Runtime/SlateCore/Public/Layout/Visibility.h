@@ -17,9 +17,9 @@ struct SLATECORE_API EVisibility
 	bool operator==(const EVisibility& Other) const { return Value == Other.Value; }
 	bool operator!=(const EVisibility& Other) const { return Value != Other.Value; }
 
-	bool IsVisible() const { return (Value & VISPRIVATE_Visible) != 0; }
-	bool AreChildrenHitTestVisible() const { return (Value & VISPRIVATE_ChildrenHitTestVisible) != 0; }
-	bool IsHitTestVisible() const { return (Value & VISPRIVATE_SelfHitTestVisible) != 0; }
+	bool IsVisible() const { return (uint8(Value) & VISPRIVATE_Visible) != 0; }
+	bool AreChildrenHitTestVisible() const { return (uint8(Value) & VISPRIVATE_ChildrenHitTestVisible) != 0; }
+	bool IsHitTestVisible() const { return (uint8(Value) & VISPRIVATE_SelfHitTestVisible) != 0; }
 
 	FString ToString() const;
 
