@@ -1,9 +1,9 @@
-// The chunk status check and a download sync over a chunk of many files (2,000 files, 1 GiB in all by default;
-// --files=N and --total_mib=M change that) against the fake content server, whose list names every file with its size
-// and MD5, so that both hash every file. md5sum (started directly, no shell) hashes the same files in the same run;
-// after the runs each one's hashing throughput is given as a ratio to md5sum's (target at least 0.9), with the longest
-// single pump of the game thread during it (target under 20 ms). The files are read from the page cache in all of
-// them: md5sum reads them once before the runs.
+// The chunk status check, a download sync and an upload sync over a chunk of many files (2,000 files, 1 GiB in all by
+// default; --files=N and --total_mib=M change that) against the fake content server, whose list names every file with
+// its size and MD5, so that all three hash every file. md5sum (started directly, no shell) hashes the same files in
+// the same run; after the runs each one's hashing throughput is given as a ratio to md5sum's (target at least 0.9),
+// with the longest single hold of the game thread during it, its start call included (target under 20 ms). The files
+// are read from the page cache in all of them: md5sum reads them once before the runs.
 #include "CoreMinimal.h"
 #include "FakeAccountStore.h"
 #include "FakeContentServer.h"
@@ -196,20 +196,25 @@ namespace
 		State.SetBytesProcessed(State.iterations() * World->TotalBytes);
 	}
 
+	/** Runs the call on the game thread as the editor would, counting its time as one hold of Name. */
+	void TimeGameThreadCall(const std::string& Name, const std::function<void()>& Call)
+	{
+		const auto Before = std::chrono::steady_clock::now();
+		Call();
+		double& Longest = LongestStall[Name];
+		Longest = std::max(Longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - Before).count());
+	}
+
 	/**
-	 * Pumps the game thread until Done or five minutes have passed, keeping the longest single pump of Name: the
-	 * longest the editor would have been held.
+	 * Pumps the game thread until Done or five minutes have passed, each pump one hold of Name: the longest the editor
+	 * would have been held.
 	 */
 	void PumpUntil(const std::string& Name, const std::function<bool()>& Done)
 	{
-		double& Longest = LongestStall[Name];
 		const auto Deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
 		while (!Done() && std::chrono::steady_clock::now() < Deadline)
 		{
-			const auto Before = std::chrono::steady_clock::now();
-			FStandInEngineLoop::PumpGameThread();
-			Longest =
-				std::max(Longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - Before).count());
+			TimeGameThreadCall(Name, []() { FStandInEngineLoop::PumpGameThread(); });
 			std::this_thread::sleep_for(std::chrono::microseconds(200));
 		}
 	}
@@ -234,13 +239,16 @@ namespace
 		{
 			// Shared with the callback: a check that answers after the wait has given up must not write into this frame.
 			const std::shared_ptr<FOutcome> Outcome = std::make_shared<FOutcome>();
-			FVandelUploader::CheckChunkUpToDate(TEXT("61"), ServerUrl, FString(),
-				[Outcome](bool, bool bInUpToDate, const TArray<FString>&, const TArray<FString>&,
-					const FString& InSummary)
+			TimeGameThreadCall("BM_ChunkStatusCheck", [&]()
 			{
-				Outcome->bDone = true;
-				Outcome->bUpToDate = bInUpToDate;
-				Outcome->Summary = InSummary;
+				FVandelUploader::CheckChunkUpToDate(TEXT("61"), ServerUrl, FString(),
+					[Outcome](bool, bool bInUpToDate, const TArray<FString>&, const TArray<FString>&,
+						const FString& InSummary)
+				{
+					Outcome->bDone = true;
+					Outcome->bUpToDate = bInUpToDate;
+					Outcome->Summary = InSummary;
+				});
 			});
 			PumpUntil("BM_ChunkStatusCheck", [&Outcome]() { return Outcome->bDone; });
 			if (!Outcome->bUpToDate)
@@ -254,8 +262,14 @@ namespace
 		State.SetBytesProcessed(State.iterations() * World->TotalBytes);
 	}
 
-	/** A download sync of the chunk, which is up to date: the list, the hash of every file, and the end. */
-	void BM_DownloadSync(benchmark::State& State)
+	using FStartSync = void (*)(const FString&, const FString&, const FString&, const FOnVandelTransferDone&,
+		const FOnVandelTransferProgress&, const TArray<FString>*);
+
+	/**
+	 * Syncs the chunk, which is up to date, with Start until its end says UpToDateText: the list, the hash of every file,
+	 * and the end.
+	 */
+	void RunSync(benchmark::State& State, const std::string& Name, FStartSync Start, const TCHAR* UpToDateText)
 	{
 		if (!World->Error.empty())
 		{
@@ -266,16 +280,19 @@ namespace
 		for (auto _ : State)
 		{
 			const std::shared_ptr<FOutcome> Outcome = std::make_shared<FOutcome>();
-			FVandelUploader::DownloadChunkUAssets(TEXT("61"), ServerUrl, FString(),
-				FOnVandelTransferDone::CreateLambda(
-					[Outcome](bool bOk, const FString&, const FString& Message)
+			TimeGameThreadCall(Name, [&]()
 			{
-				Outcome->bDone = true;
-				Outcome->bUpToDate = bOk && Message.Contains(TEXT("本地已是最新"));
-				Outcome->Summary = Message;
-			}),
-				FOnVandelTransferProgress(), nullptr);
-			PumpUntil("BM_DownloadSync", [&Outcome]() { return Outcome->bDone; });
+				Start(TEXT("61"), ServerUrl, FString(),
+					FOnVandelTransferDone::CreateLambda(
+						[Outcome, UpToDateText](bool bOk, const FString&, const FString& Message)
+				{
+					Outcome->bDone = true;
+					Outcome->bUpToDate = bOk && Message.Contains(UpToDateText);
+					Outcome->Summary = Message;
+				}),
+					FOnVandelTransferProgress(), nullptr);
+			});
+			PumpUntil(Name, [&Outcome]() { return Outcome->bDone; });
 			if (!Outcome->bUpToDate)
 			{
 				State.SkipWithError(Outcome->bDone
@@ -286,6 +303,17 @@ namespace
 			}
 		}
 		State.SetBytesProcessed(State.iterations() * World->TotalBytes);
+	}
+
+	void BM_DownloadSync(benchmark::State& State)
+	{
+		RunSync(State, "BM_DownloadSync", &FVandelUploader::DownloadChunkUAssets, TEXT("本地已是最新"));
+	}
+
+	/** Every local file is listed with its own MD5, so each is hashed and skipped. */
+	void BM_UploadSync(benchmark::State& State)
+	{
+		RunSync(State, "BM_UploadSync", &FVandelUploader::UploadChunkUAssets, TEXT("已是最新, 无需上传"));
 	}
 
 	/** Adds up the real time of each benchmark's runs, for the ratio printed after them. */
@@ -335,6 +363,7 @@ namespace
 BENCHMARK(BM_Md5sum)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ChunkStatusCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DownloadSync)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UploadSync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int ArgumentCount, char** Arguments)
 {
@@ -350,7 +379,7 @@ int main(int ArgumentCount, char** Arguments)
 	benchmark::RunSpecifiedBenchmarks(&Reporter);
 	const double Md5sumSeconds = Totals["BM_Md5sum"].GetMean();
 	const double MiB = static_cast<double>(World->TotalBytes) / (1024.0 * 1024.0);
-	for (const char* Name : {"BM_ChunkStatusCheck", "BM_DownloadSync"})
+	for (const char* Name : {"BM_ChunkStatusCheck", "BM_DownloadSync", "BM_UploadSync"})
 	{
 		const double Seconds = Totals[Name].GetMean();
 		if (Md5sumSeconds > 0.0 && Seconds > 0.0)

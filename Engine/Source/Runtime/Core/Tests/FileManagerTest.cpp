@@ -446,5 +446,15 @@ namespace
 		EXPECT_EQ(PlatformFile.IsSymlink(*PathOf(TEXT("Folder"))), ESymlinkResult::NonSymlink);
 		EXPECT_EQ(PlatformFile.IsSymlink(*PathOf(TEXT("FolderLink/Inside.txt"))), ESymlinkResult::NonSymlink);
 		EXPECT_EQ(PlatformFile.IsSymlink(*PathOf(TEXT("Nothing"))), ESymlinkResult::NonSymlink);
+
+		// A listing follows links to what they name, as it always did; a dangling link names nothing and is left out.
+		TArray<FString> Listed;
+		EXPECT_TRUE(PlatformFile.IterateDirectory(*PathOf(TEXT("")), [&Listed](const TCHAR* Entry, bool bIsDirectory)
+		{
+			Listed.Add(FPaths::GetCleanFilename(Entry) + (bIsDirectory ? TEXT("/") : TEXT("")));
+			return true;
+		}));
+		EXPECT_EQ(Listed,
+			TArray<FString>({TEXT("FileLink"), TEXT("Folder/"), TEXT("FolderLink/"), TEXT("Target.txt")}));
 	}
 }

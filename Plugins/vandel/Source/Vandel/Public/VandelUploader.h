@@ -5,7 +5,7 @@
 #include "VandelTransferTypes.h"
 
 class IHttpRequest;
-struct FVandelDownloadPlan;
+struct FVandelSyncPlan;
 struct FVandelQueueJob;
 
 /** The one transfer job (pak upload, chunk sync, plug-in content download); its default value is the idle state. */
@@ -204,6 +204,9 @@ private:
 	static FString GetChunkContentDir(const FString& ChunkId);
 	static void ScanChunkUAssets(const FString& ChunkId, const FString& Dir, TArray<FString>& OutFull,
 		TArray<FString>& OutRel);
+	/** The files of Found (found below Dir) that are chunk content, not the chunk's own nested files. */
+	static void KeepChunkContent(const FString& ChunkId, const FString& Dir, const TArray<FString>& Found,
+		TArray<FString>& OutFull, TArray<FString>& OutRel);
 	static FString MakeRelative(const FString& Full, const FString& Base);
 	static FString GetTransferLabel();
 
@@ -221,10 +224,10 @@ private:
 		const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress,
 		const TArray<FString>* OnlyFiles, TArray<FString>&& LocalFull, TArray<FString>&& LocalRel);
 	static void SendUAssetList();
-	/** The comparison against the server's list; LocalMd5 holds the local hashes, taken off the game thread. */
-	static void CompareAndFilterUpload(const TMap<FString, FString>& LocalMd5);
+	/** Takes up the upload sync's decisions, all taken off the game thread. */
+	static void CompareAndFilterUpload(FVandelSyncPlan&& Plan);
 	/** Takes up the download sync's decisions, all taken off the game thread. */
-	static void CompareAndFilterDownload(FVandelDownloadPlan&& Plan);
+	static void CompareAndFilterDownload(FVandelSyncPlan&& Plan);
 	/** Stores the pending selection and calls the handler; the job then waits for SubmitSelection. */
 	static void AskSelection(uint8 Kind, const TArray<FString>& Files, const TArray<double>& ServerTimes,
 		const TArray<double>& LocalTimes, const TArray<FString>& Extras, bool bWholeChunk);

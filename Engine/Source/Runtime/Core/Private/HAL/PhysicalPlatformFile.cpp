@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -344,15 +345,16 @@ namespace
 
 		bool IterateDirectory(const TCHAR* Directory, FDirectoryVisitor& Visitor) override
 		{
-			return IterateEntries(Directory, [&Visitor](const TCHAR* Entry, const FNativePath&, const struct stat& Stat)
+			return IterateEntries(Directory, true,
+				[&Visitor](const TCHAR* Entry, const std::optional<FNativePath>&, const struct stat& Stat)
 			{ return Visitor.Visit(Entry, S_ISDIR(Stat.st_mode)); });
 		}
 
 		bool IterateDirectoryStat(const TCHAR* Directory, FDirectoryStatVisitor& Visitor) override
 		{
-			return IterateEntries(Directory,
-				[&Visitor](const TCHAR* Entry, const FNativePath& Path, const struct stat& Stat)
-			{ return Visitor.Visit(Entry, ToStatData(Path, Stat)); });
+			return IterateEntries(Directory, false,
+				[&Visitor](const TCHAR* Entry, const std::optional<FNativePath>& Path, const struct stat& Stat)
+			{ return Visitor.Visit(Entry, ToStatData(*Path, Stat)); });
 		}
 
 	private:
@@ -368,8 +370,11 @@ namespace
 		}
 
 		// Visits the entries in name order (readdir's order is arbitrary); an entry that cannot be examined is skipped.
+		// With bKindIsEnough the visitor reads only whether an entry is a folder: a plain file or folder is then taken
+		// as the listing names it, as the engine's own listings give each entry's attributes, and only links and
+		// entries of unknown kind are examined one by one. Visit gets the entry's native path wherever it was examined.
 		template <typename VisitType>
-		static bool IterateEntries(const TCHAR* Directory, VisitType Visit)
+		static bool IterateEntries(const TCHAR* Directory, bool bKindIsEnough, VisitType Visit)
 		{
 			const FNativePath Path(Directory);
 			DIR* Handle = ::opendir(*Path);
@@ -377,13 +382,13 @@ namespace
 			{
 				return false;
 			}
-			std::vector<std::string> Names;
+			std::vector<std::pair<std::string, unsigned char>> Names;
 			while (const dirent* Entry = ::readdir(Handle))
 			{
 				const std::string Name = Entry->d_name;
 				if (Name != "." && Name != "..")
 				{
-					Names.push_back(Name);
+					Names.emplace_back(Name, Entry->d_type);
 				}
 			}
 			::closedir(Handle);
@@ -391,12 +396,20 @@ namespace
 
 			FString Prefix = Directory;
 			FPaths::NormalizeFilename(Prefix);
-			for (const std::string& Name : Names)
+			for (const auto& [Name, Type] : Names)
 			{
 				const FString EntryPath = Prefix / FString(Name.c_str());
-				const FNativePath EntryNative(*EntryPath);
+				std::optional<FNativePath> EntryNative;
 				struct stat Stat = {};
-				if (StatPath(EntryNative, Stat) && !Visit(*EntryPath, EntryNative, Stat))
+				if (bKindIsEnough && (Type == DT_DIR || Type == DT_REG))
+				{
+					Stat.st_mode = Type == DT_DIR ? S_IFDIR : S_IFREG;
+				}
+				else if (!StatPath(EntryNative.emplace(*EntryPath), Stat))
+				{
+					continue;
+				}
+				if (!Visit(*EntryPath, EntryNative, Stat))
 				{
 					return false;
 				}

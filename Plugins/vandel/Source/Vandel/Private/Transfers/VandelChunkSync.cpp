@@ -37,18 +37,26 @@ namespace
 	};
 }
 
-/** The download sync's decisions, taken off the game thread: what to fetch, what was skipped, what only exists here. */
-struct FVandelDownloadPlan
+/** A sync's decisions, taken off the game thread: what to move, what was skipped, what only exists on the other side. */
+struct FVandelSyncPlan
 {
+	/** The download's chunk folder. */
 	FString LocalBaseDir;
-	/** The listed files in the job (after OnlyFiles), in name order without case: the job's step count. */
+	/** The download's listed files in the job (after OnlyFiles), in name order without case: its step count. */
 	int32 TotalSteps = 0;
 	int32 SkippedCount = 0;
-	/** Files to fetch, in name order, with the server's and the local time of each for the file selection. */
+	/**
+	 * Files to move (relative paths; the upload's full paths beside them), with the server's and the local time of
+	 * each for the file selection.
+	 */
 	TArray<FString> Queue;
+	TArray<FString> QueueFull;
 	TArray<double> ServerTimes;
 	TArray<double> LocalTimes;
-	/** Local assets the server does not list; only looked for when the whole chunk is synced. */
+	/**
+	 * Files only on the other side: the server's for an upload, the chunk's local assets for a download; only looked
+	 * for when the whole chunk is synced.
+	 */
 	TArray<FString> Extras;
 };
 
@@ -65,7 +73,7 @@ namespace
 		TMap<FString, int64> ServerSize;
 		/** Relative path to the local file's MD5 text, for each listed file with a server hash and a local copy. */
 		TMap<FString, FString> LocalMd5;
-		FVandelDownloadPlan Download;
+		FVandelSyncPlan Plan;
 	};
 
 	/** Parses the list reply into Listed's maps; false when the reply is no list. */
@@ -127,13 +135,58 @@ namespace
 	}
 
 	/**
+	 * Decides each local file of an upload sync: unlisted, listed without a hash, or of other content and newer than
+	 * the server's copy (or without a server time) is uploaded; equal content, or a server copy at least as new, is
+	 * skipped. Server-only files are the extras when the whole chunk is synced.
+	 */
+	void PlanUpload(const FSyncListInput& Input, FListedSync& Listed)
+	{
+		FVandelSyncPlan& Plan = Listed.Plan;
+		for (int32 Index = 0; Index < Input.LocalRel.Num(); ++Index)
+		{
+			const FString& Full = Input.LocalFull[Index];
+			const FString& Rel = Input.LocalRel[Index];
+			const FString* ServerMd5 = Listed.ServerMd5.Find(Rel);
+			const double* ServerMtime = Listed.ServerMtime.Find(Rel);
+			const bool bListed = ServerMd5 && !ServerMd5->IsEmpty();
+			if (bListed && Listed.LocalMd5.FindRef(Rel).Equals(*ServerMd5, ESearchCase::IgnoreCase))
+			{
+				++Plan.SkippedCount;
+				continue;
+			}
+			const double LocalTime = FVandelUploader::GetFileUnixTime(Full);
+			if (bListed && ServerMtime && LocalTime <= *ServerMtime)
+			{
+				++Plan.SkippedCount;
+				continue;
+			}
+			Plan.Queue.Add(Rel);
+			Plan.QueueFull.Add(Full);
+			Plan.ServerTimes.Add(ServerMtime ? *ServerMtime : 0.0);
+			Plan.LocalTimes.Add(LocalTime);
+		}
+		if (Input.OnlyFiles.IsSet())
+		{
+			return;
+		}
+		const TSet<FString> Local(Input.LocalRel);
+		for (const TPair<FString, FString>& Entry : Listed.ServerMd5)
+		{
+			if (!Local.Contains(Entry.Key))
+			{
+				Plan.Extras.Add(Entry.Key);
+			}
+		}
+	}
+
+	/**
 	 * Decides each listed file of a download sync: missing locally or newer on the server with other content is
 	 * fetched; equal content, or a local copy at least as new, is skipped; a local copy the server has no hash for
 	 * stays, uncounted. LocalRel are the chunk's local assets, for the extras.
 	 */
 	void PlanDownload(const FSyncListInput& Input, const TArray<FString>& LocalRel, FListedSync& Listed)
 	{
-		FVandelDownloadPlan& Plan = Listed.Download;
+		FVandelSyncPlan& Plan = Listed.Plan;
 		Plan.LocalBaseDir = Input.LocalBaseDir;
 		IFileManager::Get().MakeDirectory(*Plan.LocalBaseDir, true);
 		TArray<FString> Candidates;
@@ -228,9 +281,10 @@ void FVandelUploader::UploadChunkUAssets(const FString& ChunkId, const FString& 
 		UE_LOG(LogTemp, Warning, TEXT("[Vandel] 目录是否存在: %d"),
 			IFileManager::Get().DirectoryExists(*Folder) ? 1 : 0);
 	}
+	// The count above and the scan share one walk of the folder: a chunk's folder holds thousands of files.
 	TArray<FString> LocalFull;
 	TArray<FString> LocalRel;
-	ScanChunkUAssets(ChunkId, Folder, LocalFull, LocalRel);
+	KeepChunkContent(ChunkId, Folder, Found, LocalFull, LocalRel);
 	UE_LOG(LogTemp, Display, TEXT("[Vandel] 过滤嵌套后待处理 %d 个 uasset"), LocalFull.Num());
 	if (LocalFull.IsEmpty())
 	{
@@ -298,7 +352,11 @@ void FVandelUploader::SendUAssetList()
 				return Listed;
 			}
 			HashListedLocalFiles(Input, Listed);
-			if (!Input.bUpload)
+			if (Input.bUpload)
+			{
+				PlanUpload(Input, Listed);
+			}
+			else
 			{
 				TArray<FString> LocalFull;
 				TArray<FString> LocalRel;
@@ -327,73 +385,29 @@ void FVandelUploader::SendUAssetList()
 			TransferState.ServerSize = MoveTemp(Listed.ServerSize);
 			if (TransferState.Type == EVandelTransferType::UAssetUpload)
 			{
-				CompareAndFilterUpload(Listed.LocalMd5);
+				CompareAndFilterUpload(MoveTemp(Listed.Plan));
 			}
 			else
 			{
-				CompareAndFilterDownload(MoveTemp(Listed.Download));
+				CompareAndFilterDownload(MoveTemp(Listed.Plan));
 			}
 		});
 	});
 }
 
-void FVandelUploader::CompareAndFilterUpload(const TMap<FString, FString>& LocalMd5)
+void FVandelUploader::CompareAndFilterUpload(FVandelSyncPlan&& Plan)
 {
 	FVandelTransferState& State = TransferState;
-	State.UpQueueFull.Reset();
-	State.UpQueueRel.Reset();
+	State.UpQueueFull = MoveTemp(Plan.QueueFull);
+	State.UpQueueRel = MoveTemp(Plan.Queue);
 	State.ServerDeleteList.Reset();
 	State.DeleteIndex = 0;
 	State.DeletedCount = 0;
-	State.SkippedCount = 0;
-	for (int32 Index = 0; Index < State.LocalRel.Num(); ++Index)
-	{
-		const FString& Full = State.LocalFull[Index];
-		const FString& Rel = State.LocalRel[Index];
-		const FString* ServerMd5 = State.ServerMd5.Find(Rel);
-		const double* ServerMtime = State.ServerMtime.Find(Rel);
-		bool bQueue = true;
-		if (ServerMd5 && !ServerMd5->IsEmpty())
-		{
-			// Equal content, or a server copy at least as new as the local one, stays as it is.
-			bQueue = !LocalMd5.FindRef(Rel).Equals(*ServerMd5, ESearchCase::IgnoreCase)
-				&& (!ServerMtime || GetFileUnixTime(Full) > *ServerMtime);
-		}
-		if (bQueue)
-		{
-			State.UpQueueFull.Add(Full);
-			State.UpQueueRel.Add(Rel);
-		}
-		else
-		{
-			++State.SkippedCount;
-		}
-	}
-
-	TArray<FString> Extras;
-	if (!State.bHasOnlyFiles)
-	{
-		const TSet<FString> Local(State.LocalRel);
-		for (const TPair<FString, FString>& Entry : State.ServerMd5)
-		{
-			if (!Local.Contains(Entry.Key))
-			{
-				Extras.Add(Entry.Key);
-			}
-		}
-	}
-
-	const bool bHasWork = !State.UpQueueRel.IsEmpty() || !Extras.IsEmpty();
+	State.SkippedCount = Plan.SkippedCount;
+	const bool bHasWork = !State.UpQueueRel.IsEmpty() || !Plan.Extras.IsEmpty();
 	if (SelectFilesDelegate.IsBound() && bHasWork)
 	{
-		TArray<double> ServerTimes;
-		TArray<double> LocalTimes;
-		for (int32 Index = 0; Index < State.UpQueueRel.Num(); ++Index)
-		{
-			ServerTimes.Add(State.ServerMtime.FindRef(State.UpQueueRel[Index]));
-			LocalTimes.Add(GetFileUnixTime(State.UpQueueFull[Index]));
-		}
-		AskSelection(Vandel::PendingUploadSync, State.UpQueueRel, ServerTimes, LocalTimes, Extras,
+		AskSelection(Vandel::PendingUploadSync, State.UpQueueRel, Plan.ServerTimes, Plan.LocalTimes, Plan.Extras,
 			!State.bHasOnlyFiles);
 		return;
 	}
@@ -411,7 +425,7 @@ void FVandelUploader::CompareAndFilterUpload(const TMap<FString, FString>& Local
 								  State.TotalSteps));
 }
 
-void FVandelUploader::CompareAndFilterDownload(FVandelDownloadPlan&& Plan)
+void FVandelUploader::CompareAndFilterDownload(FVandelSyncPlan&& Plan)
 {
 	FVandelTransferState& State = TransferState;
 	State.LocalBaseDir = MoveTemp(Plan.LocalBaseDir);

@@ -231,10 +231,16 @@ FString FVandelUploader::GetChunkContentDir(const FString& ChunkId)
 void FVandelUploader::ScanChunkUAssets(const FString& ChunkId, const FString& Dir, TArray<FString>& OutFull,
 	TArray<FString>& OutRel)
 {
-	OutFull.Reset();
-	OutRel.Reset();
 	TArray<FString> Found;
 	IFileManager::Get().FindFilesRecursive(Found, *Dir, TEXT("*.uasset"), true, false);
+	KeepChunkContent(ChunkId, Dir, Found, OutFull, OutRel);
+}
+
+void FVandelUploader::KeepChunkContent(const FString& ChunkId, const FString& Dir, const TArray<FString>& Found,
+	TArray<FString>& OutFull, TArray<FString>& OutRel)
+{
+	OutFull.Reset();
+	OutRel.Reset();
 	for (const FString& Full : Found)
 	{
 		const FString Relative = MakeRelative(Full, Dir);
