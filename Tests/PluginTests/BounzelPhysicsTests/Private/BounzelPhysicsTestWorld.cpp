@@ -54,6 +54,14 @@ int32 FBounzelPhysicsTestWorld::StartNode(FAnimNode_BounzelPhysics& Node, const 
 	return Index;
 }
 
+USkeletalMeshComponent* FBounzelPhysicsTestWorld::SpawnAnimatedComponent(UClass* AnimInstanceClass) const
+{
+	USkeletalMeshComponent* Component = World->SpawnActor<ASkeletalMeshActor>()->GetSkeletalMeshComponent();
+	Component->SetSkeletalMesh(MakeMesh());
+	Component->SetAnimInstanceClass(AnimInstanceClass);
+	return Component;
+}
+
 FComponentSpacePoseContext FBounzelPhysicsTestWorld::MakeOutput(int32 NodeIndex) const
 {
 	FComponentSpacePoseContext Output(&Runner->GetProxy(NodeIndex));

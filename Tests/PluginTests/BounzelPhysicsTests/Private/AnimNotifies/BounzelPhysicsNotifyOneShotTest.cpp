@@ -1,7 +1,5 @@
 // The single notify's forces take part in one simulation step and are gone after it.
 #include "AnimNotifies/AnimNotify_BounzelPhysicsAddExternalForce.h"
-#include "Animation/SkeletalMeshActor.h"
-#include "Engine/World.h"
 #include "Misc/AutomationTest.h"
 #include "BounzelPhysicsTestWorld.h"
 #include "Tests/Library/BounzelPhysicsLibraryTestTypes.h"
@@ -16,10 +14,7 @@ bool FBounzelPhysicsNotifyOneShotTest::RunTest(const FString& Parameters)
 {
 	FBounzelPhysicsTestWorld TestWorld;
 	USkeletalMeshComponent* Component =
-		TestWorld.World->SpawnActor<ASkeletalMeshActor>(FVector::ZeroVector, FRotator::ZeroRotator)
-			->GetSkeletalMeshComponent();
-	Component->SetSkeletalMesh(FBounzelPhysicsTestWorld::MakeMesh());
-	Component->SetAnimInstanceClass(UBounzelPhysicsLibraryTestSingleAnimInstance::StaticClass());
+		TestWorld.SpawnAnimatedComponent(UBounzelPhysicsLibraryTestSingleAnimInstance::StaticClass());
 	FAnimNode_BounzelPhysics& Node =
 		CastChecked<UBounzelPhysicsLibraryTestSingleAnimInstance>(Component->GetAnimInstance())->Node;
 	Node.RootBone = FBoneReference(TEXT("hair_01"));

@@ -1,8 +1,6 @@
 // A new root bone set through the library takes effect when the chain is next rebuilt.
-#include "Animation/SkeletalMeshActor.h"
 #include "BounzelPhysicsLibrary.h"
 #include "Tests/Library/BounzelPhysicsLibraryTestTypes.h"
-#include "Engine/World.h"
 #include "Misc/AutomationTest.h"
 #include "BounzelPhysicsTestWorld.h"
 
@@ -16,10 +14,7 @@ bool FBounzelPhysicsLibraryResetTest::RunTest(const FString& Parameters)
 {
 	FBounzelPhysicsTestWorld TestWorld;
 	USkeletalMeshComponent* Component =
-		TestWorld.World->SpawnActor<ASkeletalMeshActor>(FVector::ZeroVector, FRotator::ZeroRotator)
-			->GetSkeletalMeshComponent();
-	Component->SetSkeletalMesh(FBounzelPhysicsTestWorld::MakeMesh());
-	Component->SetAnimInstanceClass(UBounzelPhysicsLibraryTestSingleAnimInstance::StaticClass());
+		TestWorld.SpawnAnimatedComponent(UBounzelPhysicsLibraryTestSingleAnimInstance::StaticClass());
 	UBounzelPhysicsLibraryTestSingleAnimInstance* Instance =
 		CastChecked<UBounzelPhysicsLibraryTestSingleAnimInstance>(Component->GetAnimInstance());
 	FAnimNode_BounzelPhysics& Node = Instance->Node;
