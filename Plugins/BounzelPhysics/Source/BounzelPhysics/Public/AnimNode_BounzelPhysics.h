@@ -36,6 +36,25 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 
 	friend struct FBounzelPhysicsTestAccessor;
 
+	/** A sphere limit as one step's collision reads it. */
+	struct FStepSphere
+	{
+		explicit FStepSphere(const FSphericalLimit& Limit);
+		FVector Center;
+		float Radius;
+		bool bOuter;
+	};
+
+	/** A capsule limit as one step's collision reads it: the ends of its axis, found once per step. */
+	struct FStepCapsule
+	{
+		explicit FStepCapsule(const FCapsuleLimit& Limit);
+		FVector SegmentStart;
+		FVector SegmentEnd;
+		FQuat Rotation;
+		float Radius;
+	};
+
 	/** The pair of transforms between component space and one simulation space. */
 	struct FSimulationSpaceCache
 	{
@@ -572,6 +591,10 @@ private:
 	void TakeChangesFromEventCopy(FAnimNode_BounzelPhysics&& Copy);
 	void RunBoneConstraintPasses(int32 Iterations);
 	void AdjustByCollision(FComponentSpacePoseContext& Output, const USkeletalMeshComponent* SkelComp);
+	// The enabled spheres and capsules of this step, the node's own first, then the shared ones when bUseShared.
+	void PrepareStepCollision(bool bUseShared);
+	// The node's own (or the shared) step spheres, then capsules, in their order.
+	void AdjustByStepSpheresAndCapsules(FBounzelPhysicsModifyBone& Bone, bool bShared) const;
 	void ApplyBridgeFeedback();
 	void AdjustByLimitsAndLength();
 	void InsertBridgeDummiesForConstraints();
@@ -639,6 +662,10 @@ private:
 	TArray<FString> IgnoreBoneNamePrefixStrings;
 	TArray<FName> CachedIgnoreBoneNamePrefix;
 	TArray<FHitResult> WorldCollisionHits;
+	TArray<FStepSphere> StepSpheres;
+	TArray<FStepCapsule> StepCapsules;
+	int32 NumOwnStepSpheres = 0;
+	int32 NumOwnStepCapsules = 0;
 	TArray<FVector> BridgeFeedbackDeltas;
 	TArray<float> BridgeFeedbackWeights;
 

@@ -387,7 +387,11 @@ void FAnimNode_BounzelPhysics::RunBoneConstraintPasses(int32 Iterations)
 
 void FAnimNode_BounzelPhysics::AdjustByCollision(FComponentSpacePoseContext& Output, const USkeletalMeshComponent* SkelComp)
 {
+	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_AdjustByCollision);
 	const bool bUseShared = bUseSharedCollision && !bSharedCollisionSource;
+	PrepareStepCollision(bUseShared);
+	const bool bOwnBoxes = !BoxLimits.IsEmpty() || !BoxLimitsData.IsEmpty();
+	const bool bOwnPlanes = !PlanarLimits.IsEmpty() || !PlanarLimitsData.IsEmpty();
 	int32 WorldCollisionChecks = 0;
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
@@ -395,19 +399,20 @@ void FAnimNode_BounzelPhysics::AdjustByCollision(FComponentSpacePoseContext& Out
 		{
 			continue;
 		}
-		SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_AdjustByCollision);
-		AdjustBySphereCollision(Bone, SphericalLimits);
-		AdjustBySphereCollision(Bone, SphericalLimitsData);
-		AdjustByCapsuleCollision(Bone, CapsuleLimits);
-		AdjustByCapsuleCollision(Bone, CapsuleLimitsData);
-		AdjustByBoxCollision(Bone, BoxLimits);
-		AdjustByBoxCollision(Bone, BoxLimitsData);
-		AdjustByPlanerCollision(Bone, PlanarLimits);
-		AdjustByPlanerCollision(Bone, PlanarLimitsData);
+		AdjustByStepSpheresAndCapsules(Bone, false);
+		if (bOwnBoxes)
+		{
+			AdjustByBoxCollision(Bone, BoxLimits);
+			AdjustByBoxCollision(Bone, BoxLimitsData);
+		}
+		if (bOwnPlanes)
+		{
+			AdjustByPlanerCollision(Bone, PlanarLimits);
+			AdjustByPlanerCollision(Bone, PlanarLimitsData);
+		}
 		if (bUseShared)
 		{
-			AdjustBySphereCollision(Bone, SharedSphericalLimits);
-			AdjustByCapsuleCollision(Bone, SharedCapsuleLimits);
+			AdjustByStepSpheresAndCapsules(Bone, true);
 			AdjustByBoxCollision(Bone, SharedBoxLimits);
 			AdjustByPlanerCollision(Bone, SharedPlanarLimits);
 		}
