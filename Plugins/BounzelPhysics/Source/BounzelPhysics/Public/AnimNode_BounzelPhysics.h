@@ -560,6 +560,8 @@ protected:
 	// Angle and planar limits: each moves only Bone's Location, on the direction from its parent.
 	void AdjustByAngleLimit(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& Parent) const;
 	void AdjustByPlanarConstraint(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& Parent) const;
+	// The bone's pose rotation at this point of the frame: between fixed substeps, blended from the last frame's.
+	FQuat GetStepPoseRotation(const FBounzelPhysicsModifyBone& Bone) const;
 	// Bone constraints: one XPBD pass over MergedBoneConstraints.
 	void AdjustByBoneConstraints();
 	void AnimDrawDebugBox(FComponentSpacePoseContext& Output, const FVector& Location, const FQuat& Rotation, const FVector& Extent, const FColor& Color,
@@ -676,6 +678,10 @@ private:
 	int32 MaxSubstepsCached = 4;
 	bool bInSubstep = false;
 	float SubstepDeltaTime = 0.0f;
+	// Where the present substep stands between the last frame's pose and this one's, and whether the records' pose
+	// rotations were blended to it.
+	float StepPoseAlpha = 1.0f;
+	bool bStepPoseRotationsBlended = true;
 	bool bHasPrevPose = false;
 	float SubstepMoveAlpha = 1.0f;
 	bool bIsEditorWorld = false;

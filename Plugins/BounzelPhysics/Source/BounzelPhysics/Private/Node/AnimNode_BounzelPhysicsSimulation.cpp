@@ -235,14 +235,21 @@ void FAnimNode_BounzelPhysics::StepFixedSubsteps(
 	SubstepDeltaTime = FixedDt;
 	DeltaTimeOld = FixedDt;
 	const float MoveFraction = FixedDt / Budget;
+	// Forces are handed the records, so they see every blended rotation; otherwise a step blends only the rotations
+	// it reads (GetStepPoseRotation).
+	bStepPoseRotationsBlended = !ExternalForces.IsEmpty() || !CustomExternalForces.IsEmpty();
 
 	for (int32 Step = 1; Step <= Steps; ++Step)
 	{
 		const float Alpha = static_cast<float>(Step) / static_cast<float>(Steps);
+		StepPoseAlpha = Alpha;
 		for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 		{
 			Bone.PoseLocation = FMath::Lerp(Bone.PrevPoseLocation, Bone.FramePoseLocation, static_cast<double>(Alpha));
-			Bone.PoseRotation = FQuat::Slerp(Bone.PrevPoseRotation, Bone.FramePoseRotation, Alpha);
+			if (bStepPoseRotationsBlended)
+			{
+				Bone.PoseRotation = FQuat::Slerp(Bone.PrevPoseRotation, Bone.FramePoseRotation, Alpha);
+			}
 		}
 		SkelCompMoveVector = SavedMoveVector * MoveFraction;
 		SkelCompMoveRotation = FQuat::Slerp(FQuat::Identity, SavedMoveRotation, MoveFraction).GetNormalized();
@@ -250,6 +257,7 @@ void FAnimNode_BounzelPhysics::StepFixedSubsteps(
 	}
 
 	bInSubstep = false;
+	bStepPoseRotationsBlended = true;
 	SkelCompMoveVector = SavedMoveVector;
 	SkelCompMoveRotation = SavedMoveRotation;
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
@@ -257,6 +265,11 @@ void FAnimNode_BounzelPhysics::StepFixedSubsteps(
 		Bone.PoseLocation = Bone.FramePoseLocation;
 		Bone.PoseRotation = Bone.FramePoseRotation;
 	}
+}
+
+FQuat FAnimNode_BounzelPhysics::GetStepPoseRotation(const FBounzelPhysicsModifyBone& Bone) const
+{
+	return bStepPoseRotationsBlended ? Bone.PoseRotation : FQuat::Slerp(Bone.PrevPoseRotation, Bone.FramePoseRotation, StepPoseAlpha);
 }
 
 void FAnimNode_BounzelPhysics::SimulateOnce(
