@@ -51,6 +51,8 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 		explicit FStepCapsule(const FCapsuleLimit& Limit);
 		FVector SegmentStart;
 		FVector SegmentEnd;
+		FVector Segment;
+		double SegmentLengthSquared;
 		FQuat Rotation;
 		float Radius;
 	};
@@ -629,6 +631,14 @@ private:
 		bool bTaken = false;
 	};
 	mutable TArray<FStiffnessPull> StiffnessPulls;
+	// Per record of the chain: the length of the pose's segment from the parent and the offset it was taken from.
+	struct FPoseSegmentLength
+	{
+		FVector Offset = FVector::ZeroVector;
+		float Length = 0.0f;
+		bool bTaken = false;
+	};
+	TArray<FPoseSegmentLength> PoseSegmentLengths;
 	FTransform PrevComponentTransform = FTransform::Identity;
 	FVector SkelCompMoveVector = FVector::ZeroVector;
 	FQuat SkelCompMoveRotation = FQuat::Identity;

@@ -19,6 +19,8 @@ FAnimNode_BounzelPhysics::FStepCapsule::FStepCapsule(const FCapsuleLimit& Limit)
 	const FVector HalfAxis = Limit.Rotation.RotateVector(FVector::UpVector) * (Limit.Length * 0.5f);
 	SegmentStart = Limit.Location + HalfAxis;
 	SegmentEnd = Limit.Location - HalfAxis;
+	Segment = SegmentEnd - SegmentStart;
+	SegmentLengthSquared = Segment | Segment;
 }
 
 namespace BounzelPhysics::Collision
@@ -50,7 +52,7 @@ namespace BounzelPhysics::Collision
 
 	// Moves Location out of (outer) or into (inner) the sphere; the root is taken only for a bone in contact, as most
 	// bones are clear of most limits.
-	void PushOutOfSphere(FVector& Location, float BoneRadius, const FAnimNode_BounzelPhysics::FStepSphere& Sphere)
+	FORCEINLINE void PushOutOfSphere(FVector& Location, float BoneRadius, const FAnimNode_BounzelPhysics::FStepSphere& Sphere)
 	{
 		const FVector Offset = Location - Sphere.Center;
 		const double DistanceSquared = Offset.SizeSquared();
@@ -80,10 +82,14 @@ namespace BounzelPhysics::Collision
 
 	// Moves Location out of the capsule, from the closest point of its axis; the closest point is found once, for the
 	// test and the push alike.
-	void PushOutOfCapsule(FVector& Location, float BoneRadius, const FAnimNode_BounzelPhysics::FStepCapsule& Capsule)
+	FORCEINLINE void PushOutOfCapsule(FVector& Location, float BoneRadius, const FAnimNode_BounzelPhysics::FStepCapsule& Capsule)
 	{
 		const float ContactRadius = BoneRadius + Capsule.Radius;
-		const FVector ClosestPoint = FMath::ClosestPointOnSegment(Location, Capsule.SegmentStart, Capsule.SegmentEnd);
+		// FMath::ClosestPointOnSegment, with the segment and its squared length taken once per step.
+		const double Dot1 = (Location - Capsule.SegmentStart) | Capsule.Segment;
+		const FVector ClosestPoint = Dot1 <= 0.0 ? Capsule.SegmentStart
+			: Capsule.SegmentLengthSquared <= Dot1 ? Capsule.SegmentEnd
+												   : Capsule.SegmentStart + Capsule.Segment * (Dot1 / Capsule.SegmentLengthSquared);
 		if ((Location - ClosestPoint).SizeSquared() >= FMath::Square(ContactRadius))
 		{
 			return;
@@ -104,7 +110,7 @@ namespace BounzelPhysics::Collision
 		const FCompactPoseBoneIndex BoneIndex = Limit.DrivingBone.GetCompactPoseIndex(BoneContainer);
 		FTransform Transform = Output.Pose.GetComponentSpaceTransform(BoneIndex);
 		FAnimationRuntime::ConvertCSTransformToBoneSpace(ComponentTransform, Output.Pose, Transform, BoneIndex, BCS_BoneSpace);
-		Transform.SetRotation(Limit.OffsetRotation.Quaternion() * Transform.GetRotation());
+		Transform.SetRotation(Limit.GetOffsetQuaternion() * Transform.GetRotation());
 		Transform.SetTranslation(Transform.GetTranslation() + Limit.OffsetLocation);
 		FAnimationRuntime::ConvertBoneSpaceTransformToCS(ComponentTransform, Output.Pose, Transform, BoneIndex, BCS_BoneSpace);
 		return Transform;
@@ -247,7 +253,7 @@ void FAnimNode_BounzelPhysics::UpdatePlanerLimits(
 		else
 		{
 			// A plane without a driving bone stands at its offsets in component space.
-			ComponentSpaceTransform = FTransform(Limit.OffsetRotation.Quaternion(), Limit.OffsetLocation);
+			ComponentSpaceTransform = FTransform(Limit.GetOffsetQuaternion(), Limit.OffsetLocation);
 		}
 		const FTransform Transform =
 			ConvertSimulationSpaceTransform(Output, EBounzelPhysicsSimulationSpace::ComponentSpace, SimulationSpace, ComponentSpaceTransform);

@@ -481,17 +481,35 @@ void FAnimNode_BounzelPhysics::ApplyBridgeFeedback()
 void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength()
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_AdjustByLimitsAndLength);
-	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
+	const bool bPlanar = PlanarConstraint != EPlanarConstraint::None;
+	if (PoseSegmentLengths.Num() != ModifyBones.Num())
 	{
+		PoseSegmentLengths.Init(FPoseSegmentLength(), ModifyBones.Num());
+	}
+	for (int32 Index = 0; Index < ModifyBones.Num(); ++Index)
+	{
+		FBounzelPhysicsModifyBone& Bone = ModifyBones[Index];
 		if (Bone.bSkipSimulate || Bone.bBridgeDummy)
 		{
 			continue;
 		}
 		const FBounzelPhysicsModifyBone& Parent = ModifyBones[Bone.ParentIndex];
-		AdjustByAngleLimit(Bone, Parent);
-		AdjustByPlanarConstraint(Bone, Parent);
-		const float Length = static_cast<float>((Bone.PoseLocation - Parent.PoseLocation).Size());
-		Bone.Location = Parent.Location + (Bone.Location - Parent.Location).GetSafeNormal() * Length;
+		if (Bone.PhysicsSettings.LimitAngle != 0.0f)
+		{
+			AdjustByAngleLimit(Bone, Parent);
+		}
+		if (bPlanar)
+		{
+			AdjustByPlanarConstraint(Bone, Parent);
+		}
+		// The pose's segment keeps its length from step to step unless the animation moves it.
+		const FVector PoseOffset = Bone.PoseLocation - Parent.PoseLocation;
+		FPoseSegmentLength& Segment = PoseSegmentLengths[Index];
+		if (!Segment.bTaken || Segment.Offset != PoseOffset)
+		{
+			Segment = {PoseOffset, static_cast<float>(PoseOffset.Size()), true};
+		}
+		Bone.Location = Parent.Location + (Bone.Location - Parent.Location).GetSafeNormal() * Segment.Length;
 	}
 }
 
