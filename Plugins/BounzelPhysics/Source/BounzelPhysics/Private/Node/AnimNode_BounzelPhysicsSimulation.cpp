@@ -66,6 +66,17 @@ namespace BounzelPhysics::Step
 		&FAnimNode_BounzelPhysics::StiffnessCurveData, &FAnimNode_BounzelPhysics::WorldDampingLocationCurveData,
 		&FAnimNode_BounzelPhysics::WorldDampingRotationCurveData, &FAnimNode_BounzelPhysics::RadiusCurveData, &FAnimNode_BounzelPhysics::LimitAngleCurveData};
 
+	/**
+	 * True when two directions are so far apart (more than about 1e-5 radians) that their unit vectors cannot come out
+	 * equal whatever the rounding; tiny, nearly parallel and opposite vectors are left to the exact comparison.
+	 */
+	bool AreClearlyApart(const FVector& A, const FVector& B)
+	{
+		const double SquaredA = A.SizeSquared();
+		const double SquaredB = B.SizeSquared();
+		return SquaredA >= UE_SMALL_NUMBER && SquaredB >= UE_SMALL_NUMBER && (A ^ B).SizeSquared() > 1e-10 * SquaredA * SquaredB;
+	}
+
 	bool IsSameSettings(const FBounzelPhysicsSettings& A, const FBounzelPhysicsSettings& B)
 	{
 		return A.Damping == B.Damping && A.Stiffness == B.Stiffness && A.WorldDampingLocation == B.WorldDampingLocation
@@ -575,7 +586,7 @@ void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& O
 			const FVector PoseVector = Bone.PoseLocation - Parent.PoseLocation;
 			const FVector SimulatedVector = Bone.Location - Parent.Location;
 			// Exactly equal directions: the bone did not swing, and keeps its whole pose.
-			if (PoseVector.GetSafeNormal() == SimulatedVector.GetSafeNormal())
+			if (!BounzelPhysics::Step::AreClearlyApart(PoseVector, SimulatedVector) && PoseVector.GetSafeNormal() == SimulatedVector.GetSafeNormal())
 			{
 				continue;
 			}
