@@ -70,7 +70,7 @@ namespace BounzelPhysics::Step
 	 * True when two directions are so far apart (more than about 1e-5 radians) that their unit vectors cannot come out
 	 * equal whatever the rounding; tiny, nearly parallel and opposite vectors are left to the exact comparison.
 	 */
-	bool AreClearlyApart(const FVector& A, const FVector& B)
+	FORCEINLINE bool AreClearlyApart(const FVector& A, const FVector& B)
 	{
 		const double SquaredA = A.SizeSquared();
 		const double SquaredB = B.SizeSquared();
