@@ -21,13 +21,12 @@
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <new>
 #include <string>
 #include <thread>
-
-#include <sys/resource.h>
 #include <vector>
 
 namespace
@@ -60,13 +59,12 @@ namespace
 {
 	constexpr float FrameTime = 1.0f / 60.0f;
 
-	// CPU seconds the whole process has used, on every thread.
-	double GetProcessCpuSeconds()
+	// CPU seconds the calling thread has used.
+	double GetThreadCpuSeconds()
 	{
-		rusage Usage{};
-		getrusage(RUSAGE_SELF, &Usage);
-		const auto Seconds = [](const timeval& Time) { return static_cast<double>(Time.tv_sec) + static_cast<double>(Time.tv_usec) * 1e-6; };
-		return Seconds(Usage.ru_utime) + Seconds(Usage.ru_stime);
+		timespec Time{};
+		clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Time);
+		return static_cast<double>(Time.tv_sec) + static_cast<double>(Time.tv_nsec) * 1e-9;
 	}
 
 	// Counts the allocations of one timed loop and reports them per evaluation.
@@ -387,8 +385,9 @@ namespace
 	constexpr int32 IndependentNodeBones = 32;
 	constexpr int32 FramesPerIteration = 50;
 
-	// Evaluations per wall-clock second and per CPU second of all threads. On a machine whose cores are busy with other
-	// work the wall-clock rate says little about scaling; the rate per CPU second shows whether workers pay for sharing.
+	// Evaluations per wall-clock second and per CPU second the evaluating threads spent evaluating (their waits for each
+	// other left out). On a machine whose cores are busy with other work the wall-clock rate says little about scaling,
+	// as every iteration waits for its slowest worker; the rate per CPU second shows whether workers pay for sharing.
 	void SetRates(benchmark::State& State, int64 Evaluations, double CpuSeconds)
 	{
 		State.counters["evals_per_s"] = benchmark::Counter(static_cast<double>(Evaluations), benchmark::Counter::kIsRate);
@@ -407,11 +406,17 @@ namespace
 		std::atomic<int32> NextNode{0};
 		std::barrier Start(Threads + 1);
 		std::barrier Done(Threads + 1);
+		// Each worker's evaluating CPU seconds, a cache line apart.
+		struct alignas(64) FWorkerCpu
+		{
+			double Seconds = 0.0;
+		};
+		std::vector<FWorkerCpu> WorkerCpu(Threads);
 		std::vector<std::thread> Workers;
 		for (int32 Worker = 0; Worker < Threads; ++Worker)
 		{
 			Workers.emplace_back(
-				[&]()
+				[&, Worker]()
 				{
 					while (true)
 					{
@@ -420,6 +425,7 @@ namespace
 						{
 							return;
 						}
+						const double CpuBefore = GetThreadCpuSeconds();
 						// Each worker takes the next node not yet taken, as a task system hands out work.
 						for (int32 Index = NextNode.fetch_add(1); Index < NumIndependentNodes; Index = NextNode.fetch_add(1))
 						{
@@ -428,20 +434,24 @@ namespace
 								Bench.Evaluate(Index);
 							}
 						}
+						WorkerCpu[Worker].Seconds += GetThreadCpuSeconds() - CpuBefore;
 						Done.arrive_and_wait();
 					}
 				});
 		}
 
 		FAllocationScope Allocations;
-		const double CpuBefore = GetProcessCpuSeconds();
 		for (auto _ : State)
 		{
 			NextNode = 0;
 			Start.arrive_and_wait();
 			Done.arrive_and_wait();
 		}
-		const double CpuSeconds = GetProcessCpuSeconds() - CpuBefore;
+		double CpuSeconds = 0.0;
+		for (const FWorkerCpu& Cpu : WorkerCpu)
+		{
+			CpuSeconds += Cpu.Seconds;
+		}
 		const int64 Evaluations = State.iterations() * NumIndependentNodes * FramesPerIteration;
 		Allocations.Report(State, Evaluations);
 		bStop = true;
@@ -465,7 +475,7 @@ namespace
 		{
 			Benches.push_back(std::make_unique<FNodeBench>(NumIndependentNodes, IndependentNodeBones));
 		}
-		const double CpuBefore = GetProcessCpuSeconds();
+		const double CpuBefore = GetThreadCpuSeconds();
 		for (auto _ : State)
 		{
 			for (const std::unique_ptr<FNodeBench>& Bench : Benches)
@@ -479,7 +489,7 @@ namespace
 				}
 			}
 		}
-		SetRates(State, State.iterations() * Copies * NumIndependentNodes * FramesPerIteration, GetProcessCpuSeconds() - CpuBefore);
+		SetRates(State, State.iterations() * Copies * NumIndependentNodes * FramesPerIteration, GetThreadCpuSeconds() - CpuBefore);
 	}
 }
 
