@@ -101,8 +101,9 @@ namespace
 									  .AddBone(TEXT("root"), NAME_None, FTransform::Identity)
 									  .AddChain(TEXT("bone"), TEXT("root"), NumBones, FVector(10.0, 0.0, 0.0))
 									  .Build();
-			for (FAnimNode_BounzelPhysics& Node : Nodes)
+			for (FNodeSlot& Slot : Nodes)
 			{
+				FAnimNode_BounzelPhysics& Node = Slot.Node;
 				Node.RootBone.BoneName = TEXT("bone_01");
 				Node.Gravity = FVector(0.0, 0.0, -980.0);
 				Configure(Node);
@@ -136,17 +137,23 @@ namespace
 		{
 			FSlot& Slot = Slots[Index];
 			Slot.Transforms.Reset();
-			Nodes[Index].EvaluateSkeletalControl_AnyThread(*Slot.Output, Slot.Transforms);
+			Nodes[Index].Node.EvaluateSkeletalControl_AnyThread(*Slot.Output, Slot.Transforms);
 		}
 
 		int32 Num() const { return static_cast<int32>(Nodes.size()); }
-		const FAnimNode_BounzelPhysics& GetNode(int32 Index) const { return Nodes[Index]; }
-		int32 NumSimulatedBones(int32 Index) const { return Nodes[Index].ModifyBones.Num() - 1; }
+		const FAnimNode_BounzelPhysics& GetNode(int32 Index) const { return Nodes[Index].Node; }
+		int32 NumSimulatedBones(int32 Index) const { return Nodes[Index].Node.ModifyBones.Num() - 1; }
 
 	private:
 		UWorld* World;
 		TUniquePtr<FAnimNodeTestRunner> Runner;
-		std::vector<FAnimNode_BounzelPhysics> Nodes;
+		// Each node on lines of its own, as nodes of different animation instances are: neighbouring nodes evaluated by
+		// different workers would otherwise pass the lines they share between cores.
+		struct alignas(64) FNodeSlot
+		{
+			FAnimNode_BounzelPhysics Node;
+		};
+		std::vector<FNodeSlot> Nodes;
 		// What one evaluation writes besides its node, a cache line apart from the next node's, so that workers
 		// evaluating neighbouring nodes do not share lines.
 		struct alignas(64) FSlot
