@@ -3,6 +3,17 @@
 #
 # A module folder holds Public/ (its interface), Private/ (its implementation; Private/Tests/ holds automation tests)
 # and, for engine modules, Tests/ (GoogleTest sources built into <Name>Tests).
+#
+# Kinds of module, and which include roots each one sees:
+# - ENGINE (Engine/Source/Runtime, Engine/Source/Editor): the stand-in engine; only engine API in Public/. An engine
+#   module also sees every testing module's Public/ privately, because it implements or feeds the hooks declared there.
+# - TESTING (Engine/Source/Testing/<Module>Testing): stand-in-only facilities for tests (test clock, fault injection,
+#   scripted dialogs, recorders, drivers), under the include paths tests know them by.
+# - PLUGIN (Plugins/): built as against the real engine: it may depend on engine and plug-in modules only, so no
+#   testing include root is ever on its path. Non-API symbols are exported with protected visibility, so that test
+#   modules reach them while tools/check-engine-api.sh can tell them from the *_API symbols.
+# - PLUGINTEST (Tests/PluginTests/<Module>Tests): the automation tests of one plug-in module that need stand-in-only
+#   facilities; they see that module's Private/ and Tests/Support, and load beside it in the editor host.
 
 set(UE_ALL_MODULES "" CACHE INTERNAL "")
 
@@ -92,13 +103,18 @@ function(ue_add_module ModuleDir Kind)
 	add_library(${Target} SHARED ${Sources})
 	set_target_properties(${Target} PROPERTIES PREFIX "lib" OUTPUT_NAME "${Target}")
 	target_include_directories(${Target} PUBLIC "${ModuleDir}/Public" PRIVATE "${ModuleDir}/Private")
+	if(Kind STREQUAL "PLUGINTEST")
+		# <Module>Tests reaches the private headers of the plug-in module <Module> it tests.
+		string(REGEX REPLACE "Tests$" "" TestedModule "${Module}")
+		set_property(GLOBAL PROPERTY UE_MODULE_${Module}_TESTED "${TestedModule}")
+	endif()
 	file(GLOB_RECURSE Headers CONFIGURE_DEPENDS "${ModuleDir}/Public/*.h" "${ModuleDir}/Private/*.h")
 	ue_add_reflection(${Target} ${Module} ${Headers})
 	target_compile_definitions(${Target}
 		PRIVATE ${ModuleUpper}_API=__attribute__\(\(visibility\(\"default\"\)\)\) UE_MODULE_NAME=\"${Module}\"
 		INTERFACE ${ModuleUpper}_API=)
-	if(Kind STREQUAL "PLUGIN")
-		set_target_properties(${Target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+	if(Kind STREQUAL "PLUGIN" OR Kind STREQUAL "PLUGINTEST")
+		set_target_properties(${Target} PROPERTIES CXX_VISIBILITY_PRESET protected VISIBILITY_INLINES_HIDDEN ON)
 		target_link_options(${Target} PRIVATE "LINKER:--no-undefined")
 	endif()
 
@@ -143,31 +159,71 @@ endfunction()
 # programs of the engine modules that have a Tests/ folder.
 function(ue_link_modules)
 	get_property(Modules GLOBAL PROPERTY UE_MODULES)
+	set(TestingIncludeDirs "")
+	set(TestingTargets "")
 	foreach(Module IN LISTS Modules)
+		get_property(Kind GLOBAL PROPERTY UE_MODULE_${Module}_KIND)
+		get_property(ModuleDir GLOBAL PROPERTY UE_MODULE_${Module}_DIR)
+		if(Kind STREQUAL "TESTING")
+			list(APPEND TestingIncludeDirs "${ModuleDir}/Public")
+			list(APPEND TestingTargets UnrealEditor-${Module})
+		endif()
+	endforeach()
+
+	foreach(Module IN LISTS Modules)
+		get_property(Kind GLOBAL PROPERTY UE_MODULE_${Module}_KIND)
 		get_property(PublicDeps GLOBAL PROPERTY UE_MODULE_${Module}_PUBLIC)
 		get_property(PrivateDeps GLOBAL PROPERTY UE_MODULE_${Module}_PRIVATE)
 		get_property(ModuleDir GLOBAL PROPERTY UE_MODULE_${Module}_DIR)
 		foreach(Dep IN LISTS PublicDeps)
-			if(NOT TARGET UnrealEditor-${Dep})
-				message(FATAL_ERROR "${Module}.Build.cs names unknown module \"${Dep}\"")
-			endif()
+			ue_check_dependency(${Module} ${Kind} ${Dep})
 			target_link_libraries(UnrealEditor-${Module} PUBLIC UnrealEditor-${Dep})
 		endforeach()
 		foreach(Dep IN LISTS PrivateDeps)
-			if(NOT TARGET UnrealEditor-${Dep})
-				message(FATAL_ERROR "${Module}.Build.cs names unknown module \"${Dep}\"")
-			endif()
+			ue_check_dependency(${Module} ${Kind} ${Dep})
 			target_link_libraries(UnrealEditor-${Module} PRIVATE UnrealEditor-${Dep})
 		endforeach()
+		if(Kind STREQUAL "ENGINE")
+			target_include_directories(UnrealEditor-${Module} PRIVATE ${TestingIncludeDirs})
+		elseif(Kind STREQUAL "PLUGINTEST")
+			get_property(TestedModule GLOBAL PROPERTY UE_MODULE_${Module}_TESTED)
+			get_property(TestedDir GLOBAL PROPERTY UE_MODULE_${TestedModule}_DIR)
+			get_property(TestedKind GLOBAL PROPERTY UE_MODULE_${TestedModule}_KIND)
+			if(NOT TestedKind STREQUAL "PLUGIN")
+				message(FATAL_ERROR "Test module ${Module} is named after no plug-in module")
+			endif()
+			target_include_directories(UnrealEditor-${Module} PRIVATE "${TestedDir}/Private")
+			# Tests/Support: scoped environment variables, programs on PATH, fixture programs, the fake content server.
+			target_link_libraries(UnrealEditor-${Module} PRIVATE UnrealEditor-${TestedModule} UeTestSupport)
+		endif()
 
 		file(GLOB_RECURSE TestSources CONFIGURE_DEPENDS "${ModuleDir}/Tests/*.cpp")
 		if(TestSources)
 			add_executable(${Module}Tests ${TestSources})
 			target_include_directories(${Module}Tests PRIVATE "${ModuleDir}/Private" "${ModuleDir}/Tests")
-			target_link_libraries(${Module}Tests PRIVATE UnrealEditor-${Module} UeTestSupport GTest::gtest_main GTest::gmock)
+			target_link_libraries(${Module}Tests PRIVATE UnrealEditor-${Module} ${TestingTargets} UeTestSupport GTest::gtest_main GTest::gmock)
 			file(GLOB_RECURSE TestHeaders CONFIGURE_DEPENDS "${ModuleDir}/Tests/*.h")
 			ue_add_reflection(${Module}Tests ${Module}Tests ${TestHeaders})
 			add_test(NAME ${Module}Tests COMMAND ${Module}Tests)
 		endif()
 	endforeach()
+endfunction()
+
+# A plug-in module builds against the real engine: it names engine and plug-in modules only. Testing modules serve
+# tests and the stand-in itself; a test module is loaded by the host, and linked only by another test module that
+# shares its helpers (the editor module's tests use the runtime module's test server).
+function(ue_check_dependency Module Kind Dep)
+	if(NOT TARGET UnrealEditor-${Dep})
+		message(FATAL_ERROR "${Module}.Build.cs names unknown module \"${Dep}\"")
+	endif()
+	get_property(DepKind GLOBAL PROPERTY UE_MODULE_${Dep}_KIND)
+	if(DepKind STREQUAL "PLUGINTEST" AND NOT Kind STREQUAL "PLUGINTEST")
+		message(FATAL_ERROR "${Module}.Build.cs names the test module \"${Dep}\"; only another test module may use its helpers")
+	endif()
+	if(Kind STREQUAL "PLUGIN" AND DepKind STREQUAL "TESTING")
+		message(FATAL_ERROR "${Module}.Build.cs names the testing module \"${Dep}\"; plug-in modules see engine API only")
+	endif()
+	if(Kind STREQUAL "ENGINE" AND NOT DepKind STREQUAL "ENGINE")
+		message(FATAL_ERROR "${Module}.Build.cs names \"${Dep}\", which is no engine module")
+	endif()
 endfunction()

@@ -5,11 +5,13 @@
 // A missing source fails the run (exit code 3, nothing written). "UnrealPak.scenario" beside it may say:
 //   args FILE      writes its arguments into FILE, one per line
 //   stderr TEXT    writes TEXT to standard error
+//   sleep MS       waits MS milliseconds (so that the caller reads what came before on its own)
 //   nopak          writes no archive
 //   waitfor FILE   waits until FILE exists before it writes (at most a minute; then it ends with 97)
 //   exit CODE      ends with CODE after writing (the default is 0)
 #include "../Common/FixtureScenario.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -106,6 +109,10 @@ int main(int argc, char** argv)
 		else if (Step == "stderr")
 		{
 			std::cerr << Rest << std::endl;
+		}
+		else if (Step == "sleep")
+		{
+			std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(Rest.c_str())));
 		}
 		else if (Step == "waitfor" && !FixtureScenario::WaitFor(Rest))
 		{

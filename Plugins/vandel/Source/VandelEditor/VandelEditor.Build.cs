@@ -1,4 +1,3 @@
-using System.IO;
 using UnrealBuildTool;
 
 public class VandelEditor : ModuleRules
@@ -20,8 +19,5 @@ public class VandelEditor : ModuleRules
 
 		// The packaging panel: the content browser, asset editors and the level editor's viewport.
 		PrivateDependencyModuleNames.AddRange(new string[] { "ContentBrowser", "LevelEditor" });
-
-		// The editor's automation tests run against the runtime module's test server and test project.
-		PrivateIncludePaths.Add(Path.Combine(ModuleDirectory, "../Vandel/Private/Tests"));
 	}
 }

@@ -8,6 +8,11 @@ FEditorModeID UAnimGraphNode_Base::GetEditorMode() const
 	return FEditorModeID(TEXT("AnimGraph.AnimNode"));
 }
 
+void UAnimGraphNode_Base::ReconstructNode()
+{
+	++NumReconstructions;
+}
+
 UAnimBlueprint* UAnimGraphNode_Base::GetAnimBlueprint() const
 {
 	for (UObject* Outer = GetOuter(); Outer; Outer = Outer->GetOuter())

@@ -31,7 +31,16 @@ public:
 	/** Adds the node's own rows to the details panel that shows it. */
 	virtual void CustomizeDetails(IDetailLayoutBuilder& DetailBuilder) {}
 
+	/** Rebuilds the node's pins from its current settings. */
+	virtual void ReconstructNode() override;
+
 	/** The animation Blueprint the node's graph belongs to; null for a node outside one. */
 	UAnimBlueprint* GetAnimBlueprint() const;
 #endif
+
+private:
+	// The stand-in has no pins; it counts the rebuilds that the engine would make, for FAnimGraphNodeTesting.
+	int32 NumReconstructions = 0;
+
+	friend class FAnimGraphNodeTesting;
 };

@@ -7,6 +7,7 @@
 #include "UObject/SavePackage.h"
 
 #include <gtest/gtest.h>
+#include "Testing/PackageSaveTesting.h"
 
 TEST(FileHelpers, SavePackagesWritesEachAndReportsFailures)
 {

@@ -61,6 +61,31 @@ bool LoadProjectModules(const FString& ProjectFile)
 	{
 		bSuccess &= IPluginManager::Get().LoadModulesForEnabledPlugins(static_cast<ELoadingPhase::Type>(Phase));
 	}
+	return LoadPluginTestModules() && bSuccess;
+}
+
+bool LoadPluginTestModules()
+{
+	FModuleManager& ModuleManager = FModuleManager::Get();
+	bool bSuccess = true;
+	for (const TSharedRef<IPlugin>& Plugin : IPluginManager::Get().GetEnabledPlugins())
+	{
+		for (const FModuleDescriptor& Module : Plugin->GetDescriptor().Modules)
+		{
+			const FString TestModule = Module.Name.ToString() + TEXT("Tests");
+			if (!ModuleManager.IsModuleLoaded(Module.Name) || !ModuleManager.ModuleExists(*TestModule))
+			{
+				continue;
+			}
+			EModuleLoadResult Result = EModuleLoadResult::Success;
+			ModuleManager.LoadModuleWithFailureReason(*TestModule, Result);
+			if (Result != EModuleLoadResult::Success)
+			{
+				PrintErrorLine(FString::Printf(TEXT("Test module %s could not be loaded (%s)"), *TestModule, LexToString(Result)));
+				bSuccess = false;
+			}
+		}
+	}
 	return bSuccess;
 }
 

@@ -87,6 +87,14 @@ TEST(EditorHostTest, LoadsEveryModuleOfTheRepositoryPluginsOnceWithRuntimeModule
 	const auto IndexOf = [&Lines](const std::string& Module) { return std::find(Lines.begin(), Lines.end(), Module) - Lines.begin(); };
 	EXPECT_LT(IndexOf("BounzelPhysics"), IndexOf("BounzelPhysicsEd"));
 	EXPECT_LT(IndexOf("Vandel"), IndexOf("VandelEditor"));
+	// Each plug-in module's test module (Tests/PluginTests) loads once, after every plug-in module.
+	const auto LastPluginModule = std::max_element(PluginModules.begin(), PluginModules.end(),
+		[&IndexOf](const std::string& A, const std::string& B) { return IndexOf(A) < IndexOf(B); });
+	for (const std::string& Module : PluginModules)
+	{
+		EXPECT_EQ(std::count(Lines.begin(), Lines.end(), Module + "Tests"), 1) << Module;
+		EXPECT_LT(IndexOf(*LastPluginModule), IndexOf(Module + "Tests")) << Module;
+	}
 }
 
 TEST(EditorHostTest, OpensTheRepositoryProjectWhenNoneIsNamed)

@@ -440,10 +440,13 @@ namespace HeaderTool
 				for (FFunctionDecl Function : Type.Functions)
 				{
 					const std::string FunctionFlagText = FunctionFlags(Function);
-					const bool bHasThunk = !Function.Specifiers.Has("BlueprintImplementableEvent") && !Function.Specifiers.Has("CustomThunk");
+					const bool bCustomThunk = Function.Specifiers.Has("CustomThunk");
+					const bool bHasThunk = !Function.Specifiers.Has("BlueprintImplementableEvent") && !bCustomThunk;
+					// A custom thunk is the class's own exec function, declared with DECLARE_FUNCTION.
 					Out << "\t\tUECodeGen_Private::AddFunction(Class, {" << Literal(Function.Name) << ", " << FunctionFlagText << ", sizeof("
 						<< ParmsName(Type, Function) << "), " << (bHasThunk ? "&Thunk_" + Function.Name : std::string("nullptr"))
-						<< ", &BuildFunction_" << Function.Name << ", " << MetaList(Function.Specifiers.Meta) << "});\n";
+						<< ", &BuildFunction_" << Function.Name << ", " << MetaList(Function.Specifiers.Meta)
+						<< (bCustomThunk ? ", &" + Type.Name + "::exec" + Function.Name : std::string()) << "});\n";
 				}
 				Out << "\t}\n};\n";
 				Out << "UClass* " << Type.Name << "::StaticClass()\n{\n";

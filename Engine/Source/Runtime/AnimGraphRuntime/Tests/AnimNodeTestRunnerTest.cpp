@@ -27,12 +27,12 @@ TEST_F(AnimNodeTestRunnerTest, DrivesANodeFrameByFrameAndTheComponentFollows)
 	FAnimNodeTestRunner Runner(World);
 	Runner.AddNode(Component, Node);
 	Runner.Initialize();
-	const uint64 FramesBefore = GFrameCounter.load();
+	const uint64 FramesBefore = GFrameCounter;
 	const double TimeBefore = World->GetTimeSeconds();
 
 	Runner.RunFrames(4, 0.25f);
 
-	EXPECT_EQ(GFrameCounter.load(), FramesBefore + 4);
+	EXPECT_EQ(GFrameCounter, FramesBefore + 4);
 	EXPECT_DOUBLE_EQ(World->GetTimeSeconds(), TimeBefore + 1.0);
 	EXPECT_FLOAT_EQ(Node.UpdatedTime, 1.f);
 	EXPECT_EQ(Node.NumEvaluations, 4);

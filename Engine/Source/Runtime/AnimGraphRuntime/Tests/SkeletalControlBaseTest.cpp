@@ -60,7 +60,7 @@ TEST_F(SkeletalControlBaseTest, OutputThatIsNotSortedAndUniqueRaisesAnEnsure)
 	FAnimNodeTestRunner Runner(World);
 	Runner.AddNode(SpawnMeshActor(MakeChainMesh()), Node);
 	Runner.Initialize();
-	const int32 EnsuresBefore = FDebug::GetEnsureCount();
+	const SIZE_T EnsuresBefore = FDebug::GetNumEnsureFailures();
 	Runner.Tick(0.1f);
-	EXPECT_EQ(FDebug::GetEnsureCount(), EnsuresBefore + 1);
+	EXPECT_EQ(FDebug::GetNumEnsureFailures(), EnsuresBefore + 1);
 }

@@ -7,8 +7,10 @@
 class FOutputDeviceRedirector;
 class ITransaction;
 
-// Frames the engine loop has completed; read from animation worker threads, so it is atomic.
-extern CORE_API std::atomic<uint64> GFrameCounter;
+// Frames the engine loop has completed. A plain value, as in the engine: only the game thread moves it, at the start
+// of a frame, before that frame's animation work is handed to worker threads (which read it) and after the last
+// frame's work has been waited for.
+extern CORE_API uint64 GFrameCounter;
 extern CORE_API bool GIsEditor;
 extern CORE_API bool GIsAutomationTesting;
 extern CORE_API FOutputDeviceRedirector* GLog;

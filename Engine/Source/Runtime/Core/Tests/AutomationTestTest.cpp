@@ -128,6 +128,19 @@ TEST(AutomationTest, OffersOnlyTestsOfTheEditorContextAndTheRequestedSuites)
 	FAutomationTestFramework::Get().SetRequestedTestFilter(EAutomationTestFlags::FilterMask);
 }
 
+namespace
+{
+	template <typename ActualType, typename ExpectedType>
+	concept CTestEqualBuilds = requires(FAutomationTestBase& Test, const ActualType& Actual, const ExpectedType& Expected)
+	{
+		Test.TestEqual(TEXT("x"), Actual, Expected);
+	};
+}
+
+// The engine's overload set: a call that mixes these types does not build, as it would not against the engine.
+static_assert(CTestEqualBuilds<int32, int32> && CTestEqualBuilds<SIZE_T, SIZE_T> && CTestEqualBuilds<FString, const TCHAR*> && CTestEqualBuilds<FName, FName>);
+static_assert(!CTestEqualBuilds<int64, int32> && !CTestEqualBuilds<SIZE_T, int32> && !CTestEqualBuilds<float, double> && !CTestEqualBuilds<FString, FText>);
+
 TEST(AutomationTest, ComparisonsPassOrRecordOneError)
 {
 	int32 Value = 0;
@@ -143,24 +156,25 @@ TEST(AutomationTest, ComparisonsPassOrRecordOneError)
 		{"false", [](FAutomationTestBase& T) { return T.TestFalse(TEXT("flag"), false); }, nullptr},
 		{"equal ints", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("count"), 3, 3); }, nullptr},
 		{"different ints", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("count"), 2, 3); }, "Expected 'count' to be 3, but it was 2."},
-		{"int64 against int32", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("size"), int64(5), 5); }, nullptr},
-		{"negative against unsigned", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("n"), -1, 4294967295u); },
+		{"int64 values", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("size"), int64(5), int64(5)); }, nullptr},
+		{"int64 values apart", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("n"), int64(-1), int64(4294967295)); },
 			"Expected 'n' to be 4294967295, but it was -1."},
+		{"sizes", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("size"), SIZE_T(7), SIZE_T(7)); }, nullptr},
 		{"strings with case", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("name"), FString(TEXT("Abc")), TEXT("abc")); },
 			"Expected 'name' to be \"abc\", but it was \"Abc\"."},
 		{"strings without case", [](FAutomationTestBase& T) { return T.TestEqualInsensitive(TEXT("name"), TEXT("Abc"), TEXT("abc")); }, nullptr},
 		{"names ignore case", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("name"), FName(TEXT("Bone")), FName(TEXT("BONE"))); }, nullptr},
-		{"floats within the default tolerance", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("x"), 1.0f, 1.00001); }, nullptr},
-		{"doubles apart", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("x"), 1.0, 1.5); }, "Expected 'x' to be 1.5, but it was 1.0."},
+		{"floats within the default tolerance", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("x"), 1.0f, 1.00001f); }, nullptr},
+		{"doubles apart", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("x"), 1.0, 1.5); }, "Expected 'x' to be 1.5, but it was 1.0 within tolerance 0.0001."},
 		{"doubles within a tolerance", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("x"), 1.0, 1.05, 0.1); }, nullptr},
-		{"doubles outside a tolerance", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("x"), 1.0, 1.5, 0.1f); },
+		{"doubles outside a tolerance", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("x"), 1.0, 1.5, 0.1); },
 			"Expected 'x' to be 1.5, but it was 1.0 within tolerance 0.1"},
-		{"values with Equals", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("p"), FPoint{1.0}, FPoint{1.2}, 0.5); }, nullptr},
+		{"values with Equals", [](FAutomationTestBase& T) { return T.TestNearlyEqual(TEXT("p"), FPoint{1.0}, FPoint{1.2}, 0.5); }, nullptr},
 		{"values with Equals apart", [](FAutomationTestBase& T) { return T.TestNearlyEqual(TEXT("p"), FPoint{1.0}, FPoint{2.0}, 0.5); },
 			"Expected 'p' to be X=2.000, but it was X=1.000 within tolerance 0.5."},
 		{"vectors within the default tolerance", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("v"), FVector(1, 2, 3), FVector(1, 2, 3.00001)); }, nullptr},
 		{"vectors apart", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("v"), FVector(1, 2, 3.5), FVector(1, 2, 3)); },
-			"Expected 'v' to be X=1.000 Y=2.000 Z=3.000, but it was X=1.000 Y=2.000 Z=3.500."},
+			"Expected 'v' to be X=1.000 Y=2.000 Z=3.000, but it was X=1.000 Y=2.000 Z=3.500 within tolerance 0.0001."},
 		{"rotators within a tolerance", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("r"), FRotator(10, 20, 30), FRotator(10.05, 20, 30), 0.1f); }, nullptr},
 		{"not equal", [](FAutomationTestBase& T) { return T.TestNotEqual(TEXT("id"), 1, 2); }, nullptr},
 		{"not equal but equal", [](FAutomationTestBase& T) { return T.TestNotEqual(TEXT("id"), FString(TEXT("a")), TEXT("a")); },

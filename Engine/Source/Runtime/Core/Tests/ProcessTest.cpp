@@ -205,6 +205,12 @@ TEST(FPlatformProcess, ReadPipeKeepsACharacterSplitBetweenReadsWhole)
 	ASSERT_TRUE(FPlatformProcess::WritePipe(WritePipe, Bytes, 5));
 	EXPECT_TRUE(FPlatformProcess::ReadPipeToArray(ReadPipe, Raw));
 	EXPECT_EQ(Raw, TArray<uint8>(Bytes, 5));
+	// Each read replaces what the array held, as the engine's does.
+	ASSERT_TRUE(FPlatformProcess::WritePipe(WritePipe, Bytes + 4, 1));
+	EXPECT_TRUE(FPlatformProcess::ReadPipeToArray(ReadPipe, Raw));
+	EXPECT_EQ(Raw, TArray<uint8>(Bytes + 4, 1));
+	EXPECT_FALSE(FPlatformProcess::ReadPipeToArray(ReadPipe, Raw));
+	EXPECT_TRUE(Raw.IsEmpty());
 	FPlatformProcess::ClosePipe(ReadPipe, WritePipe);
 }
 

@@ -2,6 +2,7 @@
 #include "ObjectTestHelpers.h"
 
 #include "UObject/SavePackage.h"
+#include "Testing/PackageSaveTesting.h"
 
 const FGuid UTestVersionedObject::VersionKey(0x11111111, 0x22222222, 0x33333333, 0x44444444);
 

@@ -162,6 +162,15 @@ TEST(Reflection, ValuesAreReadAndWrittenByName)
 	First->SetPropertyValue_InContainer(Object, false);
 	EXPECT_EQ(Object->bFirstBit, 0);
 	EXPECT_EQ(Object->bSecondBit, 1);
+	FBoolProperty* Native = FindFProperty<FBoolProperty>(Object->GetClass(), TEXT("bFlag"));
+	Native->SetPropertyValue_InContainer(Object, true);
+	EXPECT_EQ(*reinterpret_cast<const uint8*>(&Object->bFlag), 1);
+
+	// A native bool set through reflection compares equal to true, not merely non-zero.
+	FBoolProperty* Flag = FindFProperty<FBoolProperty>(Object->GetClass(), TEXT("bFlag"));
+	Flag->SetPropertyValue_InContainer(Object, true);
+	EXPECT_EQ(*reinterpret_cast<const uint8*>(&Object->bFlag), 1);
+	EXPECT_TRUE(Object->bFlag == true);
 
 	FStrProperty* String = FindFProperty<FStrProperty>(Object->GetClass(), TEXT("StringValue"));
 	String->SetPropertyValue_InContainer(Object, TEXT("changed"));

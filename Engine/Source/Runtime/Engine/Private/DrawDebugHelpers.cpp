@@ -22,7 +22,7 @@ namespace
 	{
 		if (InWorld)
 		{
-			const_cast<UWorld*>(InWorld)->AddStandInDebugDraw(Record);
+			FRecordedDrawing::Add(*const_cast<UWorld*>(InWorld), Record);
 		}
 	}
 }
@@ -31,7 +31,7 @@ void FlushPersistentDebugLines(const UWorld* InWorld)
 {
 	if (InWorld)
 	{
-		const_cast<UWorld*>(InWorld)->FlushStandInDebugDraws(true);
+		FRecordedDrawing::Flush(*const_cast<UWorld*>(InWorld), true);
 	}
 }
 

@@ -1,4 +1,5 @@
 #include "SceneManagement.h"
+#include "Testing/RecordedPrimitive.h"
 
 namespace
 {
@@ -26,7 +27,7 @@ namespace
 	{
 		if (PDI)
 		{
-			PDI->RecordPrimitive(Record);
+			FRecordedDrawing::Add(*PDI, Record);
 		}
 	}
 
@@ -55,30 +56,42 @@ namespace
 	}
 }
 
+FPrimitiveDrawInterface::FPrimitiveDrawInterface(const FSceneView* InView)
+	: View(InView)
+{
+}
+
+FPrimitiveDrawInterface::~FPrimitiveDrawInterface() = default;
+
 void FPrimitiveDrawInterface::SetHitProxy(HHitProxy* HitProxy)
 {
 	CurrentHitProxy = HitProxy;
 }
 
-void FPrimitiveDrawInterface::RecordPrimitive(FRecordedPrimitive Primitive)
+void FRecordedDrawing::Add(FPrimitiveDrawInterface& PDI, FRecordedPrimitive Primitive)
 {
-	Primitive.HitProxy = CurrentHitProxy.GetReference();
-	if (CurrentHitProxy.IsValid())
+	Primitive.HitProxy = PDI.CurrentHitProxy.GetReference();
+	if (PDI.CurrentHitProxy.IsValid())
 	{
-		RecordedHitProxies.Add(CurrentHitProxy);
+		PDI.RecordedHitProxies.Add(PDI.CurrentHitProxy);
 	}
-	Recorded.Add(MoveTemp(Primitive));
+	PDI.Recorded.Add(MoveTemp(Primitive));
 }
 
-TArray<FRecordedPrimitive> FPrimitiveDrawInterface::GetRecordedPrimitives(ERecordedPrimitiveKind Kind) const
+const TArray<FRecordedPrimitive>& FRecordedDrawing::Get(const FPrimitiveDrawInterface& PDI)
 {
-	return Recorded.FilterByPredicate([Kind](const FRecordedPrimitive& Primitive) { return Primitive.Kind == Kind; });
+	return PDI.Recorded;
 }
 
-void FPrimitiveDrawInterface::ClearRecordedPrimitives()
+TArray<FRecordedPrimitive> FRecordedDrawing::Get(const FPrimitiveDrawInterface& PDI, ERecordedPrimitiveKind Kind)
 {
-	Recorded.Reset();
-	RecordedHitProxies.Reset();
+	return PDI.Recorded.FilterByPredicate([Kind](const FRecordedPrimitive& Primitive) { return Primitive.Kind == Kind; });
+}
+
+void FRecordedDrawing::Clear(FPrimitiveDrawInterface& PDI)
+{
+	PDI.Recorded.Reset();
+	PDI.RecordedHitProxies.Reset();
 }
 
 void FPrimitiveDrawInterface::DrawLine(const FVector& Start, const FVector& End, const FLinearColor& Color, uint8 DepthPriorityGroup, float Thickness,
@@ -87,7 +100,7 @@ void FPrimitiveDrawInterface::DrawLine(const FVector& Start, const FVector& End,
 	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::Line, Color, DepthPriorityGroup, Thickness, DepthBias, bScreenSpace);
 	Record.Start = Start;
 	Record.End = End;
-	RecordPrimitive(Record);
+	FRecordedDrawing::Add(*this, Record);
 }
 
 void FPrimitiveDrawInterface::DrawPoint(const FVector& Position, const FLinearColor& Color, float PointSize, uint8 DepthPriorityGroup)
@@ -95,7 +108,7 @@ void FPrimitiveDrawInterface::DrawPoint(const FVector& Position, const FLinearCo
 	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::Point, Color, DepthPriorityGroup);
 	Record.Start = Position;
 	Record.Size = PointSize;
-	RecordPrimitive(Record);
+	FRecordedDrawing::Add(*this, Record);
 }
 
 void DrawWireSphere(FPrimitiveDrawInterface* PDI, const FVector& Base, const FLinearColor& Color, double Radius, int32 NumSides, uint8 DepthPriority,

@@ -7,8 +7,8 @@ class UWorld;
 
 #define ENABLE_DRAW_DEBUG 1
 
-// Debug drawing into a world. Nothing is rasterised: each call is recorded in the world (see
-// UWorld::GetStandInDebugDraws) for its lifetime: one frame, LifeTime seconds, or until flushed when persistent.
+// Debug drawing into a world. Nothing is rasterised: each call is recorded in the world (tests read the record
+// through the testing module) for its lifetime: one frame, LifeTime seconds, or until flushed when persistent.
 // A null world draws nothing.
 
 ENGINE_API void FlushPersistentDebugLines(const UWorld* InWorld);

@@ -3,10 +3,10 @@
 #include "CoreMinimal.h"
 #include "Engine/EngineTypes.h"
 #include "HitProxies.h"
-#include "Testing/RecordedPrimitive.h"
 
 class FMaterialRenderProxy;
 class FSceneView;
+struct FRecordedPrimitive;
 
 /**
  * What editor and debug drawing draws through. Nothing is rasterised here: every line and point, and every shape the
@@ -18,11 +18,8 @@ class ENGINE_API FPrimitiveDrawInterface
 public:
 	const FSceneView* View;
 
-	explicit FPrimitiveDrawInterface(const FSceneView* InView = nullptr)
-		: View(InView)
-	{
-	}
-	virtual ~FPrimitiveDrawInterface() = default;
+	explicit FPrimitiveDrawInterface(const FSceneView* InView = nullptr);
+	virtual ~FPrimitiveDrawInterface();
 	UE_NONCOPYABLE(FPrimitiveDrawInterface);
 
 	virtual bool IsHitTesting() { return false; }
@@ -37,14 +34,10 @@ public:
 	virtual void DrawPoint(const FVector& Position, const FLinearColor& Color, float PointSize, uint8 DepthPriorityGroup);
 	virtual void AddReserveLines(uint8 DepthPriorityGroup, int32 NumLines, bool bDepthBiased = false, bool bThickLines = false) {}
 
-	// Stand-in only: records a primitive with the current hit proxy (the free draw functions use this).
-	void RecordPrimitive(FRecordedPrimitive Primitive);
-	// Stand-in only: what was drawn, in drawing order.
-	const TArray<FRecordedPrimitive>& GetRecordedPrimitives() const { return Recorded; }
-	TArray<FRecordedPrimitive> GetRecordedPrimitives(ERecordedPrimitiveKind Kind) const;
-	void ClearRecordedPrimitives();
-
 private:
+	// What was drawn, in drawing order, with the hit proxies it was drawn with (kept alive while recorded); tests read
+	// it through the testing module.
+	friend struct FRecordedDrawing;
 	TRefCountPtr<HHitProxy> CurrentHitProxy;
 	TArray<TRefCountPtr<HHitProxy>> RecordedHitProxies;
 	TArray<FRecordedPrimitive> Recorded;

@@ -1,5 +1,6 @@
 // Anim notify base classes: names, containing assets and the base handlers.
 #include "AnimNotifyTestTypes.h"
+#include "Testing/StandInAnimNotifyCalls.h"
 #include "Animation/AnimSequence.h"
 #include "Components/SkeletalMeshComponent.h"
 #include "UObject/UObjectGlobals.h"
@@ -18,15 +19,15 @@ TEST(AnimNotifyTest, NamesContainingAssetsAndBaseHandlers)
 
 	USkeletalMeshComponent* Mesh = NewObject<USkeletalMeshComponent>();
 	Ping->Notify(nullptr, Sequence, FAnimNotifyEventReference());
-	EXPECT_EQ(Ping->StandInNumBaseNotifyCalls, 0);
+	EXPECT_EQ(FStandInAnimNotifyCalls::GetNumBaseNotifyCalls(*Ping), 0);
 	Ping->Notify(Mesh, Sequence, FAnimNotifyEventReference(Sequence));
-	EXPECT_EQ(Ping->StandInNumBaseNotifyCalls, 1);
+	EXPECT_EQ(FStandInAnimNotifyCalls::GetNumBaseNotifyCalls(*Ping), 1);
 
 	Span->NotifyBegin(Mesh, Sequence, 1.f, FAnimNotifyEventReference());
 	Span->NotifyTick(Mesh, Sequence, 0.1f, FAnimNotifyEventReference());
 	Span->NotifyTick(Mesh, Sequence, 0.1f, FAnimNotifyEventReference());
 	Span->NotifyEnd(Mesh, Sequence, FAnimNotifyEventReference());
-	EXPECT_EQ(Span->StandInNumBaseBeginCalls, 1);
-	EXPECT_EQ(Span->StandInNumBaseTickCalls, 2);
-	EXPECT_EQ(Span->StandInNumBaseEndCalls, 1);
+	EXPECT_EQ(FStandInAnimNotifyCalls::GetNumBaseBeginCalls(*Span), 1);
+	EXPECT_EQ(FStandInAnimNotifyCalls::GetNumBaseTickCalls(*Span), 2);
+	EXPECT_EQ(FStandInAnimNotifyCalls::GetNumBaseEndCalls(*Span), 1);
 }

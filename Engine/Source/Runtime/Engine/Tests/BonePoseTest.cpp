@@ -40,13 +40,13 @@ TEST(ReferenceSkeletonTest, FindsBonesWithoutCaseAndRefusesBadBones)
 	EXPECT_TRUE(Skeleton.BoneIsChildOf(2, 0));
 	EXPECT_FALSE(Skeleton.BoneIsChildOf(3, 1));
 
-	const int32 EnsuresBefore = FDebug::GetEnsureCount();
+	const SIZE_T EnsuresBefore = FDebug::GetNumEnsureFailures();
 	FReferenceSkeletonModifier Modifier(Skeleton, nullptr);
 	Modifier.Add(FMeshBoneInfo(TEXT("Spine"), TEXT("Spine"), 0), FTransform::Identity);
 	Modifier.Add(FMeshBoneInfo(TEXT("orphan"), TEXT("orphan"), 9), FTransform::Identity);
 	Modifier.Add(FMeshBoneInfo(TEXT("second_root"), TEXT("second_root"), INDEX_NONE), FTransform::Identity);
 	EXPECT_EQ(Skeleton.GetNum(), 4);
-	EXPECT_EQ(FDebug::GetEnsureCount(), EnsuresBefore + 3);
+	EXPECT_EQ(FDebug::GetNumEnsureFailures(), EnsuresBefore + 3);
 }
 
 TEST(BoneContainerTest, CompactIndicesFollowTheRequiredBonesAndKeepParents)

@@ -6,6 +6,7 @@
 #include "UObject/UObjectGlobals.h"
 
 #include <gtest/gtest.h>
+#include "Testing/RecordedPrimitive.h"
 
 namespace
 {
@@ -38,7 +39,7 @@ TEST(PrimitiveDrawInterfaceTest, RecordsEachDrawingWithItsLookAndTheCurrentHitPr
 		DrawDirectionalArrow(&PDI, FRotationTranslationMatrix(FRotator(0.0, 90.0, 0.0), FVector(0.0, 0.0, 1.0)), FLinearColor::Blue, 50.f, 20.f,
 			SDPG_World, 0.5f);
 
-		const TArray<FRecordedPrimitive>& Drawn = PDI.GetRecordedPrimitives();
+		const TArray<FRecordedPrimitive>& Drawn = FRecordedDrawing::Get(PDI);
 		ASSERT_EQ(Drawn.Num(), 3);
 		EXPECT_EQ(Drawn[0].Kind, ERecordedPrimitiveKind::WireSphere);
 		EXPECT_EQ(Drawn[0].Start, FVector(1.0, 2.0, 3.0));
@@ -56,7 +57,7 @@ TEST(PrimitiveDrawInterfaceTest, RecordsEachDrawingWithItsLookAndTheCurrentHitPr
 		EXPECT_EQ(Drawn[1].Size, 10.f);
 		EXPECT_TRUE(Drawn[2].End.Equals(FVector(0.0, 50.0, 1.0), 1e-9));
 		EXPECT_EQ(Drawn[2].Size, 20.f);
-		EXPECT_EQ(PDI.GetRecordedPrimitives(ERecordedPrimitiveKind::Point).Num(), 1);
+		EXPECT_EQ(FRecordedDrawing::Get(PDI, ERecordedPrimitiveKind::Point).Num(), 1);
 		// The recording keeps the proxy alive after the interface let go of it.
 		EXPECT_FALSE(bDeleted);
 	}
@@ -71,18 +72,18 @@ TEST(DebugDrawTest, WorldDrawingsLiveOneFrameTheirLifetimeOrUntilFlushed)
 	DrawDebugBox(World, FVector::ZeroVector, FVector(1.0), FColor::Cyan, true);
 	DrawDebugLine(nullptr, FVector::ZeroVector, FVector::OneVector, FColor::Red);
 
-	TArray<FRecordedPrimitive> Drawn = World->GetStandInDebugDraws();
+	TArray<FRecordedPrimitive> Drawn = FRecordedDrawing::Get(*World);
 	ASSERT_EQ(Drawn.Num(), 3);
 	EXPECT_EQ(Drawn[0].Color, FColor::Red);
 	EXPECT_EQ(Drawn[0].Thickness, 3.f);
 	EXPECT_EQ(Drawn[1].Kind, ERecordedPrimitiveKind::WireSphere);
 
 	World->Tick(LEVELTICK_All, 0.1f);
-	EXPECT_EQ(World->GetStandInDebugDraws().Num(), 2);
+	EXPECT_EQ(FRecordedDrawing::Get(*World).Num(), 2);
 	World->Tick(LEVELTICK_All, 0.2f);
-	ASSERT_EQ(World->GetStandInDebugDraws().Num(), 1);
+	ASSERT_EQ(FRecordedDrawing::Get(*World).Num(), 1);
 	FlushPersistentDebugLines(World);
-	EXPECT_TRUE(World->GetStandInDebugDraws().IsEmpty());
+	EXPECT_TRUE(FRecordedDrawing::Get(*World).IsEmpty());
 
 	// Anim proxies queue their drawings; flushing draws them into the world.
 	FAnimInstanceProxy Proxy;
@@ -91,7 +92,7 @@ TEST(DebugDrawTest, WorldDrawingsLiveOneFrameTheirLifetimeOrUntilFlushed)
 	ASSERT_EQ(Proxy.GetQueuedDrawDebugItems().Num(), 2);
 	Proxy.FlushQueuedDebugDrawItems(nullptr, World);
 	EXPECT_TRUE(Proxy.GetQueuedDrawDebugItems().IsEmpty());
-	Drawn = World->GetStandInDebugDraws();
+	Drawn = FRecordedDrawing::Get(*World);
 	ASSERT_EQ(Drawn.Num(), 2);
 	EXPECT_EQ(Drawn[0].Radius, 3.f);
 	EXPECT_EQ(Drawn[0].DepthPriority, SDPG_Foreground);

@@ -146,7 +146,7 @@ TEST_F(RenderTargetTest, DynamicMaterialsKeepTheirParametersAndFallBackToThePare
 	EXPECT_EQ(Child->K2_GetTextureParameterValue(TEXT("DecalInfo")), Texture);
 	EXPECT_EQ(Child->K2_GetVectorParameterValue(TEXT("Tint")).G, 0.5f);
 	EXPECT_EQ(Child->ScalarParameterValues.Num(), 1);
-	const TArray<FMaterialParameterInfo>& Log = Child->GetStandInSetParameterLog();
+	const TArray<FMaterialParameterInfo>& Log = FStandInRendering::GetSetParameterLog(*Child);
 	ASSERT_EQ(Log.Num(), 4);
 	EXPECT_EQ(Log[1].Name, FName(TEXT("DecalInfo")));
 	EXPECT_NE(Child->GetRenderProxy(), Parent->GetRenderProxy());

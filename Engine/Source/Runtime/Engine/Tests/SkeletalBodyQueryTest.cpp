@@ -1,5 +1,6 @@
 // Sweeps against the physics bodies of a skeletal mesh component: one body per bone of its physics asset.
 #include "Animation/SkeletalMeshActor.h"
+#include "Testing/StandInSkeletalMeshComponent.h"
 #include "Components/SkeletalMeshComponent.h"
 #include "Engine/SkeletalMesh.h"
 #include "Engine/World.h"
@@ -72,7 +73,7 @@ TEST_F(SkeletalBodyQueryTest, ASweepHitsTheBodyOfABoneWithItsName)
 TEST_F(SkeletalBodyQueryTest, BodiesFollowTheirBonesAndNeedAPhysicsAsset)
 {
 	Component->GetEditableBoneSpaceTransforms()[1] = FTransform(FVector(0.0, 30.0, 0.0));
-	Component->RefreshComponentSpaceFromBoneSpace();
+	FStandInSkeletalMeshComponent::RefreshComponentSpaceFromBoneSpace(*Component);
 	TArray<FHitResult> Hits;
 	EXPECT_FALSE(SweepDown(Hits, 110.0)) << "the arm has moved away";
 	World->SweepMultiByChannel(Hits, FVector(100.0, 30.0, 20.0), FVector(100.0, 30.0, -20.0), FQuat::Identity, ECC_WorldDynamic, FCollisionShape::MakeSphere(1.f));

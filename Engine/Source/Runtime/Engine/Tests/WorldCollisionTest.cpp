@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include "Testing/RecordedWorldQueries.h"
 
 namespace
 {
@@ -156,7 +157,7 @@ TEST_F(WorldCollisionTest, MultiSweepsListOverlapsUpToTheFirstBlockAndHonourChan
 
 	FCollisionQueryParams Params(SCENE_QUERY_STAT(TestSweep), false, nullptr);
 	Params.AddIgnoredComponent(Block);
-	World->SetStandInQueryRecording(true);
+	FRecordedWorldQueries::SetRecording(*World, true);
 	EXPECT_FALSE(SweepAlongX(Hits, 0.0, Params));
 	EXPECT_EQ(Hits.Num(), 2);
 
@@ -165,7 +166,7 @@ TEST_F(WorldCollisionTest, MultiSweepsListOverlapsUpToTheFirstBlockAndHonourChan
 	EXPECT_FALSE(World->SweepSingleByChannel(Single, FVector(-10.0, 0.0, 0.0), FVector(10.0, 0.0, 0.0), FQuat::Identity, ECC_WorldDynamic,
 		FCollisionShape::MakeSphere(1.f), FCollisionQueryParams::DefaultQueryParam, FCollisionResponseParams(ECR_Overlap)));
 
-	const TArray<FStandInCollisionQuery> Queries = World->GetStandInQueries();
+	const TArray<FStandInCollisionQuery> Queries = FRecordedWorldQueries::Get(*World);
 	ASSERT_EQ(Queries.Num(), 2);
 	EXPECT_EQ(Queries[0].TraceTag, FName(TEXT("TestSweep")));
 	EXPECT_TRUE(Queries[0].bMulti);

@@ -28,7 +28,7 @@ bool PumpGameThreadUntil(PredicateType&& Done, double TimeoutSeconds = 30.0)
 
 inline FString ToFString(const std::string& Utf8)
 {
-	return FString::FromUtf8(Utf8.data(), static_cast<int32>(Utf8.size()));
+	return FString(FUTF8ToTCHAR(Utf8.data(), static_cast<int32>(Utf8.size())));
 }
 
 inline std::string ToStd(const FString& Text)

@@ -1,5 +1,6 @@
 #include "DescriptorJson.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,7 +16,7 @@ namespace UE::Projects::Private
 
 		FString ToFString(const std::string& Utf8)
 		{
-			return FString::FromUtf8(Utf8.data(), static_cast<int32>(Utf8.size()));
+			return FString(FUTF8ToTCHAR(Utf8.data(), static_cast<int32>(Utf8.size())));
 		}
 
 		bool ReadModule(const nlohmann::json& Entry, FModuleDescriptor& OutModule, FText& OutFailReason)
@@ -52,7 +53,18 @@ namespace UE::Projects::Private
 			{
 				return FailDescriptor(OutFailReason, FString::Printf(TEXT("Module '%s' has an unknown 'LoadingPhase' \"%s\""), *Name, *Phase));
 			}
-			return true;
+			return ReadStringList(Entry, "PlatformAllowList", OutModule.PlatformAllowList, OutFailReason)
+				&& ReadStringList(Entry, "PlatformDenyList", OutModule.PlatformDenyList, OutFailReason);
+		}
+
+		bool ReadPluginReference(const nlohmann::json& Entry, FPluginReferenceDescriptor& OutPlugin, FText& OutFailReason)
+		{
+			if (!ReadString(Entry, "Name", OutPlugin.Name, OutFailReason) || !ReadBool(Entry, "Enabled", OutPlugin.bEnabled, OutFailReason)
+				|| !ReadBool(Entry, "Optional", OutPlugin.bOptional, OutFailReason))
+			{
+				return false;
+			}
+			return !OutPlugin.Name.IsEmpty() || FailDescriptor(OutFailReason, TEXT("A 'Plugins' entry has no 'Name'"));
 		}
 	}
 
@@ -150,5 +162,29 @@ namespace UE::Projects::Private
 	bool ReadModules(const nlohmann::json& Object, TArray<FModuleDescriptor>& OutModules, FText& OutFailReason)
 	{
 		return ReadList(Object, "Modules", OutModules, OutFailReason, ReadModule);
+	}
+
+	bool ReadPluginReferences(const nlohmann::json& Object, TArray<FPluginReferenceDescriptor>& OutPlugins, FText& OutFailReason)
+	{
+		return ReadList(Object, "Plugins", OutPlugins, OutFailReason, ReadPluginReference);
+	}
+
+	bool ReadStringList(const nlohmann::json& Object, const char* Field, TArray<FString>& OutList, FText& OutFailReason)
+	{
+		OutList.Reset();
+		const auto Found = Object.find(Field);
+		if (Found == Object.end())
+		{
+			return true;
+		}
+		if (!Found->is_array() || !std::all_of(Found->begin(), Found->end(), [](const nlohmann::json& Entry) { return Entry.is_string(); }))
+		{
+			return FailDescriptor(OutFailReason, FString::Printf(TEXT("Field '%s' is not a list of strings"), *FieldName(Field)));
+		}
+		for (const nlohmann::json& Entry : *Found)
+		{
+			OutList.Add(ToFString(Entry.get<std::string>()));
+		}
+		return true;
 	}
 }

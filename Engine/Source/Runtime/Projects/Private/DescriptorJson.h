@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "ModuleDescriptor.h"
+#include "PluginReferenceDescriptor.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +24,10 @@ namespace UE::Projects::Private
 	bool ReadFileVersion(const nlohmann::json& Object, int32& OutFileVersion, FText& OutFailReason);
 	// The "Modules" list, optional.
 	bool ReadModules(const nlohmann::json& Object, TArray<FModuleDescriptor>& OutModules, FText& OutFailReason);
+	// The "Plugins" list, optional: the plug-ins a project enables, or that a plug-in needs.
+	bool ReadPluginReferences(const nlohmann::json& Object, TArray<FPluginReferenceDescriptor>& OutPlugins, FText& OutFailReason);
+	// An optional list of strings.
+	bool ReadStringList(const nlohmann::json& Object, const char* Field, TArray<FString>& OutList, FText& OutFailReason);
 
 	// An optional list of objects, each read by ReadElement(const nlohmann::json&, ElementType&, FText&).
 	template <typename ElementType, typename ReadElementType>

@@ -68,6 +68,12 @@ const TCHAR* EHostType::ToString(const Type Value)
 	return Value < Max ? HostTypeNames[Value] : TEXT("Max");
 }
 
+bool FModuleDescriptor::IsCompiledInCurrentConfiguration() const
+{
+	const TCHAR* const Platform = TEXT("Win64");
+	return (PlatformAllowList.IsEmpty() || PlatformAllowList.Contains(Platform)) && !PlatformDenyList.Contains(Platform);
+}
+
 bool FModuleDescriptor::IsLoadedInCurrentConfiguration() const
 {
 	// The host is the editor: it loads what a game loads plus the editor and developer modules, and no programs'.
@@ -96,7 +102,7 @@ void FModuleDescriptor::LoadModulesForPhase(ELoadingPhase::Type LoadingPhase, co
 {
 	for (const FModuleDescriptor& Module : Modules)
 	{
-		if (Module.LoadingPhase != LoadingPhase || !Module.IsLoadedInCurrentConfiguration())
+		if (Module.LoadingPhase != LoadingPhase || !Module.IsCompiledInCurrentConfiguration() || !Module.IsLoadedInCurrentConfiguration())
 		{
 			continue;
 		}

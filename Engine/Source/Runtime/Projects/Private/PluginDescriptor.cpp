@@ -42,5 +42,6 @@ bool FPluginDescriptor::Read(const FString& Text, FText& OutFailReason)
 		&& ReadBool(Object, "CanContainContent", bCanContainContent, OutFailReason)
 		&& ReadBool(Object, "IsBetaVersion", bIsBetaVersion, OutFailReason)
 		&& ReadBool(Object, "Installed", bInstalled, OutFailReason)
-		&& ReadModules(Object, Modules, OutFailReason);
+		&& ReadModules(Object, Modules, OutFailReason)
+		&& ReadPluginReferences(Object, Plugins, OutFailReason);
 }

@@ -17,7 +17,7 @@ namespace UE::Projects::Private
 		FString FromPath(const std::filesystem::path& Path)
 		{
 			const std::string Text = Path.generic_string();
-			return FString::FromUtf8(Text.data(), static_cast<int32>(Text.size()));
+			return FString(FUTF8ToTCHAR(Text.data(), static_cast<int32>(Text.size())));
 		}
 
 		void FindIn(const std::filesystem::path& Dir, TArray<FString>& OutFileNames)

@@ -2,12 +2,19 @@
 #include "PluginFolders.h"
 #include "ProjectManager.h"
 
+#include <algorithm>
+#include <iterator>
+
 DEFINE_LOG_CATEGORY_STATIC(LogPluginManager, Log, All);
 
 using namespace UE::Projects::Private;
 
 namespace
 {
+	// The engine plug-ins of the stand-in engine. Their modules are engine modules here, always built and loaded on
+	// demand, so a plug-in that names one of them as a plug-in it needs finds it.
+	const TCHAR* const EnginePlugins[] = {TEXT("Niagara"), TEXT("HairStrands"), TEXT("ChaosClothAsset")};
+
 	class FPlugin final : public IPlugin
 	{
 	public:
@@ -31,6 +38,8 @@ namespace
 		virtual const FPluginDescriptor& GetDescriptor() const override { return Descriptor; }
 
 		bool bEnabled = false;
+		// A plug-in it needs is neither an engine plug-in nor an enabled one: none of its modules load.
+		FString MissingPlugin;
 
 	private:
 		FString Name;
@@ -70,6 +79,7 @@ namespace
 			return Result;
 		}
 		bool IsEnabledByProject(const FPlugin& Plugin) const;
+		FString FindMissingPlugin(const FPlugin& Plugin) const;
 
 		TArray<FString> ExtraSearchPaths;
 		TArray<TSharedRef<FPlugin>> Plugins;
@@ -103,6 +113,33 @@ namespace
 		{
 			Plugin->bEnabled = IsEnabledByProject(*Plugin);
 		}
+		for (const TSharedRef<FPlugin>& Plugin : Plugins)
+		{
+			Plugin->MissingPlugin = Plugin->bEnabled ? FindMissingPlugin(*Plugin) : FString();
+			if (!Plugin->MissingPlugin.IsEmpty())
+			{
+				UE_LOG(LogPluginManager, Error, TEXT("Plugin '%s' failed to load because plugin '%s' could not be found"), *Plugin->GetName(),
+					*Plugin->MissingPlugin);
+			}
+		}
+	}
+
+	FString FPluginManager::FindMissingPlugin(const FPlugin& Plugin) const
+	{
+		for (const FPluginReferenceDescriptor& Reference : Plugin.GetDescriptor().Plugins)
+		{
+			if (!Reference.bEnabled || Reference.bOptional)
+			{
+				continue;
+			}
+			const bool bEnginePlugin = std::any_of(std::begin(EnginePlugins), std::end(EnginePlugins), [&Reference](const TCHAR* Name) { return Reference.Name == Name; });
+			const TSharedRef<FPlugin>* Found = Plugins.FindByPredicate([&Reference](const TSharedRef<FPlugin>& Candidate) { return Candidate->GetName() == Reference.Name; });
+			if (!bEnginePlugin && !(Found && (*Found)->IsEnabled()))
+			{
+				return Reference.Name;
+			}
+		}
+		return FString();
 	}
 
 	void FPluginManager::ReadPlugin(const FString& FileName)
@@ -186,6 +223,11 @@ namespace
 		{
 			if (!Plugin->IsEnabled())
 			{
+				continue;
+			}
+			if (!Plugin->MissingPlugin.IsEmpty())
+			{
+				bSuccess = false;
 				continue;
 			}
 			TMap<FName, EModuleLoadResult> ModuleLoadErrors;

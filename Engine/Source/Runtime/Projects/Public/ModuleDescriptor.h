@@ -59,11 +59,20 @@ struct PROJECTS_API FModuleDescriptor
 	FName Name;
 	EHostType::Type Type = EHostType::Runtime;
 	ELoadingPhase::Type LoadingPhase = ELoadingPhase::Default;
+	// The platforms the module is built for (all when empty), and those it is never built for.
+	TArray<FString> PlatformAllowList;
+	TArray<FString> PlatformDenyList;
 
+	/**
+	 * Whether the module is built for this program's platform. The stand-in's editor is a Win64 editor: it emulates on
+	 * Linux the Windows platform the plug-ins ship on (see HAL/Platform.h), so Win64-only modules load here and
+	 * modules that leave Win64 out do not.
+	 */
+	bool IsCompiledInCurrentConfiguration() const;
 	// Whether the editor, which this program is, loads modules of this type.
 	bool IsLoadedInCurrentConfiguration() const;
 
-	// Loads the modules of Modules that belong to LoadingPhase and to this program, in their order; records each
+	// Loads the modules of Modules that belong to LoadingPhase, this program and its platform, in their order; records each
 	// failure under the module's name.
 	static void LoadModulesForPhase(ELoadingPhase::Type LoadingPhase, const TArray<FModuleDescriptor>& Modules,
 		TMap<FName, EModuleLoadResult>& ModuleLoadErrors);

@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "ModuleDescriptor.h"
+#include "PluginReferenceDescriptor.h"
 
 enum class EPluginEnabledByDefault : uint8
 {
@@ -25,6 +26,8 @@ struct PROJECTS_API FPluginDescriptor
 	FString DocsURL;
 	FString EngineVersion;
 	TArray<FModuleDescriptor> Modules;
+	// The plug-ins this one needs.
+	TArray<FPluginReferenceDescriptor> Plugins;
 	EPluginEnabledByDefault EnabledByDefault = EPluginEnabledByDefault::Unspecified;
 	bool bCanContainContent = false;
 	bool bIsBetaVersion = false;

@@ -146,6 +146,28 @@ TEST(PluginDescriptorTest, TheEditorLoadsAllButProgramAndCookedModules)
 	}
 }
 
+TEST(PluginDescriptorTest, ModulesOfOtherPlatformsAreNotBuiltForThisWin64Editor)
+{
+	FPluginDescriptor Plugin;
+	FText Reason;
+	ASSERT_TRUE(Plugin.Read(TEXT("{ \"FileVersion\": 3, \"Modules\": [")
+		TEXT("{ \"Name\": \"WindowsTool\", \"Type\": \"Editor\", \"PlatformAllowList\": [\"Win64\"] },")
+		TEXT("{ \"Name\": \"MacTool\", \"Type\": \"Editor\", \"PlatformAllowList\": [\"Mac\", \"Linux\"] },")
+		TEXT("{ \"Name\": \"NotOnWindows\", \"Type\": \"Runtime\", \"PlatformDenyList\": [\"Win64\"] },")
+		TEXT("{ \"Name\": \"Everywhere\", \"Type\": \"Runtime\" } ],")
+		TEXT("\"Plugins\": [ { \"Name\": \"Niagara\", \"Enabled\": true } ] }"), Reason)) << ToUtf8(Reason.ToString());
+	ASSERT_EQ(Plugin.Modules.Num(), 4);
+	EXPECT_TRUE(Plugin.Modules[0].IsCompiledInCurrentConfiguration());
+	EXPECT_FALSE(Plugin.Modules[1].IsCompiledInCurrentConfiguration());
+	EXPECT_FALSE(Plugin.Modules[2].IsCompiledInCurrentConfiguration());
+	EXPECT_TRUE(Plugin.Modules[3].IsCompiledInCurrentConfiguration());
+	ASSERT_EQ(Plugin.Plugins.Num(), 1);
+	EXPECT_EQ(ToUtf8(Plugin.Plugins[0].Name), "Niagara");
+
+	EXPECT_FALSE(Plugin.Read(TEXT("{ \"FileVersion\": 3, \"Modules\": [ { \"Name\": \"M\", \"Type\": \"Runtime\", \"PlatformAllowList\": \"Win64\" } ] }"), Reason));
+	EXPECT_THAT(ToUtf8(Reason.ToString()), ::testing::HasSubstr("'PlatformAllowList' is not a list of strings"));
+}
+
 TEST(ProjectDescriptorTest, ReadsThePluginsAProjectEnables)
 {
 	FProjectDescriptor Project;
@@ -223,6 +245,19 @@ TEST_F(PluginManagerTest, KeepsTheCurrentProjectWhenAnotherCannotBeRead)
 	EXPECT_FALSE(IProjectManager::Get().LoadProjectFile(ToFString(Dir.GetPath() / "Missing.uproject")));
 	ASSERT_NE(IProjectManager::Get().GetCurrentProject(), nullptr);
 	EXPECT_TRUE(Manager.FindPlugin(TEXT("Kept")).IsValid());
+}
+
+TEST_F(PluginManagerTest, APluginLoadsOnlyWhenThePluginsItNeedsAreThere)
+{
+	WritePlugin("UsesEngine", "UsesEngine", PluginText(R"(, "Plugins": [ { "Name": "Niagara", "Enabled": true }, { "Name": "HairStrands", "Enabled": true } ])"));
+	WritePlugin("UsesMissing", "UsesMissing", PluginText(R"(, "Plugins": [ { "Name": "NoSuchPlugin", "Enabled": true } ])"));
+	WritePlugin("UsesOptional", "UsesOptional", PluginText(R"(, "Plugins": [ { "Name": "NoSuchPlugin", "Enabled": true, "Optional": true } ])"));
+	ASSERT_TRUE(LoadProject(""));
+	EXPECT_FALSE(Manager.LoadModulesForEnabledPlugins(ELoadingPhase::Default)) << "UsesMissing cannot load";
+
+	WritePlugin("UsesMissing", "UsesMissing", PluginText(R"(, "Plugins": [ { "Name": "UsesEngine", "Enabled": true } ])"));
+	Manager.RefreshPluginsList();
+	EXPECT_TRUE(Manager.LoadModulesForEnabledPlugins(ELoadingPhase::Default)) << "another enabled plug-in is there";
 }
 
 TEST_F(PluginManagerTest, MountsTheContentOfEnabledPluginsOnceBeforeTheirModulesLoad)

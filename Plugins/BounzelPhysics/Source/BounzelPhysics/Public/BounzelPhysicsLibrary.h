@@ -237,6 +237,20 @@ public:
 	static FBounzelPhysicsReference SetExternalForceTransformProperty(EBounzelPhysicsAccessExternalForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics,
 		int32 ExternalForceIndex, FName PropertyName, FTransform Value);
 
+	/** Get ExternalForceParameter Wildcard */
+	UFUNCTION(BlueprintCallable, CustomThunk, Category = "Bounzel Physics",
+		meta = (BlueprintThreadSafe, ExpandEnumAsExecs = "ExecResult", CustomStructureParam = "Value"))
+	static void GetExternalForceWildcardProperty(EBounzelPhysicsAccessExternalForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics,
+		int32 ExternalForceIndex, FName PropertyName, int32& Value);
+	DECLARE_FUNCTION(execGetExternalForceWildcardProperty);
+
+	/** Set ExternalForceParameter Wildcard */
+	UFUNCTION(BlueprintCallable, CustomThunk, Category = "Bounzel Physics",
+		meta = (BlueprintThreadSafe, ExpandEnumAsExecs = "ExecResult", CustomStructureParam = "Value"))
+	static void SetExternalForceWildcardProperty(EBounzelPhysicsAccessExternalForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics,
+		int32 ExternalForceIndex, FName PropertyName, const int32& Value);
+	DECLARE_FUNCTION(execSetExternalForceWildcardProperty);
+
 	// The wildcard pair's work on a value pin given by its property and value address (PinProperty null for an
 	// unconnected pin): copies between the pin and the force's property of the same type.
 	static void GetExternalForceWildcardPropertyGeneric(EBounzelPhysicsAccessExternalForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics,

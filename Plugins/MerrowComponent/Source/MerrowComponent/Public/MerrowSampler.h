@@ -3,7 +3,7 @@
 #include "CoreMinimal.h"
 #include "Components/ActorComponent.h"
 #include "GameFramework/SaveGame.h"
-#include "MaterialTypes.h"
+#include "Materials/MaterialInterface.h"
 #include "UObject/SoftObjectPtr.h"
 #include "MerrowSampler.generated.h"
 

@@ -27,15 +27,18 @@ namespace
 }
 
 FString::FString(const ANSICHAR* Str)
-	: FString(Str ? FCStringAnsi::Strlen(Str) : 0, Str)
 {
+	if (Str && *Str)
+	{
+		*this = FString(FUTF8ToTCHAR(Str, FCStringAnsi::Strlen(Str)));
+	}
 }
 
 FString::FString(int32 Count, const ANSICHAR* Str)
 {
 	if (Str && Count > 0)
 	{
-		*this = FString::FromUtf8(Str, Count);
+		*this = FString(FUTF8ToTCHAR(Str, Count));
 	}
 }
 
@@ -489,11 +492,6 @@ FString FString::SanitizeFloat(double Value, int32 MinFractionalDigits)
 	}
 	Result.LeftInline(End);
 	return Result;
-}
-
-FString FString::FromUtf8(const ANSICHAR* Utf8, int32 Length)
-{
-	return FString(FUTF8ToTCHAR(Utf8, Length).Get());
 }
 
 uint32 HashStringIgnoreCase(const TCHAR* Text, int32 Length)

@@ -52,7 +52,7 @@ FString FGenericPlatformMisc::GetEnvironmentVariable(const TCHAR* VariableName)
 	const char* Value = FindVariable(TCHAR_TO_UTF8(VariableName));
 	if (Value && *Value)
 	{
-		return FString::FromUtf8(Value, static_cast<int32>(strlen(Value)));
+		return FString(FUTF8ToTCHAR(Value, static_cast<int32>(strlen(Value))));
 	}
 	for (const FWindowsFolderVariable& Folder : WindowsFolderVariables)
 	{

@@ -162,7 +162,7 @@ bool FGenericPlatformProcess::ReadPipeToArray(void* ReadPipe, TArray<uint8>& Out
 	std::string Bytes = MoveTemp(Pipe.IncompleteUtf8);
 	Pipe.IncompleteUtf8.clear();
 	ReadAvailable(Pipe.Fd, Bytes);
-	Output.Append(reinterpret_cast<const uint8*>(Bytes.data()), static_cast<int32>(Bytes.size()));
+	Output = TArray<uint8>(reinterpret_cast<const uint8*>(Bytes.data()), static_cast<int32>(Bytes.size()));
 	return !Bytes.empty();
 }
 

@@ -1,4 +1,5 @@
 #include "UserFolders.h"
+#include "Containers/StringConv.h"
 #include "HAL/PlatformProcess.h"
 
 #include <cstdlib>
@@ -18,7 +19,7 @@ namespace UE::Platform::Private
 			{
 				return FString();
 			}
-			FString Path = FString::FromUtf8(Value, static_cast<int32>(strlen(Value)));
+			FString Path = FString(FUTF8ToTCHAR(Value, static_cast<int32>(strlen(Value))));
 			while (Path.Len() > 1 && Path.EndsWith(TEXT("/")))
 			{
 				Path.LeftChopInline(1);
@@ -45,7 +46,7 @@ namespace UE::Platform::Private
 		passwd* Found = nullptr;
 		if (getpwuid_r(getuid(), &Entry, Buffer.data(), Buffer.size(), &Found) == 0 && Found && Found->pw_dir)
 		{
-			return FString::FromUtf8(Found->pw_dir, static_cast<int32>(strlen(Found->pw_dir)));
+			return FString(FUTF8ToTCHAR(Found->pw_dir, static_cast<int32>(strlen(Found->pw_dir))));
 		}
 		return FString(TEXT("/"));
 	}

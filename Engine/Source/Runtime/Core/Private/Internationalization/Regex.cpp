@@ -110,7 +110,7 @@ FString FRegexMatcher::GetCaptureGroup(int32 Index)
 	{
 		return FString();
 	}
-	return FString(End - Begin, reinterpret_cast<const TCHAR*>(Implementation->Input.getBuffer()) + Begin);
+	return FString::ConstructFromPtrSize(reinterpret_cast<const TCHAR*>(Implementation->Input.getBuffer()) + Begin, End - Begin);
 }
 
 int32 FRegexMatcher::GetBeginLimit()

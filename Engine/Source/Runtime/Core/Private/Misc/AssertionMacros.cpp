@@ -41,12 +41,7 @@ bool FDebug::EnsureFailed(const char* Expression, const char* File, int32 Line, 
 	return false;
 }
 
-int32 FDebug::GetEnsureCount()
+SIZE_T FDebug::GetNumEnsureFailures()
 {
 	return GEnsureCount.load();
-}
-
-void FDebug::ResetEnsureCount()
-{
-	GEnsureCount.store(0);
 }

@@ -3,7 +3,7 @@
 
 #include <thread>
 
-std::atomic<uint64> GFrameCounter{0};
+uint64 GFrameCounter = 0;
 bool GIsEditor = true;
 bool GIsAutomationTesting = false;
 FOutputDeviceRedirector* GLog = FOutputDeviceRedirector::Get();

@@ -96,7 +96,9 @@ public:
 
 	FString(const TCHAR* Str) : Data(Str ? Str : u"") {}
 	FString(const ANSICHAR* Str);
+	UE_DEPRECATED(5.4, "Use FString::ConstructFromPtrSize")
 	FString(int32 Count, const TCHAR* Str) : Data(Str, Count > 0 ? Count : 0) {}
+	UE_DEPRECATED(5.4, "Convert with FUTF8ToTCHAR, then use FString::ConstructFromPtrSize")
 	FString(int32 Count, const ANSICHAR* Str);
 	explicit FString(const std::u16string& Str) : Data(Str) {}
 	explicit FString(std::u16string&& Str) : Data(MoveTemp(Str)) {}
@@ -279,7 +281,8 @@ public:
 	static FString FromInt(int32 Value);
 	// Shortest form with at least MinFractionalDigits digits after the point ("1.0", "0.25").
 	static FString SanitizeFloat(double Value, int32 MinFractionalDigits = 1);
-	static FString FromUtf8(const ANSICHAR* Utf8, int32 Length);
+	// The first Size characters of Str (which need not end there).
+	static FString ConstructFromPtrSize(const TCHAR* Str, int32 Size) { return Str && Size > 0 ? FString(std::u16string(Str, Size)) : FString(); }
 
 	template <typename RangeType>
 	static FString Join(const RangeType& Range, const TCHAR* Separator)

@@ -76,7 +76,7 @@ struct CORE_API FGenericPlatformProcess
 	static void ClosePipe(void* ReadPipe, void* WritePipe);
 	/** What the pipe holds now, decoded from UTF-8; does not wait. */
 	static FString ReadPipe(void* ReadPipe);
-	/** Appends the bytes the pipe holds now; does not wait. True when anything was read. */
+	/** Replaces Output by the bytes the pipe holds now (empty when none); does not wait. True when anything was read. */
 	static bool ReadPipeToArray(void* ReadPipe, TArray<uint8>& Output);
 	/** Writes Message in UTF-8 followed by a line end. */
 	static bool WritePipe(void* WritePipe, const FString& Message, FString* OutWritten = nullptr);

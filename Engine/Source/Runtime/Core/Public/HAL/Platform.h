@@ -32,7 +32,13 @@ typedef uintptr_t UPTRINT;
 #define FORCENOINLINE __attribute__((noinline))
 #define UE_NODISCARD [[nodiscard]]
 #define UE_DEPRECATED(Version, Message) [[deprecated(Message)]]
-#define PLATFORM_WINDOWS 0
+// The stand-in runs on Linux and emulates for the plug-ins the Windows platform they ship on (UTF-16 TCHAR, CR LF
+// files, "\" separators, cmd.exe and the Windows tools, the per-user data protection of crypt32). So both hold:
+// PLATFORM_WINDOWS says what the plug-ins are built for, and their Windows branches run here; PLATFORM_LINUX says what
+// the machine really is, and code for what only the machine decides (file modes, processes) runs too. In the engine
+// exactly one platform is set, so a plug-in branches on the platform whose facility it needs (#if PLATFORM_WINDOWS for
+// a Windows call, #if PLATFORM_LINUX || PLATFORM_MAC for POSIX file modes), never on "not Windows".
+#define PLATFORM_WINDOWS 1
 #define PLATFORM_LINUX 1
 #define PLATFORM_MAC 0
 #define PLATFORM_DESKTOP 1

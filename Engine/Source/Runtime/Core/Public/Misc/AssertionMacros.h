@@ -14,9 +14,8 @@ struct CORE_API FDebug
 	// A failed ensure is logged and recorded, never fatal; returns false so that `if (!ensure(X))` reads naturally.
 	static bool EnsureFailed(const char* Expression, const char* File, int32 Line, const FString* Message);
 
-	// Number of ensures that failed since start-up or since the last ResetEnsureCount.
-	static int32 GetEnsureCount();
-	static void ResetEnsureCount();
+	// Number of ensures that failed since start-up.
+	static SIZE_T GetNumEnsureFailures();
 };
 
 #define check(Expr) \

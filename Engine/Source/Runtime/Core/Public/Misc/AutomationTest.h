@@ -316,24 +316,43 @@ public:
 	bool TestTrue(const FString& What, bool Value);
 	bool TestFalse(const FString& What, bool Value);
 
-	template <typename ActualType, typename ExpectedType>
-	bool TestEqual(const FString& What, const ActualType& Actual, const ExpectedType& Expected)
-	{
-		if (UE::Automation::Private::AreEqual(Actual, Expected))
-		{
-			return true;
-		}
-		AddError(FString::Printf(TEXT("Expected '%s' to be %s, but it was %s."), *What, *UE::Automation::Private::Describe(Expected),
-			*UE::Automation::Private::Describe(Actual)));
-		return false;
-	}
-
-	// Numbers within Tolerance of each other, or values whose Equals(Other, Tolerance) holds (vectors, rotators...).
-	template <typename ActualType, typename ExpectedType, typename ToleranceType>
-		requires std::is_arithmetic_v<ToleranceType>
-	bool TestEqual(const FString& What, const ActualType& Actual, const ExpectedType& Expected, ToleranceType Tolerance)
+	// The engine's overload set: integers of one kind, floating-point values, vectors, rotators and transforms within a
+	// tolerance, colours, strings, and two values of one type. A call that mixes other types does not build, as in the
+	// engine.
+	bool TestEqual(const FString& What, const int32 Actual, const int32 Expected) { return TestEqualValues(What, Actual, Expected); }
+	bool TestEqual(const FString& What, const int64 Actual, const int64 Expected) { return TestEqualValues(What, Actual, Expected); }
+	bool TestEqual(const FString& What, const SIZE_T Actual, const SIZE_T Expected) { return TestEqualValues(What, Actual, Expected); }
+	bool TestEqual(const FString& What, const float Actual, const float Expected, float Tolerance = UE_KINDA_SMALL_NUMBER)
 	{
 		return TestNearlyEqual(What, Actual, Expected, Tolerance);
+	}
+	bool TestEqual(const FString& What, const double Actual, const double Expected, double Tolerance = UE_KINDA_SMALL_NUMBER)
+	{
+		return TestNearlyEqual(What, Actual, Expected, Tolerance);
+	}
+	bool TestEqual(const FString& What, const FVector& Actual, const FVector& Expected, float Tolerance = UE_KINDA_SMALL_NUMBER)
+	{
+		return TestNearlyEqual(What, Actual, Expected, Tolerance);
+	}
+	bool TestEqual(const FString& What, const FTransform& Actual, const FTransform& Expected, float Tolerance = UE_KINDA_SMALL_NUMBER)
+	{
+		return TestNearlyEqual(What, Actual, Expected, Tolerance);
+	}
+	bool TestEqual(const FString& What, const FRotator& Actual, const FRotator& Expected, float Tolerance = UE_KINDA_SMALL_NUMBER)
+	{
+		return TestNearlyEqual(What, Actual, Expected, Tolerance);
+	}
+	bool TestEqual(const FString& What, const FColor& Actual, const FColor& Expected) { return TestEqualValues(What, Actual, Expected); }
+	bool TestEqual(const FString& What, const FLinearColor& Actual, const FLinearColor& Expected) { return TestEqualValues(What, Actual, Expected); }
+	bool TestEqual(const FString& What, const TCHAR* Actual, const TCHAR* Expected) { return TestEqualValues(What, Actual, Expected); }
+	bool TestEqual(const FString& What, const FString& Actual, const TCHAR* Expected) { return TestEqualValues(What, Actual, Expected); }
+	bool TestEqual(const FString& What, const TCHAR* Actual, const FString& Expected) { return TestEqualValues(What, Actual, Expected); }
+	bool TestEqual(const FString& What, const FString& Actual, const FString& Expected) { return TestEqualValues(What, Actual, Expected); }
+
+	template <typename ValueType>
+	bool TestEqual(const FString& What, const ValueType& Actual, const ValueType& Expected)
+	{
+		return TestEqualValues(What, Actual, Expected);
 	}
 
 	template <typename ActualType, typename ExpectedType, typename ToleranceType>
@@ -408,6 +427,18 @@ protected:
 
 private:
 	friend class FAutomationTestFramework;
+
+	template <typename ActualType, typename ExpectedType>
+	bool TestEqualValues(const FString& What, const ActualType& Actual, const ExpectedType& Expected)
+	{
+		if (UE::Automation::Private::AreEqual(Actual, Expected))
+		{
+			return true;
+		}
+		AddError(FString::Printf(TEXT("Expected '%s' to be %s, but it was %s."), *What, *UE::Automation::Private::Describe(Expected),
+			*UE::Automation::Private::Describe(Actual)));
+		return false;
+	}
 
 	// Used by the framework around one run; the lock guards what log lines from other threads add meanwhile.
 	void BeginRun();

@@ -2,6 +2,7 @@
 
 #include "UObject/ObjectRegistry.h"
 #include "UObject/Package.h"
+#include "UObject/Stack.h"
 #include "UObject/UnrealType.h"
 #include "Serialization/Archive.h"
 
@@ -441,7 +442,22 @@ void UFunction::Invoke(UObject* Obj, void* Parms) const
 	if (Func)
 	{
 		Func(Obj, Parms);
+		return;
 	}
+	if (NativeFunc)
+	{
+		// Without code the frame hands out this function's own parameters from the block.
+		EnsurePropertiesBuilt();
+		FFrame Stack(Obj, const_cast<UFunction*>(this), Parms, nullptr, ChildProperties);
+		FProperty* const ReturnProperty = GetReturnProperty();
+		NativeFunc(Obj, Stack, ReturnProperty ? ReturnProperty->ContainerPtrToValuePtr<void>(Parms) : nullptr);
+	}
+}
+
+void UFunction::Invoke(UObject* Obj, FFrame& Stack, RESULT_DECL)
+{
+	checkf(NativeFunc, TEXT("%s has no native code that reads a frame"), *GetName());
+	NativeFunc(Obj, Stack, RESULT_PARAM);
 }
 
 void UFunction::InitializeParms(void* Parms) const

@@ -95,6 +95,7 @@ namespace UECodeGen_Private
 			EObjectFlags(RF_Public | RF_MarkAsNative));
 		Function->FunctionFlags = Params.Flags;
 		Function->Func = Params.Thunk;
+		Function->SetNativeFunc(Params.NativeFunc);
 		Function->ParmsSize = static_cast<uint16>(Params.ParmsSize);
 		Function->SetPropertiesSize(static_cast<int32>(Params.ParmsSize));
 		if (UClass* Super = Class->GetSuperClass())

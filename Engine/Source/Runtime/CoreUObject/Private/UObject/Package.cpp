@@ -15,6 +15,7 @@
 #include "UObject/UObjectHash.h"
 
 #include <mutex>
+#include "Testing/PackageSaveTesting.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogPackage, Log, All);
 

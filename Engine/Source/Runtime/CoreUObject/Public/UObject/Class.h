@@ -191,15 +191,16 @@ class COREUOBJECT_API UFunction : public UStruct
 	DECLARE_CLASS_INTRINSIC(UFunction, UStruct)
 
 public:
-	using FNativeFuncPtr = void (*)(UObject* Context, void* Parms);
+	using FParmsThunkPtr = void (*)(UObject* Context, void* Parms);
 	using FScriptFunction = TFunction<void(UObject* Context, void* Parms)>;
 
 	UFunction() = default;
 
 	EFunctionFlags FunctionFlags = FUNC_None;
 	uint16 ParmsSize = 0;
-	// The native implementation; null for events that only script implements.
-	FNativeFuncPtr Func = nullptr;
+	// The native implementation over a parameter block; null for events that only script implements and for
+	// functions whose native code reads a frame (GetNativeFunc).
+	FParmsThunkPtr Func = nullptr;
 	// Set on functions of script classes that override an event: runs instead of the native implementation.
 	FScriptFunction ScriptImplementation;
 
@@ -209,10 +210,19 @@ public:
 	FProperty* GetReturnProperty() const;
 	int32 NumParms() const;
 	void Invoke(UObject* Obj, void* Parms) const;
+	// Calls the function from script: its native code reads the arguments from the caller's frame.
+	void Invoke(UObject* Obj, FFrame& Stack, RESULT_DECL);
+
+	// Hand-written native code (CustomThunk) that reads its arguments from a frame.
+	FNativeFuncPtr GetNativeFunc() const { return NativeFunc; }
+	void SetNativeFunc(FNativeFuncPtr InFunc) { NativeFunc = InFunc; }
 
 	// Constructs and destroys a parameter block (ParmsSize bytes) through the parameter properties.
 	void InitializeParms(void* Parms) const;
 	void DestroyParms(void* Parms) const;
+
+private:
+	FNativeFuncPtr NativeFunc = nullptr;
 };
 
 struct FImplementedInterface

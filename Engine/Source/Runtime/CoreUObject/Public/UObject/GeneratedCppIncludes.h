@@ -67,9 +67,11 @@ namespace UECodeGen_Private
 		const char* Name;
 		EFunctionFlags Flags;
 		size_t ParmsSize;
-		UFunction::FNativeFuncPtr Thunk;
+		UFunction::FParmsThunkPtr Thunk;
 		void (*BuildParams)(UFunction*);
 		FMetaPairs Meta;
+		// The class's own exec function for CustomThunk functions, which have no generated thunk.
+		FNativeFuncPtr NativeFunc = nullptr;
 	};
 
 	COREUOBJECT_API UClass* ConstructUClass(const FClassParams& Params);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreTypes.h"
+#include "UObject/Script.h"
 
 #include <new>
 #include <type_traits>

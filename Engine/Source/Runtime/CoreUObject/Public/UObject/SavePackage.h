@@ -31,9 +31,6 @@ namespace UE::CoreUObject
 	// The packages a loaded package's objects refer to, as saving it would record them.
 	COREUOBJECT_API TArray<FString> CollectPackageDependencies(UPackage* Package);
 
-	// Makes saves of the named package fail (as a full disk would); an empty function removes the hook.
-	COREUOBJECT_API void SetPackageSaveFailureHook(TFunction<bool(const FString& PackageName)> ShouldFail);
-
 	// While it lives, saved packages record Version for Key instead of the current version (INDEX_NONE: leave Key out).
 	class COREUOBJECT_API FScopedSaveCustomVersionOverride
 	{

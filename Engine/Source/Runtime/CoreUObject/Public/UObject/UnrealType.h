@@ -338,7 +338,7 @@ public:
 	void SetPropertyValue(void* A, bool Value) const
 	{
 		uint8& Byte = static_cast<uint8*>(A)[ByteOffset];
-		Byte = Value ? uint8(Byte | ByteMask) : uint8(Byte & ~FieldMask);
+		Byte = uint8((Byte & ~FieldMask) | (Value ? ByteMask : 0));
 	}
 	bool GetPropertyValue_InContainer(const void* Container, int32 ArrayIndex = 0) const { return GetPropertyValue(ContainerPtrToValuePtr(Container, ArrayIndex)); }
 	void SetPropertyValue_InContainer(void* Container, bool Value, int32 ArrayIndex = 0) const { SetPropertyValue(ContainerPtrToValuePtr(Container, ArrayIndex), Value); }
@@ -361,7 +361,8 @@ protected:
 private:
 	uint8 FieldSize = 1;
 	uint8 ByteOffset = 0;
-	uint8 ByteMask = 0xff;
+	// A native bool is written as 1: any other byte is not a valid C++ bool.
+	uint8 ByteMask = 1;
 	uint8 FieldMask = 0xff;
 };
 

@@ -5,6 +5,7 @@
 #include "DrawDebugHelpers.h"
 #include "Engine/SkeletalMesh.h"
 #include "Engine/World.h"
+#include "Testing/RecordedPrimitive.h"
 #include "GameFramework/Actor.h"
 #include "Misc/ScopeLock.h"
 
@@ -254,7 +255,7 @@ void FAnimInstanceProxy::FlushQueuedDebugDrawItems(AActor* InActor, UWorld* InWo
 				Record.Text = Item.Message;
 				Record.SetColor(Item.Color);
 				Record.Size = static_cast<float>(Item.TextScale.X);
-				InWorld->AddStandInDebugDraw(Record);
+				FRecordedDrawing::Add(*InWorld, Record);
 			}
 			break;
 		case EDrawDebugItemType::Cone:

@@ -1,4 +1,5 @@
 #include "Testing/StandInRendering.h"
+#include "Materials/MaterialInstanceDynamic.h"
 
 #include <atomic>
 
@@ -57,4 +58,9 @@ void FStandInRendering::CountLine()
 bool FStandInRendering::ShouldFailCanvas()
 {
 	return GFailCanvas.load();
+}
+
+const TArray<FMaterialParameterInfo>& FStandInRendering::GetSetParameterLog(const UMaterialInstanceDynamic& Instance)
+{
+	return Instance.SetParameterLog;
 }

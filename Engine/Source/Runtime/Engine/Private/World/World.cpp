@@ -7,6 +7,8 @@
 #include "Misc/ScopeRWLock.h"
 #include "PhysicsEngine/PhysicsSettings.h"
 #include "SceneInterface.h"
+#include "Testing/RecordedPrimitive.h"
+#include "Testing/RecordedWorldQueries.h"
 #include "Tickable.h"
 #include "UObject/Package.h"
 #include "UObject/UObjectGlobals.h"
@@ -230,44 +232,44 @@ void UWorld::RemoveQueryPrimitive(UPrimitiveComponent* Primitive)
 	QueryPrimitives.Remove(Primitive);
 }
 
-void UWorld::SetStandInQueryRecording(bool bRecord)
+void FRecordedWorldQueries::SetRecording(UWorld& World, bool bRecord)
 {
-	FScopeLock Lock(&RecordsLock);
-	bRecordQueries = bRecord;
+	FScopeLock Lock(&World.RecordsLock);
+	World.bRecordQueries = bRecord;
 }
 
-TArray<FStandInCollisionQuery> UWorld::GetStandInQueries() const
+TArray<FStandInCollisionQuery> FRecordedWorldQueries::Get(const UWorld& World)
 {
-	FScopeLock Lock(&RecordsLock);
-	return RecordedQueries;
+	FScopeLock Lock(&World.RecordsLock);
+	return World.RecordedQueries;
 }
 
-void UWorld::ClearStandInQueries()
+void FRecordedWorldQueries::Clear(UWorld& World)
 {
-	FScopeLock Lock(&RecordsLock);
-	RecordedQueries.Reset();
+	FScopeLock Lock(&World.RecordsLock);
+	World.RecordedQueries.Reset();
 }
 
-void UWorld::AddStandInDebugDraw(const FRecordedPrimitive& Primitive)
+void FRecordedDrawing::Add(UWorld& World, const FRecordedPrimitive& Primitive)
 {
-	FScopeLock Lock(&RecordsLock);
-	DebugDraws.Add(Primitive);
+	FScopeLock Lock(&World.RecordsLock);
+	World.DebugDraws.Add(Primitive);
 }
 
-TArray<FRecordedPrimitive> UWorld::GetStandInDebugDraws() const
+TArray<FRecordedPrimitive> FRecordedDrawing::Get(const UWorld& World)
 {
-	FScopeLock Lock(&RecordsLock);
-	return DebugDraws;
+	FScopeLock Lock(&World.RecordsLock);
+	return World.DebugDraws;
 }
 
-void UWorld::FlushStandInDebugDraws(bool bPersistentToo)
+void FRecordedDrawing::Flush(UWorld& World, bool bPersistentToo)
 {
-	FScopeLock Lock(&RecordsLock);
-	for (int32 Index = DebugDraws.Num() - 1; Index >= 0; --Index)
+	FScopeLock Lock(&World.RecordsLock);
+	for (int32 Index = World.DebugDraws.Num() - 1; Index >= 0; --Index)
 	{
-		if (bPersistentToo || !DebugDraws[Index].bPersistent)
+		if (bPersistentToo || !World.DebugDraws[Index].bPersistent)
 		{
-			DebugDraws.RemoveAt(Index);
+			World.DebugDraws.RemoveAt(Index);
 		}
 	}
 }

@@ -46,9 +46,6 @@ public:
 	// The main anim instance's value of the curve this frame; DefaultValue (and false) when it has none.
 	bool GetCurveValue(FName CurveName, float DefaultValue, float& OutValue) const;
 	UAnimInstance* GetPostProcessInstance() const { return PostProcessAnimInstance; }
-	// Stand-in only (the engine creates these from the mesh's post-process class and from linked layers).
-	void SetStandInPostProcessInstance(UAnimInstance* Instance) { PostProcessAnimInstance = Instance; }
-	void AddStandInLinkedAnimInstance(UAnimInstance* Instance) { LinkedInstances.Add(Instance); }
 
 	// Local transform of every bone of the reference skeleton.
 	const TArray<FTransform>& GetBoneSpaceTransforms() const { return BoneSpaceTransforms; }
@@ -56,15 +53,6 @@ public:
 
 	// Recomputes RequiredBones for a level of detail.
 	void RecalcRequiredBones(int32 LODIndex);
-
-	/**
-	 * Stand-in only (the engine's evaluation writes these itself): takes an evaluated pose of the required bones as the
-	 * component's pose. Bones the pose lacks keep their local reference transform. Children attached to bones or
-	 * sockets move with them.
-	 */
-	void ApplyEvaluatedPose(const FCompactPose& Pose);
-	// Stand-in only: recomputes the component-space pose from BoneSpaceTransforms (after a test edits them).
-	void RefreshComponentSpaceFromBoneSpace();
 
 	// The bodies of the physics asset, each on its bone as the component is posed; none without a physics asset.
 	virtual void GetStandInQueryBodies(TArray<FStandInQueryBody>& OutBodies) const override;
@@ -74,6 +62,18 @@ protected:
 	virtual void OnRegister() override;
 
 private:
+	// Stand-in only, reached through Testing/StandInSkeletalMeshComponent.h.
+	friend struct FStandInSkeletalMeshComponent;
+
+	/**
+	 * Takes an evaluated pose of the required bones as the component's pose (the engine's evaluation writes it
+	 * itself). Bones the pose lacks keep their local reference transform. Children attached to bones or
+	 * sockets move with them.
+	 */
+	void ApplyEvaluatedPose(const FCompactPose& Pose);
+	// Recomputes the component-space pose from BoneSpaceTransforms (after a test edits them).
+	void RefreshComponentSpaceFromBoneSpace();
+
 	TArray<FTransform> BoneSpaceTransforms;
 
 	TArray<UAnimInstance*> LinkedInstances;

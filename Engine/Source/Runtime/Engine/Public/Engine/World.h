@@ -12,7 +12,6 @@
 #include "Subsystems/WorldSubsystem.h"
 #include "Templates/SubclassOf.h"
 #include "Templates/UniquePtr.h"
-#include "Testing/RecordedPrimitive.h"
 #include "UObject/Object.h"
 #include "World.generated.h"
 
@@ -21,6 +20,8 @@ class UCanvas;
 class FSceneInterface;
 class ULevel;
 class UPrimitiveComponent;
+struct FRecordedPrimitive;
+struct FStandInCollisionQuery;
 
 enum class ESpawnActorCollisionHandlingMethod : uint8
 {
@@ -60,21 +61,6 @@ public:
 	static FWorldEvent OnPostWorldInitialization;
 	// A world being destroyed, before its actors are.
 	static FWorldEvent OnWorldBeginTearDown;
-};
-
-/** Stand-in only: a collision query as the world received it. */
-struct FStandInCollisionQuery
-{
-	FVector Start = FVector::ZeroVector;
-	FVector End = FVector::ZeroVector;
-	FQuat Rotation = FQuat::Identity;
-	ECollisionChannel TraceChannel = ECC_WorldStatic;
-	FCollisionShape Shape;
-	FName TraceTag;
-	bool bTraceComplex = false;
-	bool bMulti = false;
-	TArray<const UPrimitiveComponent*> IgnoredComponents;
-	TArray<const AActor*> IgnoredActors;
 };
 
 /**
@@ -193,19 +179,12 @@ public:
 		const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
 		const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
 
-	// Stand-in only: queries are recorded while recording is on.
-	void SetStandInQueryRecording(bool bRecord);
-	TArray<FStandInCollisionQuery> GetStandInQueries() const;
-	void ClearStandInQueries();
-
-	// Stand-in only: what the debug-draw functions drew in this world and that has not expired.
-	void AddStandInDebugDraw(const FRecordedPrimitive& Primitive);
-	TArray<FRecordedPrimitive> GetStandInDebugDraws() const;
-	void FlushStandInDebugDraws(bool bPersistentToo);
-
 private:
 	friend class UPrimitiveComponent;
 	friend class AActor;
+	// The stand-in records queries and debug drawing here; tests read them through the testing module.
+	friend struct FRecordedWorldQueries;
+	friend struct FRecordedDrawing;
 
 	void InitializeSubsystems();
 	void AddQueryPrimitive(UPrimitiveComponent* Primitive);

@@ -35,9 +35,8 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Rendering|Material")
 	void ClearParameterValues();
 
-	// Stand-in only: every parameter set on this instance, in call order, so that tests can see what was set again.
-	const TArray<FMaterialParameterInfo>& GetStandInSetParameterLog() const { return SetParameterLog; }
-
 private:
+	// Every parameter set on this instance, in call order; tests read it through the testing module.
+	friend struct FStandInRendering;
 	TArray<FMaterialParameterInfo> SetParameterLog;
 };

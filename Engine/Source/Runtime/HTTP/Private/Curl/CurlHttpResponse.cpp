@@ -46,5 +46,5 @@ TArray<FString> FCurlHttpResponse::GetAllHeaders() const
 
 FString FCurlHttpResponse::GetContentAsString() const
 {
-	return FString::FromUtf8(reinterpret_cast<const ANSICHAR*>(Content.GetData()), Content.Num());
+	return FString(FUTF8ToTCHAR(reinterpret_cast<const ANSICHAR*>(Content.GetData()), Content.Num()));
 }

@@ -164,7 +164,7 @@ void FCurlHttpThread::FinishTransfer(FCurlTransfer& Transfer, CURLcode Result)
 		StoreFinalCounts(Transfer);
 		long ResponseCode = 0;
 		curl_easy_getinfo(Transfer.EasyHandle, CURLINFO_RESPONSE_CODE, &ResponseCode);
-		const FString Url = FString::FromUtf8(Transfer.Setup.Url.data(), static_cast<int32>(Transfer.Setup.Url.size()));
+		const FString Url = FString(FUTF8ToTCHAR(Transfer.Setup.Url.data(), static_cast<int32>(Transfer.Setup.Url.size())));
 		Reply = MakeShared<FCurlHttpResponse>(Url, static_cast<int32>(ResponseCode), MoveTemp(Transfer.ResponseHeaders), MoveTemp(Transfer.ResponseBody));
 		Request->QueueProgress(Shared);
 	}

@@ -27,7 +27,7 @@ namespace
 	{
 		FCurlTransfer& Transfer = *static_cast<FCurlTransfer*>(UserData);
 		const size_t Bytes = Size * Count;
-		FString Line = FString::FromUtf8(Data, static_cast<int32>(Bytes)).TrimEnd();
+		FString Line = FString(FUTF8ToTCHAR(Data, static_cast<int32>(Bytes))).TrimEnd();
 		if (Line.StartsWith(TEXT("HTTP/"), ESearchCase::CaseSensitive))
 		{
 			Transfer.ResponseHeaders.Empty();

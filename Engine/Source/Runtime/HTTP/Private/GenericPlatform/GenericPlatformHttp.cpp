@@ -64,7 +64,7 @@ FString FGenericPlatformHttp::UrlDecode(const FString& EncodedString)
 		}
 		Bytes.push_back(Text[Index] == '+' ? ' ' : Text[Index]);
 	}
-	return FString::FromUtf8(Bytes.data(), static_cast<int32>(Bytes.size()));
+	return FString(FUTF8ToTCHAR(Bytes.data(), static_cast<int32>(Bytes.size())));
 }
 
 TOptional<FString> FGenericPlatformHttp::GetUrlParameter(const FString& Url, const FString& ParameterName)

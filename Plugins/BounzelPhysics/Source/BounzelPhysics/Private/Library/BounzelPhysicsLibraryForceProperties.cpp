@@ -1,6 +1,7 @@
 #include "BounzelPhysicsLibrary.h"
 
 #include "ExternalForces/BounzelPhysics_ExternalForce.h"
+#include "UObject/ScriptMacros.h"
 #include "UObject/UnrealType.h"
 
 namespace
@@ -54,6 +55,30 @@ namespace
 	bool AcceptsAnyProperty(const FProperty&)
 	{
 		return true;
+	}
+
+	// A pin takes a property of its own type and size: a fixed-size array copied into a single pin would write past it.
+	bool PinMatches(const FProperty* PinProperty, const void* PinValue, const FProperty& Found)
+	{
+		return PinProperty && PinValue && PinProperty->SameType(&Found) && PinProperty->ArrayDim == Found.ArrayDim;
+	}
+
+	// Copies a complete value between a pin and a force property of the same type. Bools go through each side's own
+	// bit, since a native bool pin and a bit-field bool share a type but not a layout.
+	void CopyWildcardValue(const FProperty& DestProperty, void* Dest, const FProperty& SrcProperty, const void* Src)
+	{
+		const FBoolProperty* DestBool = CastField<FBoolProperty>(&DestProperty);
+		const FBoolProperty* SrcBool = CastField<FBoolProperty>(&SrcProperty);
+		if (!DestBool || !SrcBool)
+		{
+			SrcProperty.CopyCompleteValue(Dest, Src);
+			return;
+		}
+		for (int32 Index = 0; Index < SrcBool->ArrayDim; ++Index)
+		{
+			DestBool->SetPropertyValue(static_cast<uint8*>(Dest) + Index * DestBool->ElementSize,
+				SrcBool->GetPropertyValue(static_cast<const uint8*>(Src) + Index * SrcBool->ElementSize));
+		}
 	}
 
 	// The first property named PropertyName that Accepts takes, of the force at Index in the node (its own properties
@@ -113,6 +138,26 @@ namespace
 			}
 		});
 		return Handle;
+	}
+
+	// Reads the wildcard pair's arguments from the Blueprint frame in declaration order; the value pin comes as the
+	// caller's variable, whose property says the pin's type.
+	template <typename PinValueType>
+	void RunWildcardThunk(FFrame& Stack, void (*Generic)(EForceResult&, const FBounzelPhysicsReference&, int32, FName, const FProperty*, PinValueType*))
+	{
+		P_GET_ENUM_REF(EForceResult, ExecResult);
+		P_GET_STRUCT_REF(FBounzelPhysicsReference, BounzelPhysics);
+		P_GET_PROPERTY(FIntProperty, ExternalForceIndex);
+		P_GET_PROPERTY(FNameProperty, PropertyName);
+		Stack.MostRecentProperty = nullptr;
+		Stack.MostRecentPropertyAddress = nullptr;
+		Stack.StepCompiledIn<FProperty>(nullptr);
+		const FProperty* const PinProperty = Stack.MostRecentProperty;
+		void* const PinValue = Stack.MostRecentPropertyAddress;
+		P_FINISH;
+		P_NATIVE_BEGIN;
+		Generic(ExecResult, BounzelPhysics, ExternalForceIndex, PropertyName, PinProperty, PinValue);
+		P_NATIVE_END;
 	}
 
 	const TCHAR* const GetContext = TEXT("GetExternalForceProperty");
@@ -201,9 +246,9 @@ void UBounzelPhysicsLibrary::GetExternalForceWildcardPropertyGeneric(EForceResul
 	{
 		void* Force = nullptr;
 		const FProperty* Found = FindForceProperty(Node, ExternalForceIndex, PropertyName, &AcceptsAnyProperty, Force);
-		if (Found && PinProperty && PinValue && PinProperty->SameType(Found))
+		if (Found && PinMatches(PinProperty, PinValue, *Found))
 		{
-			Found->CopyCompleteValue(PinValue, Found->ContainerPtrToValuePtr<void>(Force));
+			CopyWildcardValue(*PinProperty, PinValue, *Found, Found->ContainerPtrToValuePtr<void>(Force));
 			ExecResult = EForceResult::Valid;
 		}
 	});
@@ -217,10 +262,20 @@ void UBounzelPhysicsLibrary::SetExternalForceWildcardPropertyGeneric(EForceResul
 	{
 		void* Force = nullptr;
 		const FProperty* Found = FindForceProperty(Node, ExternalForceIndex, PropertyName, &AcceptsAnyProperty, Force);
-		if (Found && PinProperty && PinValue && PinProperty->SameType(Found))
+		if (Found && PinMatches(PinProperty, PinValue, *Found))
 		{
-			Found->CopyCompleteValue(Found->ContainerPtrToValuePtr<void>(Force), PinValue);
+			CopyWildcardValue(*Found, Found->ContainerPtrToValuePtr<void>(Force), *PinProperty, PinValue);
 			ExecResult = EForceResult::Valid;
 		}
 	});
+}
+
+DEFINE_FUNCTION(UBounzelPhysicsLibrary::execGetExternalForceWildcardProperty)
+{
+	RunWildcardThunk(Stack, &UBounzelPhysicsLibrary::GetExternalForceWildcardPropertyGeneric);
+}
+
+DEFINE_FUNCTION(UBounzelPhysicsLibrary::execSetExternalForceWildcardProperty)
+{
+	RunWildcardThunk(Stack, &UBounzelPhysicsLibrary::SetExternalForceWildcardPropertyGeneric);
 }

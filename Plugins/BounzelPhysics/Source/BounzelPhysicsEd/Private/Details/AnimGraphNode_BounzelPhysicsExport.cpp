@@ -2,6 +2,7 @@
 
 #include "Animation/AnimBlueprint.h"
 #include "Animation/AnimInstance.h"
+#include "Animation/Skeleton.h"
 #include "AssetRegistry/AssetRegistryModule.h"
 #include "AssetToolsModule.h"
 #include "BounzelPhysicsBoneConstraintsDataAsset.h"
@@ -36,6 +37,12 @@ namespace
 	AssetType* NewExportAsset(UPackage* Package, const FString& AssetName)
 	{
 		return Package ? NewObject<AssetType>(Package, *AssetName, RF_Public | RF_Standalone) : nullptr;
+	}
+
+	// The editor's preview instance of the Blueprint; null while no preview runs.
+	const UAnimInstance* FindPreviewInstance(const UAnimBlueprint* AnimBlueprint)
+	{
+		return Cast<UAnimInstance>(AnimBlueprint ? AnimBlueprint->GetObjectBeingDebugged() : nullptr);
 	}
 
 	bool DoesAssetExist(const FString& PackageName, const FString& AssetName)
@@ -94,6 +101,10 @@ void UAnimGraphNode_BounzelPhysics::ExportLimitsDataAsset()
 	{
 		return;
 	}
+	if (const UAnimInstance* PreviewInstance = FindPreviewInstance(GetAnimBlueprint()))
+	{
+		Asset->Skeleton = PreviewInstance->CurrentSkeleton;
+	}
 	Asset->SphericalLimits = CopyAsDataAssetLimits(Node.SphericalLimits);
 	Asset->CapsuleLimits = CopyAsDataAssetLimits(Node.CapsuleLimits);
 	Asset->BoxLimits = CopyAsDataAssetLimits(Node.BoxLimits);
@@ -112,6 +123,16 @@ void UAnimGraphNode_BounzelPhysics::ExportBoneConstraintsDataAsset()
 	if (!Asset)
 	{
 		return;
+	}
+	if (const UAnimInstance* PreviewInstance = FindPreviewInstance(GetAnimBlueprint()))
+	{
+		Asset->PreviewSkeleton = PreviewInstance->CurrentSkeleton.Get();
+		Asset->UpdatePreviewBoneList();
+	}
+	Asset->BoneConstraintsData.SetNum(Node.BoneConstraints.Num());
+	for (int32 Index = 0; Index < Node.BoneConstraints.Num(); ++Index)
+	{
+		Asset->BoneConstraintsData[Index].Update(Node.BoneConstraints[Index]);
 	}
 	FinishExport(Asset,
 		FText::Format(LOCTEXT("ExportedBoneConstraintsDataAsset", "Exposted BoneConstraints Data Asset: {0}"),

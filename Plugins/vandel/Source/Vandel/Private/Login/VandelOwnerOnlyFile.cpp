@@ -2,15 +2,7 @@
 #include "HAL/FileManager.h"
 #include "Misc/Paths.h"
 
-#if PLATFORM_WINDOWS
-
-// Windows has no owner-only mode bits; the file takes the access rules of the user's project folder.
-bool Vandel::PrepareOwnerOnlyFile(const FString& Path)
-{
-	return IFileManager::Get().MakeDirectory(*FPaths::GetPath(Path), true);
-}
-
-#else
+#if PLATFORM_LINUX || PLATFORM_MAC
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,6 +26,14 @@ bool Vandel::PrepareOwnerOnlyFile(const FString& Path)
 	const bool bRestricted = fchmod(File, S_IRUSR | S_IWUSR) == 0;
 	close(File);
 	return bRestricted;
+}
+
+#else
+
+// Windows has no owner-only mode bits; the file takes the access rules of the user's project folder.
+bool Vandel::PrepareOwnerOnlyFile(const FString& Path)
+{
+	return IFileManager::Get().MakeDirectory(*FPaths::GetPath(Path), true);
 }
 
 #endif

@@ -1,12 +1,16 @@
 #include "VandelProtectedText.h"
 #include "Misc/Base64.h"
+#include "VandelUtf8.h"
 
+#if PLATFORM_WINDOWS
 #include "Windows/AllowWindowsPlatformTypes.h"
 #include <dpapi.h>
 #include "Windows/HideWindowsPlatformTypes.h"
+#endif
 
 namespace
 {
+#if PLATFORM_WINDOWS
 	// Hands the output of a data protection call back as an array and frees the system's copy.
 	TArray<uint8> TakeBlob(DATA_BLOB& Blob)
 	{
@@ -42,10 +46,22 @@ namespace
 			return false;
 		}
 		const TArray<uint8> Plain = TakeBlob(Out);
-		const FUTF8ToTCHAR Converted(reinterpret_cast<const ANSICHAR*>(Plain.GetData()), Plain.Num());
-		OutText = FString(Converted.Length(), Converted.Get());
+		OutText = Vandel::Utf8ToString(Plain, Plain.Num());
 		return true;
 	}
+#else
+	// The plug-in keeps the password only in the Windows per-user protected form. Elsewhere nothing can protect it, so
+	// nothing is protected (the credentials hold the user name alone) and nothing protected can be read back.
+	bool Protect(const FString& Text, FString& OutBase64)
+	{
+		return false;
+	}
+
+	bool Unprotect(const FString& Base64, FString& OutText)
+	{
+		return false;
+	}
+#endif
 }
 
 bool Vandel::SetProtectedField(FJsonObject& Object, const FString& Name, const FString& Text)

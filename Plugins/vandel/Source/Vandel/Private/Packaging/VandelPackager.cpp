@@ -12,6 +12,7 @@
 #include "VandelPackageScript.h"
 #include "VandelRepack.h"
 #include "VandelSafeName.h"
+#include "VandelUtf8.h"
 #include "Transfers/VandelTransferRequests.h"
 
 bool FVandelPackager::bPackaging = false;
@@ -221,7 +222,7 @@ void FVandelPackager::ReadPipeOutput(bool bFinal)
 		--End;
 	}
 	TArray<FString> Lines;
-	FString::FromUtf8(reinterpret_cast<const ANSICHAR*>(Bytes.GetData()), End).ParseIntoArrayLines(Lines, true);
+	Vandel::Utf8ToString(Bytes, End).ParseIntoArrayLines(Lines, true);
 	for (const FString& Line : Lines)
 	{
 		ParseOutputLine(Line);

@@ -6,6 +6,7 @@
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "Content/VandelChunkCategory.h"
+#include "VandelUtf8.h"
 
 namespace
 {
@@ -106,6 +107,16 @@ namespace
 		FString StdErr;
 	};
 
+	/** Adds what the pipe holds now to Bytes (each read hands back only what it read). */
+	void DrainPipe(void* ReadPipe, TArray<uint8>& Bytes)
+	{
+		TArray<uint8> Read;
+		if (FPlatformProcess::ReadPipeToArray(ReadPipe, Read))
+		{
+			Bytes.Append(Read);
+		}
+	}
+
 	/** Runs a program to its end, at most PakToolTimeoutSeconds, keeping its exit code and what it wrote to standard error. */
 	FToolRun RunToolBounded(const FString& Program, const FString& Params)
 	{
@@ -130,7 +141,7 @@ namespace
 			{
 				// Both pipes are drained while it runs, so that a full pipe never stops it.
 				FPlatformProcess::ReadPipeToArray(OutRead, OutBytes);
-				FPlatformProcess::ReadPipeToArray(ErrRead, ErrBytes);
+				DrainPipe(ErrRead, ErrBytes);
 				if (FPlatformTime::Seconds() > Deadline)
 				{
 					FPlatformProcess::TerminateProc(Process, true);
@@ -139,13 +150,13 @@ namespace
 				}
 				FPlatformProcess::Sleep(0.01f);
 			}
-			FPlatformProcess::ReadPipeToArray(ErrRead, ErrBytes);
+			DrainPipe(ErrRead, ErrBytes);
 			if (!bTimedOut)
 			{
 				FPlatformProcess::GetProcReturnCode(Process, &Run.ExitCode);
 			}
 			FPlatformProcess::CloseProc(Process);
-			Run.StdErr = FString::FromUtf8(reinterpret_cast<const ANSICHAR*>(ErrBytes.GetData()), ErrBytes.Num());
+			Run.StdErr = Vandel::Utf8ToString(ErrBytes, ErrBytes.Num());
 			if (bTimedOut)
 			{
 				Run.StdErr += FString::Printf(TEXT("\n(%.0f 秒内未结束, 已终止)"), PakToolTimeoutSeconds);

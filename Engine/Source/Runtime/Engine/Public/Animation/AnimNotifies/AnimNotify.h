@@ -37,6 +37,8 @@ public:
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = AnimNotify)
 	bool bShouldFireInEditor = true;
 
-	// Stand-in only: calls of the base Notify.
+private:
+	// Stand-in only: calls of the base Notify, read through Testing/StandInAnimNotifyCalls.h.
+	friend struct FStandInAnimNotifyCalls;
 	mutable int32 StandInNumBaseNotifyCalls = 0;
 };

@@ -37,7 +37,9 @@ public:
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = AnimNotify)
 	bool bShouldFireInEditor = true;
 
-	// Stand-in only: calls of the base handlers.
+private:
+	// Stand-in only: calls of the base handlers, read through Testing/StandInAnimNotifyCalls.h.
+	friend struct FStandInAnimNotifyCalls;
 	mutable int32 StandInNumBaseBeginCalls = 0;
 	mutable int32 StandInNumBaseTickCalls = 0;
 	mutable int32 StandInNumBaseEndCalls = 0;

@@ -28,6 +28,12 @@ struct FBounzelPhysicsLibraryTestForce : public FBounzelPhysics_ExternalForce
 	uint8 bPacked : 1;
 
 	UPROPERTY()
+	uint8 bPackedHigh : 1;
+
+	UPROPERTY()
+	int32 Slots[2] = {4, 5};
+
+	UPROPERTY()
 	FVector Direction = FVector(0.0, 0.0, 1.0);
 
 	UPROPERTY()
@@ -39,7 +45,7 @@ struct FBounzelPhysicsLibraryTestForce : public FBounzelPhysics_ExternalForce
 	UPROPERTY()
 	FColor Tint = FColor(1, 2, 3, 4);
 
-	FBounzelPhysicsLibraryTestForce() : bPacked(1) {}
+	FBounzelPhysicsLibraryTestForce() : bPacked(1), bPackedHigh(0) {}
 };
 
 /** A node type of a game that extends the BounzelPhysics node. */

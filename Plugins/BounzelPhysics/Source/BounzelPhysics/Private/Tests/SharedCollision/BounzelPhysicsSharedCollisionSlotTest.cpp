@@ -57,7 +57,7 @@ namespace BounzelPhysics::SourceSlotCheck
 
 	uint64 CurrentFrame()
 	{
-		return GFrameCounter.load(std::memory_order_relaxed);
+		return GFrameCounter;
 	}
 }
 

@@ -1,0 +1,244 @@
+#include "Panel/SVandelPanel.h"
+
+#if WITH_DEV_AUTOMATION_TESTS
+
+#include "HAL/FileManager.h"
+#include "HAL/PlatformMisc.h"
+#include "Misc/AutomationTest.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+#include "Panel/VandelPanelTestFixture.h"
+#include "VandelTestEnvironment.h"
+#include "VandelTestPackaging.h"
+
+namespace
+{
+	constexpr EAutomationTestFlags PanelTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+
+	/**
+	 * Places a fixture program named Name in Dir that writes its arguments, one a line, into ArgsFile when it runs
+	 * (the fake automation tool, playing the scenario beside it). Returns the program's path.
+	 */
+	FString PlaceRecordingProgram(const FString& Dir, const FString& Name, const FString& ArgsFile)
+	{
+		const FString Program = FPaths::Combine(Dir, Name);
+		LinkProgram(Program, FPaths::ConvertRelativePathToFull(FPaths::Combine(FPaths::BaseDir(), TEXT("FakeRunUAT"))));
+		FFileHelper::SaveStringToFile(TEXT("args ") + ArgsFile + TEXT("\n"), *FPaths::Combine(Dir, TEXT("RunUAT.scenario")), FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM);
+		return Program;
+	}
+
+	/** The arguments the recording program was started with; unset when it did not run within a bounded time. */
+	TOptional<FString> WaitForArguments(const FString& ArgsFile)
+	{
+		FString Text;
+		if (!PumpUntil([&ArgsFile]() { return FPaths::FileExists(ArgsFile); }) || !FFileHelper::LoadFileToString(Text, *ArgsFile))
+		{
+			return {};
+		}
+		return Text;
+	}
+
+	FString Normalized(const FString& Path)
+	{
+		return Path.Replace(TEXT("\\"), TEXT("/"));
+	}
+
+	void WriteFile(const FString& Path, const FString& Text)
+	{
+		FFileHelper::SaveStringToFile(Text, *Path, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM);
+	}
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelFolderSettingsTest, "VandelEditor.Panel.Folders.SettingsAndTheClientSearch", PanelTestFlags)
+
+bool FVandelPanelFolderSettingsTest::RunTest(const FString& Parameters)
+{
+	{
+		FVandelTestProject Project;
+		SVandelPanel::SaveAssetPath(TEXT("  D:/美术资源/角色 \t"));
+		TestEqual(TEXT("asset folder read back trimmed"), SVandelPanel::LoadAssetPath(), FString(TEXT("D:/美术资源/角色")));
+		TArray<uint8> Bytes;
+		FFileHelper::LoadFileToArray(Bytes, *Project.GetCachePath(TEXT("assetpath.txt")));
+		TestTrue(TEXT("non-ASCII text is stored as UTF-16 with its mark"), Bytes.Num() > 2 && Bytes[0] == 0xFF && Bytes[1] == 0xFE);
+		IFileManager::Get().Delete(*Project.GetCachePath(TEXT("assetpath.txt")));
+		TestEqual(TEXT("no asset folder file"), SVandelPanel::LoadAssetPath(), FString());
+	}
+
+	struct FCase
+	{
+		const TCHAR* What;
+		TOptional<FString> ClientFile;
+		TArray<TPair<FString, FString>> Launchers;
+		FString LocalAppData;
+		FString Expected;
+	};
+	const TArray<FCase> Cases = {
+		{TEXT("saved folder"), FString(TEXT("  /games/client \r\n")), {{TEXT("A"), TEXT("{\"installDir\":\"D:\\\\X\"}")}}, TEXT("/local"), TEXT("/games/client")},
+		{TEXT("saved but empty: no search"), FString(), {{TEXT("A"), TEXT("{\"installDir\":\"D:\\\\X\"}")}}, TEXT("/local"), TEXT("")},
+		{TEXT("launcher preview folder"), {}, {{TEXT("Vensholm"), TEXT("{\"installDir\": \"D:\\\\Games\\\\X\\\\preview\"}")}}, TEXT("/local"), TEXT("D:/Games/X/live/Windows")},
+		{TEXT("launcher root"), {}, {{TEXT("Vensholm"), TEXT("{\"installDir\":\"D:\\\\Games\\\\X\"}")}}, TEXT(""), TEXT("D:/Games/X/live/Windows")},
+		{TEXT("an empty value does not stop the search"), {},
+			{{TEXT("A"), TEXT("{\"installDir\":\"\"}")}, {TEXT("B"), TEXT("{\"other\":1}")}, {TEXT("C"), TEXT("{\"installDir\":\"E:\\\\C\\\\game\"}")}, {TEXT("D"), TEXT("{\"installDir\":\"F:\\\\D\"}")}},
+			TEXT("/local"), TEXT("E:/C/live/Windows")},
+		{TEXT("every JSON escape of the value"), {}, {{TEXT("A"), TEXT("{\"installDir\":\"E:\\/\\u6e38\\u620f \\\"1\\\"\\\\live\"}")}}, TEXT(""), TEXT("E:/游戏 \"1\"/live/Windows")},
+		{TEXT("no launcher: local application data"), {}, {}, TEXT("/local"), TEXT("/local/Vensholm/live/Windows")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FVandelTestProject Project;
+		const FString AppData = FPaths::Combine(Project.GetScratchDir(), TEXT("Roaming"));
+		IFileManager::Get().MakeDirectory(*AppData, true);
+		FVandelScopedEnvironmentVariable RoamingData(TEXT("APPDATA"), AppData);
+		FVandelScopedEnvironmentVariable LocalData(TEXT("LOCALAPPDATA"), Case.LocalAppData);
+		if (Case.ClientFile.IsSet())
+		{
+			Project.WriteCacheFile(TEXT("clientpath.txt"), Case.ClientFile.GetValue());
+		}
+		for (const TPair<FString, FString>& Launcher : Case.Launchers)
+		{
+			WriteFile(FPaths::Combine(AppData, Launcher.Key, TEXT("launcher_config.json")), Launcher.Value);
+		}
+		TestEqual(Case.What, Normalized(SVandelPanel::LoadClientPath()), Case.Expected);
+	}
+
+	FVandelTestProject Project;
+	SVandelPanel::SaveClientPath(TEXT("/opt/vensholm"));
+	TestEqual(TEXT("a saved client folder ends the search"), SVandelPanel::LoadClientPath(), FString(TEXT("/opt/vensholm")));
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelAssetFolderTest, "VandelEditor.Panel.Folders.AssetFolderOpensInTheFileBrowser", PanelTestFlags)
+
+bool FVandelPanelAssetFolderTest::RunTest(const FString& Parameters)
+{
+	FVandelTestProject Project;
+	const FString ProgramsDir = FPaths::Combine(Project.GetScratchDir(), TEXT("Programs"));
+	const FString ArgsFile = FPaths::Combine(Project.GetScratchDir(), TEXT("explorer-args.txt"));
+	PlaceRecordingProgram(ProgramsDir, TEXT("explorer.exe"), ArgsFile);
+	FVandelScopedEnvironmentVariable Path(TEXT("PATH"), ProgramsDir + TEXT(":") + FPlatformMisc::GetEnvironmentVariable(TEXT("PATH")));
+	const FString Root = FPaths::Combine(Project.GetScratchDir(), TEXT("Assets"));
+
+	{
+		FVandelPanelRememberedChunk Remembered(TEXT(""));
+		const FVandelPanelUnderTest Panel;
+		Panel.GetPanel()->OnOpenAssetFolder();
+		TestEqual(TEXT("no chunk"), Panel.ReadStatus(), FString(TEXT("请先在许可 Chunk 列表中选择一个 Chunk ID")));
+	}
+	{
+		FVandelPanelRememberedChunk Remembered(TEXT("4002"));
+		const FVandelPanelUnderTest Panel;
+		Panel.GetPanel()->OnOpenAssetFolder();
+		TestEqual(TEXT("no asset folder"), Panel.ReadStatus(), FString(TEXT("未设置资产地址，请在插件设置中配置")));
+		TestEqual(TEXT("no asset folder: colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Warning);
+	}
+
+	struct FCase
+	{
+		const TCHAR* Owner;
+		const TCHAR* Folder;
+	};
+	const FCase Cases[] = {
+		{TEXT("alice"), TEXT("4002_alice")},
+		{TEXT(""), TEXT("4002")},
+		{TEXT("a/b"), TEXT("4002")},
+		{TEXT(".."), TEXT("4002")},
+		{TEXT("x:y"), TEXT("4002")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		IFileManager::Get().Delete(*ArgsFile);
+		TMap<FString, FString> Owners;
+		if (*Case.Owner)
+		{
+			Owners.Add(TEXT("4002"), Case.Owner);
+		}
+		LoadPanelSession(Project, {TEXT("4002")}, Owners);
+		// Entered with forward slashes and a trailing one: the folder still opens, written the Windows way.
+		SVandelPanel::SaveAssetPath(Root + TEXT("/"));
+		FVandelPanelRememberedChunk Remembered(TEXT("4002"));
+		const FVandelPanelUnderTest Panel;
+		Panel.GetPanel()->OnOpenAssetFolder();
+		const FString Expected = FPaths::Combine(Root, Case.Folder).Replace(TEXT("/"), TEXT("\\"));
+		const FString What = FString::Printf(TEXT("owner \"%s\""), Case.Owner);
+		TestEqual(What + TEXT(": status"), Panel.ReadStatus(), FString::Printf(TEXT("已打开资产文件夹: %s"), *Expected));
+		TestEqual(What + TEXT(": colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Success);
+		TestTrue(What + TEXT(": folder made"), FPaths::DirectoryExists(FPaths::Combine(Root, Case.Folder)));
+		TestEqual(What + TEXT(": the file browser gets the folder as one argument"), WaitForArguments(ArgsFile), TOptional<FString>(Expected + TEXT("\n")));
+	}
+
+	IFileManager::Get().Delete(*ArgsFile);
+	SVandelPanel::SaveAssetPath(Root + TEXT("\" /evil"));
+	{
+		FVandelPanelRememberedChunk Remembered(TEXT("4002"));
+		const FVandelPanelUnderTest Panel;
+		Panel.GetPanel()->OnOpenAssetFolder();
+		TestEqual(TEXT("a quote in the asset folder"), Panel.ReadStatus(), FString::Printf(TEXT("资产地址无效: %s\" /evil"), *Root));
+	}
+	SVandelPanel::SaveAssetPath(Root);
+	FVandelPanelRememberedChunk Remembered(TEXT("../x"));
+	const FVandelPanelUnderTest Panel;
+	Panel.GetPanel()->OnOpenAssetFolder();
+	TestEqual(TEXT("a chunk id that leaves the folder"), Panel.ReadStatus(), FString(TEXT("Chunk ID 无效: ../x")));
+	TestFalse(TEXT("nothing was opened"), FPaths::FileExists(ArgsFile));
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelOpenClientTest, "VandelEditor.Panel.Folders.ClientGetsThePakAndStarts", PanelTestFlags)
+
+bool FVandelPanelOpenClientTest::RunTest(const FString& Parameters)
+{
+	FVandelTestProject Project;
+	const FString Client = FPaths::Combine(Project.GetScratchDir(), TEXT("Client"));
+	const FString ArgsFile = FPaths::Combine(Project.GetScratchDir(), TEXT("client-args.txt"));
+	SVandelPanel::SaveClientPath(Client);
+	{
+		FVandelPanelRememberedChunk Remembered(TEXT(""));
+		const FVandelPanelUnderTest Panel;
+		Panel.GetPanel()->OnOpenClient();
+		TestEqual(TEXT("no client"), Panel.ReadStatus(), FString::Printf(TEXT("未找到 vensholm.exe, 请检查客户端地址: %s"), *Client));
+		TestEqual(TEXT("no client: colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Error);
+
+		// The later of two places is not looked at once the earlier one holds the client.
+		PlaceRecordingProgram(FPaths::Combine(Client, TEXT("Win64")), TEXT("vensholm.exe"), ArgsFile + TEXT(".win64"));
+		const FString Executable = PlaceRecordingProgram(FPaths::Combine(Client, TEXT("Windows")), TEXT("vensholm.exe"), ArgsFile);
+		Panel.GetPanel()->OnOpenClient();
+		TestEqual(TEXT("no chunk: started"), Panel.ReadStatus(), FString::Printf(TEXT("已启动客户端: %s"), *Executable));
+		TestEqual(TEXT("no chunk: ran without arguments"), WaitForArguments(ArgsFile), TOptional<FString>(FString()));
+		TestFalse(TEXT("the later place was not used"), FPaths::FileExists(ArgsFile + TEXT(".win64")));
+	}
+
+	IFileManager::Get().Delete(*ArgsFile);
+	FVandelPanelRememberedChunk Remembered(TEXT("4002"));
+	const FVandelPanelUnderTest Panel;
+	const FString Source = Project.GetCachePath(TEXT("Paks/4002/pakchunk4002-Windows.pak"));
+	Panel.GetPanel()->OnOpenClient();
+	TestEqual(TEXT("no pak"), Panel.ReadStatus(), FString::Printf(TEXT("pak 不存在,请先打包: %s"), *Source));
+	TestEqual(TEXT("no pak: colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Warning);
+	TestFalse(TEXT("no pak: not started"), FPaths::FileExists(ArgsFile));
+
+	const FString Target = FPaths::Combine(Client, TEXT("Windows/vensholm/Content/Paks/pakchunk4002-Windows.pak"));
+	IFileManager::Get().MakeDirectory(*Target, true);
+	WriteFile(Source, TEXT("new pak"));
+	Panel.GetPanel()->OnOpenClient();
+	TestEqual(TEXT("target blocked"), Panel.ReadStatus(), FString::Printf(TEXT("复制 pak 失败: %s → %s"), *Source, *Target));
+	TestEqual(TEXT("target blocked: colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Error);
+	TestFalse(TEXT("target blocked: not started"), FPaths::FileExists(ArgsFile));
+
+	IFileManager::Get().DeleteDirectory(*Target, false, true);
+	WriteFile(Target, TEXT("old pak"));
+	Panel.GetPanel()->OnOpenClient();
+	TestEqual(TEXT("copied and started"), Panel.ReadStatus(), FString(TEXT("已复制 pakchunk4002-Windows.pak 到客户端并启动")));
+	TestEqual(TEXT("copied: colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Success);
+	FString Copied;
+	FFileHelper::LoadFileToString(Copied, *Target);
+	TestEqual(TEXT("the client's pak replaced"), Copied, FString(TEXT("new pak")));
+	TestEqual(TEXT("the client ran"), WaitForArguments(ArgsFile), TOptional<FString>(FString()));
+
+	// An empty client folder names no place: relative paths would find whatever lies where the editor runs.
+	SVandelPanel::SaveClientPath(TEXT(""));
+	Panel.GetPanel()->OnOpenClient();
+	TestEqual(TEXT("empty client folder"), Panel.ReadStatus(), FString(TEXT("未找到 vensholm.exe, 请检查客户端地址: ")));
+	return true;
+}
+
+#endif
