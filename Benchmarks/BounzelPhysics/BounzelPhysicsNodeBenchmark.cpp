@@ -48,12 +48,30 @@ namespace
 	}
 }
 
-void* operator new(std::size_t Size) { return CountedAllocate(Size); }
-void* operator new[](std::size_t Size) { return CountedAllocate(Size); }
-void operator delete(void* Memory) noexcept { std::free(Memory); }
-void operator delete[](void* Memory) noexcept { std::free(Memory); }
-void operator delete(void* Memory, std::size_t) noexcept { std::free(Memory); }
-void operator delete[](void* Memory, std::size_t) noexcept { std::free(Memory); }
+void* operator new(std::size_t Size)
+{
+	return CountedAllocate(Size);
+}
+void* operator new[](std::size_t Size)
+{
+	return CountedAllocate(Size);
+}
+void operator delete(void* Memory) noexcept
+{
+	std::free(Memory);
+}
+void operator delete[](void* Memory) noexcept
+{
+	std::free(Memory);
+}
+void operator delete(void* Memory, std::size_t) noexcept
+{
+	std::free(Memory);
+}
+void operator delete[](void* Memory, std::size_t) noexcept
+{
+	std::free(Memory);
+}
 
 namespace
 {
@@ -79,7 +97,8 @@ namespace
 		void Report(benchmark::State& State, int64 Evaluations)
 		{
 			bCountAllocations = false;
-			State.counters["allocs_per_eval"] = Evaluations > 0 ? static_cast<double>(AllocationCount.load()) / Evaluations : 0.0;
+			State.counters["allocs_per_eval"] =
+				Evaluations > 0 ? static_cast<double>(AllocationCount.load()) / Evaluations : 0.0;
 		}
 	};
 
@@ -92,7 +111,8 @@ namespace
 	{
 	public:
 		// Configure sets up each node before it is first evaluated.
-		FNodeBench(int32 NumNodes, int32 NumBones, TFunctionRef<void(FAnimNode_BounzelPhysics&)> Configure = [](FAnimNode_BounzelPhysics&) {})
+		FNodeBench(int32 NumNodes, int32 NumBones,
+			TFunctionRef<void(FAnimNode_BounzelPhysics&)> Configure = [](FAnimNode_BounzelPhysics&) {})
 			: World(UWorld::CreateWorld(EWorldType::Game, false))
 			, Runner(MakeUnique<FAnimNodeTestRunner>(World))
 			, Nodes(NumNodes)
@@ -173,8 +193,9 @@ namespace
 	{
 		for (int32 Index = 0; Index < NumLimits; ++Index)
 		{
-			FCollisionLimitBase& Limit = Index % 2 == 0 ? static_cast<FCollisionLimitBase&>(Node.SphericalLimits.AddDefaulted_GetRef())
-														: static_cast<FCollisionLimitBase&>(Node.CapsuleLimits.AddDefaulted_GetRef());
+			FCollisionLimitBase& Limit = Index % 2 == 0
+				? static_cast<FCollisionLimitBase&>(Node.SphericalLimits.AddDefaulted_GetRef())
+				: static_cast<FCollisionLimitBase&>(Node.CapsuleLimits.AddDefaulted_GetRef());
 			Limit.DrivingBone.BoneName = FName(*FString::Printf(TEXT("bone_%02d"), Index * NumBones / NumLimits + 1));
 			Limit.OffsetLocation = FVector(0.0, 0.0, -8.0);
 		}
@@ -185,7 +206,8 @@ namespace
 	{
 		State.counters["bones"] = SimulatedBones;
 		State.counters["limits"] = NumLimits;
-		State.counters["per_bone_step"] = benchmark::Counter(SimulatedBones, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+		State.counters["per_bone_step"] = benchmark::Counter(SimulatedBones,
+			benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 	}
 
 	// Arguments: bones in the chain, limits.
@@ -193,7 +215,8 @@ namespace
 	{
 		const int32 NumBones = static_cast<int32>(State.range(0));
 		const int32 NumLimits = static_cast<int32>(State.range(1));
-		FNodeBench Bench(1, NumBones, [NumBones, NumLimits](FAnimNode_BounzelPhysics& Node) { AddLimits(Node, NumBones, NumLimits); });
+		FNodeBench Bench(1, NumBones,
+			[NumBones, NumLimits](FAnimNode_BounzelPhysics& Node) { AddLimits(Node, NumBones, NumLimits); });
 		FAllocationScope Allocations;
 		for (auto _ : State)
 		{
@@ -234,7 +257,8 @@ namespace
 				Damping[Index] = 1.0f - Bone.PhysicsSettings.Damping;
 				Pull[Index] = 1.0f - std::pow(1.0f - Bone.PhysicsSettings.Stiffness, 1.0f);
 				Radius[Index] = Bone.PhysicsSettings.Radius;
-				RestLength[Index] = Bone.ParentIndex >= 0 ? (Bone.PoseLocation - Bones[Bone.ParentIndex].PoseLocation).Size() : 0.0;
+				RestLength[Index] =
+					Bone.ParentIndex >= 0 ? (Bone.PoseLocation - Bones[Bone.ParentIndex].PoseLocation).Size() : 0.0;
 			}
 			for (const FSphericalLimit& Limit : Node.SphericalLimits)
 			{
@@ -346,7 +370,9 @@ namespace
 				const double SX = BX - CapsuleX[Limit];
 				const double SY = BY - CapsuleY[Limit];
 				const double SZ = BZ - CapsuleZ[Limit];
-				const double T = std::clamp((SX * AxisX[Limit] + SY * AxisY[Limit] + SZ * AxisZ[Limit]) / AxisLengthSquared[Limit], 0.0, 1.0);
+				const double T =
+					std::clamp((SX * AxisX[Limit] + SY * AxisY[Limit] + SZ * AxisZ[Limit]) / AxisLengthSquared[Limit],
+						0.0, 1.0);
 				const double OX = SX - AxisX[Limit] * T;
 				const double OY = SY - AxisY[Limit] * T;
 				const double OZ = SZ - AxisZ[Limit] * T;
@@ -378,7 +404,8 @@ namespace
 	{
 		const int32 NumBones = static_cast<int32>(State.range(0));
 		const int32 NumLimits = static_cast<int32>(State.range(1));
-		FNodeBench Bench(1, NumBones, [NumBones, NumLimits](FAnimNode_BounzelPhysics& Node) { AddLimits(Node, NumBones, NumLimits); });
+		FNodeBench Bench(1, NumBones,
+			[NumBones, NumLimits](FAnimNode_BounzelPhysics& Node) { AddLimits(Node, NumBones, NumLimits); });
 		FKernel Kernel(Bench.GetNode(0));
 		for (auto _ : State)
 		{
@@ -397,7 +424,8 @@ namespace
 	// as every iteration waits for its slowest worker; the rate per CPU second shows whether workers pay for sharing.
 	void SetRates(benchmark::State& State, int64 Evaluations, double CpuSeconds)
 	{
-		State.counters["evals_per_s"] = benchmark::Counter(static_cast<double>(Evaluations), benchmark::Counter::kIsRate);
+		State.counters["evals_per_s"] =
+			benchmark::Counter(static_cast<double>(Evaluations), benchmark::Counter::kIsRate);
 		State.counters["evals_per_cpu_s"] = CpuSeconds > 0.0 ? static_cast<double>(Evaluations) / CpuSeconds : 0.0;
 	}
 
@@ -422,29 +450,29 @@ namespace
 		std::vector<std::thread> Workers;
 		for (int32 Worker = 0; Worker < Threads; ++Worker)
 		{
-			Workers.emplace_back(
-				[&, Worker]()
+			Workers.emplace_back([&, Worker]()
+			{
+				while (true)
 				{
-					while (true)
+					Start.arrive_and_wait();
+					if (bStop.load())
 					{
-						Start.arrive_and_wait();
-						if (bStop.load())
-						{
-							return;
-						}
-						const double CpuBefore = GetThreadCpuSeconds();
-						// Each worker takes the next node not yet taken, as a task system hands out work.
-						for (int32 Index = NextNode.fetch_add(1); Index < NumIndependentNodes; Index = NextNode.fetch_add(1))
-						{
-							for (int32 Frame = 0; Frame < FramesPerIteration; ++Frame)
-							{
-								Bench.Evaluate(Index);
-							}
-						}
-						WorkerCpu[Worker].Seconds += GetThreadCpuSeconds() - CpuBefore;
-						Done.arrive_and_wait();
+						return;
 					}
-				});
+					const double CpuBefore = GetThreadCpuSeconds();
+					// Each worker takes the next node not yet taken, as a task system hands out work.
+					for (int32 Index = NextNode.fetch_add(1); Index < NumIndependentNodes;
+						Index = NextNode.fetch_add(1))
+					{
+						for (int32 Frame = 0; Frame < FramesPerIteration; ++Frame)
+						{
+							Bench.Evaluate(Index);
+						}
+					}
+					WorkerCpu[Worker].Seconds += GetThreadCpuSeconds() - CpuBefore;
+					Done.arrive_and_wait();
+				}
+			});
 		}
 
 		FAllocationScope Allocations;
@@ -496,7 +524,8 @@ namespace
 				}
 			}
 		}
-		SetRates(State, State.iterations() * Copies * NumIndependentNodes * FramesPerIteration, GetThreadCpuSeconds() - CpuBefore);
+		SetRates(State, State.iterations() * Copies * NumIndependentNodes * FramesPerIteration,
+			GetThreadCpuSeconds() - CpuBefore);
 	}
 }
 
@@ -538,7 +567,8 @@ namespace
 		virtual void Finalize() override
 		{
 			ConsoleReporter::Finalize();
-			std::printf("\nNode against the kernel, nanoseconds per bone and step (targets: at most 2.5 times without limits, 1.5 with 32):\n");
+			std::printf(
+				"\nNode against the kernel, nanoseconds per bone and step (targets: at most 2.5 times without limits, 1.5 with 32):\n");
 			for (const int32 Bones : {16, 64, 256})
 			{
 				for (const int32 Limits : {0, 8, 32})
@@ -548,11 +578,13 @@ namespace
 					const double Kernel = Find("per_bone_step", "BM_KernelStep" + Args);
 					if (Node > 0.0 && Kernel > 0.0)
 					{
-						std::printf("  %3d bones, %2d limits: node %7.1f ns, kernel %6.1f ns, ratio %.2f\n", Bones, Limits, Node * 1e9, Kernel * 1e9, Node / Kernel);
+						std::printf("  %3d bones, %2d limits: node %7.1f ns, kernel %6.1f ns, ratio %.2f\n", Bones,
+							Limits, Node * 1e9, Kernel * 1e9, Node / Kernel);
 					}
 				}
 			}
-			const auto Threads = [](int32 Count) { return "BM_IndependentNodes/" + std::to_string(Count) + "/real_time"; };
+			const auto Threads = [](int32 Count)
+			{ return "BM_IndependentNodes/" + std::to_string(Count) + "/real_time"; };
 			for (const char* Counter : {"evals_per_s", "evals_per_cpu_s"})
 			{
 				const double One = Find(Counter, Threads(1));
@@ -561,11 +593,13 @@ namespace
 				{
 					continue;
 				}
-				std::printf("64 independent nodes, %s: 2, 4 and 8 workers give %.2f, %.2f and %.2f times 1 worker", Counter, Find(Counter, Threads(2)) / One,
-					Find(Counter, Threads(4)) / One, Find(Counter, Threads(8)) / One);
+				std::printf("64 independent nodes, %s: 2, 4 and 8 workers give %.2f, %.2f and %.2f times 1 worker",
+					Counter, Find(Counter, Threads(2)) / One, Find(Counter, Threads(4)) / One,
+					Find(Counter, Threads(8)) / One);
 				if (Copies > 0.0)
 				{
-					std::printf("; 8 workers give %.2f times 8 single-threaded copies run one after another", Find(Counter, Threads(8)) / Copies);
+					std::printf("; 8 workers give %.2f times 8 single-threaded copies run one after another",
+						Find(Counter, Threads(8)) / Copies);
 				}
 				std::printf(" (target: at least 6 by the wall clock).\n");
 			}

@@ -32,7 +32,8 @@ namespace
 			USkeletalMesh* SkeletalMesh = NewObject<USkeletalMesh>(GetTransientPackage());
 			FReferenceSkeletonModifier Modifier(SkeletalMesh->GetRefSkeleton(), nullptr);
 			Modifier.Add(FMeshBoneInfo(TEXT("root"), TEXT("root"), INDEX_NONE), FTransform::Identity);
-			Modifier.Add(FMeshBoneInfo(Hand, Hand.ToString(), 0), FTransform(FRotator(30.0, 10.0, 0.0), FVector(0.0, 0.0, 50.0)));
+			Modifier.Add(FMeshBoneInfo(Hand, Hand.ToString(), 0),
+				FTransform(FRotator(30.0, 10.0, 0.0), FVector(0.0, 0.0, 50.0)));
 			USkeletalMeshComponent* Mesh = NewObject<USkeletalMeshComponent>(Actor);
 			Mesh->SetSkeletalMesh(SkeletalMesh);
 			Mesh->RegisterComponent();
@@ -75,9 +76,15 @@ namespace
 		State.SetItemsProcessed(State.iterations());
 	}
 
-	void BM_SpawnDecal_NoMinDistance(benchmark::State& State) { SpawnIntoSlot(State, 0.f); }
+	void BM_SpawnDecal_NoMinDistance(benchmark::State& State)
+	{
+		SpawnIntoSlot(State, 0.f);
+	}
 	// The minimum-distance test compares with every stored location, so this one grows with the store.
-	void BM_SpawnDecal_MinDistance10(benchmark::State& State) { SpawnIntoSlot(State, 10.f); }
+	void BM_SpawnDecal_MinDistance10(benchmark::State& State)
+	{
+		SpawnIntoSlot(State, 10.f);
+	}
 
 	// Frees a slot and takes it back with an automatic spawn.
 	void BM_RemoveAndRespawn(benchmark::State& State)
@@ -101,7 +108,8 @@ namespace
 		FDecalBench Bench(Stored, 0.f);
 		UMerrowInstance* Instance = NewObject<UMerrowInstance>(Bench.Actor);
 		Instance->Index = 0;
-		Instance->AttachToComponent(Bench.Actor->GetRootComponent(), FAttachmentTransformRules::KeepRelativeTransform, Hand);
+		Instance->AttachToComponent(Bench.Actor->GetRootComponent(), FAttachmentTransformRules::KeepRelativeTransform,
+			Hand);
 		Instance->RegisterComponent();
 		for (auto _ : State)
 		{
@@ -127,7 +135,8 @@ namespace
 			for (const Run& Result : Runs)
 			{
 				// With repetitions, the median of each benchmark stands for it.
-				const bool bStandsForRun = Result.run_type == Run::RT_Aggregate ? Result.aggregate_name == "median" : Result.repetitions <= 1;
+				const bool bStandsForRun =
+					Result.run_type == Run::RT_Aggregate ? Result.aggregate_name == "median" : Result.repetitions <= 1;
 				if (bStandsForRun)
 				{
 					CpuTimes[Result.run_name.str()] = Result.GetAdjustedCPUTime();

@@ -1,9 +1,10 @@
-// Upload of one packaged pak to the fake content server over loopback: the plug-in's FVandelUploader::UploadChunk
-// against the machine's curl sending the same file to the same endpoint in the same run. Each pak size (default 256
-// and 1024 MiB, --pak_mib=N[,N...] to choose) is generated in a temporary project. After the runs the plug-in's
-// throughput is given as a ratio to curl's (target >= 0.7), with the process's peak memory after each size (target:
-// it does not grow with the pak, whose bytes are streamed from disk). The server runs as a process of its own, as in
-// the plug-in's tests, and stores large uploads on disk, so neither its memory nor its copies count here.
+// Upload of one packaged pak over loopback: the plug-in's FVandelUploader::UploadChunk against the machine's curl
+// sending the same file to the same endpoint in the same run, once into the fake content server (a process of its
+// own, as in the plug-in's tests, which stores the pak on disk) and once into a sink that reads and discards it, so
+// that the second pair measures the clients alone. Each pak size (default 256 and 1024 MiB, --pak_mib=N[,N...] to
+// choose) is generated in a temporary project. After the runs the plug-in's throughput is given as a ratio to curl's
+// on each receiver (target on the sink: at least 1.0), with the process's peak memory after each size (target: it
+// does not grow with the pak, whose bytes are streamed from disk).
 #include "CoreMinimal.h"
 #include "HAL/FileManager.h"
 #include "HAL/PlatformProcess.h"
@@ -53,11 +54,26 @@ namespace
 		return static_cast<double>(Usage.ru_maxrss) / 1024.0;
 	}
 
+	/** This process's environment with Name set to Value. */
+	std::vector<std::string> GetEnvironmentWith(const std::string& Name, const std::string& Value)
+	{
+		std::vector<std::string> Environment;
+		for (char** Entry = environ; *Entry; ++Entry)
+		{
+			if (std::strncmp(*Entry, (Name + "=").c_str(), Name.size() + 1) != 0)
+			{
+				Environment.emplace_back(*Entry);
+			}
+		}
+		Environment.push_back(Name + "=" + Value);
+		return Environment;
+	}
+
 	/** A child process with its standard input and output as pipes; ends when its input is closed. */
 	class FChildProcess
 	{
 	public:
-		explicit FChildProcess(const std::vector<std::string>& Arguments)
+		explicit FChildProcess(const std::vector<std::string>& Arguments, std::vector<std::string> Environment = {})
 		{
 			int Input[2];
 			int Output[2];
@@ -75,7 +91,14 @@ namespace
 				Argv.push_back(const_cast<char*>(Argument.c_str()));
 			}
 			Argv.push_back(nullptr);
-			const int Error = posix_spawnp(&Pid, Argv[0], &Actions, nullptr, Argv.data(), environ);
+			std::vector<char*> Envp;
+			for (std::string& Entry : Environment)
+			{
+				Envp.push_back(Entry.data());
+			}
+			Envp.push_back(nullptr);
+			const int Error = posix_spawnp(&Pid, Argv[0], &Actions, nullptr, Argv.data(),
+				Environment.empty() ? environ : Envp.data());
 			posix_spawn_file_actions_destroy(&Actions);
 			close(Input[0]);
 			close(Output[1]);
@@ -164,34 +187,51 @@ namespace
 		return Child.Wait();
 	}
 
+	/** Where an upload goes. */
+	enum class EReceiver
+	{
+		FakeServer,
+		Sink,
+	};
+
+	/** The first line of a receiver process: its loopback address, or an exception when it did not start. */
+	std::string ReadStartedUrl(FChildProcess& Receiver, const char* What)
+	{
+		const nlohmann::json Started = nlohmann::json::parse(Receiver.ReadLine(), nullptr, false);
+		if (!Started.is_object() || !Started.value("ok", false))
+		{
+			throw std::runtime_error(std::string(What) + " did not start");
+		}
+		return "http://127.0.0.1:" + std::to_string(Started.at("port").get<int>());
+	}
+
 	/**
-	 * A temporary project with a signed-in cookie jar and the fake content server process. The server is made fresh
-	 * before every upload, so the paks it stored (on disk) go away between runs.
+	 * A temporary project with a signed-in cookie jar, the fake content server process and the discarding sink. The
+	 * server is made fresh before every upload, so the paks it stored (on disk) go away between runs.
 	 */
 	class FUploadWorld
 	{
 	public:
 		FUploadWorld()
-			: RootDir(FPaths::CreateTempFilename(FPlatformProcess::UserTempDir(), TEXT("VandelPakUploadBenchmark-"), TEXT("")))
-			, Server({ToStd(FPaths::Combine(FPaths::BaseDir(), TEXT("FakeContentServerProcess")))})
+			: RootDir(FPaths::CreateTempFilename(FPlatformProcess::UserTempDir(), TEXT("VandelPakUploadBenchmark-"),
+				  TEXT("")))
+			// The server stores the pak in memory-backed temporary files where the machine has them: this measures the
+			// network path, not how fast the disk takes a gigabyte.
+			, Server({ToStd(FPaths::Combine(FPaths::BaseDir(), TEXT("FakeContentServerProcess")))},
+				  IFileManager::Get().DirectoryExists(TEXT("/dev/shm")) ? GetEnvironmentWith("TMPDIR", "/dev/shm")
+																		: std::vector<std::string>())
+			, Sink({ToStd(FPaths::Combine(FPaths::BaseDir(), TEXT("VandelUploadSink")))})
 		{
 			const FString ProjectDir = FPaths::Combine(RootDir, TEXT("Project"));
 			IFileManager::Get().MakeDirectory(*FPaths::Combine(ProjectDir, TEXT("vandelcache")), true);
 			FStandInPaths::SetProjectDir(ProjectDir);
-			const nlohmann::json Started = nlohmann::json::parse(Server.ReadLine(), nullptr, false);
-			if (!Started.is_object() || !Started.value("ok", false))
-			{
-				throw std::runtime_error("the fake content server did not start");
-			}
-			BaseUrl = "http://127.0.0.1:" + std::to_string(Started.at("port").get<int>());
+			BaseUrl = ReadStartedUrl(Server, "the fake content server");
+			SinkUrl = ReadStartedUrl(Sink, "the discarding sink");
 			CookieJar = ToStd(FPaths::Combine(ProjectDir, TEXT("vandelcache"), TEXT("cookies.txt")));
 			PakPath = ToStd(FPaths::Combine(ProjectDir, TEXT("vandelcache"), TEXT("Paks"), ChunkId, PakFileName));
 		}
 
-		~FUploadWorld()
-		{
-			IFileManager::Get().DeleteDirectory(*RootDir, false, true);
-		}
+		~FUploadWorld() { IFileManager::Get().DeleteDirectory(*RootDir, false, true); }
 
 		/** Writes a pak of MiB mebibytes of random bytes, a block at a time. */
 		void WritePak(int64 MiB)
@@ -206,7 +246,8 @@ namespace
 				{
 					Word = Random();
 				}
-				File.write(reinterpret_cast<const char*>(Block.data()), static_cast<std::streamsize>(Block.size() * sizeof(uint64_t)));
+				File.write(reinterpret_cast<const char*>(Block.data()),
+					static_cast<std::streamsize>(Block.size() * sizeof(uint64_t)));
 			}
 			if (!File.flush())
 			{
@@ -218,17 +259,24 @@ namespace
 		void FreshServer()
 		{
 			Command({{"command", "reset"}});
-			Command({{"command", "add_account"}, {"username", "bench"}, {"password", "bench-pw"}, {"managed_chunk_ids", ToStd(ChunkId)}});
-			Command({{"command", "set_fault"}, {"path", "/admin/developer/check-file-exists"}, {"status", 200}, {"body", "{\"exists\": false}"}});
+			Command({{"command", "add_account"}, {"username", "bench"}, {"password", "bench-pw"},
+				{"managed_chunk_ids", ToStd(ChunkId)}});
+			Command({{"command", "set_fault"}, {"path", "/admin/developer/check-file-exists"}, {"status", 200},
+				{"body", "{\"exists\": false}"}});
 			std::string Output;
-			if (RunProgram({"curl", "-s", "-S", "--max-time", "30", "-o", "/dev/null", "-c", CookieJar, "-d", "username=bench&password=bench-pw", BaseUrl + "/admin/login"}, Output) != 0)
+			if (RunProgram({"curl", "-s", "-S", "--max-time", "30", "-o", "/dev/null", "-c", CookieJar, "-d",
+							   "username=bench&password=bench-pw", BaseUrl + "/admin/login"},
+					Output)
+				!= 0)
 			{
 				throw std::runtime_error("curl could not sign in");
 			}
 		}
 
+		const std::string& GetUrl(EReceiver Receiver) const { return Receiver == EReceiver::Sink ? SinkUrl : BaseUrl; }
+
 		/** The plug-in's upload, pumping the game thread until its done callback. */
-		bool UploadWithVandel()
+		bool UploadWithVandel(EReceiver Receiver)
 		{
 			struct FOutcome
 			{
@@ -236,7 +284,9 @@ namespace
 				bool bOk = false;
 			};
 			const TSharedRef<FOutcome> Outcome = MakeShared<FOutcome>();
-			FVandelUploader::UploadChunk(ChunkId, FString(BaseUrl.c_str()), FString(), FOnVandelTransferDone::CreateLambda([Outcome](bool bOk, const FString&, const FString& Message)
+			FVandelUploader::UploadChunk(ChunkId, FString(GetUrl(Receiver).c_str()), FString(),
+				FOnVandelTransferDone::CreateLambda(
+					[Outcome](bool bOk, const FString&, const FString& Message)
 			{
 				Outcome->bDone = true;
 				Outcome->bOk = bOk;
@@ -244,19 +294,23 @@ namespace
 				{
 					std::fprintf(stderr, "Vandel upload: %s\n", TCHAR_TO_UTF8(*Message));
 				}
-			}), FOnVandelTransferProgress());
+			}),
+				FOnVandelTransferProgress());
 			FStandInEngineLoop::RunUntil([&Outcome]() { return Outcome->bDone; }, 600.0, 0.001f);
 			return Outcome->bOk;
 		}
 
 		/** The same multipart form posted by curl with the same headers. */
-		bool UploadWithCurl()
+		bool UploadWithCurl(EReceiver Receiver)
 		{
 			std::string Status;
-			const int ExitCode = RunProgram({"curl", "-s", "-S", "--max-time", "600", "-o", "/dev/null", "-w", "%{http_code}", "-b", CookieJar,
-				"-H", "X-Requested-With: XMLHttpRequest", "-H", "Expect:",
-				"-F", "filename=" + ToStd(PakFileName), "-F", "chunk_id=" + ToStd(ChunkId),
-				"-F", "pak_file=@" + PakPath + ";type=application/octet-stream", BaseUrl + UploadPath}, Status);
+			const int ExitCode =
+				RunProgram({"curl", "-s", "-S", "--max-time", "600", "-o", "/dev/null", "-w", "%{http_code}", "-b",
+							   CookieJar, "-H", "X-Requested-With: XMLHttpRequest", "-H", "Expect:", "-F",
+							   "filename=" + ToStd(PakFileName), "-F", "chunk_id=" + ToStd(ChunkId), "-F",
+							   "pak_file=@" + PakPath + ";type=application/octet-stream",
+							   GetUrl(Receiver) + UploadPath},
+					Status);
 			return ExitCode == 0 && Status == "200";
 		}
 
@@ -274,15 +328,25 @@ namespace
 
 		FString RootDir;
 		FChildProcess Server;
+		FChildProcess Sink;
 		std::string BaseUrl;
+		std::string SinkUrl;
 		std::string CookieJar;
 		std::string PakPath;
 	};
 
+	/** Bytes per second of both clients into one receiver. */
+	struct FClientRates
+	{
+		double Vandel = 0.0;
+		double Curl = 0.0;
+
+		double GetRatio() const { return Curl > 0.0 ? Vandel / Curl : 0.0; }
+	};
+
 	struct FSizeResult
 	{
-		double VandelBytesPerSecond = 0.0;
-		double CurlBytesPerSecond = 0.0;
+		std::map<EReceiver, FClientRates> Rates;
 		double PeakMemoryMiB = 0.0;
 	};
 
@@ -312,20 +376,25 @@ namespace
 		return Seconds > 0.0 ? Bytes / Seconds : 0.0;
 	}
 
+	/** Arguments: the pak size in MiB, the receiver. */
 	void BM_PakUpload_Vandel(benchmark::State& State)
 	{
 		const int64 MiB = State.range(0);
+		const EReceiver Receiver = static_cast<EReceiver>(State.range(1));
 		World->WritePak(MiB);
-		Results[MiB].VandelBytesPerSecond = TimeUploads(State, MiB, []() { return World->UploadWithVandel(); });
+		Results[MiB].Rates[Receiver].Vandel =
+			TimeUploads(State, MiB, [Receiver]() { return World->UploadWithVandel(Receiver); });
 		Results[MiB].PeakMemoryMiB = GetPeakMemoryMiB();
 		State.counters["peak_rss_MiB"] = Results[MiB].PeakMemoryMiB;
 	}
 
-	// Runs right after the plug-in's upload of the same size, on the same file.
+	// Runs right after the plug-in's upload of the same size to the same receiver, on the same file.
 	void BM_PakUpload_Curl(benchmark::State& State)
 	{
 		const int64 MiB = State.range(0);
-		Results[MiB].CurlBytesPerSecond = TimeUploads(State, MiB, []() { return World->UploadWithCurl(); });
+		const EReceiver Receiver = static_cast<EReceiver>(State.range(1));
+		Results[MiB].Rates[Receiver].Curl =
+			TimeUploads(State, MiB, [Receiver]() { return World->UploadWithCurl(Receiver); });
 	}
 
 	/** Takes --pak_mib=N[,N...] out of the arguments; the sizes in MiB, smallest first. */
@@ -355,13 +424,19 @@ namespace
 
 	void PrintSummary()
 	{
-		std::printf("\nPak upload against curl (same file, same server, same run):\n");
+		constexpr double MiBytes = 1024.0 * 1024.0;
+		std::printf("\nPak upload against curl (same file, same receiver, same run):\n");
 		std::printf("  peak memory before the first upload: %.1f MiB\n", PeakMemoryBeforeUploadsMiB);
 		for (const auto& [MiB, Result] : Results)
 		{
-			const double Ratio = Result.CurlBytesPerSecond > 0.0 ? Result.VandelBytesPerSecond / Result.CurlBytesPerSecond : 0.0;
-			std::printf("  %5lld MiB: Vandel %7.1f MiB/s, curl %7.1f MiB/s, ratio %.2f (target >= 0.70); peak memory after it %.1f MiB\n",
-				static_cast<long long>(MiB), Result.VandelBytesPerSecond / (1024.0 * 1024.0), Result.CurlBytesPerSecond / (1024.0 * 1024.0), Ratio, Result.PeakMemoryMiB);
+			const FClientRates& Server =
+				Result.Rates.count(EReceiver::FakeServer) ? Result.Rates.at(EReceiver::FakeServer) : FClientRates();
+			const FClientRates& Sink =
+				Result.Rates.count(EReceiver::Sink) ? Result.Rates.at(EReceiver::Sink) : FClientRates();
+			std::printf(
+				"  %5lld MiB: fake server: Vandel %7.1f MiB/s, curl %7.1f MiB/s, ratio %.2f; sink: Vandel %7.1f MiB/s, curl %7.1f MiB/s, ratio %.2f (target at least 1.00); peak memory after it %.1f MiB\n",
+				static_cast<long long>(MiB), Server.Vandel / MiBytes, Server.Curl / MiBytes, Server.GetRatio(),
+				Sink.Vandel / MiBytes, Sink.Curl / MiBytes, Sink.GetRatio(), Result.PeakMemoryMiB);
 		}
 	}
 }
@@ -374,8 +449,22 @@ int main(int ArgC, char** ArgV)
 	World = &UploadWorld;
 	for (const int64 MiB : Sizes)
 	{
-		benchmark::RegisterBenchmark("BM_PakUpload_Vandel", &BM_PakUpload_Vandel)->Arg(MiB)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-		benchmark::RegisterBenchmark("BM_PakUpload_Curl", &BM_PakUpload_Curl)->Arg(MiB)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+		for (const EReceiver Receiver : {EReceiver::FakeServer, EReceiver::Sink})
+		{
+			const int64 ReceiverArg = static_cast<int64>(Receiver);
+			benchmark::RegisterBenchmark("BM_PakUpload_Vandel", &BM_PakUpload_Vandel)
+				->Args({MiB, ReceiverArg})
+				->ArgNames({"MiB", "sink"})
+				->Iterations(3)
+				->UseRealTime()
+				->Unit(benchmark::kMillisecond);
+			benchmark::RegisterBenchmark("BM_PakUpload_Curl", &BM_PakUpload_Curl)
+				->Args({MiB, ReceiverArg})
+				->ArgNames({"MiB", "sink"})
+				->Iterations(3)
+				->UseRealTime()
+				->Unit(benchmark::kMillisecond);
+		}
 	}
 	PeakMemoryBeforeUploadsMiB = GetPeakMemoryMiB();
 	benchmark::RunSpecifiedBenchmarks();

@@ -80,7 +80,8 @@ namespace
 				State ^= State << 17;
 				Word = State;
 			}
-			const long long Count = std::min<long long>(Size - Written, static_cast<long long>(Block.size() * sizeof(uint64_t)));
+			const long long Count =
+				std::min<long long>(Size - Written, static_cast<long long>(Block.size() * sizeof(uint64_t)));
 			Out.write(reinterpret_cast<const char*>(Block.data()), Count);
 			Written += Count;
 		}
@@ -122,7 +123,9 @@ namespace
 		}
 		close(Pipe[0]);
 		int Status = -1;
-		return bStarted && waitpid(Child, &Status, 0) == Child && WIFEXITED(Status) && WEXITSTATUS(Status) == 0 ? Output : std::string();
+		return bStarted && waitpid(Child, &Status, 0) == Child && WIFEXITED(Status) && WEXITSTATUS(Status) == 0
+			? Output
+			: std::string();
 	}
 
 	std::unique_ptr<FStatusWorld> BuildWorld()
@@ -133,7 +136,8 @@ namespace
 		const long long Total = TotalMiB * 1024 * 1024;
 		for (int Index = 0; Index < FileCount; ++Index)
 		{
-			const std::string Relative = "Folder" + std::to_string(Index % 20) + "/Asset" + std::to_string(Index) + ".uasset";
+			const std::string Relative =
+				"Folder" + std::to_string(Index % 20) + "/Asset" + std::to_string(Index) + ".uasset";
 			const long long Size = Total / FileCount + (Index < Total % FileCount ? 1 : 0);
 			std::filesystem::create_directories((Built->ChunkDir / Relative).parent_path());
 			if (!WriteFile(Built->ChunkDir / Relative, Size, static_cast<uint64_t>(Index)))
@@ -160,14 +164,16 @@ namespace
 			const std::string Line = Sums.substr(Start, End - Start);
 			Start = End + 1;
 			const std::string& Relative = Built->RelativePaths[Index];
-			Store.PutListed(ChunkId, Relative, Line.substr(0, 32), std::filesystem::file_size(Built->ChunkDir / Relative), 1700000000.0);
+			Store.PutListed(ChunkId, Relative, Line.substr(0, 32),
+				std::filesystem::file_size(Built->ChunkDir / Relative), 1700000000.0);
 		}
 
 		FakeContent::FFakeAccountStore& Accounts = Built->Server.Accounts();
 		Accounts.AddAccount({.Username = "dev", .Password = "secret"});
 		const std::string Cookie = Accounts.IssueCookie("dev");
 		std::filesystem::create_directories(ProjectDir / "vandelcache");
-		std::ofstream(ProjectDir / "vandelcache" / "cookies.txt") << "127.0.0.1\tFALSE\t/\tFALSE\t0\t" << Accounts.GetCookieName() << "\t" << Cookie << "\n";
+		std::ofstream(ProjectDir / "vandelcache" / "cookies.txt")
+			<< "127.0.0.1\tFALSE\t/\tFALSE\t0\t" << Accounts.GetCookieName() << "\t" << Cookie << "\n";
 		FStandInPaths::SetProjectDir(FString(UTF8_TO_TCHAR(ProjectDir.string().c_str())));
 		return Built;
 	}
@@ -202,7 +208,8 @@ namespace
 		{
 			const auto Before = std::chrono::steady_clock::now();
 			FStandInEngineLoop::PumpGameThread();
-			Longest = std::max(Longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - Before).count());
+			Longest =
+				std::max(Longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - Before).count());
 			std::this_thread::sleep_for(std::chrono::microseconds(200));
 		}
 	}
@@ -227,7 +234,9 @@ namespace
 		{
 			// Shared with the callback: a check that answers after the wait has given up must not write into this frame.
 			const std::shared_ptr<FOutcome> Outcome = std::make_shared<FOutcome>();
-			FVandelUploader::CheckChunkUpToDate(TEXT("61"), ServerUrl, FString(), [Outcome](bool, bool bInUpToDate, const TArray<FString>&, const TArray<FString>&, const FString& InSummary)
+			FVandelUploader::CheckChunkUpToDate(TEXT("61"), ServerUrl, FString(),
+				[Outcome](bool, bool bInUpToDate, const TArray<FString>&, const TArray<FString>&,
+					const FString& InSummary)
 			{
 				Outcome->bDone = true;
 				Outcome->bUpToDate = bInUpToDate;
@@ -236,7 +245,9 @@ namespace
 			PumpUntil("BM_ChunkStatusCheck", [&Outcome]() { return Outcome->bDone; });
 			if (!Outcome->bUpToDate)
 			{
-				State.SkipWithError(Outcome->bDone ? TCHAR_TO_UTF8(*(TEXT("the check did not find the chunk up to date: ") + Outcome->Summary)) : "the check did not answer");
+				State.SkipWithError(Outcome->bDone
+						? TCHAR_TO_UTF8(*(TEXT("the check did not find the chunk up to date: ") + Outcome->Summary))
+						: "the check did not answer");
 				return;
 			}
 		}
@@ -255,16 +266,21 @@ namespace
 		for (auto _ : State)
 		{
 			const std::shared_ptr<FOutcome> Outcome = std::make_shared<FOutcome>();
-			FVandelUploader::DownloadChunkUAssets(TEXT("61"), ServerUrl, FString(), FOnVandelTransferDone::CreateLambda([Outcome](bool bOk, const FString&, const FString& Message)
+			FVandelUploader::DownloadChunkUAssets(TEXT("61"), ServerUrl, FString(),
+				FOnVandelTransferDone::CreateLambda(
+					[Outcome](bool bOk, const FString&, const FString& Message)
 			{
 				Outcome->bDone = true;
 				Outcome->bUpToDate = bOk && Message.Contains(TEXT("本地已是最新"));
 				Outcome->Summary = Message;
-			}), FOnVandelTransferProgress(), nullptr);
+			}),
+				FOnVandelTransferProgress(), nullptr);
 			PumpUntil("BM_DownloadSync", [&Outcome]() { return Outcome->bDone; });
 			if (!Outcome->bUpToDate)
 			{
-				State.SkipWithError(Outcome->bDone ? TCHAR_TO_UTF8(*(TEXT("the sync did not find the chunk up to date: ") + Outcome->Summary)) : "the sync did not end");
+				State.SkipWithError(Outcome->bDone
+						? TCHAR_TO_UTF8(*(TEXT("the sync did not find the chunk up to date: ") + Outcome->Summary))
+						: "the sync did not end");
 				FVandelUploader::CancelAllTransfers();
 				return;
 			}
@@ -339,7 +355,9 @@ int main(int ArgumentCount, char** Arguments)
 		const double Seconds = Totals[Name].GetMean();
 		if (Md5sumSeconds > 0.0 && Seconds > 0.0)
 		{
-			std::printf("%s hashing: %.0f MiB/s; md5sum: %.0f MiB/s; ratio %.2f (target at least 0.90); longest game-thread stall %.1f ms (target under 20)\n", Name, MiB / Seconds, MiB / Md5sumSeconds, Md5sumSeconds / Seconds, LongestStall[Name] * 1000.0);
+			std::printf(
+				"%s hashing: %.0f MiB/s; md5sum: %.0f MiB/s; ratio %.2f (target at least 0.90); longest game-thread stall %.1f ms (target under 20)\n",
+				Name, MiB / Seconds, MiB / Md5sumSeconds, Md5sumSeconds / Seconds, LongestStall[Name] * 1000.0);
 		}
 	}
 	World.reset();

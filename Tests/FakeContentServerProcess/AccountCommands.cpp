@@ -22,7 +22,8 @@ namespace FakeContent
 		});
 		Control.AddCommand("set_chunk_owner", [](FFakeServerControl& Control, const FControlJson& Arguments)
 		{
-			Control.Server().Accounts().SetChunkOwner(Arguments.at("chunk").get<std::string>(), Arguments.at("owner").get<std::string>());
+			Control.Server().Accounts().SetChunkOwner(Arguments.at("chunk").get<std::string>(),
+				Arguments.at("owner").get<std::string>());
 			return FControlJson::object();
 		});
 		Control.AddCommand("set_cookie_name", [](FFakeServerControl& Control, const FControlJson& Arguments)

@@ -15,8 +15,7 @@ namespace FakeContent
 		}
 	}
 
-	FFakeServerControl::FFakeServerControl()
-		: Current(std::make_unique<FFakeContentServer>())
+	FFakeServerControl::FFakeServerControl() : Current(std::make_unique<FFakeContentServer>())
 	{
 	}
 

@@ -29,7 +29,8 @@ namespace FakeContent
 
 		FControlJson FileToJson(const FFakeStoredFile& File)
 		{
-			return {{"path", File.Path}, {"data_base64", EncodeBase64(File.Bytes)}, {"md5", File.Md5}, {"mtime", File.Mtime}};
+			return {{"path", File.Path}, {"data_base64", EncodeBase64(File.Bytes)}, {"md5", File.Md5},
+				{"mtime", File.Mtime}};
 		}
 	}
 
@@ -37,13 +38,16 @@ namespace FakeContent
 	{
 		Control.AddCommand("put_file", [](FFakeServerControl& Control, const FControlJson& Arguments)
 		{
-			FindStore(Control, Arguments).Put(Arguments.at("folder").get<std::string>(), Arguments.at("path").get<std::string>(), DecodeBase64(Arguments.at("data_base64").get<std::string>()), Arguments.value("mtime", 0.0));
+			FindStore(Control, Arguments)
+				.Put(Arguments.at("folder").get<std::string>(), Arguments.at("path").get<std::string>(),
+					DecodeBase64(Arguments.at("data_base64").get<std::string>()), Arguments.value("mtime", 0.0));
 			return FControlJson::object();
 		});
 		Control.AddCommand("list_files", [](FFakeServerControl& Control, const FControlJson& Arguments)
 		{
 			FControlJson Files = FControlJson::array();
-			for (const FFakeStoredFile& File : FindStore(Control, Arguments).List(Arguments.at("folder").get<std::string>()))
+			for (const FFakeStoredFile& File :
+				FindStore(Control, Arguments).List(Arguments.at("folder").get<std::string>()))
 			{
 				Files.push_back(FileToJson(File));
 			}

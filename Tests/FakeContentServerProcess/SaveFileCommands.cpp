@@ -18,13 +18,16 @@ namespace FakeContent
 		});
 		Control.AddCommand("put_save", [](FFakeServerControl& Control, const FControlJson& Arguments)
 		{
-			Control.Server().GetState<FFakeSaveFileStore>().Put(Arguments.at("scope").get<std::string>(), Arguments.at("cat").get<std::string>(), Arguments.at("name").get<std::string>(),
+			Control.Server().GetState<FFakeSaveFileStore>().Put(Arguments.at("scope").get<std::string>(),
+				Arguments.at("cat").get<std::string>(), Arguments.at("name").get<std::string>(),
 				DecodeBase64(Arguments.at("data_base64").get<std::string>()), Arguments.value("mtime", 0.0));
 			return FControlJson::object();
 		});
 		Control.AddCommand("get_save", [](FFakeServerControl& Control, const FControlJson& Arguments)
 		{
-			const std::optional<FFakeSaveFile> File = Control.Server().GetState<FFakeSaveFileStore>().Find(Arguments.at("scope").get<std::string>(), Arguments.at("cat").get<std::string>(), Arguments.at("name").get<std::string>());
+			const std::optional<FFakeSaveFile> File =
+				Control.Server().GetState<FFakeSaveFileStore>().Find(Arguments.at("scope").get<std::string>(),
+					Arguments.at("cat").get<std::string>(), Arguments.at("name").get<std::string>());
 			if (!File)
 			{
 				return FControlJson{{"found", false}};

@@ -22,7 +22,9 @@ namespace FakeContent
 			FControlJson Parts = FControlJson::array();
 			for (const FMultipartPart& Part : Request.Parts)
 			{
-				Parts.push_back({{"name", Part.Name}, {"file_name", Part.FileName}, {"has_file_name", Part.bHasFileName}, {"content_type", Part.ContentType}, {"content_base64", EncodeBase64(Part.Content)}, {"content_file", Part.ContentFile.string()}});
+				Parts.push_back({{"name", Part.Name}, {"file_name", Part.FileName},
+					{"has_file_name", Part.bHasFileName}, {"content_type", Part.ContentType},
+					{"content_base64", EncodeBase64(Part.Content)}, {"content_file", Part.ContentFile.string()}});
 			}
 			return {
 				{"method", Request.Method},
@@ -85,7 +87,9 @@ namespace FakeContent
 		});
 		Control.AddCommand("requests", [](FFakeServerControl& Control, const FControlJson& Arguments)
 		{
-			const std::vector<FFakeRequest> Requests = Arguments.contains("path") ? Control.Server().GetRequests(Arguments.at("path").get<std::string>()) : Control.Server().GetRequests();
+			const std::vector<FFakeRequest> Requests = Arguments.contains("path")
+				? Control.Server().GetRequests(Arguments.at("path").get<std::string>())
+				: Control.Server().GetRequests();
 			FControlJson List = FControlJson::array();
 			for (const FFakeRequest& Request : Requests)
 			{
@@ -100,7 +104,8 @@ namespace FakeContent
 		});
 		Control.AddCommand("wait_requests", [](FFakeServerControl& Control, const FControlJson& Arguments)
 		{
-			const bool bArrived = Control.Server().WaitForRequests(Arguments.at("path").get<std::string>(), Arguments.at("count").get<size_t>(), std::chrono::milliseconds(Arguments.value("timeout_ms", 10000)));
+			const bool bArrived = Control.Server().WaitForRequests(Arguments.at("path").get<std::string>(),
+				Arguments.at("count").get<size_t>(), std::chrono::milliseconds(Arguments.value("timeout_ms", 10000)));
 			return FControlJson{{"arrived", bArrived}};
 		});
 	}

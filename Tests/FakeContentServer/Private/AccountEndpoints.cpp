@@ -124,7 +124,8 @@ namespace FakeContent
 		void HandleAdminLogin(FFakeAccountStore& Store, const FFakeRequest& Request, FFakeResponse& Response)
 		{
 			const FHeaderList Form = Request.ParseFormBody();
-			const std::optional<FFakeAccount> Account = Store.CheckPassword(FindField(Form, "username").value_or(""), FindField(Form, "password").value_or(""));
+			const std::optional<FFakeAccount> Account =
+				Store.CheckPassword(FindField(Form, "username").value_or(""), FindField(Form, "password").value_or(""));
 			if (!Account || Account->bDisabled)
 			{
 				Response.SetText("<html><body>Login failed</body></html>", "text/html");
@@ -139,7 +140,9 @@ namespace FakeContent
 		void HandleAdminHome(FFakeAccountStore& Store, const FFakeRequest& Request, FFakeResponse& Response)
 		{
 			const bool bSignedIn = Store.FindCookieUser(Request).has_value();
-			Response.SetText(bSignedIn ? "<html><body>Administration</body></html>" : "<html><body>Please log in</body></html>", "text/html");
+			Response.SetText(bSignedIn ? "<html><body>Administration</body></html>"
+									   : "<html><body>Please log in</body></html>",
+				"text/html");
 		}
 	}
 
@@ -148,7 +151,8 @@ namespace FakeContent
 		FFakeAccountStore& Store = Server.Accounts();
 		const auto Bind = [&Store](void (*Handler)(FFakeAccountStore&, const FFakeRequest&, FFakeResponse&))
 		{
-			return [&Store, Handler](const FFakeRequest& Request, FFakeResponse& Response) { Handler(Store, Request, Response); };
+			return [&Store, Handler](const FFakeRequest& Request, FFakeResponse& Response)
+			{ Handler(Store, Request, Response); };
 		};
 		Server.Route("POST", "/api/login", Bind(&HandleLogin));
 		Server.Route("POST", "/api/plugin/register", Bind(&HandleRegister));

@@ -53,7 +53,8 @@ namespace FakeContent
 		void HandleDownload(FFakeBackupStore& Store, const FFakeRequest& Request, FFakeResponse& Response)
 		{
 			const std::optional<std::string> BackupName = RequireQuery(Request, Response, "backup_name");
-			const std::optional<std::string> Path = BackupName ? RequireQuery(Request, Response, "filename") : std::nullopt;
+			const std::optional<std::string> Path =
+				BackupName ? RequireQuery(Request, Response, "filename") : std::nullopt;
 			if (Path)
 			{
 				ReplyWithFile(Store.Find(*BackupName, *Path), Response);

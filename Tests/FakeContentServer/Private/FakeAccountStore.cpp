@@ -8,7 +8,8 @@ namespace FakeContent
 {
 	namespace
 	{
-		std::optional<std::string> FindValue(const std::vector<std::pair<std::string, std::string>>& Pairs, const std::string& Key)
+		std::optional<std::string> FindValue(const std::vector<std::pair<std::string, std::string>>& Pairs,
+			const std::string& Key)
 		{
 			for (const auto& [PairKey, Value] : Pairs)
 			{
@@ -92,7 +93,8 @@ namespace FakeContent
 		return std::nullopt;
 	}
 
-	std::optional<FFakeAccount> FFakeAccountStore::CheckPassword(const std::string& Username, const std::string& Password) const
+	std::optional<FFakeAccount> FFakeAccountStore::CheckPassword(const std::string& Username,
+		const std::string& Password) const
 	{
 		std::optional<FFakeAccount> Account = FindAccount(Username);
 		if (!Account || Account->Password != Password)
@@ -176,7 +178,8 @@ namespace FakeContent
 		return ChunkOwners;
 	}
 
-	std::optional<std::string> RequireCookie(const FFakeAccountStore& Store, const FFakeRequest& Request, FFakeResponse& Response)
+	std::optional<std::string> RequireCookie(const FFakeAccountStore& Store, const FFakeRequest& Request,
+		FFakeResponse& Response)
 	{
 		std::optional<std::string> User = Store.FindCookieUser(Request);
 		if (!User)
@@ -186,7 +189,8 @@ namespace FakeContent
 		return User;
 	}
 
-	std::optional<std::string> RequireToken(const FFakeAccountStore& Store, const FFakeRequest& Request, FFakeResponse& Response)
+	std::optional<std::string> RequireToken(const FFakeAccountStore& Store, const FFakeRequest& Request,
+		FFakeResponse& Response)
 	{
 		std::optional<std::string> User = Store.FindTokenUser(Request.GetHeader("X-Session-Token"));
 		if (!User)

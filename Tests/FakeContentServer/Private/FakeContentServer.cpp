@@ -1,13 +1,12 @@
 #include "FakeContentServer.h"
 
+#include "BackgroundFileWriter.h"
 #include "FakeAccountStore.h"
 #include "FakeEndpointGroups.h"
 #include "FakeHttpText.h"
+#include "MultipartReceiver.h"
+#include "ReceiveStream.h"
 #include "ScopedTempDir.h"
-
-#include <httplib.h>
-
-#include <fstream>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -72,16 +71,16 @@ namespace FakeContent
 	}
 
 	FFakeContentServer::FFakeContentServer()
-		: Http(std::make_unique<httplib::Server>())
+		: Http(std::make_unique<FFastReceiveServer>())
 		, FilesDir(std::make_unique<TestSupport::FScopedTempDir>("FakeContentServer"))
 	{
-		Http->set_keep_alive_max_count(1);
 		Http->set_pre_routing_handler([this](const httplib::Request& Request, httplib::Response&)
 		{
 			httplib::Request& Mutable = const_cast<httplib::Request&>(Request);
 			const auto Found = Mutable.headers.find("Content-Type");
-			// A large body keeps its type: httplib then hands its parts over as they arrive.
-			if (Found != Mutable.headers.end() && StartsWithIgnoreCase(Found->second, "multipart/") && GetContentLength(Request) <= LargeBodyLimit)
+			// A large body of known length keeps its type: its parts are then taken as they arrive.
+			const bool bLarge = GetContentLength(Request) > LargeBodyLimit && !Request.has_header("Transfer-Encoding");
+			if (Found != Mutable.headers.end() && StartsWithIgnoreCase(Found->second, "multipart/") && !bLarge)
 			{
 				const std::string Value = Found->second;
 				Mutable.headers.erase(Found);
@@ -101,7 +100,8 @@ namespace FakeContent
 			Answer(Request, Out);
 		};
 		// Every request with a body comes here first; only a large multipart body is left streamed.
-		const httplib::Server::HandlerWithContentReader ReadingHandler = [this, Answer](const httplib::Request& In, httplib::Response& Out, const httplib::ContentReader& Reader)
+		const httplib::Server::HandlerWithContentReader ReadingHandler =
+			[this, Answer](const httplib::Request& In, httplib::Response& Out, const httplib::ContentReader& Reader)
 		{
 			if (!In.is_multipart_form_data())
 			{
@@ -123,7 +123,7 @@ namespace FakeContent
 			}
 			FFakeRequest Request = MakeRecord(In);
 			Request.BodySize = GetContentLength(In);
-			Request.bPartsWellFormed = ReceiveStreamedParts(Reader, Request);
+			Request.bPartsWellFormed = ReceiveStreamedParts(*FReceiveStream::GetCurrent(), Request);
 			Answer(Request, Out);
 		};
 		Http->Get(".*", Handler);
@@ -216,7 +216,8 @@ namespace FakeContent
 			Address.sin_family = AF_INET;
 			Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
 			socklen_t Length = sizeof(Address);
-			if (ClosedPortSocket >= 0 && bind(ClosedPortSocket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) == 0
+			if (ClosedPortSocket >= 0
+				&& bind(ClosedPortSocket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) == 0
 				&& getsockname(ClosedPortSocket, reinterpret_cast<sockaddr*>(&Address), &Length) == 0)
 			{
 				ClosedPort = ntohs(Address.sin_port);
@@ -235,39 +236,65 @@ namespace FakeContent
 		LargeBodyLimit = Bytes;
 	}
 
-	bool FFakeContentServer::ReceiveStreamedParts(const httplib::ContentReader& Reader, FFakeRequest& Request)
+	bool FFakeContentServer::ReceiveStreamedParts(FReceiveStream& Stream, FFakeRequest& Request)
 	{
-		std::ofstream File;
-		bool bWritten = true;
-		const bool bRead = Reader(
-			[&](const httplib::MultipartFormData& Header)
+		const std::string Boundary = FindMultipartBoundary(Request.GetHeader("Content-Type"));
+		std::unique_ptr<FBackgroundFileWriter> File;
+		// Finishes the file of the part before, if any; false when some of it could not be written.
+		const auto CloseFile = [&File]()
+		{
+			const bool bWritten = !File || File->Finish();
+			File.reset();
+			return bWritten;
+		};
+		FMultipartReceiver Receiver(Boundary, Request.Parts,
+			[this, &File, &CloseFile](FMultipartPart& Part)
+		{
+			if (!CloseFile())
 			{
-				File.close();
-				FMultipartPart& Part = Request.Parts.emplace_back();
-				Part.Name = Header.name;
-				Part.FileName = Header.filename;
-				Part.ContentType = Header.content_type;
-				Part.bHasFileName = !Header.filename.empty();
-				if (Part.bHasFileName)
-				{
-					Part.ContentFile = GetFilesDir() / ("streamed-part-" + std::to_string(++StreamedPartCount));
-					File.open(Part.ContentFile, std::ios::binary | std::ios::trunc);
-				}
+				return false;
+			}
+			if (Part.bHasFileName)
+			{
+				Part.ContentFile = GetFilesDir() / ("streamed-part-" + std::to_string(++StreamedPartCount));
+				File = std::make_unique<FBackgroundFileWriter>(Part.ContentFile);
+			}
+			return !File || File->IsOpen();
+		}, [&File, &Stream](FMultipartPart& Part, std::string_view Content)
+		{
+			if (!File)
+			{
+				Part.Content.append(Content);
 				return true;
-			},
-			[&](const char* Data, size_t Length)
+			}
+			// Written straight from the receive buffer while the next bytes arrive.
+			return File->Write(Content, Stream.HoldBuffer());
+		});
+		// A body that breaks the format is still read to its end, so that the client hears the answer.
+		bool bWellFormed = !Boundary.empty();
+		for (uint64_t Remaining = Request.BodySize;;)
+		{
+			const std::string_view Window = Stream.GetBuffered().substr(0, Remaining);
+			size_t Taken = Window.size();
+			if (bWellFormed)
 			{
-				FMultipartPart& Part = Request.Parts.back();
-				if (Part.ContentFile.empty())
-				{
-					Part.Content.append(Data, Length);
-					return true;
-				}
-				bWritten = bWritten && File.write(Data, static_cast<std::streamsize>(Length));
-				return bWritten;
-			});
-		File.close();
-		return bRead && bWritten;
+				const std::optional<size_t> Fed = Receiver.Feed(Window);
+				bWellFormed = Fed.has_value();
+				Taken = Fed.value_or(Window.size());
+			}
+			Stream.Consume(Taken);
+			if (Window.size() == Remaining)
+			{
+				// The whole rest of the body was here: what the parts could not take is a body cut short.
+				Stream.Consume(Window.size() - Taken);
+				return CloseFile() && bWellFormed && Taken == Window.size() && Receiver.IsComplete();
+			}
+			Remaining -= Taken;
+			if (!Stream.ReceiveMore())
+			{
+				return false;
+			}
+		}
 	}
 
 	void FFakeContentServer::Route(const std::string& Method, const std::string& Path, FFakeHandler Handler)
@@ -325,7 +352,8 @@ namespace FakeContent
 		RequestLog.clear();
 	}
 
-	bool FFakeContentServer::WaitForRequests(const std::string& Path, size_t Count, std::chrono::milliseconds Timeout) const
+	bool FFakeContentServer::WaitForRequests(const std::string& Path, size_t Count,
+		std::chrono::milliseconds Timeout) const
 	{
 		std::unique_lock<std::mutex> Lock(LogMutex);
 		return LogChanged.wait_for(Lock, Timeout, [&]()

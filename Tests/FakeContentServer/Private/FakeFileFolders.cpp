@@ -44,7 +44,8 @@ namespace FakeContent
 		Store(Folder, {Path, std::move(Bytes), Md5, Mtime != 0.0 ? Mtime : NowSeconds(), Size});
 	}
 
-	void FFakeFileFolders::PutListed(const std::string& Folder, const std::string& Path, std::string Md5, unsigned long long Size, double Mtime)
+	void FFakeFileFolders::PutListed(const std::string& Folder, const std::string& Path, std::string Md5,
+		unsigned long long Size, double Mtime)
 	{
 		Store(Folder, {Path, {}, std::move(Md5), Mtime, Size});
 	}
@@ -52,7 +53,8 @@ namespace FakeContent
 	void FFakeFileFolders::Store(const std::string& Folder, FFakeStoredFile File)
 	{
 		std::lock_guard<std::mutex> Lock(Mutex);
-		auto Found = std::find_if(Folders.begin(), Folders.end(), [&Folder](const FFolder& Each) { return Each.Name == Folder; });
+		auto Found = std::find_if(Folders.begin(), Folders.end(),
+			[&Folder](const FFolder& Each) { return Each.Name == Folder; });
 		if (Found == Folders.end())
 		{
 			Found = Folders.insert(Folders.end(), FFolder{Folder, {}});

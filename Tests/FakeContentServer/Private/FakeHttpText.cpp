@@ -1,5 +1,7 @@
 #include "FakeHttpText.h"
 
+#include "MultipartReceiver.h"
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -31,45 +33,12 @@ namespace FakeContent
 			}
 			return std::string(Header.substr(ValueStart, End - ValueStart));
 		}
-
-		bool ParsePartHeaders(std::string_view HeaderText, FMultipartPart& Part)
-		{
-			size_t LineStart = 0;
-			while (LineStart < HeaderText.size())
-			{
-				size_t LineEnd = HeaderText.find("\r\n", LineStart);
-				if (LineEnd == std::string_view::npos)
-				{
-					LineEnd = HeaderText.size();
-				}
-				const std::string_view Line = HeaderText.substr(LineStart, LineEnd - LineStart);
-				const size_t Colon = Line.find(':');
-				if (Colon == std::string_view::npos)
-				{
-					return false;
-				}
-				const std::string_view Name = Line.substr(0, Colon);
-				const std::string_view Value = Line.substr(std::min(Line.size(), Colon + 2));
-				if (EqualsIgnoreCase(Name, "Content-Disposition"))
-				{
-					Part.Name = FindQuotedParam(Value, "name").value_or(std::string());
-					const std::optional<std::string> FileName = FindQuotedParam(Value, "filename");
-					Part.bHasFileName = FileName.has_value();
-					Part.FileName = FileName.value_or(std::string());
-				}
-				else if (EqualsIgnoreCase(Name, "Content-Type"))
-				{
-					Part.ContentType = std::string(Value);
-				}
-				LineStart = LineEnd + 2;
-			}
-			return true;
-		}
 	}
 
 	bool EqualsIgnoreCase(std::string_view A, std::string_view B)
 	{
-		return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) { return LowerAscii(X) == LowerAscii(Y); });
+		return A.size() == B.size()
+			&& std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) { return LowerAscii(X) == LowerAscii(Y); });
 	}
 
 	bool StartsWithIgnoreCase(std::string_view Text, std::string_view Prefix)
@@ -93,8 +62,10 @@ namespace FakeContent
 			{
 				const size_t Equals = Field.find('=');
 				const std::string_view Key = Field.substr(0, Equals);
-				const std::string_view Value = Equals == std::string_view::npos ? std::string_view() : Field.substr(Equals + 1);
-				Pairs.emplace_back(httplib::detail::decode_url(std::string(Key), true), httplib::detail::decode_url(std::string(Value), true));
+				const std::string_view Value =
+					Equals == std::string_view::npos ? std::string_view() : Field.substr(Equals + 1);
+				Pairs.emplace_back(httplib::detail::decode_url(std::string(Key), true),
+					httplib::detail::decode_url(std::string(Value), true));
 			}
 			Start = End + 1;
 		}
@@ -121,46 +92,52 @@ namespace FakeContent
 		return std::string(Boundary);
 	}
 
+	bool ParsePartHeaders(std::string_view HeaderText, FMultipartPart& Part)
+	{
+		size_t LineStart = 0;
+		while (LineStart < HeaderText.size())
+		{
+			size_t LineEnd = HeaderText.find("\r\n", LineStart);
+			if (LineEnd == std::string_view::npos)
+			{
+				LineEnd = HeaderText.size();
+			}
+			const std::string_view Line = HeaderText.substr(LineStart, LineEnd - LineStart);
+			const size_t Colon = Line.find(':');
+			if (Colon == std::string_view::npos)
+			{
+				return false;
+			}
+			const std::string_view Name = Line.substr(0, Colon);
+			const std::string_view Value = Line.substr(std::min(Line.size(), Colon + 2));
+			if (EqualsIgnoreCase(Name, "Content-Disposition"))
+			{
+				Part.Name = FindQuotedParam(Value, "name").value_or(std::string());
+				const std::optional<std::string> FileName = FindQuotedParam(Value, "filename");
+				Part.bHasFileName = FileName.has_value();
+				Part.FileName = FileName.value_or(std::string());
+			}
+			else if (EqualsIgnoreCase(Name, "Content-Type"))
+			{
+				Part.ContentType = std::string(Value);
+			}
+			LineStart = LineEnd + 2;
+		}
+		return true;
+	}
+
 	bool ParseMultipartBody(std::string_view Body, std::string_view Boundary, std::vector<FMultipartPart>& OutParts)
 	{
-		const std::string Delimiter = "--" + std::string(Boundary);
-		const std::string InnerDelimiter = "\r\n" + Delimiter;
-		if (Boundary.empty() || Body.substr(0, Delimiter.size()) != Delimiter)
+		if (Boundary.empty())
 		{
 			return false;
 		}
-		size_t Pos = Delimiter.size();
-		while (true)
+		FMultipartReceiver Receiver(Boundary, OutParts, [](FMultipartPart&) { return true; },
+			[](FMultipartPart& Part, std::string_view Content)
 		{
-			if (Body.substr(Pos, 2) == "--")
-			{
-				const std::string_view Rest = Body.substr(Pos + 2);
-				return Rest.empty() || Rest == "\r\n";
-			}
-			if (Body.substr(Pos, 2) != "\r\n")
-			{
-				return false;
-			}
-			Pos += 2;
-			const size_t HeaderEnd = Body.find("\r\n\r\n", Pos);
-			if (HeaderEnd == std::string_view::npos)
-			{
-				return false;
-			}
-			FMultipartPart Part;
-			if (!ParsePartHeaders(Body.substr(Pos, HeaderEnd - Pos), Part))
-			{
-				return false;
-			}
-			const size_t ContentStart = HeaderEnd + 4;
-			const size_t ContentEnd = Body.find(InnerDelimiter, ContentStart);
-			if (ContentEnd == std::string_view::npos)
-			{
-				return false;
-			}
-			Part.Content = std::string(Body.substr(ContentStart, ContentEnd - ContentStart));
-			OutParts.push_back(std::move(Part));
-			Pos = ContentEnd + InnerDelimiter.size();
-		}
+			Part.Content.append(Content);
+			return true;
+		});
+		return Receiver.Feed(Body) == Body.size() && Receiver.IsComplete();
 	}
 }

@@ -30,7 +30,8 @@ namespace FakeContent
 		return Scopes;
 	}
 
-	void FFakeSaveFileStore::Put(const std::string& Scope, const std::string& Category, const std::string& Name, std::string Bytes, double Mtime)
+	void FFakeSaveFileStore::Put(const std::string& Scope, const std::string& Category, const std::string& Name,
+		std::string Bytes, double Mtime)
 	{
 		std::lock_guard<std::mutex> Lock(Mutex);
 		FFolder* Folder = FindFolder(Scope, Category);
@@ -50,7 +51,8 @@ namespace FakeContent
 		}
 	}
 
-	std::optional<FFakeSaveFile> FFakeSaveFileStore::Find(const std::string& Scope, const std::string& Category, const std::string& Name) const
+	std::optional<FFakeSaveFile> FFakeSaveFileStore::Find(const std::string& Scope, const std::string& Category,
+		const std::string& Name) const
 	{
 		std::lock_guard<std::mutex> Lock(Mutex);
 		const FFolder* Folder = FindFolder(Scope, Category);
@@ -81,9 +83,11 @@ namespace FakeContent
 		return const_cast<FFolder*>(std::as_const(*this).FindFolder(Scope, Category));
 	}
 
-	const FFakeSaveFileStore::FFolder* FFakeSaveFileStore::FindFolder(const std::string& Scope, const std::string& Category) const
+	const FFakeSaveFileStore::FFolder* FFakeSaveFileStore::FindFolder(const std::string& Scope,
+		const std::string& Category) const
 	{
-		const auto Found = std::find_if(Folders.begin(), Folders.end(), [&](const FFolder& Folder) { return Folder.Scope == Scope && Folder.Category == Category; });
+		const auto Found = std::find_if(Folders.begin(), Folders.end(),
+			[&](const FFolder& Folder) { return Folder.Scope == Scope && Folder.Category == Category; });
 		return Found != Folders.end() ? &*Found : nullptr;
 	}
 }

@@ -5,7 +5,8 @@
 
 namespace FakeContent
 {
-	std::optional<std::string> RequireQuery(const FFakeRequest& Request, FFakeResponse& Response, const std::string& Name)
+	std::optional<std::string> RequireQuery(const FFakeRequest& Request, FFakeResponse& Response,
+		const std::string& Name)
 	{
 		const std::optional<std::string> Value = Request.FindQuery(Name);
 		if (!Value || Value->empty())
@@ -27,12 +28,14 @@ namespace FakeContent
 		Response.AddHeader("Last-Modified", FormatHttpDate(File->Mtime));
 	}
 
-	void StoreUploadedFile(FFakeFileFolders& Store, const FFakeRequest& Request, FFakeResponse& Response, const std::string& FolderField)
+	void StoreUploadedFile(FFakeFileFolders& Store, const FFakeRequest& Request, FFakeResponse& Response,
+		const std::string& FolderField)
 	{
 		const FMultipartPart* Folder = Request.FindPart(FolderField);
 		const FMultipartPart* Path = Request.FindPart("path");
 		const FMultipartPart* File = Request.FindPart("file");
-		const auto IsText = [](const FMultipartPart* Part) { return Part && !Part->bHasFileName && !Part->Content.empty(); };
+		const auto IsText = [](const FMultipartPart* Part)
+		{ return Part && !Part->bHasFileName && !Part->Content.empty(); };
 		if (!Request.bPartsWellFormed || !IsText(Folder) || !IsText(Path) || !File || !File->bHasFileName)
 		{
 			Response.SetJson({{"success", false}, {"message", FolderField + ", path and file required"}}, 400);

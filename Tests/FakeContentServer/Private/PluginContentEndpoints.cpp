@@ -32,7 +32,8 @@ namespace FakeContent
 		}
 
 		template <typename HandlerType>
-		FFakeHandler TokenGuarded(FFakePluginContentStore& Store, const FFakeAccountStore& Accounts, HandlerType Handler)
+		FFakeHandler TokenGuarded(FFakePluginContentStore& Store, const FFakeAccountStore& Accounts,
+			HandlerType Handler)
 		{
 			return [&Store, &Accounts, Handler](const FFakeRequest& Request, FFakeResponse& Response)
 			{

@@ -19,9 +19,11 @@ namespace FakeContent
 		};
 
 		/** Scope, category and (when NeedsName) name from the query; a 400 answer when one is missing or empty. */
-		std::optional<FSaveFileAddress> AddressFromQuery(const FFakeRequest& Request, FFakeResponse& Response, bool bNeedsName)
+		std::optional<FSaveFileAddress> AddressFromQuery(const FFakeRequest& Request, FFakeResponse& Response,
+			bool bNeedsName)
 		{
-			FSaveFileAddress Address{Request.FindQuery("scope").value_or(""), Request.FindQuery("cat").value_or(""), Request.FindQuery("name").value_or("")};
+			FSaveFileAddress Address{Request.FindQuery("scope").value_or(""), Request.FindQuery("cat").value_or(""),
+				Request.FindQuery("name").value_or("")};
 			if (Address.Scope.empty() || Address.Category.empty() || (bNeedsName && Address.Name.empty()))
 			{
 				Response.SetJson({{"error", "scope, cat and name required"}}, 400);
@@ -91,7 +93,11 @@ namespace FakeContent
 		void HandleDelete(FFakeSaveFileStore& Store, const FFakeRequest& Request, FFakeResponse& Response)
 		{
 			const FJson Body = Request.ParseJsonBody();
-			const auto Text = [&Body](const char* Name) { return Body.is_object() && Body.contains(Name) && Body[Name].is_string() ? Body[Name].get<std::string>() : std::string(); };
+			const auto Text = [&Body](const char* Name)
+			{
+				return Body.is_object() && Body.contains(Name) && Body[Name].is_string() ? Body[Name].get<std::string>()
+																						 : std::string();
+			};
 			const FSaveFileAddress Address{Text("scope"), Text("cat"), Text("name")};
 			if (Address.Scope.empty() || Address.Category.empty() || Address.Name.empty())
 			{

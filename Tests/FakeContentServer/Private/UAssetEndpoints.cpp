@@ -39,7 +39,8 @@ namespace FakeContent
 			const FHeaderList Fields = Request.ParseFormBody();
 			const auto FindField = [&Fields](const std::string& Name)
 			{
-				const auto Found = std::find_if(Fields.begin(), Fields.end(), [&Name](const auto& Field) { return Field.first == Name; });
+				const auto Found = std::find_if(Fields.begin(), Fields.end(),
+					[&Name](const auto& Field) { return Field.first == Name; });
 				return Found != Fields.end() ? Found->second : std::string();
 			};
 			if (!Store.Remove(FindField("chunk_id"), FindField("filename")))
@@ -53,7 +54,8 @@ namespace FakeContent
 		void HandleDownload(FFakeChunkSourceStore& Store, const FFakeRequest& Request, FFakeResponse& Response)
 		{
 			const std::optional<std::string> ChunkId = RequireQuery(Request, Response, "chunk_id");
-			const std::optional<std::string> Path = ChunkId ? RequireQuery(Request, Response, "filename") : std::nullopt;
+			const std::optional<std::string> Path =
+				ChunkId ? RequireQuery(Request, Response, "filename") : std::nullopt;
 			if (Path)
 			{
 				ReplyWithFile(Store.Find(*ChunkId, *Path), Response);

@@ -70,12 +70,15 @@ namespace FakeContent
 	 * Guards for later endpoint groups: when the request lacks a valid administrative cookie (or API token), answer
 	 * 401 and return nullopt; otherwise return the user.
 	 */
-	std::optional<std::string> RequireCookie(const FFakeAccountStore& Store, const FFakeRequest& Request, FFakeResponse& Response);
-	std::optional<std::string> RequireToken(const FFakeAccountStore& Store, const FFakeRequest& Request, FFakeResponse& Response);
+	std::optional<std::string> RequireCookie(const FFakeAccountStore& Store, const FFakeRequest& Request,
+		FFakeResponse& Response);
+	std::optional<std::string> RequireToken(const FFakeAccountStore& Store, const FFakeRequest& Request,
+		FFakeResponse& Response);
 
 	/** A route handler of an endpoint group that runs only for requests carrying a valid administrative cookie. */
 	template <typename StateType>
-	auto CookieGuarded(StateType& State, const FFakeAccountStore& Accounts, void (*Handler)(StateType&, const FFakeRequest&, FFakeResponse&))
+	auto CookieGuarded(StateType& State, const FFakeAccountStore& Accounts,
+		void (*Handler)(StateType&, const FFakeRequest&, FFakeResponse&))
 	{
 		return [&State, &Accounts, Handler](const FFakeRequest& Request, FFakeResponse& Response)
 		{

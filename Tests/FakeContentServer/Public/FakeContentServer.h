@@ -18,7 +18,6 @@
 
 namespace httplib
 {
-	class ContentReader;
 	class Server;
 }
 
@@ -30,6 +29,7 @@ namespace TestSupport
 namespace FakeContent
 {
 	class FFakeAccountStore;
+	class FReceiveStream;
 
 	using FFakeHandler = std::function<void(const FFakeRequest&, FFakeResponse&)>;
 
@@ -109,8 +109,11 @@ namespace FakeContent
 		/** Sleeps for Duration or until the server stops; false when it stopped. */
 		bool WaitUnlessStopping(std::chrono::milliseconds Duration);
 		void Record(const FFakeRequest& Request);
-		/** Reads a streamed multipart body into Request's parts; false when it does not follow the format. */
-		bool ReceiveStreamedParts(const httplib::ContentReader& Reader, FFakeRequest& Request);
+		/**
+		 * Reads a large multipart body (of Request.BodySize bytes) from Stream into Request's parts, its file parts
+		 * written to files as they arrive; false when it does not follow the format or ends early.
+		 */
+		bool ReceiveStreamedParts(FReceiveStream& Stream, FFakeRequest& Request);
 
 		std::unique_ptr<httplib::Server> Http;
 		std::thread ListenThread;

@@ -32,7 +32,8 @@ namespace FakeContent
 		 * Records a file by its listing alone (MD5, size and time as given, no bytes), for folders too large to hold in
 		 * memory; a download of it gets no bytes.
 		 */
-		void PutListed(const std::string& Folder, const std::string& Path, std::string Md5, unsigned long long Size, double Mtime);
+		void PutListed(const std::string& Folder, const std::string& Path, std::string Md5, unsigned long long Size,
+			double Mtime);
 		std::optional<FFakeStoredFile> Find(const std::string& Folder, const std::string& Path) const;
 		/** False when there was no such file. */
 		bool Remove(const std::string& Folder, const std::string& Path);

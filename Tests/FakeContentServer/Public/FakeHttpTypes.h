@@ -91,7 +91,8 @@ namespace FakeContent
 		/** How many requests the fault applies to; negative for all. */
 		int RemainingUses = -1;
 
-		static FFakeFault Reply(int InStatus, std::string InBody = std::string(), std::string InContentType = "application/json");
+		static FFakeFault Reply(int InStatus, std::string InBody = std::string(),
+			std::string InContentType = "application/json");
 		static FFakeFault Unauthorized();
 		static FFakeFault Delayed(std::chrono::milliseconds InDelay);
 		static FFakeFault MalformedBody();

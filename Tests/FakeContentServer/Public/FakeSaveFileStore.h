@@ -26,8 +26,10 @@ namespace FakeContent
 		std::vector<std::pair<std::string, std::string>> GetScopes() const;
 
 		/** Adds or replaces a file; a zero Mtime stands for now. */
-		void Put(const std::string& Scope, const std::string& Category, const std::string& Name, std::string Bytes, double Mtime = 0.0);
-		std::optional<FFakeSaveFile> Find(const std::string& Scope, const std::string& Category, const std::string& Name) const;
+		void Put(const std::string& Scope, const std::string& Category, const std::string& Name, std::string Bytes,
+			double Mtime = 0.0);
+		std::optional<FFakeSaveFile> Find(const std::string& Scope, const std::string& Category,
+			const std::string& Name) const;
 		/** False when there was no such file. */
 		bool Remove(const std::string& Scope, const std::string& Category, const std::string& Name);
 		/** The files of a scope and category in the order they were first stored. */

@@ -26,7 +26,8 @@ namespace FakeContent
 				Server.Accounts().AddAccount(Developer);
 			}
 
-			httplib::Result PostJson(const std::string& Path, const nlohmann::ordered_json& Body, const httplib::Headers& Headers = {})
+			httplib::Result PostJson(const std::string& Path, const nlohmann::ordered_json& Body,
+				const httplib::Headers& Headers = {})
 			{
 				httplib::Client Client = MakeClient(Server);
 				return Client.Post(Path.c_str(), Headers, Body.dump(), "application/json");
@@ -52,7 +53,9 @@ namespace FakeContent
 			{
 				Members.push_back(Item.key());
 			}
-			EXPECT_EQ(Members, (std::vector<std::string>{"token", "username", "user_id", "character_id", "room_id", "expire_date", "managed_chunkids"}));
+			EXPECT_EQ(Members,
+				(std::vector<std::string>{"token", "username", "user_id", "character_id", "room_id", "expire_date",
+					"managed_chunkids"}));
 			EXPECT_EQ(Body["user_id"], 42);
 			EXPECT_EQ(Body["character_id"], "developer");
 			EXPECT_EQ(Body["managed_chunkids"], "12,3,7");
@@ -113,7 +116,8 @@ namespace FakeContent
 
 		TEST_F(FAccountEndpointsTest, RegisterCreatesAnAccountThatCanLogIn)
 		{
-			const nlohmann::ordered_json NewUser = {{"username", "fresh"}, {"password", "pw"}, {"character_id", "developer"}, {"room_id", "0"}};
+			const nlohmann::ordered_json NewUser = {{"username", "fresh"}, {"password", "pw"},
+				{"character_id", "developer"}, {"room_id", "0"}};
 			const httplib::Result Created = PostJson("/api/plugin/register", NewUser);
 			ASSERT_TRUE(Created);
 			EXPECT_EQ(Created->status, 201);
@@ -135,7 +139,8 @@ namespace FakeContent
 		/** Runs the real curl the way the cookie login does: the form on standard input, cookies into Jar. */
 		void RunCurlCookieLogin(const std::string& Url, const std::filesystem::path& Jar, const std::string& Form)
 		{
-			const std::string Command = "curl -c \"" + Jar.string() + "\" -d @- \"" + Url + "/admin/login\" -s -L -o /dev/null --max-time 20";
+			const std::string Command =
+				"curl -c \"" + Jar.string() + "\" -d @- \"" + Url + "/admin/login\" -s -L -o /dev/null --max-time 20";
 			FILE* Pipe = popen(Command.c_str(), "w");
 			ASSERT_NE(Pipe, nullptr);
 			fwrite(Form.data(), 1, Form.size(), Pipe);
@@ -151,12 +156,14 @@ namespace FakeContent
 			TestSupport::FScopedTempDir Dir;
 			const std::filesystem::path Jar = Dir.GetPath() / "cookies.txt";
 
-			RunCurlCookieLogin(Server.GetBaseUrl(), Jar, "username=a%26b%3Dc%20%E7%94%A8%E6%88%B7&password=p%25w%20%2B%21");
+			RunCurlCookieLogin(Server.GetBaseUrl(), Jar,
+				"username=a%26b%3Dc%20%E7%94%A8%E6%88%B7&password=p%25w%20%2B%21");
 
 			const std::string JarText = ReadFile(Jar);
 			const size_t Line = JarText.find("#HttpOnly_127.0.0.1\tFALSE\t/\tFALSE\t0\tsession\t");
 			ASSERT_NE(Line, std::string::npos) << JarText;
-			const std::string Value = JarText.substr(Line + std::string("#HttpOnly_127.0.0.1\tFALSE\t/\tFALSE\t0\tsession\t").size(), 32);
+			const std::string Value =
+				JarText.substr(Line + std::string("#HttpOnly_127.0.0.1\tFALSE\t/\tFALSE\t0\tsession\t").size(), 32);
 
 			FFakeRequest Probe;
 			Probe.Headers = {{"Cookie", "session=" + Value}};

@@ -15,7 +15,8 @@ namespace FakeContent
 			void SetUp() override
 			{
 				ASSERT_TRUE(Server.Start());
-				Server.Route("GET", "/probe", [](const FFakeRequest&, FFakeResponse& Response) { Response.SetJson({{"ok", true}}); });
+				Server.Route("GET", "/probe",
+					[](const FFakeRequest&, FFakeResponse& Response) { Response.SetJson({{"ok", true}}); });
 			}
 
 			httplib::Result GetProbe()
@@ -110,14 +111,16 @@ namespace FakeContent
 		TEST_F(FFakeContentServerTest, RequestLogKeepsQueryHeadersAndRawBody)
 		{
 			httplib::Client Client = MakeClient(Server);
-			Client.Post("/upload?chunk_id=12&filename=Maps%2Fa%20b.uasset&chunk_id=dup", httplib::Headers{{"X-Requested-With", "XMLHttpRequest"}}, "a=1", "application/x-www-form-urlencoded");
+			Client.Post("/upload?chunk_id=12&filename=Maps%2Fa%20b.uasset&chunk_id=dup",
+				httplib::Headers{{"X-Requested-With", "XMLHttpRequest"}}, "a=1", "application/x-www-form-urlencoded");
 
 			const std::vector<FFakeRequest> Requests = Server.GetRequests("/upload");
 			ASSERT_EQ(Requests.size(), 1u);
 			const FFakeRequest& Request = Requests[0];
 			EXPECT_EQ(Request.Method, "POST");
 			EXPECT_EQ(Request.Target, "/upload?chunk_id=12&filename=Maps%2Fa%20b.uasset&chunk_id=dup");
-			EXPECT_EQ(Request.Query, (FHeaderList{{"chunk_id", "12"}, {"filename", "Maps/a b.uasset"}, {"chunk_id", "dup"}}));
+			EXPECT_EQ(Request.Query,
+				(FHeaderList{{"chunk_id", "12"}, {"filename", "Maps/a b.uasset"}, {"chunk_id", "dup"}}));
 			EXPECT_EQ(Request.FindQuery("filename"), std::optional<std::string>("Maps/a b.uasset"));
 			EXPECT_EQ(Request.GetHeader("x-requested-with"), "XMLHttpRequest");
 			EXPECT_EQ(Request.GetHeader("content-type"), "application/x-www-form-urlencoded");
@@ -129,12 +132,14 @@ namespace FakeContent
 		{
 			const std::string Boundary = "0123456789ABCDEF0123456789ABCDEF";
 			const std::string FileBytes("\x00\x01\r\n--\xFF", 7);
-			const std::string Body = "--" + Boundary + "\r\nContent-Disposition: form-data; name=\"chunk_id\"\r\n\r\n12\r\n"
-				+ "--" + Boundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a.uasset\"\r\n"
+			const std::string Body = "--" + Boundary
+				+ "\r\nContent-Disposition: form-data; name=\"chunk_id\"\r\n\r\n12\r\n" + "--" + Boundary
+				+ "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a.uasset\"\r\n"
 				+ "Content-Type: application/octet-stream\r\n\r\n" + FileBytes + "\r\n--" + Boundary + "--\r\n";
 			httplib::Client Client = MakeClient(Server);
 			Client.Post("/multipart", Body, ("multipart/form-data; boundary=" + Boundary).c_str());
-			Client.Post("/multipart", "--" + Boundary + "\r\nno end", ("multipart/form-data; boundary=" + Boundary).c_str());
+			Client.Post("/multipart", "--" + Boundary + "\r\nno end",
+				("multipart/form-data; boundary=" + Boundary).c_str());
 
 			const std::vector<FFakeRequest> Requests = Server.GetRequests("/multipart");
 			ASSERT_EQ(Requests.size(), 2u);
@@ -163,12 +168,14 @@ namespace FakeContent
 			{
 				FileBytes[Index] = static_cast<char>(Index * 13 + Index / 4096);
 			}
-			const std::string Body = "--" + Boundary + "\r\nContent-Disposition: form-data; name=\"chunk_id\"\r\n\r\n12\r\n"
-				+ "--" + Boundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"big.pak\"\r\n"
+			const std::string Body = "--" + Boundary
+				+ "\r\nContent-Disposition: form-data; name=\"chunk_id\"\r\n\r\n12\r\n" + "--" + Boundary
+				+ "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"big.pak\"\r\n"
 				+ "Content-Type: application/octet-stream\r\n\r\n" + FileBytes + "\r\n--" + Boundary + "--\r\n";
 			httplib::Client Client = MakeClient(Server);
 			Client.Post("/multipart", Body, ("multipart/form-data; boundary=" + Boundary).c_str());
-			Client.Post("/multipart", Body.substr(0, Body.size() - 8), ("multipart/form-data; boundary=" + Boundary).c_str());
+			Client.Post("/multipart", Body.substr(0, Body.size() - 8),
+				("multipart/form-data; boundary=" + Boundary).c_str());
 
 			const std::vector<FFakeRequest> Requests = Server.GetRequests("/multipart");
 			ASSERT_EQ(Requests.size(), 2u);
@@ -206,9 +213,7 @@ namespace FakeContent
 		TEST_F(FFakeContentServerTest, EndpointGroupsShareStateThroughTheServer)
 		{
 			Server.Route("POST", "/count", [this](const FFakeRequest&, FFakeResponse& Response)
-			{
-				Response.SetJson({{"count", ++Server.GetState<FCounterState>().Count}});
-			});
+			{ Response.SetJson({{"count", ++Server.GetState<FCounterState>().Count}}); });
 			httplib::Client Client = MakeClient(Server);
 			Client.Post("/count", "", "text/plain");
 			const httplib::Result Second = Client.Post("/count", "", "text/plain");

@@ -27,7 +27,8 @@ namespace FixtureScenario
 				Line.pop_back();
 			}
 			const size_t Space = Line.find(' ');
-			Steps.emplace_back(Line.substr(0, Space), Space == std::string::npos ? std::string() : Line.substr(Space + 1));
+			Steps.emplace_back(Line.substr(0, Space),
+				Space == std::string::npos ? std::string() : Line.substr(Space + 1));
 		}
 		return Steps;
 	}

@@ -40,7 +40,8 @@ namespace
 
 	std::string Upper(std::string Text)
 	{
-		std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char C) { return static_cast<char>(std::toupper(C)); });
+		std::transform(Text.begin(), Text.end(), Text.begin(),
+			[](unsigned char C) { return static_cast<char>(std::toupper(C)); });
 		return Text;
 	}
 
@@ -187,7 +188,8 @@ namespace
 		return Arguments;
 	}
 
-	int RunProgram(const std::string& Program, const std::string& ArgumentText, const std::string& LogPath, const FEnvironment& Environment)
+	int RunProgram(const std::string& Program, const std::string& ArgumentText, const std::string& LogPath,
+		const FEnvironment& Environment)
 	{
 		const int Log = open(ToHostPath(LogPath).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
 		if (Log < 0)
@@ -258,7 +260,8 @@ namespace
 		std::ifstream In(Path, std::ios::binary);
 		const std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
 		bReadable = In.good() || In.eof();
-		if (Bytes.size() >= 2 && ((Bytes[0] == '\xFF' && Bytes[1] == '\xFE') || (Bytes[0] == '\xFE' && Bytes[1] == '\xFF')))
+		if (Bytes.size() >= 2
+			&& ((Bytes[0] == '\xFF' && Bytes[1] == '\xFE') || (Bytes[0] == '\xFE' && Bytes[1] == '\xFF')))
 		{
 			bReadable = false;
 		}
@@ -298,7 +301,9 @@ int main(int argc, char** argv)
 	const std::regex SetDump(R"re(set > "(.*)")re", std::regex::icase);
 	const std::regex IfGoto(R"re(if "(.*)"=="(.*)" goto :(\S+))re", std::regex::icase);
 	const std::regex RunRedirected(R"re("([^"]+)" (.*) > "([^"]+)" 2>&1)re");
-	const std::regex Tail(R"re(powershell -NoProfile -Command "Get-Content -Tail (\d+) -LiteralPath '((?:[^']|'')*)'")re", std::regex::icase);
+	const std::regex
+		Tail(R"re(powershell -NoProfile -Command "Get-Content -Tail (\d+) -LiteralPath '((?:[^']|'')*)'")re",
+			std::regex::icase);
 	const std::regex Exit(R"re(exit /b (-?\d+))re", std::regex::icase);
 
 	bool bUtf8CodePage = false;
@@ -307,7 +312,8 @@ int main(int argc, char** argv)
 		std::string Read = Lines[LineIndex];
 		if (!bUtf8CodePage)
 		{
-			std::replace_if(Read.begin(), Read.end(), [](char Byte) { return static_cast<unsigned char>(Byte) >= 0x80; }, '?');
+			std::replace_if(Read.begin(), Read.end(),
+				[](char Byte) { return static_cast<unsigned char>(Byte) >= 0x80; }, '?');
 		}
 		const std::string Line = Expand(Read, Environment, ErrorLevel);
 		std::smatch Match;
@@ -333,7 +339,8 @@ int main(int argc, char** argv)
 			if (Match[1] == Match[2])
 			{
 				const std::string Label = ":" + Upper(Match[3]);
-				const auto Target = std::find_if(Lines.begin(), Lines.end(), [&Label](const std::string& Candidate) { return Upper(Candidate) == Label; });
+				const auto Target = std::find_if(Lines.begin(), Lines.end(),
+					[&Label](const std::string& Candidate) { return Upper(Candidate) == Label; });
 				if (Target == Lines.end())
 				{
 					std::cout << "The system cannot find the batch label specified - " << Match[3] << std::endl;

@@ -77,7 +77,8 @@ int main(int argc, char** argv)
 		else if (Step == "write")
 		{
 			const size_t Space = Rest.find(' ');
-			FixtureScenario::WriteFile(ProjectDir / Rest.substr(0, Space), FixtureScenario::Unescape(Space == std::string::npos ? "" : Rest.substr(Space + 1)));
+			FixtureScenario::WriteFile(ProjectDir / Rest.substr(0, Space),
+				FixtureScenario::Unescape(Space == std::string::npos ? "" : Rest.substr(Space + 1)));
 		}
 		else if (Step == "exit")
 		{

@@ -34,7 +34,9 @@ namespace
 	void Record(const std::string& File, const std::vector<std::string>& Args, const std::string& Input)
 	{
 		std::ofstream Out(File, std::ios::app | std::ios::binary);
-		Out << nlohmann::json{{"args", Args}, {"stdin", Input}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+		Out << nlohmann::json{{"args", Args}, {"stdin", Input}}.dump(-1, ' ', false,
+			nlohmann::json::error_handler_t::replace)
+			<< '\n';
 	}
 
 	int RunCurl(std::vector<std::string> Args, const std::string& Input)

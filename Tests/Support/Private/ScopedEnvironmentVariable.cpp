@@ -26,8 +26,7 @@ namespace TestSupport
 	}
 
 	FScopedEnvironmentVariable::FScopedEnvironmentVariable(std::string InName, const std::optional<std::string>& Value)
-		: Name(std::move(InName))
-		, OldValue(GetEnvironmentVariable(Name))
+		: Name(std::move(InName)), OldValue(GetEnvironmentVariable(Name))
 	{
 		SetEnvironmentVariable(Name, Value);
 	}

@@ -13,9 +13,7 @@ namespace TestSupport
 		}
 	}
 
-	FScopedProgramsOnPath::FScopedProgramsOnPath()
-		: Dir("FixturePrograms")
-		, Path("PATH", PrependToPath(Dir.GetPath()))
+	FScopedProgramsOnPath::FScopedProgramsOnPath() : Dir("FixturePrograms"), Path("PATH", PrependToPath(Dir.GetPath()))
 	{
 	}
 
@@ -27,11 +25,13 @@ namespace TestSupport
 			File << Text;
 		}
 		using std::filesystem::perms;
-		std::filesystem::permissions(Program, perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec);
+		std::filesystem::permissions(Program,
+			perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec);
 		return Program;
 	}
 
-	std::filesystem::path FScopedProgramsOnPath::AddProgram(const std::string& Name, const std::filesystem::path& Target) const
+	std::filesystem::path FScopedProgramsOnPath::AddProgram(const std::string& Name,
+		const std::filesystem::path& Target) const
 	{
 		const std::filesystem::path Program = GetDir() / Name;
 		Remove(Name);

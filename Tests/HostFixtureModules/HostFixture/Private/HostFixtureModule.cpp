@@ -1,8 +1,7 @@
 #include "HostFixtureModule.h"
 #include "Modules/ModuleManager.h"
 
-FHostFixtureModule::FHostFixtureModule(const TCHAR* InName)
-	: Name(InName)
+FHostFixtureModule::FHostFixtureModule(const TCHAR* InName) : Name(InName)
 {
 }
 

@@ -4,10 +4,7 @@
 class FHostFixtureLateModule : public FHostFixtureModule
 {
 public:
-	FHostFixtureLateModule()
-		: FHostFixtureModule(TEXT("HostFixtureLate"))
-	{
-	}
+	FHostFixtureLateModule() : FHostFixtureModule(TEXT("HostFixtureLate")) {}
 };
 
 IMPLEMENT_MODULE(FHostFixtureLateModule, HostFixtureLate)

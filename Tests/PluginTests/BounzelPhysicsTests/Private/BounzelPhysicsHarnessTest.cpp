@@ -8,7 +8,8 @@
 
 // The simulation checks step the chain with the headless harness, not with the node's own evaluation. Here both run the
 // same chain with the same settings and input poses, so that a fault in either shows as a difference.
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsHarnessAgreementTest, "BounzelPhysics.Harness.MatchesTheNodesEvaluation", BounzelPhysics::Checks::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsHarnessAgreementTest,
+	"BounzelPhysics.Harness.MatchesTheNodesEvaluation", BounzelPhysics::Checks::Flags)
 
 bool FBounzelPhysicsHarnessAgreementTest::RunTest(const FString& Parameters)
 {
@@ -66,24 +67,29 @@ bool FBounzelPhysicsHarnessAgreementTest::RunTest(const FString& Parameters)
 		{
 			const FVector& Evaluated = Node.ModifyBones[Bone].Location;
 			const FVector& Stepped = Headless.ModifyBones[Bone].Location;
-			TestTrue(FString::Printf(TEXT("%s: bone %d node %s harness %s"), Case.What, Bone, *Evaluated.ToString(), *Stepped.ToString()),
+			TestTrue(FString::Printf(TEXT("%s: bone %d node %s harness %s"), Case.What, Bone, *Evaluated.ToString(),
+						 *Stepped.ToString()),
 				IsNear(Evaluated, Stepped, Tolerance));
 		}
 		// The simulated real bones reach the output pose where the harness put them.
 		for (const int32 Bone : {1, 2})
 		{
 			const FBounzelPhysicsModifyBone& Record = Headless.ModifyBones[Bone];
-			const FVector Output = TestWorld.Runner->GetEvaluatedPose(Index).GetComponentSpaceTransform(Record.BoneRef.CachedCompactPoseIndex).GetTranslation();
-			TestTrue(FString::Printf(TEXT("%s: output of %s %s"), Case.What, *Record.BoneRef.BoneName.ToString(), *Output.ToString()),
+			const FVector Output = TestWorld.Runner->GetEvaluatedPose(Index)
+									   .GetComponentSpaceTransform(Record.BoneRef.CachedCompactPoseIndex)
+									   .GetTranslation();
+			TestTrue(FString::Printf(TEXT("%s: output of %s %s"), Case.What, *Record.BoneRef.BoneName.ToString(),
+						 *Output.ToString()),
 				IsNear(Output, Record.Location, Tolerance));
 		}
-		TestTrue(FString::Printf(TEXT("%s: the chain moved"), Case.What), !IsNear(Headless.ModifyBones[3].Location, FVector(35, 0, 0), 1.0));
+		TestTrue(FString::Printf(TEXT("%s: the chain moved"), Case.What),
+			!IsNear(Headless.ModifyBones[3].Location, FVector(35, 0, 0), 1.0));
 	}
 	return true;
 }
 
-
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsHarnessGuardsTest, "BounzelPhysics.Harness.StepGuardsAndEdges", BounzelPhysics::Checks::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsHarnessGuardsTest, "BounzelPhysics.Harness.StepGuardsAndEdges",
+	BounzelPhysics::Checks::Flags)
 
 bool FBounzelPhysicsHarnessGuardsTest::RunTest(const FString& Parameters)
 {
@@ -100,7 +106,8 @@ bool FBounzelPhysicsHarnessGuardsTest::RunTest(const FString& Parameters)
 	};
 	const auto IsUntouched = [](FAnimNode_BounzelPhysics& Node)
 	{
-		return Node.DeltaTime == 0.25f && FAccessor::SubstepAccumulator(Node) == 0.0f && IsNear(Node.ModifyBones[2].Location, FVector(5, 0, -20), 0.0)
+		return Node.DeltaTime == 0.25f && FAccessor::SubstepAccumulator(Node) == 0.0f
+			&& IsNear(Node.ModifyBones[2].Location, FVector(5, 0, -20), 0.0)
 			&& IsNear(Node.ModifyBones[2].PrevPoseLocation, FVector(0, 0, -20), 0.0);
 	};
 
@@ -123,7 +130,8 @@ bool FBounzelPhysicsHarnessGuardsTest::RunTest(const FString& Parameters)
 	FAccessor::SkelCompMoveVector(Moving) = FVector(0, 0.001, 0);
 	FAccessor::StepSimulation(Moving, 1.0f / 60.0f);
 	TestTrue(TEXT("component movement with substeps is refused"), IsUntouched(Moving));
-	TestEqual(TEXT("each refusal reports an ensure"), FDebug::GetNumEnsureFailures() - EnsuresBefore, static_cast<SIZE_T>(2));
+	TestEqual(TEXT("each refusal reports an ensure"), FDebug::GetNumEnsureFailures() - EnsuresBefore,
+		static_cast<SIZE_T>(2));
 
 	// A frame shorter than a substep runs none, keeps its time and still takes its pose as the previous one.
 	FAnimNode_BounzelPhysics Short = MakeDisplacedChain();
@@ -131,7 +139,8 @@ bool FBounzelPhysicsHarnessGuardsTest::RunTest(const FString& Parameters)
 	FAccessor::StepSimulation(Short, 1.0f / 120.0f);
 	TestTrue(TEXT("short frame: no step"), IsNear(Short.ModifyBones[2].Location, FVector(5, 0, -20), 0.0));
 	TestEqual(TEXT("short frame: time kept"), FAccessor::SubstepAccumulator(Short), 1.0f / 120.0f);
-	TestTrue(TEXT("short frame: previous pose advanced"), IsNear(Short.ModifyBones[2].PrevPoseLocation, FVector(0, 3, -20), 0.0));
+	TestTrue(TEXT("short frame: previous pose advanced"),
+		IsNear(Short.ModifyBones[2].PrevPoseLocation, FVector(0, 3, -20), 0.0));
 
 	FAnimNode_BounzelPhysics Collapsed;
 	FAccessor::BuildStraightChain(Collapsed, 3, 10.0f, FVector(1, 2, 3), FVector::ZeroVector);

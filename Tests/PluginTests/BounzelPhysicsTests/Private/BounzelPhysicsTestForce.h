@@ -11,12 +11,17 @@ struct FBounzelPhysicsTestRecordingForce : public FBounzelPhysics_ExternalForce
 {
 	GENERATED_BODY()
 
-	virtual void PreApply(FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output) override { ++PreApplyCount; }
-	virtual void ApplyToVelocity(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output, FVector& InOutVelocity) override
+	virtual void PreApply(FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output) override
+	{
+		++PreApplyCount;
+	}
+	virtual void ApplyToVelocity(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node,
+		FComponentSpacePoseContext& Output, FVector& InOutVelocity) override
 	{
 		++ApplyToVelocityCount;
 	}
-	virtual void Apply(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output, FTransform BoneTransform) override
+	virtual void Apply(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node,
+		FComponentSpacePoseContext& Output, FTransform BoneTransform) override
 	{
 		++ApplyCount;
 	}

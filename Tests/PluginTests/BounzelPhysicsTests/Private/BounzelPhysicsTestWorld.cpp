@@ -14,8 +14,7 @@
 #include "UObject/UObjectGlobals.h"
 
 FBounzelPhysicsTestWorld::FBounzelPhysicsTestWorld(EWorldType::Type WorldType)
-	: World(UWorld::CreateWorld(WorldType, false))
-	, Runner(MakeUnique<FAnimNodeTestRunner>(World))
+	: World(UWorld::CreateWorld(WorldType, false)), Runner(MakeUnique<FAnimNodeTestRunner>(World))
 {
 }
 
@@ -36,7 +35,8 @@ USkeletalMesh* FBounzelPhysicsTestWorld::MakeMesh()
 		.Build();
 }
 
-int32 FBounzelPhysicsTestWorld::AddNode(FAnimNode_BounzelPhysics& Node, const FTransform& Transform, USkeletalMesh* Mesh)
+int32 FBounzelPhysicsTestWorld::AddNode(FAnimNode_BounzelPhysics& Node, const FTransform& Transform,
+	USkeletalMesh* Mesh)
 {
 	ASkeletalMeshActor* Actor = World->SpawnActor<ASkeletalMeshActor>(Transform.GetLocation(), Transform.Rotator());
 	USkeletalMeshComponent* Component = Actor->GetSkeletalMeshComponent();
@@ -45,12 +45,21 @@ int32 FBounzelPhysicsTestWorld::AddNode(FAnimNode_BounzelPhysics& Node, const FT
 	return Runner->AddNode(Component, Node);
 }
 
-int32 FBounzelPhysicsTestWorld::StartNode(FAnimNode_BounzelPhysics& Node, const FTransform& Transform, USkeletalMesh* Mesh)
+int32 FBounzelPhysicsTestWorld::StartNode(FAnimNode_BounzelPhysics& Node, const FTransform& Transform,
+	USkeletalMesh* Mesh)
 {
 	const int32 Index = AddNode(Node, Transform, Mesh);
 	Runner->Initialize();
 	Runner->Tick(1.0f / 60.0f);
 	return Index;
+}
+
+USkeletalMeshComponent* FBounzelPhysicsTestWorld::SpawnAnimatedComponent(UClass* AnimInstanceClass) const
+{
+	USkeletalMeshComponent* Component = World->SpawnActor<ASkeletalMeshActor>()->GetSkeletalMeshComponent();
+	Component->SetSkeletalMesh(MakeMesh());
+	Component->SetAnimInstanceClass(AnimInstanceClass);
+	return Component;
 }
 
 FComponentSpacePoseContext FBounzelPhysicsTestWorld::MakeOutput(int32 NodeIndex) const
@@ -60,7 +69,8 @@ FComponentSpacePoseContext FBounzelPhysicsTestWorld::MakeOutput(int32 NodeIndex)
 	return Output;
 }
 
-const FBounzelPhysicsModifyBone* FBounzelPhysicsTestWorld::FindRecord(const FAnimNode_BounzelPhysics& Node, FName BoneName)
+const FBounzelPhysicsModifyBone* FBounzelPhysicsTestWorld::FindRecord(const FAnimNode_BounzelPhysics& Node,
+	FName BoneName)
 {
 	const int32 Index = Node.FindModifyBoneIndex(BoneName);
 	return Index >= 0 ? &Node.ModifyBones[Index] : nullptr;

@@ -27,10 +27,15 @@ public:
 	static USkeletalMesh* MakeMesh();
 
 	// A node on a new actor placed at Transform, with Mesh or else the mesh above.
-	int32 AddNode(FAnimNode_BounzelPhysics& Node, const FTransform& Transform = FTransform::Identity, USkeletalMesh* Mesh = nullptr);
+	int32 AddNode(FAnimNode_BounzelPhysics& Node, const FTransform& Transform = FTransform::Identity,
+		USkeletalMesh* Mesh = nullptr);
 
 	// AddNode, then the runner's initialisation and one frame, which builds the chain.
-	int32 StartNode(FAnimNode_BounzelPhysics& Node, const FTransform& Transform = FTransform::Identity, USkeletalMesh* Mesh = nullptr);
+	int32 StartNode(FAnimNode_BounzelPhysics& Node, const FTransform& Transform = FTransform::Identity,
+		USkeletalMesh* Mesh = nullptr);
+
+	// A new actor's component with the mesh above, animated by a new instance of AnimInstanceClass.
+	USkeletalMeshComponent* SpawnAnimatedComponent(UClass* AnimInstanceClass) const;
 
 	// The component-space pose of the node's last input, for calls outside an evaluation.
 	FComponentSpacePoseContext MakeOutput(int32 NodeIndex) const;

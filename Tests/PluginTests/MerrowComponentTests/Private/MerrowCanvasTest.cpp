@@ -12,7 +12,8 @@ using namespace Merrow::Tests;
 
 namespace
 {
-	constexpr EAutomationTestFlags MerrowTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags MerrowTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
 	int32 SpawnAt(UMerrowSampler* Sampler, double X, int32 Index = -1)
 	{
@@ -34,7 +35,9 @@ namespace
 	float DecalLast(const UMerrowSampler* Sampler)
 	{
 		float Value = -1.f;
-		Sampler->OverlayBlendMaterialDynamic->GetScalarParameterValue(FMaterialParameterInfo(TEXT("DecalLast"), Sampler->Association, Sampler->LayerIndex), Value);
+		Sampler->OverlayBlendMaterialDynamic->GetScalarParameterValue(FMaterialParameterInfo(TEXT("DecalLast"),
+																		  Sampler->Association, Sampler->LayerIndex),
+			Value);
 		return Value;
 	}
 
@@ -65,39 +68,59 @@ bool FMerrowCanvasSessionsTest::RunTest(const FString& Parameters)
 	FMerrowTestScene Scene;
 	UMerrowSampler* Sampler = Scene.Sampler;
 	const FCase Cases[] = {
-		{TEXT("first spawn (sets up the target and the overlay)"), [](UMerrowSampler* S) { SpawnAt(S, 0.0); }, 1, 5, 0, 1, 4},
-		{TEXT("forty spawns"), [](UMerrowSampler* S) { for (int32 N = 1; N <= 40; ++N) { SpawnAt(S, N * 5.0); } }, 40, 200, 0, 0, 40},
+		{TEXT("first spawn (sets up the target and the overlay)"), [](UMerrowSampler* S) { SpawnAt(S, 0.0); }, 1, 5, 0,
+			1, 4},
+		{TEXT("forty spawns"),
+			[](UMerrowSampler* S)
+	{
+		for (int32 N = 1; N <= 40; ++N)
+		{
+			SpawnAt(S, N * 5.0);
+		}
+	}, 40, 200, 0, 0, 40},
 		{TEXT("a spawn with forty-one decals stored"), [](UMerrowSampler* S) { SpawnAt(S, 500.0); }, 1, 5, 0, 0, 1},
 		{TEXT("a spawn into a stored slot"), [](UMerrowSampler* S) { SpawnAt(S, 600.0, 3); }, 1, 5, 0, 0, 1},
-		{TEXT("a spawn refused by the minimum distance"), [](UMerrowSampler* S) { S->MinDecalDistance = 10.f; SpawnAt(S, 501.0); S->MinDecalDistance = 0.f; }, 0, 0, 0, 0, 0},
+		{TEXT("a spawn refused by the minimum distance"),
+			[](UMerrowSampler* S)
+	{
+		S->MinDecalDistance = 10.f;
+		SpawnAt(S, 501.0);
+		S->MinDecalDistance = 0.f;
+	}, 0, 0, 0, 0, 0},
 		{TEXT("a removal"), [](UMerrowSampler* S) { S->RemoveDecal(7); }, 1, 5, 0, 0, 0},
 		{TEXT("a removal of slot -1"), [](UMerrowSampler* S) { S->RemoveDecal(-1); }, 0, 0, 0, 0, 0},
 		{TEXT("a removal beyond the target"), [](UMerrowSampler* S) { S->RemoveDecal(S->MaxDecals); }, 0, 0, 0, 0, 0},
 		{TEXT("a clear"), [](UMerrowSampler* S) { S->ClearAllDecals(); }, 0, 0, 1, 0, 1},
-		{TEXT("a state with three decals"), [](UMerrowSampler* S)
-			{
-				FMerrowSamplerState State;
-				for (int32 Index : {2, 5, 9})
-				{
-					State.Decals.Add(Index, DecalAt(Index, FVector(Index, 0.0, 0.0)));
-				}
-				S->SetSamplerState(State);
-			}, 3, 15, 1, 0, 4},
+		{TEXT("a state with three decals"),
+			[](UMerrowSampler* S)
+	{
+		FMerrowSamplerState State;
+		for (int32 Index : {2, 5, 9})
+		{
+			State.Decals.Add(Index, DecalAt(Index, FVector(Index, 0.0, 0.0)));
+		}
+		S->SetSamplerState(State);
+	}, 3, 15, 1, 0, 4},
 	};
 	for (const FCase& Case : Cases)
 	{
-		const int32 ParameterSetsBefore = Sampler->OverlayBlendMaterialDynamic ? FStandInRendering::GetSetParameterLog(*Sampler->OverlayBlendMaterialDynamic).Num() : 0;
+		const int32 ParameterSetsBefore = Sampler->OverlayBlendMaterialDynamic
+			? FStandInRendering::GetSetParameterLog(*Sampler->OverlayBlendMaterialDynamic).Num()
+			: 0;
 		FStandInRendering::ResetCounters();
 		Case.Run(Sampler);
 		const FStandInRendering::FCounters Counters = FStandInRendering::GetCounters();
 		TestEqual(FString::Printf(TEXT("%s: canvas sessions"), Case.Operation), Counters.CanvasDraws, Case.Sessions);
 		TestEqual(FString::Printf(TEXT("%s: lines"), Case.Operation), Counters.Lines, Case.Lines);
 		TestEqual(FString::Printf(TEXT("%s: clears"), Case.Operation), Counters.Clears, Case.Clears);
-		TestEqual(FString::Printf(TEXT("%s: targets created"), Case.Operation), Counters.RenderTargetsCreated, Case.TargetsCreated);
+		TestEqual(FString::Printf(TEXT("%s: targets created"), Case.Operation), Counters.RenderTargetsCreated,
+			Case.TargetsCreated);
 		if (TestNotNull(TEXT("overlay instance"), Sampler->OverlayBlendMaterialDynamic.Get()))
 		{
 			TestEqual(FString::Printf(TEXT("%s: material parameters set"), Case.Operation),
-				FStandInRendering::GetSetParameterLog(*Sampler->OverlayBlendMaterialDynamic).Num() - ParameterSetsBefore, Case.ParameterSets);
+				FStandInRendering::GetSetParameterLog(*Sampler->OverlayBlendMaterialDynamic).Num()
+					- ParameterSetsBefore,
+				Case.ParameterSets);
 		}
 	}
 	return true;

@@ -47,17 +47,21 @@ bool FMerrowDecalGeometryTest::RunTest(const FString& Parameters)
 		}
 		auto FrameWorld = [&Scene, &Case]()
 		{
-			return Case.FrameBone.IsNone() ? Scene.MeshComponent->GetComponentTransform() : Scene.CurrentBoneWorld(Case.FrameBone);
+			return Case.FrameBone.IsNone() ? Scene.MeshComponent->GetComponentTransform()
+										   : Scene.CurrentBoneWorld(Case.FrameBone);
 		};
 		const FTransform BoneWorld = FrameWorld();
-		const FTransform RefPose = Case.FrameBone.IsNone() ? FTransform::Identity : Scene.RefPoseComponentSpace(Case.FrameBone);
+		const FTransform RefPose =
+			Case.FrameBone.IsNone() ? FTransform::Identity : Scene.RefPoseComponentSpace(Case.FrameBone);
 
-		const int32 Slot = Scene.Sampler->SpawnDecal(BoneWorld.TransformPosition(LocalPoint), BoneWorld.GetRotation() * LocalRotation, Case.Name, 12.5f, 3);
+		const int32 Slot = Scene.Sampler->SpawnDecal(BoneWorld.TransformPosition(LocalPoint),
+			BoneWorld.GetRotation() * LocalRotation, Case.Name, 12.5f, 3);
 		TestEqual(FString::Printf(TEXT("%s: slot"), Case.What), Slot, 0);
 		const FDecodedDecal Decal = DecodeSlot(Scene.Sampler->GetDataTarget(), Slot);
 
 		const FQuat ExpectedRotation = RefPose.GetRotation() * LocalRotation;
-		TestHalfNear(*this, FString::Printf(TEXT("%s: location"), Case.What), Decal.Location, RefPose.TransformPosition(LocalPoint));
+		TestHalfNear(*this, FString::Printf(TEXT("%s: location"), Case.What), Decal.Location,
+			RefPose.TransformPosition(LocalPoint));
 		TestHalfNear(*this, FString::Printf(TEXT("%s: basis X"), Case.What), Decal.BasisX, ExpectedRotation.GetAxisX());
 		TestHalfNear(*this, FString::Printf(TEXT("%s: basis Y"), Case.What), Decal.BasisY, ExpectedRotation.GetAxisY());
 		TestHalfNear(*this, FString::Printf(TEXT("%s: basis Z"), Case.What), Decal.BasisZ, ExpectedRotation.GetAxisZ());
@@ -71,10 +75,11 @@ bool FMerrowDecalGeometryTest::RunTest(const FString& Parameters)
 		// bone-relative point.
 		Scene.PoseMesh(FRotator(-50.0, 5.0, 30.0), FRotator(25.0, -60.0, 0.0));
 		const FTransform MovedBone = FrameWorld();
-		TestEqual(FString::Printf(TEXT("%s: texels after the pose changed"), Case.What), DecodeSlot(Scene.Sampler->GetDataTarget(), Slot).Location,
-			Decal.Location);
+		TestEqual(FString::Printf(TEXT("%s: texels after the pose changed"), Case.What),
+			DecodeSlot(Scene.Sampler->GetDataTarget(), Slot).Location, Decal.Location);
 		TestHalfNear(*this, FString::Printf(TEXT("%s: decal rebuilt in a new pose"), Case.What),
-			MovedBone.TransformPosition(RefPose.InverseTransformPosition(Decal.Location)), MovedBone.TransformPosition(LocalPoint), 0.2);
+			MovedBone.TransformPosition(RefPose.InverseTransformPosition(Decal.Location)),
+			MovedBone.TransformPosition(LocalPoint), 0.2);
 	}
 	return true;
 }

@@ -14,9 +14,11 @@ using namespace Merrow::Tests;
 
 namespace
 {
-	constexpr EAutomationTestFlags MerrowTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags MerrowTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
-	UMerrowInstance* AddInstance(AActor* Actor, USceneComponent* Parent, FName Socket, const FVector& RelativeLocation, int32 Index)
+	UMerrowInstance* AddInstance(AActor* Actor, USceneComponent* Parent, FName Socket, const FVector& RelativeLocation,
+		int32 Index)
 	{
 		UMerrowInstance* Instance = NewObject<UMerrowInstance>(Actor);
 		Instance->Index = Index;
@@ -49,7 +51,8 @@ bool FMerrowInstanceDecalTest::RunTest(const FString& Parameters)
 		FMerrowTestScene Scene;
 		Scene.MeshComponent->SetWorldTransform(FTransform(FRotator(0.0, 45.0, 0.0), FVector(100.0, 0.0, 0.0)));
 		Scene.PoseMesh(FRotator(10.0, 20.0, 0.0), FRotator(0.0, -30.0, 15.0));
-		UMerrowInstance* Instance = AddInstance(Scene.Actor, Scene.MeshComponent, Case.Socket, FVector(3.0, 1.0, 2.0), -1);
+		UMerrowInstance* Instance =
+			AddInstance(Scene.Actor, Scene.MeshComponent, Case.Socket, FVector(3.0, 1.0, 2.0), -1);
 		Instance->Size = 7.f;
 		Scene.World->BeginPlay();
 
@@ -64,18 +67,22 @@ bool FMerrowInstanceDecalTest::RunTest(const FString& Parameters)
 		Instance->SetRelativeLocation(FVector(6.0, 1.0, 2.0));
 		Instance->PostEditComponentMove(true);
 		TestEqual(FString::Printf(TEXT("%s: a move keeps the slot"), Case.What), Instance->Index, 0);
-		TestHalfNear(*this, FString::Printf(TEXT("%s: the decal moved"), Case.What), DecodeSlot(Scene.Sampler->GetDataTarget(), 0).Location,
+		TestHalfNear(*this, FString::Printf(TEXT("%s: the decal moved"), Case.What),
+			DecodeSlot(Scene.Sampler->GetDataTarget(), 0).Location,
 			HandRef.TransformPosition(Case.SocketToHand.TransformPosition(FVector(6.0, 1.0, 2.0))));
 
 		Instance->Size = 20.f;
 		FPropertyChangedEvent SizeChanged(FindFProperty<FProperty>(UMerrowInstance::StaticClass(), TEXT("Size")));
 		Instance->PostEditChangeProperty(SizeChanged);
-		TestEqual(FString::Printf(TEXT("%s: an edit places the decal again"), Case.What), DecodeSlot(Scene.Sampler->GetDataTarget(), 0).Info.X, 20.0);
+		TestEqual(FString::Printf(TEXT("%s: an edit places the decal again"), Case.What),
+			DecodeSlot(Scene.Sampler->GetDataTarget(), 0).Info.X, 20.0);
 #endif
 
 		Instance->DestroyComponent();
-		TestTrue(FString::Printf(TEXT("%s: destroying the instance frees its slot"), Case.What), DecodeSlot(Scene.Sampler->GetDataTarget(), 0).IsFree());
-		TestEqual(FString::Printf(TEXT("%s: freed slots"), Case.What), Scene.Sampler->GetSamplerState().EmptyIndexes, TArray<int32>{0});
+		TestTrue(FString::Printf(TEXT("%s: destroying the instance frees its slot"), Case.What),
+			DecodeSlot(Scene.Sampler->GetDataTarget(), 0).IsFree());
+		TestEqual(FString::Printf(TEXT("%s: freed slots"), Case.What), Scene.Sampler->GetSamplerState().EmptyIndexes,
+			TArray<int32>{0});
 	}
 	return true;
 }
@@ -96,7 +103,8 @@ bool FMerrowInstanceEdgeCasesTest::RunTest(const FString& Parameters)
 	TestNull(TEXT("no sampler on the actor"), Lonely->GetSampler());
 	Lonely->UpdateDecal();
 	Lonely->DestroyComponent();
-	TestEqual(TEXT("an instance without a sampler leaves the sampler alone"), Scene.Sampler->GetSamplerState().DecalLocations.Num(), 0);
+	TestEqual(TEXT("an instance without a sampler leaves the sampler alone"),
+		Scene.Sampler->GetSamplerState().DecalLocations.Num(), 0);
 
 	UMerrowInstance* First = AddInstance(Scene.Actor, Scene.MeshComponent, HandBone, FVector(1.0, 0.0, 0.0), 0);
 	UMerrowInstance* Second = AddInstance(Scene.Actor, Scene.MeshComponent, SpineBone, FVector(0.0, 9.0, 0.0), 0);
@@ -104,7 +112,8 @@ bool FMerrowInstanceEdgeCasesTest::RunTest(const FString& Parameters)
 	TestTrue(TEXT("the owner's first sampler is used"), First->GetSampler() == Scene.Sampler);
 	Scene.Sampler->UpdateAllDecals();
 	TestEqual(TEXT("both instances stay on slot 0"), First->Index + Second->Index, 0);
-	TestHalfNear(*this, TEXT("the last placed decal holds slot 0"), DecodeSlot(Scene.Sampler->GetDataTarget(), 0).Location,
+	TestHalfNear(*this, TEXT("the last placed decal holds slot 0"),
+		DecodeSlot(Scene.Sampler->GetDataTarget(), 0).Location,
 		Scene.RefPoseComponentSpace(SpineBone).TransformPosition(FVector(0.0, 9.0, 0.0)));
 	TestEqual(TEXT("the later sampler is not touched"), Later->GetSamplerState().DecalLocations.Num(), 0);
 

@@ -17,7 +17,8 @@ using namespace Merrow::Tests;
 
 namespace
 {
-	constexpr EAutomationTestFlags MerrowTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags MerrowTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
 	int32 SpawnOnce(UMerrowSampler* Sampler, int32 Index = -1)
 	{
@@ -64,7 +65,8 @@ bool FMerrowOverlayMaterialTest::RunTest(const FString& Parameters)
 	TestTrue(TEXT("DecalMax set"), Overlay->GetScalarParameterValue(DecalMax, Value));
 	TestEqual(TEXT("DecalMax is the texture width"), Value, 500.f);
 	UTexture* Info = nullptr;
-	TestTrue(TEXT("DecalInfo set"), Overlay->GetTextureParameterValue(FMaterialParameterInfo(TEXT("DecalInfo"), LayerParameter, 2), Info));
+	TestTrue(TEXT("DecalInfo set"),
+		Overlay->GetTextureParameterValue(FMaterialParameterInfo(TEXT("DecalInfo"), LayerParameter, 2), Info));
 	TestTrue(TEXT("DecalInfo is the data target"), Info == Sampler->GetDataTarget());
 
 	Sampler->SetMeshComponent(Scene.MeshComponent, false);
@@ -73,13 +75,15 @@ bool FMerrowOverlayMaterialTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("the instance was reused"), Sampler->Materials.Num(), 1);
 
 	FMerrowTestScene Unloaded;
-	Unloaded.Sampler->OverlayBlendMaterial = TSoftObjectPtr<UMaterialInterface>(FSoftObjectPath(TEXT("/MerrowComponent/NotLoaded.NotLoaded")));
+	Unloaded.Sampler->OverlayBlendMaterial =
+		TSoftObjectPtr<UMaterialInterface>(FSoftObjectPath(TEXT("/MerrowComponent/NotLoaded.NotLoaded")));
 	TestEqual(TEXT("an overlay material that is not loaded: nothing spawned"), SpawnOnce(Unloaded.Sampler, 3), 3);
 	TestEqual(TEXT("an overlay material that is not loaded: no instance"), Unloaded.Sampler->Materials.Num(), 0);
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FMerrowDefaultOverlayMaterialTest, "Merrow.Sampler.DefaultOverlayMaterial", MerrowTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FMerrowDefaultOverlayMaterialTest, "Merrow.Sampler.DefaultOverlayMaterial",
+	MerrowTestFlags)
 
 // A sampler that is given no overlay material draws with the plug-in's own, loaded from the plug-in's content.
 bool FMerrowDefaultOverlayMaterialTest::RunTest(const FString& Parameters)
@@ -94,7 +98,8 @@ bool FMerrowDefaultOverlayMaterialTest::RunTest(const FString& Parameters)
 	{
 		return false;
 	}
-	TestEqual(TEXT("its path"), Default->GetPathName(), FString(TEXT("/MerrowComponent/M_MerrowOverlay.M_MerrowOverlay")));
+	TestEqual(TEXT("its path"), Default->GetPathName(),
+		FString(TEXT("/MerrowComponent/M_MerrowOverlay.M_MerrowOverlay")));
 	TestTrue(TEXT("it is a base material"), Default->IsA<UMaterial>());
 	TestTrue(TEXT("it comes from the plug-in's content folder"),
 		Default->GetOutermost()->GetLoadedPath().EndsWith(TEXT("/MerrowComponent/Content/M_MerrowOverlay.uasset")));
@@ -114,7 +119,8 @@ bool FMerrowSlotMaterialsTest::RunTest(const FString& Parameters)
 	FMerrowTestScene Scene;
 	UMaterial* Skin = NewObject<UMaterial>(GetTransientPackage());
 	UMaterialInstanceDynamic* Existing = UMaterialInstanceDynamic::Create(Skin, GetTransientPackage());
-	Scene.SkeletalMesh->SetMaterials({FSkeletalMaterial(Skin), FSkeletalMaterial(Existing), FSkeletalMaterial(nullptr)});
+	Scene.SkeletalMesh->SetMaterials(
+		{FSkeletalMaterial(Skin), FSkeletalMaterial(Existing), FSkeletalMaterial(nullptr)});
 	UMerrowSampler* Sampler = Scene.Sampler;
 	Sampler->BlendMode = Material;
 
@@ -151,7 +157,8 @@ bool FMerrowMeshSetupTest::RunTest(const FString& Parameters)
 
 	Scene.Sampler->AutoSetup();
 	TestTrue(TEXT("the first mesh without a leader is the main mesh"), Scene.Sampler->Mesh == Scene.MeshComponent);
-	TestTrue(TEXT("a tagged main mesh survives"), IsValid(Scene.MeshComponent) && !Scene.MeshComponent->IsBeingDestroyed());
+	TestTrue(TEXT("a tagged main mesh survives"),
+		IsValid(Scene.MeshComponent) && !Scene.MeshComponent->IsBeingDestroyed());
 	TestTrue(TEXT("another tagged mesh is destroyed"), Translucent->IsBeingDestroyed());
 	TestTrue(TEXT("followers are set up"), Scene.Sampler->RenderMeshes.Contains(Follower));
 	TestFalse(TEXT("meshes that follow no other are left out"), Scene.Sampler->RenderMeshes.Contains(Other));
@@ -160,7 +167,8 @@ bool FMerrowMeshSetupTest::RunTest(const FString& Parameters)
 	Scene.Sampler->SetMeshComponent(Other, true);
 	TestTrue(TEXT("a child mesh keeps the main mesh"), Scene.Sampler->Mesh == Scene.MeshComponent);
 	TestEqual(TEXT("a child mesh keeps the instances"), Scene.Sampler->Materials.Num(), 1);
-	TestTrue(TEXT("a child mesh gets the overlay"), Other->GetOverlayMaterial() == Scene.Sampler->OverlayBlendMaterialDynamic);
+	TestTrue(TEXT("a child mesh gets the overlay"),
+		Other->GetOverlayMaterial() == Scene.Sampler->OverlayBlendMaterialDynamic);
 
 	FMerrowTestScene Empty;
 	Empty.MeshComponent->SetSkeletalMesh(nullptr);

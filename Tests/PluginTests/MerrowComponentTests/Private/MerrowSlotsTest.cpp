@@ -12,7 +12,8 @@ using namespace Merrow::Tests;
 
 namespace
 {
-	constexpr EAutomationTestFlags MerrowTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags MerrowTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
 	enum class ESlotOp
 	{
@@ -37,7 +38,8 @@ namespace
 
 	float DecalLastOf(UMerrowSampler* Sampler)
 	{
-		return Sampler->Materials.Num() > 0 ? Sampler->Materials[0]->K2_GetScalarParameterValue(TEXT("DecalLast")) : -1.f;
+		return Sampler->Materials.Num() > 0 ? Sampler->Materials[0]->K2_GetScalarParameterValue(TEXT("DecalLast"))
+											: -1.f;
 	}
 }
 
@@ -65,13 +67,19 @@ bool FMerrowSlotReuseTest::RunTest(const FString& Parameters)
 		{TEXT("a fresh sampler walks the slots and wraps"), 4, {Auto0, Auto1, Auto2, Auto3, Auto0}, 0, {}, 4.f},
 		{TEXT("a freed slot is reused, then the walk goes on after it"), 8,
 			{Auto0, Auto1, Auto2, Auto3, Auto4, {ESlotOp::Remove, 3}, Auto3, Auto4}, 4, {}, 5.f},
-		{TEXT("a slot freed twice is reused once"), 8, {Auto0, Auto1, Auto2, Auto3, Auto4, {ESlotOp::Remove, 3}, {ESlotOp::Remove, 3}, Auto3}, 3, {}, 5.f},
+		{TEXT("a slot freed twice is reused once"), 8,
+			{Auto0, Auto1, Auto2, Auto3, Auto4, {ESlotOp::Remove, 3}, {ESlotOp::Remove, 3}, Auto3}, 3, {}, 5.f},
 		{TEXT("removing slot -1 changes nothing"), 8, {Auto0, Auto1, {ESlotOp::Remove, -1}, Auto2}, 2, {}, 3.f},
-		{TEXT("after a clear the walk starts again at slot 1"), 8, {Auto0, Auto1, Auto2, {ESlotOp::Clear, 0}, Auto1}, 1, {}, 2.f},
-		{TEXT("an explicit slot grows the locations and moves the walk past them"), 100, {Auto0, Auto1, Auto2, {ESlotOp::Spawn, 7, 7}}, 8, {}, 8.f},
-		{TEXT("freed slots wait in order"), 8, {Auto0, Auto1, Auto2, {ESlotOp::Remove, 2}, {ESlotOp::Remove, 0}}, 2, {2, 0}, 3.f},
-		{TEXT("removing a slot beyond the texture is ignored"), 4, {Auto0, Auto1, {ESlotOp::Remove, 10}, Auto2}, 2, {}, 3.f},
-		{TEXT("an explicit slot beyond the texture is stored, not drawn"), 4, {Auto0, {ESlotOp::Spawn, 6, 6}}, 7, {}, 7.f},
+		{TEXT("after a clear the walk starts again at slot 1"), 8, {Auto0, Auto1, Auto2, {ESlotOp::Clear, 0}, Auto1}, 1,
+			{}, 2.f},
+		{TEXT("an explicit slot grows the locations and moves the walk past them"), 100,
+			{Auto0, Auto1, Auto2, {ESlotOp::Spawn, 7, 7}}, 8, {}, 8.f},
+		{TEXT("freed slots wait in order"), 8, {Auto0, Auto1, Auto2, {ESlotOp::Remove, 2}, {ESlotOp::Remove, 0}}, 2,
+			{2, 0}, 3.f},
+		{TEXT("removing a slot beyond the texture is ignored"), 4, {Auto0, Auto1, {ESlotOp::Remove, 10}, Auto2}, 2, {},
+			3.f},
+		{TEXT("an explicit slot beyond the texture is stored, not drawn"), 4, {Auto0, {ESlotOp::Spawn, 6, 6}}, 7, {},
+			7.f},
 	};
 
 	for (const FCase& Case : Cases)
@@ -91,12 +99,13 @@ bool FMerrowSlotReuseTest::RunTest(const FString& Parameters)
 				TestEqual(FString::Printf(TEXT("%s: slot of a spawn"), Case.What), Slot, Step.ExpectedSlot);
 				if (Slot < Case.MaxDecals)
 				{
-					TestHalfNear(*this, FString::Printf(TEXT("%s: location in slot %d"), Case.What, Slot), DecodeSlot(Sampler->GetDataTarget(), Slot).Location,
-						FVector(X, 0.0, 0.0));
+					TestHalfNear(*this, FString::Printf(TEXT("%s: location in slot %d"), Case.What, Slot),
+						DecodeSlot(Sampler->GetDataTarget(), Slot).Location, FVector(X, 0.0, 0.0));
 				}
 				else
 				{
-					TestTrue(FString::Printf(TEXT("%s: slot %d has no texels"), Case.What, Slot), DecodeSlot(Sampler->GetDataTarget(), Slot).Location.IsZero());
+					TestTrue(FString::Printf(TEXT("%s: slot %d has no texels"), Case.What, Slot),
+						DecodeSlot(Sampler->GetDataTarget(), Slot).Location.IsZero());
 				}
 				break;
 			}
@@ -110,12 +119,14 @@ bool FMerrowSlotReuseTest::RunTest(const FString& Parameters)
 				break;
 			case ESlotOp::Clear:
 				Sampler->ClearAllDecals();
-				TestTrue(FString::Printf(TEXT("%s: slot 0 is black after the clear"), Case.What), DecodeSlot(Sampler->GetDataTarget(), 0).IsFree());
+				TestTrue(FString::Printf(TEXT("%s: slot 0 is black after the clear"), Case.What),
+					DecodeSlot(Sampler->GetDataTarget(), 0).IsFree());
 				break;
 			}
 		}
 		const FMerrowSamplerState State = Sampler->GetSamplerState();
-		TestEqual(FString::Printf(TEXT("%s: LastDecalIndex"), Case.What), State.LastDecalIndex, Case.ExpectedLastDecalIndex);
+		TestEqual(FString::Printf(TEXT("%s: LastDecalIndex"), Case.What), State.LastDecalIndex,
+			Case.ExpectedLastDecalIndex);
 		TestEqual(FString::Printf(TEXT("%s: EmptyIndexes"), Case.What), State.EmptyIndexes, Case.ExpectedEmptyIndexes);
 		TestEqual(FString::Printf(TEXT("%s: DecalLast"), Case.What), DecalLastOf(Sampler), Case.ExpectedDecalLast);
 	}
@@ -153,7 +164,8 @@ bool FMerrowMinDecalDistanceTest::RunTest(const FString& Parameters)
 	Scene.Sampler->MinDecalDistance = 10.f;
 	SpawnAt(Scene.Sampler, 100.0, -1);
 	SpawnAt(Scene.Sampler, 102.0, 5);
-	TestEqual(TEXT("a refused spawn leaves the locations as they were"), Scene.Sampler->GetSamplerState().DecalLocations.Num(), 1);
+	TestEqual(TEXT("a refused spawn leaves the locations as they were"),
+		Scene.Sampler->GetSamplerState().DecalLocations.Num(), 1);
 	return true;
 }
 
@@ -186,10 +198,12 @@ bool FMerrowCapacityTest::RunTest(const FString& Parameters)
 		}
 		TestEqual(FString::Printf(TEXT("width for MaxDecals %d"), Case.MaxDecals), Target->SizeX, Case.ExpectedWidth);
 		TestEqual(FString::Printf(TEXT("height for MaxDecals %d"), Case.MaxDecals), Target->SizeY, 1);
-		TestEqual(FString::Printf(TEXT("first automatic slot for MaxDecals %d"), Case.MaxDecals), SpawnAt(Scene.Sampler, 10.0, -1), 0);
+		TestEqual(FString::Printf(TEXT("first automatic slot for MaxDecals %d"), Case.MaxDecals),
+			SpawnAt(Scene.Sampler, 10.0, -1), 0);
 		if (Case.ExpectedWidth == 5)
 		{
-			TestEqual(FString::Printf(TEXT("second automatic slot for MaxDecals %d wraps"), Case.MaxDecals), SpawnAt(Scene.Sampler, 20.0, -1), 0);
+			TestEqual(FString::Printf(TEXT("second automatic slot for MaxDecals %d wraps"), Case.MaxDecals),
+				SpawnAt(Scene.Sampler, 20.0, -1), 0);
 		}
 	}
 
@@ -237,7 +251,8 @@ bool FMerrowAdditionalDataTest::RunTest(const FString& Parameters)
 		Scene.World->TimeSeconds = 12.5;
 		Scene.Sampler->AdditionalData = Case.AdditionalData;
 		const int32 Slot = Scene.Sampler->SpawnDecal(FVector(10.0, 0.0, 0.0), FQuat::Identity, Case.Bone);
-		TestEqual(Case.What, DecodeSlot(Scene.Sampler->GetDataTarget(), Slot).Info.Z, static_cast<double>(Case.Expected));
+		TestEqual(Case.What, DecodeSlot(Scene.Sampler->GetDataTarget(), Slot).Info.Z,
+			static_cast<double>(Case.Expected));
 	}
 	return true;
 }

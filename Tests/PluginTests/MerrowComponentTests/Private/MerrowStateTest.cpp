@@ -12,7 +12,8 @@ using namespace Merrow::Tests;
 
 namespace
 {
-	constexpr EAutomationTestFlags MerrowTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags MerrowTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
 	int32 SpawnAt(UMerrowSampler* Sampler, const FVector& Location)
 	{
@@ -21,7 +22,8 @@ namespace
 
 	bool SameTexels(const FDecodedDecal& A, const FDecodedDecal& B)
 	{
-		return A.Location == B.Location && A.BasisX == B.BasisX && A.BasisY == B.BasisY && A.BasisZ == B.BasisZ && A.Info == B.Info;
+		return A.Location == B.Location && A.BasisX == B.BasisX && A.BasisY == B.BasisY && A.BasisZ == B.BasisZ
+			&& A.Info == B.Info;
 	}
 }
 
@@ -47,7 +49,8 @@ bool FMerrowSaveLoadTest::RunTest(const FString& Parameters)
 		for (int32 Index : {0, 2})
 		{
 			TestTrue(FString::Printf(TEXT("slot %d drawn again with the saved texels"), Index),
-				SameTexels(DecodeSlot(Loaded.Sampler->GetDataTarget(), Index), DecodeSlot(Saved.Sampler->GetDataTarget(), Index)));
+				SameTexels(DecodeSlot(Loaded.Sampler->GetDataTarget(), Index),
+					DecodeSlot(Saved.Sampler->GetDataTarget(), Index)));
 		}
 		TestTrue(TEXT("the removed decal stays removed"), DecodeSlot(Loaded.Sampler->GetDataTarget(), 1).IsFree());
 		const FMerrowSamplerState State = Loaded.Sampler->GetSamplerState();
@@ -55,7 +58,8 @@ bool FMerrowSaveLoadTest::RunTest(const FString& Parameters)
 		TestEqual(TEXT("locations"), State.DecalLocations, Saved.Sampler->GetSamplerState().DecalLocations);
 		TestEqual(TEXT("freed slots"), State.EmptyIndexes, TArray<int32>{1});
 		TestEqual(TEXT("last slot"), State.LastDecalIndex, 2);
-		TestEqual(TEXT("the next automatic spawn reuses the freed slot"), SpawnAt(Loaded.Sampler, FVector(50.0, 0.0, 0.0)), 1);
+		TestEqual(TEXT("the next automatic spawn reuses the freed slot"),
+			SpawnAt(Loaded.Sampler, FVector(50.0, 0.0, 0.0)), 1);
 	}
 	{
 		FScopedSaveSlot Slot(TEXT("BookkeepingOnly"));
@@ -66,7 +70,8 @@ bool FMerrowSaveLoadTest::RunTest(const FString& Parameters)
 		FMerrowTestScene Loaded;
 		SpawnAt(Loaded.Sampler, FVector(0.0, 40.0, 40.0));
 		Loaded.Sampler->LoadSampler(Slot.Name, 0);
-		TestTrue(TEXT("without EnableSaveGame the texture ends cleared"), DecodeSlot(Loaded.Sampler->GetDataTarget(), 0).IsFree());
+		TestTrue(TEXT("without EnableSaveGame the texture ends cleared"),
+			DecodeSlot(Loaded.Sampler->GetDataTarget(), 0).IsFree());
 		const FMerrowSamplerState State = Loaded.Sampler->GetSamplerState();
 		TestEqual(TEXT("locations come back"), State.DecalLocations.Num(), 2);
 		TestEqual(TEXT("last slot comes back"), State.LastDecalIndex, 1);
@@ -92,20 +97,24 @@ bool FMerrowSaveLoadTest::RunTest(const FString& Parameters)
 		AddExpectedError(TEXT("skipping a decal with slot -4"));
 		AddExpectedError(TEXT("skipping 2 freed slots"));
 		Loaded.Sampler->LoadSampler(Slot.Name, 0);
-		TestHalfNear(*this, TEXT("the valid decal is drawn"), DecodeSlot(Loaded.Sampler->GetDataTarget(), 2).Location, Valid.DecalLocation);
+		TestHalfNear(*this, TEXT("the valid decal is drawn"), DecodeSlot(Loaded.Sampler->GetDataTarget(), 2).Location,
+			Valid.DecalLocation);
 		const FMerrowSamplerState State = Loaded.Sampler->GetSamplerState();
 		TestEqual(TEXT("locations stop at the valid decal"), State.DecalLocations.Num(), 3);
 		TestEqual(TEXT("only freed slots inside the texture are kept"), State.EmptyIndexes, TArray<int32>{1});
 		TestEqual(TEXT("the walk starts from the first slot"), State.LastDecalIndex, -1);
-		TestEqual(TEXT("the next automatic spawn takes the freed slot"), SpawnAt(Loaded.Sampler, FVector(40.0, 0.0, 0.0)), 1);
+		TestEqual(TEXT("the next automatic spawn takes the freed slot"),
+			SpawnAt(Loaded.Sampler, FVector(40.0, 0.0, 0.0)), 1);
 	}
 	{
 		FMerrowTestScene Scene;
 		SpawnAt(Scene.Sampler, FVector(10.0, 0.0, 60.0));
 		const FDecodedDecal Before = DecodeSlot(Scene.Sampler->GetDataTarget(), 0);
 		Scene.Sampler->LoadSampler(TEXT("MerrowTest_NoSuchSlot"), 0);
-		TestTrue(TEXT("loading a missing slot leaves the decals"), SameTexels(DecodeSlot(Scene.Sampler->GetDataTarget(), 0), Before));
-		TestEqual(TEXT("loading a missing slot leaves the locations"), Scene.Sampler->GetSamplerState().DecalLocations.Num(), 1);
+		TestTrue(TEXT("loading a missing slot leaves the decals"),
+			SameTexels(DecodeSlot(Scene.Sampler->GetDataTarget(), 0), Before));
+		TestEqual(TEXT("loading a missing slot leaves the locations"),
+			Scene.Sampler->GetSamplerState().DecalLocations.Num(), 1);
 
 		AddExpectedError(TEXT("could not be saved to slot"));
 		Scene.Sampler->SaveSampler(TEXT("../Escaped"), 0);
@@ -149,13 +158,16 @@ bool FMerrowCloneTest::RunTest(const FString& Parameters)
 	const int32 Later = SpawnAt(Source.Sampler, FVector(30.0, -5.0, 80.0));
 	TestEqual(TEXT("the source reuses its freed slot"), Later, 0);
 	TestTrue(TEXT("the source's later decal shows through the clone's target"),
-		SameTexels(DecodeSlot(Clone.Sampler->GetDataTarget(), Later), DecodeSlot(Source.Sampler->GetDataTarget(), Later)));
+		SameTexels(DecodeSlot(Clone.Sampler->GetDataTarget(), Later),
+			DecodeSlot(Source.Sampler->GetDataTarget(), Later)));
 	TestFalse(TEXT("and it is a decal"), DecodeSlot(Clone.Sampler->GetDataTarget(), Later).IsFree());
-	TestEqual(TEXT("the clone spawns through its overlay instance"), SpawnAt(Clone.Sampler, FVector(40.0, 0.0, 0.0)), 0);
+	TestEqual(TEXT("the clone spawns through its overlay instance"), SpawnAt(Clone.Sampler, FVector(40.0, 0.0, 0.0)),
+		0);
 
 	const FMerrowSamplerState Unchanged = Clone.Sampler->GetSamplerState();
 	Clone.Sampler->CloneDecals(nullptr);
-	TestEqual(TEXT("a null source changes nothing"), Clone.Sampler->GetSamplerState().DecalLocations, Unchanged.DecalLocations);
+	TestEqual(TEXT("a null source changes nothing"), Clone.Sampler->GetSamplerState().DecalLocations,
+		Unchanged.DecalLocations);
 	return true;
 }
 

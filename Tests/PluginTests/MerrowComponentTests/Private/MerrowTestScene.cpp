@@ -42,13 +42,15 @@ namespace Merrow::Tests
 		return true;
 	}
 
-	bool TestHalfNear(FAutomationTestBase& Test, const FString& What, const FVector& Actual, const FVector& Expected, double Slack)
+	bool TestHalfNear(FAutomationTestBase& Test, const FString& What, const FVector& Actual, const FVector& Expected,
+		double Slack)
 	{
 		for (int32 Axis = 0; Axis < 3; ++Axis)
 		{
 			if (FMath::Abs(Actual[Axis] - Expected[Axis]) > FMath::Abs(Expected[Axis]) * 1e-3 + Slack)
 			{
-				Test.AddError(FString::Printf(TEXT("Expected '%s' to be %s, but it was %s."), *What, *Expected.ToString(), *Actual.ToString()));
+				Test.AddError(FString::Printf(TEXT("Expected '%s' to be %s, but it was %s."), *What,
+					*Expected.ToString(), *Actual.ToString()));
 				return false;
 			}
 		}
@@ -66,7 +68,8 @@ namespace Merrow::Tests
 		}
 		if (Exponent == 31)
 		{
-			return Fraction == 0 ? Sign * std::numeric_limits<float>::infinity() : std::numeric_limits<float>::quiet_NaN();
+			return Fraction == 0 ? Sign * std::numeric_limits<float>::infinity()
+								 : std::numeric_limits<float>::quiet_NaN();
 		}
 		return Sign * std::ldexp(static_cast<float>(Fraction + 1024), Exponent - 25);
 	}
@@ -88,7 +91,8 @@ namespace Merrow::Tests
 				continue;
 			}
 			const FFloat16Color& Color = Texels[Column];
-			*Vectors[Texel] = FVector(DecodeHalf(Color.R.Encoded), DecodeHalf(Color.G.Encoded), DecodeHalf(Color.B.Encoded));
+			*Vectors[Texel] =
+				FVector(DecodeHalf(Color.R.Encoded), DecodeHalf(Color.G.Encoded), DecodeHalf(Color.B.Encoded));
 			Decal.Alpha[Texel] = DecodeHalf(Color.A.Encoded);
 		}
 		return Decal;
@@ -168,7 +172,8 @@ namespace Merrow::Tests
 	{
 		const FReferenceSkeleton& RefSkeleton = SkeletalMesh->GetRefSkeleton();
 		FTransform Result = FTransform::Identity;
-		for (int32 Index = RefSkeleton.FindBoneIndex(Bone); Index != INDEX_NONE; Index = RefSkeleton.GetParentIndex(Index))
+		for (int32 Index = RefSkeleton.FindBoneIndex(Bone); Index != INDEX_NONE;
+			Index = RefSkeleton.GetParentIndex(Index))
 		{
 			Result = Result * Locals[Index];
 		}

@@ -38,7 +38,8 @@ namespace Merrow::Tests
 	};
 
 	// Half-float storage keeps about three significant digits: compares within that, plus Slack.
-	bool TestHalfNear(FAutomationTestBase& Test, const FString& What, const FVector& Actual, const FVector& Expected, double Slack = 1e-3);
+	bool TestHalfNear(FAutomationTestBase& Test, const FString& What, const FVector& Actual, const FVector& Expected,
+		double Slack = 1e-3);
 
 	// IEEE binary16 to float, written from the format's definition rather than through the engine's half type.
 	float DecodeHalf(uint16 Bits);

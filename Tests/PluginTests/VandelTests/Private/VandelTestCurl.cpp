@@ -18,9 +18,12 @@ namespace
 	{
 		switch (Mode)
 		{
-		case EVandelCurl::NoCookie: return TEXT("nocookie");
-		case EVandelCurl::Hang: return TEXT("hang");
-		default: return TEXT("");
+		case EVandelCurl::NoCookie:
+			return TEXT("nocookie");
+		case EVandelCurl::Hang:
+			return TEXT("hang");
+		default:
+			return TEXT("");
 		}
 	}
 }

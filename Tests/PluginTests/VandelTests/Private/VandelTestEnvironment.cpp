@@ -27,7 +27,8 @@ namespace
 }
 
 FVandelScopedEnvironmentVariable::FVandelScopedEnvironmentVariable(const FString& Name, const FString& Value)
-	: FScopedEnvironmentVariable(TCHAR_TO_UTF8(*Name), Value.IsEmpty() ? std::nullopt : std::optional<std::string>(TCHAR_TO_UTF8(*Value)))
+	: FScopedEnvironmentVariable(TCHAR_TO_UTF8(*Name),
+		  Value.IsEmpty() ? std::nullopt : std::optional<std::string>(TCHAR_TO_UTF8(*Value)))
 {
 }
 
@@ -94,7 +95,8 @@ bool PumpUntil(TFunctionRef<bool()> Done)
 
 FString GetChunkOwnersText(const FVandelSession& Session)
 {
-	return FString::JoinBy(Session.ChunkOwners, TEXT(","), [](const TPair<FString, FString>& Owner) { return Owner.Key + TEXT(":") + Owner.Value; });
+	return FString::JoinBy(Session.ChunkOwners, TEXT(","),
+		[](const TPair<FString, FString>& Owner) { return Owner.Key + TEXT(":") + Owner.Value; });
 }
 
 TArray<FString> GetJsonMemberNames(const FString& JsonText)
@@ -111,7 +113,8 @@ bool IsOwnerOnlyFile(const FString& Path)
 {
 	using std::filesystem::perms;
 	std::error_code Error;
-	const std::filesystem::file_status Status = std::filesystem::status(TCHAR_TO_UTF8(*FPaths::ConvertRelativePathToFull(Path)), Error);
+	const std::filesystem::file_status Status =
+		std::filesystem::status(TCHAR_TO_UTF8(*FPaths::ConvertRelativePathToFull(Path)), Error);
 	return !Error && (Status.permissions() & perms::all) == (perms::owner_read | perms::owner_write);
 }
 
@@ -119,7 +122,8 @@ bool MakeSymbolicLink(const FString& Link, const FString& Target)
 {
 	IFileManager::Get().MakeDirectory(*FPaths::GetPath(Link), true);
 	std::error_code Error;
-	std::filesystem::create_symlink(TCHAR_TO_UTF8(*FPaths::ConvertRelativePathToFull(Target)), TCHAR_TO_UTF8(*FPaths::ConvertRelativePathToFull(Link)), Error);
+	std::filesystem::create_symlink(TCHAR_TO_UTF8(*FPaths::ConvertRelativePathToFull(Target)),
+		TCHAR_TO_UTF8(*FPaths::ConvertRelativePathToFull(Link)), Error);
 	return !Error;
 }
 

@@ -22,7 +22,8 @@ namespace
 
 	void WriteLines(const FString& File, const TArray<FString>& Lines)
 	{
-		FFileHelper::SaveStringToFile(FString::Join(Lines, TEXT("\n")) + TEXT("\n"), *File, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM);
+		FFileHelper::SaveStringToFile(FString::Join(Lines, TEXT("\n")) + TEXT("\n"), *File,
+			FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM);
 	}
 }
 
@@ -42,7 +43,8 @@ FVandelFakeEngine::FVandelFakeEngine(FAutomationTestBase& InTest, const FVandelT
 	LinkProgram(FPaths::Combine(EngineDir, TEXT("Build/BatchFiles/RunUAT.bat")), GetFixtureProgram("FakeRunUAT"));
 	LinkProgram(FPaths::Combine(EngineDir, TEXT("Binaries/Win64/UnrealPak.exe")), GetFixtureProgram("FakeUnrealPak"));
 	FStandInPaths::SetEngineDir(EngineDir);
-	FFileHelper::SaveStringToFile(TEXT("{ \"FileVersion\": 3 }"), *GetProjectPath(FString(ProjectName) + TEXT(".uproject")));
+	FFileHelper::SaveStringToFile(TEXT("{ \"FileVersion\": 3 }"),
+		*GetProjectPath(FString(ProjectName) + TEXT(".uproject")));
 }
 
 FVandelFakeEngine::~FVandelFakeEngine()
@@ -151,13 +153,15 @@ TArray<FVandelFakePakEntry> ReadFakePak(const FString& PakFile)
 		}
 		FString MountPath;
 		FString Size;
-		FString(FUTF8ToTCHAR(reinterpret_cast<const ANSICHAR*>(&Bytes[Position]), LineEnd - Position)).Split(TEXT("\t"), &MountPath, &Size);
+		FString(FUTF8ToTCHAR(reinterpret_cast<const ANSICHAR*>(&Bytes[Position]), LineEnd - Position))
+			.Split(TEXT("\t"), &MountPath, &Size);
 		const int32 ContentSize = FCString::Atoi(*Size);
 		if (LineEnd + 1 + ContentSize > Bytes.Num())
 		{
 			return {};
 		}
-		Entries.Add({MountPath, FString(FUTF8ToTCHAR(reinterpret_cast<const ANSICHAR*>(&Bytes[LineEnd + 1]), ContentSize))});
+		Entries.Add(
+			{MountPath, FString(FUTF8ToTCHAR(reinterpret_cast<const ANSICHAR*>(&Bytes[LineEnd + 1]), ContentSize))});
 		Position = LineEnd + 1 + ContentSize + 1;
 	}
 	return Entries;

@@ -25,7 +25,9 @@ namespace
 		TArray<TSharedPtr<FJsonValue>> Values;
 		for (const TPair<FString, FString>& Pair : Pairs)
 		{
-			Values.Add(MakeShared<FJsonValueArray>(TArray<TSharedPtr<FJsonValue>>{MakeShared<FJsonValueString>(Pair.Key), MakeShared<FJsonValueString>(Pair.Value)}));
+			Values.Add(
+				MakeShared<FJsonValueArray>(TArray<TSharedPtr<FJsonValue>>{MakeShared<FJsonValueString>(Pair.Key),
+					MakeShared<FJsonValueString>(Pair.Value)}));
 		}
 		return Values;
 	}
@@ -121,7 +123,8 @@ FVandelTestServer* FVandelTestServer::Begin(FAutomationTestBase& Test)
 	}
 	if (FVandelLogin::GetServerUrl() != SharedServer->BaseUrl)
 	{
-		Test.AddError(FString::Printf(TEXT("The module's server address is %s, not the test server's"), *FVandelLogin::GetServerUrl()));
+		Test.AddError(FString::Printf(TEXT("The module's server address is %s, not the test server's"),
+			*FVandelLogin::GetServerUrl()));
 		return nullptr;
 	}
 	if (!SharedServer->Reset())
@@ -151,11 +154,13 @@ FVandelTestServer::~FVandelTestServer()
 bool FVandelTestServer::Launch()
 {
 	const FString Program = FPaths::Combine(FPaths::BaseDir(), TEXT("FakeContentServerProcess"));
-	if (!FPlatformProcess::CreatePipe(InputRead, InputWrite, true) || !FPlatformProcess::CreatePipe(OutputRead, OutputWrite))
+	if (!FPlatformProcess::CreatePipe(InputRead, InputWrite, true)
+		|| !FPlatformProcess::CreatePipe(OutputRead, OutputWrite))
 	{
 		return false;
 	}
-	Process = FPlatformProcess::CreateProc(*Program, TEXT(""), false, true, true, nullptr, 0, nullptr, OutputWrite, InputRead);
+	Process = FPlatformProcess::CreateProc(*Program, TEXT(""), false, true, true, nullptr, 0, nullptr, OutputWrite,
+		InputRead);
 	// The child holds its own ends now.
 	FPlatformProcess::ClosePipe(InputRead, OutputWrite);
 	InputRead = nullptr;
@@ -235,7 +240,8 @@ void FVandelTestServer::SetSaveScopes(const TArray<TPair<FString, FString>>& Ids
 	Command(TEXT("set_save_scopes"), Arguments);
 }
 
-void FVandelTestServer::PutSave(const FString& Scope, const FString& Category, const FString& Name, const TArray<uint8>& Bytes, double Mtime)
+void FVandelTestServer::PutSave(const FString& Scope, const FString& Category, const FString& Name,
+	const TArray<uint8>& Bytes, double Mtime)
 {
 	const TSharedRef<FJsonObject> Arguments = MakeShared<FJsonObject>();
 	Arguments->SetStringField(TEXT("scope"), Scope);
@@ -260,7 +266,8 @@ TOptional<TArray<uint8>> FVandelTestServer::GetSave(const FString& Scope, const 
 	return DecodeBase64Field(*Reply, TEXT("data_base64"));
 }
 
-void FVandelTestServer::PutFile(const FString& Store, const FString& Folder, const FString& Path, const TArray<uint8>& Bytes, double Mtime)
+void FVandelTestServer::PutFile(const FString& Store, const FString& Folder, const FString& Path,
+	const TArray<uint8>& Bytes, double Mtime)
 {
 	const TSharedRef<FJsonObject> Arguments = MakeShared<FJsonObject>();
 	Arguments->SetStringField(TEXT("store"), Store);
@@ -286,7 +293,8 @@ TArray<FVandelServerFile> FVandelTestServer::ListFiles(const FString& Store, con
 	for (const TSharedPtr<FJsonValue>& Value : *Values)
 	{
 		const FJsonObject& Object = *Value->AsObject();
-		Files.Add({Object.GetStringField(TEXT("path")), DecodeBase64Field(Object, TEXT("data_base64")), Object.GetStringField(TEXT("md5")), Object.GetNumberField(TEXT("mtime"))});
+		Files.Add({Object.GetStringField(TEXT("path")), DecodeBase64Field(Object, TEXT("data_base64")),
+			Object.GetStringField(TEXT("md5")), Object.GetNumberField(TEXT("mtime"))});
 	}
 	return Files;
 }

@@ -43,7 +43,8 @@ struct FVandelServerFault
 	/** How many requests it applies to; all when negative. */
 	int32 Times = -1;
 
-	static FVandelServerFault Reply(int32 InStatus, const FString& InBody = FString(), const FString& InContentType = TEXT("application/json"));
+	static FVandelServerFault Reply(int32 InStatus, const FString& InBody = FString(),
+		const FString& InContentType = TEXT("application/json"));
 };
 
 /** A file of one of the server's file stores. */
@@ -90,7 +91,8 @@ public:
 	void SetCookieName(const FString& Name);
 	void SetFault(const FString& Path, const FVandelServerFault& Fault);
 	void SetSaveScopes(const TArray<TPair<FString, FString>>& IdsAndLabels);
-	void PutSave(const FString& Scope, const FString& Category, const FString& Name, const TArray<uint8>& Bytes, double Mtime);
+	void PutSave(const FString& Scope, const FString& Category, const FString& Name, const TArray<uint8>& Bytes,
+		double Mtime);
 	/** The bytes the server keeps for that save file; unset when it has none. */
 	TOptional<TArray<uint8>> GetSave(const FString& Scope, const FString& Category, const FString& Name);
 
@@ -98,7 +100,8 @@ public:
 	 * Stores a file in one of the server's file stores: "chunk" (Folder = chunk id), "backup" (Folder = backup name,
 	 * which belongs to chunk C when it starts with "C_") or "plugin" (Folder ""). A zero Mtime stands for now.
 	 */
-	void PutFile(const FString& Store, const FString& Folder, const FString& Path, const TArray<uint8>& Bytes, double Mtime = 0.0);
+	void PutFile(const FString& Store, const FString& Folder, const FString& Path, const TArray<uint8>& Bytes,
+		double Mtime = 0.0);
 	/** The files of a store's folder in the order they were first stored. */
 	TArray<FVandelServerFile> ListFiles(const FString& Store, const FString& Folder);
 

@@ -20,7 +20,8 @@ FVandelJobCallbacks::FVandelJobCallbacks()
 		Shared->Subject = Subject;
 		Shared->Message = Message;
 	});
-	OnProgress = FOnVandelTransferProgress::CreateLambda([Shared](EVandelTransferType Type, const FString& Subject, float Fraction, const FString& Text)
+	OnProgress = FOnVandelTransferProgress::CreateLambda(
+		[Shared](EVandelTransferType Type, const FString& Subject, float Fraction, const FString& Text)
 	{
 		Shared->Progress.Add({Type, Subject, Fraction, Text});
 		Shared->ProgressAfterDone += Shared->DoneCalls > 0 ? 1 : 0;
@@ -48,7 +49,10 @@ void PumpFor(double Seconds)
 
 FVandelSelectionScript::FVandelSelectionScript()
 {
-	FVandelUploader::SetSelectFilesDelegate(FOnVandelSelectFiles::CreateLambda([this](EVandelTransferType Type, const TArray<FString>& Files, const FString& ChunkId, const TArray<double>& ServerTimes, const TArray<double>& LocalTimes, TArray<bool>& Checked, bool& bRemoveExtras, bool bWholeChunk)
+	FVandelUploader::SetSelectFilesDelegate(FOnVandelSelectFiles::CreateLambda(
+		[this](EVandelTransferType Type, const TArray<FString>& Files, const FString& ChunkId,
+			const TArray<double>& ServerTimes, const TArray<double>& LocalTimes, TArray<bool>& Checked,
+			bool& bRemoveExtras, bool bWholeChunk)
 	{
 		Calls.Add({Type, Files, ChunkId, ServerTimes, LocalTimes, Checked, bRemoveExtras, bWholeChunk});
 		if (Answer.IsSet())
@@ -77,7 +81,8 @@ void FVandelSelectionScript::AnswerLater()
 FString GetChunkFilePath(const FString& ChunkId, const FString& RelativePath)
 {
 	const FString Category = ChunkId.StartsWith(TEXT("6")) ? TEXT("pet") : TEXT("MetaHumans");
-	return FPaths::Combine(FPaths::ConvertRelativePathToFull(FPaths::ProjectContentDir()), Category, ChunkId, RelativePath);
+	return FPaths::Combine(FPaths::ConvertRelativePathToFull(FPaths::ProjectContentDir()), Category, ChunkId,
+		RelativePath);
 }
 
 FString WriteChunkFile(const FString& ChunkId, const FString& RelativePath, const FString& Content, double UnixTime)
@@ -122,7 +127,9 @@ FString Md5OfText(const FString& Text)
 
 FString MakeFileListJson(const TArray<FString>& EntriesJson)
 {
-	return TEXT("{\"files\": [") + FString::JoinBy(EntriesJson, TEXT(", "), [](const FString& Entry) { return TEXT("{") + Entry + TEXT("}"); }) + TEXT("]}");
+	return TEXT("{\"files\": [")
+		+ FString::JoinBy(EntriesJson, TEXT(", "), [](const FString& Entry) { return TEXT("{") + Entry + TEXT("}"); })
+		+ TEXT("]}");
 }
 
 FString OversizeListReply()

@@ -86,7 +86,8 @@ private:
 /** The full path of a file in the chunk's content folder. */
 FString GetChunkFilePath(const FString& ChunkId, const FString& RelativePath);
 /** Writes Content (UTF-8) into the chunk's folder; a positive UnixTime sets its modification time. Returns the full path. */
-FString WriteChunkFile(const FString& ChunkId, const FString& RelativePath, const FString& Content, double UnixTime = 0.0);
+FString WriteChunkFile(const FString& ChunkId, const FString& RelativePath, const FString& Content,
+	double UnixTime = 0.0);
 /** Writes Content (UTF-8) at Path with the modification time UnixTime (when positive). */
 void WriteFileAt(const FString& Path, const FString& Content, double UnixTime = 0.0);
 /** The file's text; unset when it is missing. */

@@ -3,8 +3,7 @@
 #if WITH_DEV_AUTOMATION_TESTS
 
 FVandelServerWorld::FVandelServerWorld(FAutomationTestBase& Test, EVandelCurl CurlMode)
-	: Curl(Project, CurlMode)
-	, Server(FVandelTestServer::Begin(Test))
+	: Curl(Project, CurlMode), Server(FVandelTestServer::Begin(Test))
 {
 }
 

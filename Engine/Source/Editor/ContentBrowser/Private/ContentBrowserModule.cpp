@@ -12,8 +12,8 @@ namespace
 	class FRecordingContentBrowserSingleton : public IContentBrowserSingleton
 	{
 	public:
-		virtual void SyncBrowserToFolders(const TArray<FString>& FolderList, bool bAllowLockedBrowsers, bool bFocusContentBrowser,
-			const FName& InstanceName, bool bNewSpawnBrowser) override
+		virtual void SyncBrowserToFolders(const TArray<FString>& FolderList, bool bAllowLockedBrowsers,
+			bool bFocusContentBrowser, const FName& InstanceName, bool bNewSpawnBrowser) override
 		{
 			FRecordedFolderSync& Sync = FolderSyncs.AddDefaulted_GetRef();
 			Sync.Folders = FolderList;

@@ -12,7 +12,8 @@ IDesktopPlatform* FDesktopPlatformModule::Get()
 
 IDesktopPlatform* FDesktopPlatformModule::TryGet()
 {
-	FDesktopPlatformModule* Module = FModuleManager::GetModulePtr<FDesktopPlatformModule>(FName(TEXT("DesktopPlatform")));
+	FDesktopPlatformModule* Module =
+		FModuleManager::GetModulePtr<FDesktopPlatformModule>(FName(TEXT("DesktopPlatform")));
 	return Module ? Module->GetSingleton() : nullptr;
 }
 

@@ -35,14 +35,15 @@ namespace
 		else
 		{
 			++State.NumUnexpected;
-			UE_LOG(LogDesktopPlatform, Error, TEXT("File dialog \"%s\" opened with no scripted answer; it was cancelled"), *Dialog.Title);
+			UE_LOG(LogDesktopPlatform, Error,
+				TEXT("File dialog \"%s\" opened with no scripted answer; it was cancelled"), *Dialog.Title);
 		}
 		State.Shown.Add(MoveTemp(Dialog));
 		return Answer.IsSet() ? Answer.GetValue() : TArray<FString>();
 	}
 
-	bool ShowFileDialog(EFileDialogKind Kind, const FString& DialogTitle, const FString& DefaultPath, const FString& DefaultFile, const FString& FileTypes, uint32 Flags,
-		TArray<FString>& OutFilenames)
+	bool ShowFileDialog(EFileDialogKind Kind, const FString& DialogTitle, const FString& DefaultPath,
+		const FString& DefaultFile, const FString& FileTypes, uint32 Flags, TArray<FString>& OutFilenames)
 	{
 		FShownFileDialog Dialog;
 		Dialog.Kind = Kind;
@@ -61,26 +62,32 @@ bool FScriptedDesktopPlatform::IsDesktopAvailable()
 	return GetState().bDesktopAvailable;
 }
 
-bool FScriptedDesktopPlatform::OpenFileDialog(const void* ParentWindowHandle, const FString& DialogTitle, const FString& DefaultPath, const FString& DefaultFile,
-	const FString& FileTypes, uint32 Flags, TArray<FString>& OutFilenames)
+bool FScriptedDesktopPlatform::OpenFileDialog(const void* ParentWindowHandle, const FString& DialogTitle,
+	const FString& DefaultPath, const FString& DefaultFile, const FString& FileTypes, uint32 Flags,
+	TArray<FString>& OutFilenames)
 {
-	return ShowFileDialog(EFileDialogKind::OpenFile, DialogTitle, DefaultPath, DefaultFile, FileTypes, Flags, OutFilenames);
+	return ShowFileDialog(EFileDialogKind::OpenFile, DialogTitle, DefaultPath, DefaultFile, FileTypes, Flags,
+		OutFilenames);
 }
 
-bool FScriptedDesktopPlatform::OpenFileDialog(const void* ParentWindowHandle, const FString& DialogTitle, const FString& DefaultPath, const FString& DefaultFile,
-	const FString& FileTypes, uint32 Flags, TArray<FString>& OutFilenames, int32& OutFilterIndex)
+bool FScriptedDesktopPlatform::OpenFileDialog(const void* ParentWindowHandle, const FString& DialogTitle,
+	const FString& DefaultPath, const FString& DefaultFile, const FString& FileTypes, uint32 Flags,
+	TArray<FString>& OutFilenames, int32& OutFilterIndex)
 {
 	OutFilterIndex = 0;
 	return OpenFileDialog(ParentWindowHandle, DialogTitle, DefaultPath, DefaultFile, FileTypes, Flags, OutFilenames);
 }
 
-bool FScriptedDesktopPlatform::SaveFileDialog(const void* ParentWindowHandle, const FString& DialogTitle, const FString& DefaultPath, const FString& DefaultFile,
-	const FString& FileTypes, uint32 Flags, TArray<FString>& OutFilenames)
+bool FScriptedDesktopPlatform::SaveFileDialog(const void* ParentWindowHandle, const FString& DialogTitle,
+	const FString& DefaultPath, const FString& DefaultFile, const FString& FileTypes, uint32 Flags,
+	TArray<FString>& OutFilenames)
 {
-	return ShowFileDialog(EFileDialogKind::SaveFile, DialogTitle, DefaultPath, DefaultFile, FileTypes, Flags, OutFilenames);
+	return ShowFileDialog(EFileDialogKind::SaveFile, DialogTitle, DefaultPath, DefaultFile, FileTypes, Flags,
+		OutFilenames);
 }
 
-bool FScriptedDesktopPlatform::OpenDirectoryDialog(const void* ParentWindowHandle, const FString& DialogTitle, const FString& DefaultPath, FString& OutFolderName)
+bool FScriptedDesktopPlatform::OpenDirectoryDialog(const void* ParentWindowHandle, const FString& DialogTitle,
+	const FString& DefaultPath, FString& OutFolderName)
 {
 	FShownFileDialog Dialog;
 	Dialog.Kind = EFileDialogKind::OpenDirectory;

@@ -20,11 +20,13 @@ class IDesktopPlatform
 public:
 	virtual ~IDesktopPlatform() = default;
 
-	virtual bool OpenFileDialog(const void* ParentWindowHandle, const FString& DialogTitle, const FString& DefaultPath, const FString& DefaultFile, const FString& FileTypes,
-		uint32 Flags, TArray<FString>& OutFilenames) = 0;
-	virtual bool OpenFileDialog(const void* ParentWindowHandle, const FString& DialogTitle, const FString& DefaultPath, const FString& DefaultFile, const FString& FileTypes,
-		uint32 Flags, TArray<FString>& OutFilenames, int32& OutFilterIndex) = 0;
-	virtual bool SaveFileDialog(const void* ParentWindowHandle, const FString& DialogTitle, const FString& DefaultPath, const FString& DefaultFile, const FString& FileTypes,
-		uint32 Flags, TArray<FString>& OutFilenames) = 0;
-	virtual bool OpenDirectoryDialog(const void* ParentWindowHandle, const FString& DialogTitle, const FString& DefaultPath, FString& OutFolderName) = 0;
+	virtual bool OpenFileDialog(const void* ParentWindowHandle, const FString& DialogTitle, const FString& DefaultPath,
+		const FString& DefaultFile, const FString& FileTypes, uint32 Flags, TArray<FString>& OutFilenames) = 0;
+	virtual bool OpenFileDialog(const void* ParentWindowHandle, const FString& DialogTitle, const FString& DefaultPath,
+		const FString& DefaultFile, const FString& FileTypes, uint32 Flags, TArray<FString>& OutFilenames,
+		int32& OutFilterIndex) = 0;
+	virtual bool SaveFileDialog(const void* ParentWindowHandle, const FString& DialogTitle, const FString& DefaultPath,
+		const FString& DefaultFile, const FString& FileTypes, uint32 Flags, TArray<FString>& OutFilenames) = 0;
+	virtual bool OpenDirectoryDialog(const void* ParentWindowHandle, const FString& DialogTitle,
+		const FString& DefaultPath, FString& OutFolderName) = 0;
 };

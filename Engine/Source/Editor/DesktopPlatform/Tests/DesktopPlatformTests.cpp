@@ -14,9 +14,11 @@ TEST(DesktopPlatform, DialogsTakeTheScriptedAnswersInOrderAndAreRecorded)
 	ASSERT_NE(Desktop, nullptr);
 
 	TArray<FString> Files;
-	EXPECT_TRUE(Desktop->OpenFileDialog(nullptr, TEXT("Base image"), TEXT("/project"), TEXT(""), TEXT("PNG (*.png)|*.png"), EFileDialogFlags::None, Files));
+	EXPECT_TRUE(Desktop->OpenFileDialog(nullptr, TEXT("Base image"), TEXT("/project"), TEXT(""),
+		TEXT("PNG (*.png)|*.png"), EFileDialogFlags::None, Files));
 	EXPECT_EQ(Files, TArray<FString>{TEXT("/project/base.png")});
-	EXPECT_FALSE(Desktop->SaveFileDialog(nullptr, TEXT("Save mix"), TEXT("/project"), TEXT("base_AfromR.png"), TEXT("PNG (*.png)|*.png"), EFileDialogFlags::None, Files));
+	EXPECT_FALSE(Desktop->SaveFileDialog(nullptr, TEXT("Save mix"), TEXT("/project"), TEXT("base_AfromR.png"),
+		TEXT("PNG (*.png)|*.png"), EFileDialogFlags::None, Files));
 	EXPECT_TRUE(Files.IsEmpty());
 	FString Folder;
 	EXPECT_TRUE(Desktop->OpenDirectoryDialog(nullptr, TEXT("Folder"), TEXT("/"), Folder));
@@ -34,7 +36,8 @@ TEST(DesktopPlatform, AnUnscriptedDialogIsCancelledAndADesktopCanBeMissing)
 {
 	FScopedDesktopPlatformScript Script;
 	TArray<FString> Files = {TEXT("stale")};
-	EXPECT_FALSE(FDesktopPlatformModule::Get()->OpenFileDialog(nullptr, TEXT("Surprise"), TEXT(""), TEXT(""), TEXT(""), EFileDialogFlags::None, Files));
+	EXPECT_FALSE(FDesktopPlatformModule::Get()->OpenFileDialog(nullptr, TEXT("Surprise"), TEXT(""), TEXT(""), TEXT(""),
+		EFileDialogFlags::None, Files));
 	EXPECT_TRUE(Files.IsEmpty());
 	EXPECT_EQ(FDesktopPlatformScript::GetNumUnexpected(), 1);
 	EXPECT_FALSE(FDesktopPlatformScript::GetShown()[0].bScripted);

@@ -17,7 +17,8 @@ TEST(LevelEditor, FirstActiveViewportIsTheFirstStillOpen)
 	EXPECT_FALSE(LevelEditor.GetFirstActiveLevelViewport().IsValid());
 
 	TSharedPtr<SLevelViewport> Top = FLevelEditorViewports::Open(LVT_OrthoXY, FVector(0.0, 0.0, 500.0));
-	const TSharedRef<SLevelViewport> Perspective = FLevelEditorViewports::Open(LVT_Perspective, FVector(10.0, 20.0, 30.0));
+	const TSharedRef<SLevelViewport> Perspective =
+		FLevelEditorViewports::Open(LVT_Perspective, FVector(10.0, 20.0, 30.0));
 	EXPECT_EQ(LevelEditor.GetFirstActiveLevelViewport(), Top);
 	EXPECT_FALSE(Top->GetLevelViewportClient().IsPerspective());
 	EXPECT_EQ(Top->GetViewportClient()->GetViewLocation(), FVector(0.0, 0.0, 500.0));

@@ -6,7 +6,10 @@
 class FMainFrameModule : public IMainFrameModule
 {
 public:
-	virtual FMainFrameCreationFinishedEvent& OnMainFrameCreationFinished() override { return MainFrameCreationFinishedEvent; }
+	virtual FMainFrameCreationFinishedEvent& OnMainFrameCreationFinished() override
+	{
+		return MainFrameCreationFinishedEvent;
+	}
 
 	virtual void CreateDefaultMainFrame(const bool bStartImmersive, const bool bStartPIE) override
 	{
@@ -18,7 +21,8 @@ public:
 		{
 			FSlateApplication::Create();
 		}
-		const TSharedRef<SWindow> RootWindow = SNew(SWindow).Title(FText::FromString(TEXT("Unreal Editor"))).ClientSize(FVector2D(1920.0, 1080.0));
+		const TSharedRef<SWindow> RootWindow =
+			SNew(SWindow).Title(FText::FromString(TEXT("Unreal Editor"))).ClientSize(FVector2D(1920.0, 1080.0));
 		FSlateApplication::Get().AddWindow(RootWindow);
 		FGlobalTabmanager::Get()->SetRootWindow(RootWindow);
 		MainFrameWindow = RootWindow;
@@ -30,7 +34,9 @@ public:
 	virtual TSharedPtr<SWindow> GetParentWindow() const override
 	{
 		const TSharedPtr<SWindow> Window = MainFrameWindow.Pin();
-		return Window.IsValid() && FSlateApplication::IsInitialized() && FSlateApplication::Get().IsWindowOpen(*Window) ? Window : nullptr;
+		return Window.IsValid() && FSlateApplication::IsInitialized() && FSlateApplication::Get().IsWindowOpen(*Window)
+			? Window
+			: nullptr;
 	}
 
 private:

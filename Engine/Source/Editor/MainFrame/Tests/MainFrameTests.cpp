@@ -11,7 +11,8 @@ TEST(MainFrame, AnnouncesTheRootWindowOnceItIsCreated)
 	ASSERT_FALSE(FModuleManager::Get().IsModuleLoaded(FName(TEXT("MainFrame"))));
 	IMainFrameModule& MainFrame = FModuleManager::LoadModuleChecked<IMainFrameModule>(FName(TEXT("MainFrame")));
 	TArray<TSharedPtr<SWindow>> Announced;
-	const FDelegateHandle Handle = MainFrame.OnMainFrameCreationFinished().AddLambda([&Announced](TSharedPtr<SWindow> RootWindow, bool bIsRunningStartupDialog)
+	const FDelegateHandle Handle = MainFrame.OnMainFrameCreationFinished().AddLambda(
+		[&Announced](TSharedPtr<SWindow> RootWindow, bool bIsRunningStartupDialog)
 	{
 		EXPECT_FALSE(bIsRunningStartupDialog);
 		Announced.Add(RootWindow);

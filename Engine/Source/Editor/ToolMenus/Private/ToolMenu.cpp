@@ -2,7 +2,8 @@
 
 #include "ToolMenus.h"
 
-FToolMenuSection& UToolMenu::AddSection(const FName SectionName, const TAttribute<FText>& InLabel, const FToolMenuInsert InPosition)
+FToolMenuSection& UToolMenu::AddSection(const FName SectionName, const TAttribute<FText>& InLabel,
+	const FToolMenuInsert InPosition)
 {
 	if (FToolMenuSection* Existing = FindSection(SectionName))
 	{
@@ -24,7 +25,8 @@ FToolMenuSection& UToolMenu::AddSection(const FName SectionName, const TAttribut
 
 FToolMenuSection* UToolMenu::FindSection(const FName SectionName)
 {
-	return Sections.FindByPredicate([SectionName](const FToolMenuSection& Section) { return Section.Name == SectionName; });
+	return Sections.FindByPredicate(
+		[SectionName](const FToolMenuSection& Section) { return Section.Name == SectionName; });
 }
 
 FToolMenuSection& UToolMenu::FindOrAddSection(const FName SectionName)
@@ -32,7 +34,8 @@ FToolMenuSection& UToolMenu::FindOrAddSection(const FName SectionName)
 	return FindOrAddSection(SectionName, TAttribute<FText>());
 }
 
-FToolMenuSection& UToolMenu::FindOrAddSection(const FName SectionName, const TAttribute<FText>& InLabel, const FToolMenuInsert InPosition)
+FToolMenuSection& UToolMenu::FindOrAddSection(const FName SectionName, const TAttribute<FText>& InLabel,
+	const FToolMenuInsert InPosition)
 {
 	FToolMenuSection* Existing = FindSection(SectionName);
 	return Existing ? *Existing : AddSection(SectionName, InLabel, InPosition);
@@ -54,7 +57,8 @@ int32 UToolMenu::IndexForNewSection(const FToolMenuInsert& InPosition) const
 	{
 		return 0;
 	}
-	const int32 Anchor = Sections.IndexOfByPredicate([&InPosition](const FToolMenuSection& Section) { return Section.Name == InPosition.Name; });
+	const int32 Anchor = Sections.IndexOfByPredicate(
+		[&InPosition](const FToolMenuSection& Section) { return Section.Name == InPosition.Name; });
 	if (Anchor == INDEX_NONE || InPosition.IsDefault())
 	{
 		return Sections.Num();

@@ -17,10 +17,12 @@ FToolMenuEntry& FToolMenuSection::AddEntry(const FToolMenuEntry& Args)
 	return Blocks.Add_GetRef(MoveTemp(Entry));
 }
 
-FToolMenuEntry& FToolMenuSection::AddMenuEntry(const FName InName, const TAttribute<FText>& InLabel, const TAttribute<FText>& InToolTip, const TAttribute<FSlateIcon>& InIcon,
-	const FToolUIActionChoice& InAction, const EUserInterfaceActionType UserInterfaceActionType, const FName InTutorialHighlightName)
+FToolMenuEntry& FToolMenuSection::AddMenuEntry(const FName InName, const TAttribute<FText>& InLabel,
+	const TAttribute<FText>& InToolTip, const TAttribute<FSlateIcon>& InIcon, const FToolUIActionChoice& InAction,
+	const EUserInterfaceActionType UserInterfaceActionType, const FName InTutorialHighlightName)
 {
-	return AddEntry(FToolMenuEntry::InitMenuEntry(InName, InLabel, InToolTip, InIcon, InAction, UserInterfaceActionType, InTutorialHighlightName));
+	return AddEntry(FToolMenuEntry::InitMenuEntry(InName, InLabel, InToolTip, InIcon, InAction, UserInterfaceActionType,
+		InTutorialHighlightName));
 }
 
 FToolMenuEntry& FToolMenuSection::AddSeparator(const FName InName)

@@ -77,16 +77,19 @@ void UToolMenus::UnregisterOwner(FToolMenuOwner Owner)
 		{
 			Section.Blocks.RemoveAll([&Owner](const FToolMenuEntry& Entry) { return Entry.Owner == Owner; });
 		}
-		Sections.RemoveAll([&Owner](const FToolMenuSection& Section) { return Section.Owner == Owner && Section.Blocks.IsEmpty(); });
+		Sections.RemoveAll(
+			[&Owner](const FToolMenuSection& Section) { return Section.Owner == Owner && Section.Blocks.IsEmpty(); });
 	}
 }
 
-UToolMenu* UToolMenus::RegisterMenu(const FName Name, const FName Parent, EMultiBoxType Type, bool bWarnIfAlreadyRegistered)
+UToolMenu* UToolMenus::RegisterMenu(const FName Name, const FName Parent, EMultiBoxType Type,
+	bool bWarnIfAlreadyRegistered)
 {
 	UToolMenu* Menu = FindMenu(Name);
 	if (Menu != nullptr && Menu->bRegistered)
 	{
-		UE_CLOG(bWarnIfAlreadyRegistered, LogToolMenus, Warning, TEXT("Menu '%s' is already registered"), *Name.ToString());
+		UE_CLOG(bWarnIfAlreadyRegistered, LogToolMenus, Warning, TEXT("Menu '%s' is already registered"),
+			*Name.ToString());
 		return Menu;
 	}
 	if (Menu == nullptr)
@@ -159,7 +162,8 @@ FToolMenuOwner UToolMenus::CurrentOwner() const
 
 void UToolMenus::PopOwner(const FToolMenuOwner InOwner)
 {
-	checkf(OwnerStack.Num() > 0 && OwnerStack.Last() == InOwner, TEXT("Menu owners must be popped in the reverse order they were pushed"));
+	checkf(OwnerStack.Num() > 0 && OwnerStack.Last() == InOwner,
+		TEXT("Menu owners must be popped in the reverse order they were pushed"));
 	OwnerStack.Pop();
 }
 
@@ -173,8 +177,7 @@ UToolMenu* UToolMenus::NewMenu(const FName Name)
 	return Menu;
 }
 
-FToolMenuOwnerScoped::FToolMenuOwnerScoped(const FToolMenuOwner InOwner)
-	: Owner(InOwner)
+FToolMenuOwnerScoped::FToolMenuOwnerScoped(const FToolMenuOwner InOwner) : Owner(InOwner)
 {
 	UToolMenus::Get()->PushOwner(Owner);
 }

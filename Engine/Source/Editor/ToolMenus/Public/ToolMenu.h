@@ -14,10 +14,12 @@ class TOOLMENUS_API UToolMenu : public UObject
 
 public:
 	/** The section of that name, added (with its label and position) when there is none; an existing one keeps its place. */
-	FToolMenuSection& AddSection(const FName SectionName, const TAttribute<FText>& InLabel = TAttribute<FText>(), const FToolMenuInsert InPosition = FToolMenuInsert());
+	FToolMenuSection& AddSection(const FName SectionName, const TAttribute<FText>& InLabel = TAttribute<FText>(),
+		const FToolMenuInsert InPosition = FToolMenuInsert());
 	FToolMenuSection* FindSection(const FName SectionName);
 	FToolMenuSection& FindOrAddSection(const FName SectionName);
-	FToolMenuSection& FindOrAddSection(const FName SectionName, const TAttribute<FText>& InLabel, const FToolMenuInsert InPosition = FToolMenuInsert());
+	FToolMenuSection& FindOrAddSection(const FName SectionName, const TAttribute<FText>& InLabel,
+		const FToolMenuInsert InPosition = FToolMenuInsert());
 	void RemoveSection(const FName SectionName);
 
 	/** Adds the entry to the section of that name, which is added when there is none. */

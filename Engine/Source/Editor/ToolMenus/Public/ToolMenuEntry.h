@@ -14,12 +14,17 @@ struct TOOLMENUS_API FToolMenuEntry
 	FToolMenuEntry() = default;
 	FToolMenuEntry(const FToolMenuOwner InOwner, const FName InName, EMultiBlockType InType);
 
-	static FToolMenuEntry InitMenuEntry(const FName InName, const TAttribute<FText>& InLabel, const TAttribute<FText>& InToolTip, const TAttribute<FSlateIcon>& InIcon,
-		const FToolUIActionChoice& InAction, const EUserInterfaceActionType UserInterfaceActionType = EUserInterfaceActionType::Button, const FName InTutorialHighlightName = NAME_None);
+	static FToolMenuEntry InitMenuEntry(const FName InName, const TAttribute<FText>& InLabel,
+		const TAttribute<FText>& InToolTip, const TAttribute<FSlateIcon>& InIcon, const FToolUIActionChoice& InAction,
+		const EUserInterfaceActionType UserInterfaceActionType = EUserInterfaceActionType::Button,
+		const FName InTutorialHighlightName = NAME_None);
 
-	static FToolMenuEntry InitToolBarButton(const FName InName, const FToolUIActionChoice& InAction, const TAttribute<FText>& InLabel = TAttribute<FText>(),
-		const TAttribute<FText>& InToolTip = TAttribute<FText>(), const TAttribute<FSlateIcon>& InIcon = TAttribute<FSlateIcon>(),
-		const EUserInterfaceActionType UserInterfaceActionType = EUserInterfaceActionType::Button, const FName InTutorialHighlightName = NAME_None);
+	static FToolMenuEntry InitToolBarButton(const FName InName, const FToolUIActionChoice& InAction,
+		const TAttribute<FText>& InLabel = TAttribute<FText>(),
+		const TAttribute<FText>& InToolTip = TAttribute<FText>(),
+		const TAttribute<FSlateIcon>& InIcon = TAttribute<FSlateIcon>(),
+		const EUserInterfaceActionType UserInterfaceActionType = EUserInterfaceActionType::Button,
+		const FName InTutorialHighlightName = NAME_None);
 
 	static FToolMenuEntry InitSeparator(const FName InName);
 

@@ -6,15 +6,23 @@
 struct FToolMenuOwner
 {
 	FToolMenuOwner() = default;
-	FToolMenuOwner(const void* InPointer) : Pointer(InPointer), ValueType(InPointer ? EValueType::Pointer : EValueType::None) {}
-	FToolMenuOwner(const FName& InName) : Name(InName), ValueType(InName.IsNone() ? EValueType::None : EValueType::Name) {}
+	FToolMenuOwner(const void* InPointer)
+		: Pointer(InPointer), ValueType(InPointer ? EValueType::Pointer : EValueType::None)
+	{
+	}
+	FToolMenuOwner(const FName& InName) : Name(InName), ValueType(InName.IsNone() ? EValueType::None : EValueType::Name)
+	{
+	}
 	FToolMenuOwner(const TCHAR* InName) : FToolMenuOwner(FName(InName)) {}
 	FToolMenuOwner(const ANSICHAR* InName) : FToolMenuOwner(FName(InName)) {}
 
 	bool IsSet() const { return ValueType != EValueType::None; }
 	FName TryGetName() const { return ValueType == EValueType::Name ? Name : FName(); }
 
-	bool operator==(const FToolMenuOwner& Other) const { return ValueType == Other.ValueType && Pointer == Other.Pointer && Name == Other.Name; }
+	bool operator==(const FToolMenuOwner& Other) const
+	{
+		return ValueType == Other.ValueType && Pointer == Other.Pointer && Name == Other.Name;
+	}
 	bool operator!=(const FToolMenuOwner& Other) const { return !(*this == Other); }
 
 private:

@@ -9,8 +9,10 @@ struct TOOLMENUS_API FToolMenuSection
 	/** Adds an entry; an entry of the same name is replaced. The entry belongs to the current owner. */
 	FToolMenuEntry& AddEntry(const FToolMenuEntry& Args);
 
-	FToolMenuEntry& AddMenuEntry(const FName InName, const TAttribute<FText>& InLabel, const TAttribute<FText>& InToolTip, const TAttribute<FSlateIcon>& InIcon,
-		const FToolUIActionChoice& InAction, const EUserInterfaceActionType UserInterfaceActionType = EUserInterfaceActionType::Button, const FName InTutorialHighlightName = NAME_None);
+	FToolMenuEntry& AddMenuEntry(const FName InName, const TAttribute<FText>& InLabel,
+		const TAttribute<FText>& InToolTip, const TAttribute<FSlateIcon>& InIcon, const FToolUIActionChoice& InAction,
+		const EUserInterfaceActionType UserInterfaceActionType = EUserInterfaceActionType::Button,
+		const FName InTutorialHighlightName = NAME_None);
 
 	FToolMenuEntry& AddSeparator(const FName InName);
 

@@ -34,7 +34,8 @@ public:
 	static void UnregisterOwner(FToolMenuOwner Owner);
 
 	/** Registers a menu; one that was only extended so far becomes registered with what it holds. */
-	UToolMenu* RegisterMenu(const FName Name, const FName Parent = NAME_None, EMultiBoxType Type = EMultiBoxType::Menu, bool bWarnIfAlreadyRegistered = true);
+	UToolMenu* RegisterMenu(const FName Name, const FName Parent = NAME_None, EMultiBoxType Type = EMultiBoxType::Menu,
+		bool bWarnIfAlreadyRegistered = true);
 	/** The menu of that name, created unregistered when there is none, so entries can be added before it exists. */
 	UToolMenu* ExtendMenu(const FName Name);
 	/** Looks the menu up; never creates one. */

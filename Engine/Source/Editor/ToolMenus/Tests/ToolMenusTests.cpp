@@ -16,7 +16,11 @@ namespace
 	class FToolModule
 	{
 	public:
-		void Startup() { UToolMenus::RegisterStartupCallback(FSimpleMulticastDelegate::FDelegate::CreateRaw(this, &FToolModule::RegisterMenus)); }
+		void Startup()
+		{
+			UToolMenus::RegisterStartupCallback(
+				FSimpleMulticastDelegate::FDelegate::CreateRaw(this, &FToolModule::RegisterMenus));
+		}
 
 		void Shutdown()
 		{
@@ -28,15 +32,19 @@ namespace
 		{
 			FToolMenuOwnerScoped OwnerScoped(this);
 			UToolMenu* Menu = UToolMenus::Get()->ExtendMenu(WindowMenu);
-			FToolMenuSection& Section = Menu->FindOrAddSection(FName(TEXT("ToolSection")), FText::FromString(TEXT("Tool")));
-			Section.AddMenuEntry(FName(TEXT("OpenTool")), FText::FromString(TEXT("Open Tool")), FText::FromString(TEXT("Opens the tool window")), FSlateIcon(),
+			FToolMenuSection& Section =
+				Menu->FindOrAddSection(FName(TEXT("ToolSection")), FText::FromString(TEXT("Tool")));
+			Section.AddMenuEntry(FName(TEXT("OpenTool")), FText::FromString(TEXT("Open Tool")),
+				FText::FromString(TEXT("Opens the tool window")), FSlateIcon(),
 				FUIAction(FExecuteAction::CreateRaw(this, &FToolModule::OpenTool)));
 
 			UToolMenu* ToolBar = UToolMenus::Get()->ExtendMenu(PlayToolBar);
 			FToolMenuSection& ToolBarSection = ToolBar->AddSection(FName(TEXT("Tool")), FText::GetEmpty());
 			ToolBarSection.AddEntry(FToolMenuEntry::InitToolBarButton(FName(TEXT("OpenToolButton")),
-				FUIAction(FExecuteAction::CreateRaw(this, &FToolModule::OpenTool), FCanExecuteAction::CreateLambda([this]() { return bCanOpen; })),
-				FText::FromString(TEXT("Tool")), FText::FromString(TEXT("Open the tool")), FSlateIcon(FAppStyle::GetAppStyleSetName(), FName(TEXT("Icons.Window")))));
+				FUIAction(FExecuteAction::CreateRaw(this, &FToolModule::OpenTool),
+					FCanExecuteAction::CreateLambda([this]() { return bCanOpen; })),
+				FText::FromString(TEXT("Tool")), FText::FromString(TEXT("Open the tool")),
+				FSlateIcon(FAppStyle::GetAppStyleSetName(), FName(TEXT("Icons.Window")))));
 			++Registrations;
 		}
 
@@ -76,7 +84,8 @@ TEST_F(FToolMenusTest, TheQuerySeesEntriesAddedByAStartUpCallback)
 	EXPECT_TRUE(Sections[0].Entries[0].ToolTip.Equals(TEXT("Opens the tool window")));
 	EXPECT_EQ(Sections[0].Entries[0].Type, EMultiBlockType::MenuEntry);
 
-	const TOptional<FToolMenuEntryRecord> Button = FToolMenusTestQuery::FindEntry(PlayToolBar, FName(TEXT("OpenToolButton")));
+	const TOptional<FToolMenuEntryRecord> Button =
+		FToolMenusTestQuery::FindEntry(PlayToolBar, FName(TEXT("OpenToolButton")));
 	ASSERT_TRUE(Button.IsSet());
 	EXPECT_EQ(Button->Type, EMultiBlockType::ToolBarButton);
 	EXPECT_EQ(Button->IconStyleSet, FAppStyle::GetAppStyleSetName());
@@ -98,15 +107,19 @@ TEST_F(FToolMenusTest, ACallbackRegisteredOnceMenusAreUpRunsAtOnceAndShutDownRem
 	ASSERT_TRUE(FToolMenusTestQuery::FindEntry(WindowMenu, FName(TEXT("OpenTool"))).IsSet());
 
 	FToolMenuOwnerScoped OtherOwner(FName(TEXT("Other")));
-	UToolMenus::Get()->ExtendMenu(WindowMenu)->AddMenuEntry(FName(TEXT("ToolSection")), FToolMenuEntry::InitMenuEntry(FName(TEXT("OtherEntry")), FText::FromString(TEXT("Other")),
-		FText::GetEmpty(), FSlateIcon(), FUIAction()));
+	UToolMenus::Get()
+		->ExtendMenu(WindowMenu)
+		->AddMenuEntry(FName(TEXT("ToolSection")),
+			FToolMenuEntry::InitMenuEntry(FName(TEXT("OtherEntry")), FText::FromString(TEXT("Other")),
+				FText::GetEmpty(), FSlateIcon(), FUIAction()));
 	Module.Shutdown();
 
 	const TArray<FToolMenuSectionRecord> Sections = FToolMenusTestQuery::GetSections(WindowMenu);
 	ASSERT_EQ(Sections.Num(), 1) << "the section keeps the other owner's entry";
 	ASSERT_EQ(Sections[0].Entries.Num(), 1);
 	EXPECT_EQ(Sections[0].Entries[0].Name, FName(TEXT("OtherEntry")));
-	EXPECT_TRUE(FToolMenusTestQuery::GetSections(PlayToolBar).IsEmpty()) << TCHAR_TO_UTF8(*FToolMenusTestQuery::Describe(PlayToolBar));
+	EXPECT_TRUE(FToolMenusTestQuery::GetSections(PlayToolBar).IsEmpty())
+		<< TCHAR_TO_UTF8(*FToolMenusTestQuery::Describe(PlayToolBar));
 }
 
 TEST_F(FToolMenusTest, AModuleShutDownBeforeMenusAreUpNeverRegisters)
@@ -133,8 +146,10 @@ TEST_F(FToolMenusTest, FindingAMenuNeverCreatesItButExtendingDoes)
 	EXPECT_TRUE(UToolMenus::Get()->IsMenuRegistered(Unknown));
 	EXPECT_NE(Registered->FindSection(FName(TEXT("Early"))), nullptr);
 
-	Registered->AddSection(FName(TEXT("Top")), TAttribute<FText>(), FToolMenuInsert(NAME_None, EToolMenuInsertType::First));
-	Registered->AddSection(FName(TEXT("Middle")), TAttribute<FText>(), FToolMenuInsert(FName(TEXT("Early")), EToolMenuInsertType::Before));
+	Registered->AddSection(FName(TEXT("Top")), TAttribute<FText>(),
+		FToolMenuInsert(NAME_None, EToolMenuInsertType::First));
+	Registered->AddSection(FName(TEXT("Middle")), TAttribute<FText>(),
+		FToolMenuInsert(FName(TEXT("Early")), EToolMenuInsertType::Before));
 	TArray<FName> Order;
 	for (const FToolMenuSectionRecord& Section : FToolMenusTestQuery::GetSections(Unknown))
 	{

@@ -6,7 +6,8 @@ bool UAssetEditorSubsystem::OpenEditorForAsset(UObject* Asset)
 	{
 		return false;
 	}
-	EditedAssets.RemoveAll([Asset](const TWeakObjectPtr<UObject>& Edited) { return !Edited.IsValid() || Edited.Get() == Asset; });
+	EditedAssets.RemoveAll(
+		[Asset](const TWeakObjectPtr<UObject>& Edited) { return !Edited.IsValid() || Edited.Get() == Asset; });
 	EditedAssets.Add(Asset);
 	return true;
 }

@@ -17,7 +17,8 @@ bool UEditorLoadingAndSavingUtils::SavePackages(const TArray<UPackage*>& Package
 			continue;
 		}
 		FString Filename;
-		if (!FPackageName::TryConvertLongPackageNameToFilename(Package->GetName(), Filename, FPackageName::GetAssetPackageExtension()))
+		if (!FPackageName::TryConvertLongPackageNameToFilename(Package->GetName(), Filename,
+				FPackageName::GetAssetPackageExtension()))
 		{
 			UE_LOG(LogFileHelpers, Error, TEXT("%s is not in a mounted content folder"), *Package->GetName());
 			bAllSaved = false;
@@ -35,7 +36,8 @@ bool UEditorLoadingAndSavingUtils::SaveDirtyPackages(bool bSaveMapPackages, bool
 	TArray<UPackage*> Dirty;
 	for (TObjectIterator<UPackage> It; It; ++It)
 	{
-		if (It->IsDirty() && It->GetOutermost() != GetTransientPackage() && !FPackageName::IsScriptPackage(It->GetName()))
+		if (It->IsDirty() && It->GetOutermost() != GetTransientPackage()
+			&& !FPackageName::IsScriptPackage(It->GetName()))
 		{
 			Dirty.Add(*It);
 		}

@@ -10,15 +10,14 @@ void USelection::Select(UObject* InObject)
 
 void USelection::Deselect(UObject* InObject)
 {
-	SelectedObjects.RemoveAll([InObject](const TWeakObjectPtr<UObject>& Selected) { return Selected.Get() == InObject; });
+	SelectedObjects.RemoveAll(
+		[InObject](const TWeakObjectPtr<UObject>& Selected) { return Selected.Get() == InObject; });
 }
 
 void USelection::DeselectAll(UClass* InClass)
 {
 	SelectedObjects.RemoveAll([InClass](const TWeakObjectPtr<UObject>& Selected)
-	{
-		return !InClass || !Selected.IsValid() || Selected->IsA(InClass);
-	});
+	{ return !InClass || !Selected.IsValid() || Selected->IsA(InClass); });
 }
 
 UObject* USelection::GetSelectedObject(const int32 InIndex) const
@@ -28,5 +27,7 @@ UObject* USelection::GetSelectedObject(const int32 InIndex) const
 
 bool USelection::IsSelected(const UObject* InObject) const
 {
-	return InObject && SelectedObjects.ContainsByPredicate([InObject](const TWeakObjectPtr<UObject>& Selected) { return Selected.Get() == InObject; });
+	return InObject
+		&& SelectedObjects.ContainsByPredicate(
+			[InObject](const TWeakObjectPtr<UObject>& Selected) { return Selected.Get() == InObject; });
 }

@@ -43,8 +43,14 @@ public:
 	bool IsPerspective() const { return ViewportType == LVT_Perspective; }
 	bool IsOrtho() const { return !IsPerspective(); }
 
-	FViewportCameraTransform& GetViewTransform() { return IsPerspective() ? ViewTransformPerspective : ViewTransformOrthographic; }
-	const FViewportCameraTransform& GetViewTransform() const { return IsPerspective() ? ViewTransformPerspective : ViewTransformOrthographic; }
+	FViewportCameraTransform& GetViewTransform()
+	{
+		return IsPerspective() ? ViewTransformPerspective : ViewTransformOrthographic;
+	}
+	const FViewportCameraTransform& GetViewTransform() const
+	{
+		return IsPerspective() ? ViewTransformPerspective : ViewTransformOrthographic;
+	}
 	FVector GetViewLocation() const { return GetViewTransform().GetLocation(); }
 	void SetViewLocation(const FVector& NewLocation) { GetViewTransform().SetLocation(NewLocation); }
 

@@ -24,7 +24,8 @@ TEST(CompilerResultsLogTest, EachLinkTakesTheNextObjectAndTheTextAroundItStays)
 	EXPECT_EQ(Tokens[1]->ToText().ToString(), TEXT("feeds"));
 	EXPECT_EQ(StaticCastSharedRef<FUObjectToken>(Tokens[2])->GetObject().Get(), Second);
 	EXPECT_EQ(Tokens[3]->ToText().ToString(), TEXT("."));
-	EXPECT_EQ(Log.Messages[0]->ToText().ToString(), TEXT("EdGraphNode feeds EdGraphNode .")) << "a node link shows the node's title";
+	EXPECT_EQ(Log.Messages[0]->ToText().ToString(), TEXT("EdGraphNode feeds EdGraphNode ."))
+		<< "a node link shows the node's title";
 	EXPECT_EQ(Log.Messages[0]->GetSeverity(), EMessageSeverity::Warning);
 	EXPECT_EQ(Log.Messages[1]->ToText().ToString(), TEXT("No link here"));
 	EXPECT_EQ(Log.Messages[1]->GetSeverity(), EMessageSeverity::Error);

@@ -20,7 +20,8 @@ TEST(FileHelpers, SavePackagesWritesEachAndReportsFailures)
 	First->MarkPackageDirty();
 	TArray<FString> Saved;
 	const FDelegateHandle Handle = UPackage::PackageSavedWithContextEvent.AddLambda(
-		[&Saved](const FString& Filename, UPackage* Package, FObjectPostSaveContext) { Saved.Add(Package->GetName()); });
+		[&Saved](const FString& Filename, UPackage* Package, FObjectPostSaveContext)
+	{ Saved.Add(Package->GetName()); });
 
 	EXPECT_TRUE(UEditorLoadingAndSavingUtils::SavePackages({First, Second}, true));
 	EXPECT_EQ(Saved, TArray<FString>{TEXT("/Ed/Folder/First")});

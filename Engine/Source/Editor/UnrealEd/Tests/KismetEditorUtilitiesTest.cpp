@@ -25,14 +25,15 @@ namespace
 		static UBlueprint* Create(UClass* Parent, const TCHAR* PackageName)
 		{
 			UPackage* Package = CreatePackage(PackageName);
-			return FKismetEditorUtilities::CreateBlueprint(Parent, Package, FPackageName::GetShortFName(PackageName), BPTYPE_Normal,
-				UBlueprint::StaticClass(), UBlueprintGeneratedClass::StaticClass());
+			return FKismetEditorUtilities::CreateBlueprint(Parent, Package, FPackageName::GetShortFName(PackageName),
+				BPTYPE_Normal, UBlueprint::StaticClass(), UBlueprintGeneratedClass::StaticClass());
 		}
 
 		static bool Save(UBlueprint* Blueprint)
 		{
 			UPackage* Package = Blueprint->GetOutermost();
-			return UPackage::SavePackage(Package, Blueprint, *FPackageName::LongPackageNameToFilename(Package->GetName(), FPackageName::GetAssetPackageExtension()),
+			return UPackage::SavePackage(Package, Blueprint,
+				*FPackageName::LongPackageNameToFilename(Package->GetName(), FPackageName::GetAssetPackageExtension()),
 				FSavePackageArgs());
 		}
 

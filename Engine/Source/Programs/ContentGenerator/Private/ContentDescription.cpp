@@ -26,7 +26,8 @@ namespace
 		}
 		const FString ScriptPrefix(TEXT("/Script/"));
 		FString ModuleName;
-		if (!ClassPath.StartsWith(ScriptPrefix) || !ClassPath.Mid(ScriptPrefix.Len()).Split(TEXT("."), &ModuleName, nullptr) || ModuleName.IsEmpty())
+		if (!ClassPath.StartsWith(ScriptPrefix)
+			|| !ClassPath.Mid(ScriptPrefix.Len()).Split(TEXT("."), &ModuleName, nullptr) || ModuleName.IsEmpty())
 		{
 			return nullptr;
 		}
@@ -41,13 +42,15 @@ namespace
 			const FProperty* Property = Asset->GetClass()->FindPropertyByName(FName(*Entry.Key));
 			if (!Property)
 			{
-				OutError = FString::Printf(TEXT("%s has no property \"%s\""), *Asset->GetClass()->GetName(), *Entry.Key);
+				OutError =
+					FString::Printf(TEXT("%s has no property \"%s\""), *Asset->GetClass()->GetName(), *Entry.Key);
 				return false;
 			}
 			FString Text;
 			if (!Entry.Value.IsValid() || Entry.Value->Type != EJson::String || !Entry.Value->TryGetString(Text))
 			{
-				OutError = FString::Printf(TEXT("the value of \"%s\" must be a string in the property's text form"), *Entry.Key);
+				OutError = FString::Printf(TEXT("the value of \"%s\" must be a string in the property's text form"),
+					*Entry.Key);
 				return false;
 			}
 			const TCHAR* End = Property->ImportText_InContainer(*Text, Asset, Asset, PPF_None);
@@ -68,7 +71,8 @@ namespace
 			OutError = TEXT("the file cannot be read");
 			return false;
 		}
-		if (!FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), OutDescription) || !OutDescription.IsValid())
+		if (!FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), OutDescription)
+			|| !OutDescription.IsValid())
 		{
 			OutError = TEXT("the file is not a JSON object");
 			return false;
@@ -77,7 +81,8 @@ namespace
 		{
 			if (Entry.Key != ClassField && Entry.Key != DescriptionField && Entry.Key != PropertiesField)
 			{
-				OutError = FString::Printf(TEXT("unknown field \"%s\" (expected %s, %s, %s)"), *Entry.Key, ClassField, DescriptionField, PropertiesField);
+				OutError = FString::Printf(TEXT("unknown field \"%s\" (expected %s, %s, %s)"), *Entry.Key, ClassField,
+					DescriptionField, PropertiesField);
 				return false;
 			}
 		}
@@ -85,7 +90,8 @@ namespace
 	}
 }
 
-bool GeneratePackageFromDescription(const FString& DescriptionFile, const FString& LongPackageName, const FString& OutputFile, FString& OutError)
+bool GeneratePackageFromDescription(const FString& DescriptionFile, const FString& LongPackageName,
+	const FString& OutputFile, FString& OutError)
 {
 	TSharedPtr<FJsonObject> Description;
 	if (!ReadDescription(DescriptionFile, Description, OutError))
@@ -111,7 +117,8 @@ bool GeneratePackageFromDescription(const FString& DescriptionFile, const FStrin
 	}
 
 	UPackage* Package = CreatePackage(*LongPackageName);
-	UObject* Asset = NewObject<UObject>(Package, Class, FName(*FPackageName::GetShortName(LongPackageName)), RF_Public | RF_Standalone);
+	UObject* Asset = NewObject<UObject>(Package, Class, FName(*FPackageName::GetShortName(LongPackageName)),
+		RF_Public | RF_Standalone);
 	if (!Asset)
 	{
 		OutError = FString::Printf(TEXT("no %s can be made in %s"), *Class->GetName(), *LongPackageName);

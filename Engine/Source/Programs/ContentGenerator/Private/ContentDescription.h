@@ -10,4 +10,5 @@
  * The asset is named like the package's last path component. Nothing is written when any part of the description
  * cannot be applied; the output file is replaced only by a complete package.
  */
-bool GeneratePackageFromDescription(const FString& DescriptionFile, const FString& LongPackageName, const FString& OutputFile, FString& OutError);
+bool GeneratePackageFromDescription(const FString& DescriptionFile, const FString& LongPackageName,
+	const FString& OutputFile, FString& OutError);

@@ -30,11 +30,13 @@ namespace
 		std::ofstream(Path, std::ios::binary) << Text;
 	}
 
-	int32 RunGenerator(const std::filesystem::path& Description, const FString& PackageName, const std::filesystem::path& Output, FString& OutStdErr)
+	int32 RunGenerator(const std::filesystem::path& Description, const FString& PackageName,
+		const std::filesystem::path& Output, FString& OutStdErr)
 	{
 		int32 ReturnCode = -1;
 		FString StdOut;
-		const FString Params = FString::Printf(TEXT("\"%s\" \"%s\" \"%s\""), *ToFString(Description), *PackageName, *ToFString(Output));
+		const FString Params =
+			FString::Printf(TEXT("\"%s\" \"%s\" \"%s\""), *ToFString(Description), *PackageName, *ToFString(Output));
 		FPlatformProcess::ExecProcess(TEXT(CONTENTGENERATOR_PROGRAM), *Params, &ReturnCode, &StdOut, &OutStdErr);
 		return ReturnCode;
 	}
@@ -44,22 +46,27 @@ TEST(ContentGeneratorTest, GeneratedPluginContentLoadsByNameOnceThePluginIsMount
 {
 	TestSupport::FScopedTempDir Project("ContentGeneratorProject");
 	WriteText(Project.GetPath() / "Game.uproject", R"({ "FileVersion": 3 })");
-	WriteText(Project.GetPath() / "Plugins" / "Decals" / "Decals.uplugin", R"({ "FileVersion": 3, "CanContainContent": true })");
-	const std::filesystem::path Description = Project.GetPath() / "Plugins" / "Decals" / "Content" / "Sockets" / "S_Tip.uasset.json";
+	WriteText(Project.GetPath() / "Plugins" / "Decals" / "Decals.uplugin",
+		R"({ "FileVersion": 3, "CanContainContent": true })");
+	const std::filesystem::path Description =
+		Project.GetPath() / "Plugins" / "Decals" / "Content" / "Sockets" / "S_Tip.uasset.json";
 	WriteText(Description, R"json({
 		"Class": "/Script/Engine.SkeletalMeshSocket",
 		"Description": "A socket at the tip of the hand.",
 		"Properties": { "SocketName": "Tip", "BoneName": "hand", "RelativeLocation": "(X=1.5,Y=-2,Z=3)" }
 	})json");
-	const std::filesystem::path PackageFile = Project.GetPath() / "Plugins" / "Decals" / "Content" / "Sockets" / "S_Tip.uasset";
+	const std::filesystem::path PackageFile =
+		Project.GetPath() / "Plugins" / "Decals" / "Content" / "Sockets" / "S_Tip.uasset";
 
 	FString StdErr;
-	ASSERT_EQ(RunGenerator(Description, TEXT("/Decals/Sockets/S_Tip"), PackageFile, StdErr), 0) << TCHAR_TO_UTF8(*StdErr);
+	ASSERT_EQ(RunGenerator(Description, TEXT("/Decals/Sockets/S_Tip"), PackageFile, StdErr), 0)
+		<< TCHAR_TO_UTF8(*StdErr);
 	ASSERT_TRUE(std::filesystem::exists(PackageFile));
 
 	ASSERT_TRUE(IProjectManager::Get().LoadProjectFile(ToFString(Project.GetPath() / "Game.uproject")));
 	EXPECT_EQ(LoadObject<USkeletalMeshSocket>(nullptr, TEXT("/Decals/Sockets/S_Tip")), nullptr) << "not mounted yet";
-	IPluginManager::Get().SetRegisterMountPointDelegate(IPluginManager::FRegisterMountPointDelegate::CreateStatic(&FPackageName::RegisterMountPoint));
+	IPluginManager::Get().SetRegisterMountPointDelegate(
+		IPluginManager::FRegisterMountPointDelegate::CreateStatic(&FPackageName::RegisterMountPoint));
 	EXPECT_TRUE(IPluginManager::Get().LoadModulesForEnabledPlugins(ELoadingPhase::Default));
 	IPluginManager::Get().SetRegisterMountPointDelegate(IPluginManager::FRegisterMountPointDelegate());
 
@@ -86,9 +93,12 @@ TEST(ContentGeneratorTest, RefusesADescriptionItCannotApplyAndWritesNothing)
 		{R"({ "Class": "/Script/Engine.NoSuchClass" })", "is not a class an asset can be made of"},
 		{R"({ "Class": "/Script/Engine.MaterialInterface" })", "is not a class an asset can be made of"},
 		{R"({ "Class": "/Script/Engine.Material", "Properties": [] })", "\"Properties\" must be an object"},
-		{R"({ "Class": "/Script/Engine.SkeletalMeshSocket", "Properties": { "Socket": "Tip" } })", "has no property \"Socket\""},
-		{R"({ "Class": "/Script/Engine.SkeletalMeshSocket", "Properties": { "RelativeLocation": 3 } })", "must be a string"},
-		{R"json({ "Class": "/Script/Engine.SkeletalMeshSocket", "Properties": { "RelativeLocation": "(X=one)" } })json", "is not a value of the property"},
+		{R"({ "Class": "/Script/Engine.SkeletalMeshSocket", "Properties": { "Socket": "Tip" } })",
+			"has no property \"Socket\""},
+		{R"({ "Class": "/Script/Engine.SkeletalMeshSocket", "Properties": { "RelativeLocation": 3 } })",
+			"must be a string"},
+		{R"json({ "Class": "/Script/Engine.SkeletalMeshSocket", "Properties": { "RelativeLocation": "(X=one)" } })json",
+			"is not a value of the property"},
 	};
 	TestSupport::FScopedTempDir Dir("ContentGeneratorRefusals");
 	int32 CaseIndex = 0;
@@ -99,7 +109,8 @@ TEST(ContentGeneratorTest, RefusesADescriptionItCannotApplyAndWritesNothing)
 		WriteText(Description, Case.Text);
 		FString Error;
 		const FString PackageName = FString::Printf(TEXT("/Refused/Case%d"), CaseIndex++);
-		EXPECT_FALSE(GeneratePackageFromDescription(ToFString(Description), PackageName, ToFString(Output), Error)) << Case.Text;
+		EXPECT_FALSE(GeneratePackageFromDescription(ToFString(Description), PackageName, ToFString(Output), Error))
+			<< Case.Text;
 		EXPECT_TRUE(Error.Contains(UTF8_TO_TCHAR(Case.Error))) << Case.Text << " gave: " << TCHAR_TO_UTF8(*Error);
 		EXPECT_FALSE(std::filesystem::exists(Output)) << Case.Text;
 	}
@@ -121,7 +132,8 @@ TEST(ContentGeneratorTest, ABlueprintDescriptionLoadsWithItsClassOnTheNamedParen
 		"Properties": { "ParentClass": "/Script/Engine.Actor", "BlueprintType": "BPTYPE_Normal" }
 	})json");
 	FString Error;
-	ASSERT_TRUE(GeneratePackageFromDescription(ToFString(Description), TEXT("/Bps/BP_Base"), ToFString(Dir.GetPath() / "Content" / "BP_Base.uasset"), Error))
+	ASSERT_TRUE(GeneratePackageFromDescription(ToFString(Description), TEXT("/Bps/BP_Base"),
+		ToFString(Dir.GetPath() / "Content" / "BP_Base.uasset"), Error))
 		<< TCHAR_TO_UTF8(*Error);
 	FindPackage(nullptr, TEXT("/Bps/BP_Base"))->MarkAsGarbage();
 	CollectGarbage();

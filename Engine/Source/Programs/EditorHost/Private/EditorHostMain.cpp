@@ -23,9 +23,10 @@ namespace
 
 	constexpr double BackgroundTasksTimeoutSeconds = 60.0;
 
-	const TCHAR* const Usage = TEXT("Usage: EditorHost [-project=DIR] [-list-modules] [-list-tests[=FILTER]] [-run-tests=FILTER] [-log-all]\n")
-		TEXT("FILTER: test-name prefixes separated by \"+\", e.g. Vandel+BounzelPhysics.Simulation\n")
-		TEXT("-log-all: every test's log as it comes; by default only a failing test's output is shown, below its result");
+	const TCHAR* const Usage = TEXT(
+		"Usage: EditorHost [-project=DIR] [-list-modules] [-list-tests[=FILTER]] [-run-tests=FILTER] [-log-all]\n")
+		TEXT("FILTER: test-name prefixes separated by \"+\", e.g. Vandel+BounzelPhysics.Simulation\n") TEXT(
+			"-log-all: every test's log as it comes; by default only a failing test's output is shown, below its result");
 
 	int Run(const FHostCommandLine& CommandLine)
 	{
@@ -75,7 +76,8 @@ int main(int ArgC, char** ArgV)
 	// Work still queued runs while the modules whose code it calls are loaded.
 	if (!FStandInEngineLoop::WaitForBackgroundTasks(BackgroundTasksTimeoutSeconds))
 	{
-		UE_LOG(LogEditorHost, Error, TEXT("Background tasks were still running after %.0f seconds"), BackgroundTasksTimeoutSeconds);
+		UE_LOG(LogEditorHost, Error, TEXT("Background tasks were still running after %.0f seconds"),
+			BackgroundTasksTimeoutSeconds);
 	}
 	FStandInEngineLoop::PumpGameThread();
 	ShutdownEditorShell();

@@ -21,12 +21,14 @@ namespace
 	{
 		TArray<FAutomationTestInfo> AllTests;
 		FAutomationTestFramework::Get().GetValidTestNames(AllTests);
-		AllTests.Sort([](const FAutomationTestInfo& A, const FAutomationTestInfo& B) { return A.GetFullTestPath().Compare(B.GetFullTestPath(), ESearchCase::IgnoreCase) < 0; });
+		AllTests.Sort([](const FAutomationTestInfo& A, const FAutomationTestInfo& B)
+		{ return A.GetFullTestPath().Compare(B.GetFullTestPath(), ESearchCase::IgnoreCase) < 0; });
 
 		TArray<FAutomationTestInfo> Selected;
 		for (const FAutomationTestInfo& Test : AllTests)
 		{
-			if (Prefixes.IsEmpty() || Prefixes.ContainsByPredicate([&Test](const FString& Prefix) { return HasPrefix(Test, Prefix); }))
+			if (Prefixes.IsEmpty()
+				|| Prefixes.ContainsByPredicate([&Test](const FString& Prefix) { return HasPrefix(Test, Prefix); }))
 			{
 				Selected.Add(Test);
 			}
@@ -34,7 +36,8 @@ namespace
 		OutUnmatchedPrefixes.Reset();
 		for (const FString& Prefix : Prefixes)
 		{
-			if (!Selected.ContainsByPredicate([&Prefix](const FAutomationTestInfo& Test) { return HasPrefix(Test, Prefix); }))
+			if (!Selected.ContainsByPredicate(
+					[&Prefix](const FAutomationTestInfo& Test) { return HasPrefix(Test, Prefix); }))
 			{
 				OutUnmatchedPrefixes.Add(Prefix);
 			}
@@ -79,10 +82,13 @@ namespace
 			Capture.Emplace();
 		}
 		FAutomationTestFramework& Framework = FAutomationTestFramework::Get();
-		const FString Command = Test.GetTestParameter().IsEmpty() ? Test.GetTestName() : Test.GetTestName() + TEXT(" ") + Test.GetTestParameter();
+		const FString Command = Test.GetTestParameter().IsEmpty()
+			? Test.GetTestName()
+			: Test.GetTestName() + TEXT(" ") + Test.GetTestParameter();
 		Framework.StartTestByName(Command, 0, Test.GetFullTestPath());
 		// Whatever is still queued when time runs out fails the test in StopTest.
-		FStandInEngineLoop::RunUntil([&Framework]() { return Framework.ExecuteLatentCommands(); }, LatentCommandTimeoutSeconds, HostFrameSeconds);
+		FStandInEngineLoop::RunUntil([&Framework]() { return Framework.ExecuteLatentCommands(); },
+			LatentCommandTimeoutSeconds, HostFrameSeconds);
 		FAutomationTestExecutionInfo ExecutionInfo;
 		const bool bPassed = Framework.StopTest(ExecutionInfo);
 		// One frame between tests delivers what the test left for the game thread before the next one starts.

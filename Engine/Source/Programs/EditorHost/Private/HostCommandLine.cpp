@@ -25,10 +25,12 @@ bool ParseTestFilter(const FString& Text, TArray<FString>& OutPrefixes)
 {
 	OutPrefixes.Reset();
 	Text.ParseIntoArray(OutPrefixes, TEXT("+"), false);
-	return OutPrefixes.Num() > 0 && !OutPrefixes.ContainsByPredicate([](const FString& Prefix) { return Prefix.IsEmpty(); });
+	return OutPrefixes.Num() > 0
+		&& !OutPrefixes.ContainsByPredicate([](const FString& Prefix) { return Prefix.IsEmpty(); });
 }
 
-bool FHostCommandLine::Parse(int ArgC, const char* const* ArgV, const FString& DefaultProject, FHostCommandLine& Out, FString& OutError)
+bool FHostCommandLine::Parse(int ArgC, const char* const* ArgV, const FString& DefaultProject, FHostCommandLine& Out,
+	FString& OutError)
 {
 	Out = FHostCommandLine();
 	Out.Project = DefaultProject;
@@ -45,11 +47,13 @@ bool FHostCommandLine::Parse(int ArgC, const char* const* ArgV, const FString& D
 		{
 			Out.bListModules = true;
 		}
-		else if (MatchOption(Argument, TEXT("list-tests"), bHasValue, Value) && (!bHasValue || ParseTestFilter(Value, Out.ListFilters)))
+		else if (MatchOption(Argument, TEXT("list-tests"), bHasValue, Value)
+			&& (!bHasValue || ParseTestFilter(Value, Out.ListFilters)))
 		{
 			Out.bListTests = true;
 		}
-		else if (MatchOption(Argument, TEXT("run-tests"), bHasValue, Value) && bHasValue && ParseTestFilter(Value, Out.RunFilters))
+		else if (MatchOption(Argument, TEXT("run-tests"), bHasValue, Value) && bHasValue
+			&& ParseTestFilter(Value, Out.RunFilters))
 		{
 			Out.bRunTests = true;
 		}

@@ -17,7 +17,8 @@ struct FHostCommandLine
 	bool bLogAll = false;
 
 	// False, with the reason, for an argument the host does not know or a filter that is empty.
-	static bool Parse(int ArgC, const char* const* ArgV, const FString& DefaultProject, FHostCommandLine& Out, FString& OutError);
+	static bool Parse(int ArgC, const char* const* ArgV, const FString& DefaultProject, FHostCommandLine& Out,
+		FString& OutError);
 };
 
 // "A+B" into its prefixes; false when one of them is empty.

@@ -55,7 +55,8 @@ bool LoadProjectModules(const FString& ProjectFile)
 		return false;
 	}
 	// Each enabled plug-in's content is mounted as "/<Plugin>/" before its modules start.
-	IPluginManager::Get().SetRegisterMountPointDelegate(IPluginManager::FRegisterMountPointDelegate::CreateStatic(&FPackageName::RegisterMountPoint));
+	IPluginManager::Get().SetRegisterMountPointDelegate(
+		IPluginManager::FRegisterMountPointDelegate::CreateStatic(&FPackageName::RegisterMountPoint));
 	bool bSuccess = true;
 	for (int32 Phase = 0; Phase < ELoadingPhase::None; ++Phase)
 	{
@@ -81,7 +82,8 @@ bool LoadPluginTestModules()
 			ModuleManager.LoadModuleWithFailureReason(*TestModule, Result);
 			if (Result != EModuleLoadResult::Success)
 			{
-				PrintErrorLine(FString::Printf(TEXT("Test module %s could not be loaded (%s)"), *TestModule, LexToString(Result)));
+				PrintErrorLine(
+					FString::Printf(TEXT("Test module %s could not be loaded (%s)"), *TestModule, LexToString(Result)));
 				bSuccess = false;
 			}
 		}

@@ -21,16 +21,16 @@ namespace
 	const std::string RuntimeFixture = R"({"Name": "HostFixture", "Type": "Runtime", "LoadingPhase": "Default"})";
 	const std::string LateFixture = R"({"Name": "HostFixtureLate", "Type": "Editor", "LoadingPhase": "PostDefault"})";
 
-	const std::vector<std::string> PluginModules{"BounzelPhysics", "BounzelPhysicsEd", "MerrowComponent", "Vandel", "VandelEditor"};
+	const std::vector<std::string> PluginModules{"BounzelPhysics", "BounzelPhysicsEd", "MerrowComponent", "Vandel",
+		"VandelEditor"};
 
 	// The host loads the editor's menu system and main frame by name too; these tests look at plug-in modules.
 	std::vector<std::string> WithoutEditorShellModules(std::vector<std::string> Lines)
 	{
 		const std::vector<std::string> ShellModules{"ToolMenus", "MainFrame"};
 		Lines.erase(std::remove_if(Lines.begin(), Lines.end(), [&](const std::string& Line)
-		{
-			return std::find(ShellModules.begin(), ShellModules.end(), Line) != ShellModules.end();
-		}), Lines.end());
+		{ return std::find(ShellModules.begin(), ShellModules.end(), Line) != ShellModules.end(); }),
+			Lines.end());
 		return Lines;
 	}
 
@@ -84,7 +84,8 @@ TEST(EditorHostTest, LoadsEveryModuleOfTheRepositoryPluginsOnceWithRuntimeModule
 	{
 		EXPECT_EQ(std::count(Lines.begin(), Lines.end(), Module), 1) << Module;
 	}
-	const auto IndexOf = [&Lines](const std::string& Module) { return std::find(Lines.begin(), Lines.end(), Module) - Lines.begin(); };
+	const auto IndexOf = [&Lines](const std::string& Module)
+	{ return std::find(Lines.begin(), Lines.end(), Module) - Lines.begin(); };
 	EXPECT_LT(IndexOf("BounzelPhysics"), IndexOf("BounzelPhysicsEd"));
 	EXPECT_LT(IndexOf("Vandel"), IndexOf("VandelEditor"));
 	// Each plug-in module's test module (Tests/PluginTests) loads once, after every plug-in module.
@@ -111,7 +112,8 @@ TEST(EditorHostTest, ListsThePluginModuleTestsByPrefix)
 	ASSERT_EQ(Run.ExitCode, 0) << Run.Errors;
 
 	const std::vector<std::string> Lines = Run.OutputLines();
-	EXPECT_THAT(Lines, IsSupersetOf({"BounzelPhysics.Module.Loads", "BounzelPhysics.Module.EditorLoads", "Merrow.Module.Loads"}));
+	EXPECT_THAT(Lines,
+		IsSupersetOf({"BounzelPhysics.Module.Loads", "BounzelPhysics.Module.EditorLoads", "Merrow.Module.Loads"}));
 	EXPECT_TRUE(std::is_sorted(Lines.begin(), Lines.end()));
 	for (const std::string& Line : Lines)
 	{
@@ -169,8 +171,9 @@ TEST_F(EditorHostFixtureTest, ListsEnabledTestsOfThisContextOnly)
 
 	const FHostRun Run = RunHost({Project.ProjectArgument(), "-list-tests=HostFixture"});
 	ASSERT_EQ(Run.ExitCode, 0) << Run.Errors;
-	EXPECT_THAT(Run.OutputLines(), AllOf(Contains("HostFixture.Passes"), Contains("HostFixture.Failing.Ensure"),
-		Not(Contains("HostFixture.Disabled")), Not(Contains("HostFixture.ClientOnly"))));
+	EXPECT_THAT(Run.OutputLines(),
+		AllOf(Contains("HostFixture.Passes"), Contains("HostFixture.Failing.Ensure"),
+			Not(Contains("HostFixture.Disabled")), Not(Contains("HostFixture.ClientOnly"))));
 }
 
 TEST_F(EditorHostFixtureTest, PassesWhenEveryTestPasses)
@@ -178,10 +181,12 @@ TEST_F(EditorHostFixtureTest, PassesWhenEveryTestPasses)
 	Project.AddPlugin("FixturePlugin", {RuntimeFixture});
 	Project.Write();
 
-	const FHostRun Run = RunHost({Project.ProjectArgument(), "-run-tests=HostFixture.Passes+HostFixture.ExpectedError+HostFixture.Warning+HostFixture.Latent"});
+	const FHostRun Run = RunHost({Project.ProjectArgument(),
+		"-run-tests=HostFixture.Passes+HostFixture.ExpectedError+HostFixture.Warning+HostFixture.Latent"});
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Output << Run.Errors;
-	EXPECT_THAT(Run.OutputLines(), ElementsAre("[PASS] HostFixture.ExpectedError", "[PASS] HostFixture.Latent", "[PASS] HostFixture.Passes",
-		"[PASS] HostFixture.Warning", "4 passed, 0 failed"));
+	EXPECT_THAT(Run.OutputLines(),
+		ElementsAre("[PASS] HostFixture.ExpectedError", "[PASS] HostFixture.Latent", "[PASS] HostFixture.Passes",
+			"[PASS] HostFixture.Warning", "4 passed, 0 failed"));
 }
 
 TEST_F(EditorHostFixtureTest, ReportsEachFailureWithItsErrorsAndExitsNonZero)
@@ -218,7 +223,8 @@ TEST_F(EditorHostFixtureTest, FailsWhenAFilterMatchesNoTest)
 
 	const FHostRun Run = RunHost({Project.ProjectArgument(), "-run-tests=HostFixture.Passes+NoSuchTest"});
 	EXPECT_EQ(Run.ExitCode, 1);
-	EXPECT_THAT(Run.OutputLines(), ElementsAre("[PASS] HostFixture.Passes", "No test matches \"NoSuchTest\"", "1 passed, 0 failed"));
+	EXPECT_THAT(Run.OutputLines(),
+		ElementsAre("[PASS] HostFixture.Passes", "No test matches \"NoSuchTest\"", "1 passed, 0 failed"));
 }
 
 TEST_F(EditorHostFixtureTest, ShowsATestsOutputOnlyWhenItFailsAndEveryLineWhenAsked)
@@ -230,11 +236,14 @@ TEST_F(EditorHostFixtureTest, ShowsATestsOutputOnlyWhenItFailsAndEveryLineWhenAs
 	const FHostRun Run = RunHost({Project.ProjectArgument(), Tests});
 	EXPECT_EQ(Run.ExitCode, 1);
 	EXPECT_THAT(Run.OutputLines(), Contains("[PASS] HostFixture.Warning"));
-	EXPECT_THAT(Run.Output + Run.Errors, Not(HasSubstr("A warning does not fail a test"))) << "a passing test's log is not shown";
+	EXPECT_THAT(Run.Output + Run.Errors, Not(HasSubstr("A warning does not fail a test")))
+		<< "a passing test's log is not shown";
 	const std::map<std::string, std::vector<std::string>> Blocks = ResultBlocks(Run);
 	const auto Failed = Blocks.find("[FAIL] HostFixture.Output.Fails");
 	ASSERT_NE(Failed, Blocks.end()) << Run.Output;
-	EXPECT_THAT(Failed->second, AllOf(Contains(HasSubstr("LogTemp: Display: A line of the failing test's log")), Contains(HasSubstr("A line written to standard output"))));
+	EXPECT_THAT(Failed->second,
+		AllOf(Contains(HasSubstr("LogTemp: Display: A line of the failing test's log")),
+			Contains(HasSubstr("A line written to standard output"))));
 	EXPECT_EQ(Run.OutputLines().back(), "1 passed, 1 failed");
 
 	const FHostRun Verbose = RunHost({Project.ProjectArgument(), Tests, "-log-all"});

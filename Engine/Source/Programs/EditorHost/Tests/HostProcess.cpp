@@ -92,7 +92,9 @@ namespace EditorHostTest
 		int ErrFd = ErrPipe[0];
 		while (OutFd >= 0 || ErrFd >= 0)
 		{
-			const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now()).count();
+			const auto Left =
+				std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now())
+					.count();
 			if (Left <= 0)
 			{
 				Run.bTimedOut = true;
@@ -127,18 +129,18 @@ namespace EditorHostTest
 		return Run;
 	}
 
-	FFixtureProject::FFixtureProject(const std::filesystem::path& InDir)
-		: Dir(InDir)
+	FFixtureProject::FFixtureProject(const std::filesystem::path& InDir) : Dir(InDir)
 	{
 	}
 
-	void FFixtureProject::AddPlugin(const std::string& Name, const std::vector<std::string>& Modules, const std::string& EnabledByProject,
-		const std::string& ExtraFields)
+	void FFixtureProject::AddPlugin(const std::string& Name, const std::vector<std::string>& Modules,
+		const std::string& EnabledByProject, const std::string& ExtraFields)
 	{
 		const std::filesystem::path PluginDir = Dir / "Plugins" / Name;
 		std::filesystem::create_directories(PluginDir);
 		WriteFile(PluginDir / (Name + ".uplugin"),
-			"{\n\t\"FileVersion\": 3,\n\t\"VersionName\": \"1.0\",\n" + ExtraFields + "\t\"Modules\": [\n\t\t" + JoinLines(Modules) + "\n\t]\n}\n");
+			"{\n\t\"FileVersion\": 3,\n\t\"VersionName\": \"1.0\",\n" + ExtraFields + "\t\"Modules\": [\n\t\t"
+				+ JoinLines(Modules) + "\n\t]\n}\n");
 		if (!EnabledByProject.empty())
 		{
 			PluginEntries.push_back("{\"Name\": \"" + Name + "\", \"Enabled\": " + EnabledByProject + "}");
@@ -147,7 +149,8 @@ namespace EditorHostTest
 
 	void FFixtureProject::Write() const
 	{
-		WriteFile(Dir / "Fixture.uproject", "{\n\t\"FileVersion\": 3,\n\t\"Plugins\": [\n\t\t" + JoinLines(PluginEntries) + "\n\t]\n}\n");
+		WriteFile(Dir / "Fixture.uproject",
+			"{\n\t\"FileVersion\": 3,\n\t\"Plugins\": [\n\t\t" + JoinLines(PluginEntries) + "\n\t]\n}\n");
 	}
 
 	std::string FFixtureProject::ProjectArgument() const

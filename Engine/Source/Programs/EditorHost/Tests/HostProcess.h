@@ -28,8 +28,8 @@ namespace EditorHostTest
 
 		// Modules are JSON objects, e.g. R"({"Name": "HostFixture", "Type": "Runtime", "LoadingPhase": "Default"})".
 		// EnabledByProject: "true" or "false" writes a "Plugins" entry, empty leaves the plug-in out of the project.
-		void AddPlugin(const std::string& Name, const std::vector<std::string>& Modules, const std::string& EnabledByProject = "true",
-			const std::string& ExtraFields = "");
+		void AddPlugin(const std::string& Name, const std::vector<std::string>& Modules,
+			const std::string& EnabledByProject = "true", const std::string& ExtraFields = "");
 		// Writes the project file; call after the last AddPlugin.
 		void Write() const;
 

@@ -11,7 +11,8 @@ namespace HeaderTool
 	{
 		bool EndsWith(const std::string& Text, const std::string& Suffix)
 		{
-			return Text.size() >= Suffix.size() && Text.compare(Text.size() - Suffix.size(), Suffix.size(), Suffix) == 0;
+			return Text.size() >= Suffix.size()
+				&& Text.compare(Text.size() - Suffix.size(), Suffix.size(), Suffix) == 0;
 		}
 
 		bool IsBodyMacro(const std::string& Text)
@@ -27,8 +28,8 @@ namespace HeaderTool
 
 		bool IsQualifier(const std::string& Text)
 		{
-			return Text == "virtual" || Text == "inline" || Text == "FORCEINLINE" || Text == "FORCENOINLINE" || Text == "explicit"
-				|| Text == "constexpr" || Text == "UE_NODISCARD" || EndsWith(Text, "_API");
+			return Text == "virtual" || Text == "inline" || Text == "FORCEINLINE" || Text == "FORCENOINLINE"
+				|| Text == "explicit" || Text == "constexpr" || Text == "UE_NODISCARD" || EndsWith(Text, "_API");
 		}
 
 		// Joins tokens back into C++ text with spaces only where two words would otherwise merge.
@@ -74,10 +75,7 @@ namespace HeaderTool
 		class FHeaderParser
 		{
 		public:
-			explicit FHeaderParser(std::vector<FToken> InTokens)
-				: Tokens(std::move(InTokens))
-			{
-			}
+			explicit FHeaderParser(std::vector<FToken> InTokens) : Tokens(std::move(InTokens)) {}
 
 			FParsedHeader Run()
 			{
@@ -147,12 +145,14 @@ namespace HeaderTool
 			{
 				if (Pos >= Tokens.size())
 				{
-					throw FParseError(CurrentLine(), std::string("expected '") + Text + "' " + Context + ", found the end of the file");
+					throw FParseError(CurrentLine(),
+						std::string("expected '") + Text + "' " + Context + ", found the end of the file");
 				}
 				const FToken& Token = Current();
 				if (!Token.Is(Text))
 				{
-					throw FParseError(Token.Line, std::string("expected '") + Text + "' " + Context + ", found '" + Token.Text + "'");
+					throw FParseError(Token.Line,
+						std::string("expected '") + Text + "' " + Context + ", found '" + Token.Text + "'");
 				}
 				++Pos;
 			}
@@ -378,7 +378,8 @@ namespace HeaderTool
 				}
 				if (!Current().Is("{"))
 				{
-					throw FParseError(Current().Line, "expected '{' after the declaration of " + Type.Name + ", found '" + Current().Text + "'");
+					throw FParseError(Current().Line,
+						"expected '{' after the declaration of " + Type.Name + ", found '" + Current().Text + "'");
 				}
 			}
 
@@ -422,13 +423,15 @@ namespace HeaderTool
 					}
 					else if (IsTypeMarker(Token.Text))
 					{
-						throw FParseError(Token.Line, Token.Text + " inside " + Type.Name + ": nested reflected types are not supported");
+						throw FParseError(Token.Line,
+							Token.Text + " inside " + Type.Name + ": nested reflected types are not supported");
 					}
 					else
 					{
 						if (EndsWith(Token.Text, "_Implementation") && Pos + 1 < Close && Tokens[Pos + 1].Is("("))
 						{
-							Implementations.insert(Token.Text.substr(0, Token.Text.size() - std::string("_Implementation").size()));
+							Implementations.insert(
+								Token.Text.substr(0, Token.Text.size() - std::string("_Implementation").size()));
 						}
 						++Pos;
 					}
@@ -641,7 +644,8 @@ namespace HeaderTool
 				}
 				if (DeclEnd <= Begin + 1 || Tokens[DeclEnd - 1].Kind != ETokenKind::Identifier)
 				{
-					throw FParseError(Line, "every parameter of the UFUNCTION " + Function.Name + " needs a type and a name");
+					throw FParseError(Line,
+						"every parameter of the UFUNCTION " + Function.Name + " needs a type and a name");
 				}
 				Param.Name = Tokens[DeclEnd - 1].Text;
 				size_t TypeBegin = Begin;
@@ -677,7 +681,8 @@ namespace HeaderTool
 					Expect("enum", "inside the namespace of a UENUM");
 					if (ExpectIdentifier("after enum") != "Type")
 					{
-						throw FParseError(Tokens[Pos - 1].Line, "the enum inside namespace " + Enum.Name + " must be named Type");
+						throw FParseError(Tokens[Pos - 1].Line,
+							"the enum inside namespace " + Enum.Name + " must be named Type");
 					}
 				}
 				else

@@ -9,11 +9,7 @@ namespace HeaderTool
 	class FParseError : public std::runtime_error
 	{
 	public:
-		FParseError(int InLine, const std::string& Message)
-			: std::runtime_error(Message)
-			, Line(InLine)
-		{
-		}
+		FParseError(int InLine, const std::string& Message) : std::runtime_error(Message), Line(InLine) {}
 
 		int Line;
 	};

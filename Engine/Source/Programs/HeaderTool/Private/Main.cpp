@@ -8,7 +8,8 @@ namespace
 {
 	void PrintUsage()
 	{
-		std::cerr << "usage: HeaderTool --module <Name> --root <SourceRoot> --output <Folder> <Header.h>... [@ResponseFile]\n";
+		std::cerr
+			<< "usage: HeaderTool --module <Name> --root <SourceRoot> --output <Folder> <Header.h>... [@ResponseFile]\n";
 	}
 
 	// A response file holds one header path per line.

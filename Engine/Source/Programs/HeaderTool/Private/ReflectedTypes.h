@@ -110,9 +110,6 @@ namespace HeaderTool
 		std::vector<FTypeDecl> Types;
 		std::vector<FEnumDecl> Enums;
 
-		bool IsEmpty() const
-		{
-			return Types.empty() && Enums.empty();
-		}
+		bool IsEmpty() const { return Types.empty() && Enums.empty(); }
 	};
 }

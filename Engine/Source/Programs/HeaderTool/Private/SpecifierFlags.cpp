@@ -45,7 +45,8 @@ namespace HeaderTool
 		}
 
 		// Specifiers found in Table become flags; those in MetaNames become metadata (bare ones as "true").
-		std::vector<std::string> Translate(FSpecifiers& Specifiers, const FFlagTable& Table, const std::vector<const char*>& MetaNames)
+		std::vector<std::string> Translate(FSpecifiers& Specifiers, const FFlagTable& Table,
+			const std::vector<const char*>& MetaNames)
 		{
 			std::vector<std::string> Flags;
 			for (const auto& [Key, Value] : Specifiers.Values)
@@ -114,7 +115,8 @@ namespace HeaderTool
 			AddUnique(Flags, "CPF_EditorOnly");
 		}
 		const std::string Suffix = "_DEPRECATED";
-		if (Property.Name.size() > Suffix.size() && Property.Name.compare(Property.Name.size() - Suffix.size(), Suffix.size(), Suffix) == 0)
+		if (Property.Name.size() > Suffix.size()
+			&& Property.Name.compare(Property.Name.size() - Suffix.size(), Suffix.size(), Suffix) == 0)
 		{
 			AddUnique(Flags, "CPF_Deprecated");
 		}
@@ -139,8 +141,8 @@ namespace HeaderTool
 			{"Const", {"CLASS_Const"}},
 		};
 		std::vector<std::string> Flags = Translate(Type.Specifiers, Table,
-			{"BlueprintType", "ClassGroup", "HideCategories", "ShowCategories", "AutoExpandCategories", "AutoCollapseCategories",
-				"HideFunctions", "DisplayName"});
+			{"BlueprintType", "ClassGroup", "HideCategories", "ShowCategories", "AutoExpandCategories",
+				"AutoCollapseCategories", "HideFunctions", "DisplayName"});
 		if (Type.Specifiers.Has("Blueprintable") && !Type.Specifiers.HasMeta("IsBlueprintBase"))
 		{
 			Type.Specifiers.SetMeta("IsBlueprintBase", "true");
@@ -169,7 +171,8 @@ namespace HeaderTool
 			{"BlueprintCosmetic", {"FUNC_BlueprintCosmetic"}},
 			{"Exec", {"FUNC_Exec"}},
 		};
-		std::vector<std::string> Flags = Translate(Function.Specifiers, Table, {"Category", "CallInEditor", "CustomThunk"});
+		std::vector<std::string> Flags =
+			Translate(Function.Specifiers, Table, {"Category", "CallInEditor", "CustomThunk"});
 		// A const callable member is a pure node unless it says BlueprintPure = false; that keeps it callable.
 		const bool bPureSpecified = Function.Specifiers.Has("BlueprintPure");
 		if (bPureSpecified && strcasecmp(Function.Specifiers.Get("BlueprintPure").c_str(), "false") == 0)

@@ -63,10 +63,7 @@ namespace HeaderTool
 		class FTokenizer
 		{
 		public:
-			explicit FTokenizer(const std::string& InSource)
-				: Source(InSource)
-			{
-			}
+			explicit FTokenizer(const std::string& InSource) : Source(InSource) {}
 
 			std::vector<FToken> Run()
 			{
@@ -117,21 +114,16 @@ namespace HeaderTool
 			}
 
 		private:
-			char Peek(size_t Offset) const
-			{
-				return Pos + Offset < Source.size() ? Source[Pos + Offset] : '\0';
-			}
+			char Peek(size_t Offset) const { return Pos + Offset < Source.size() ? Source[Pos + Offset] : '\0'; }
 
 			// A comment that trails code on the same line documents that code, not what follows.
-			bool TrailsCode() const
-			{
-				return !Tokens.empty() && Tokens.back().Line == Line;
-			}
+			bool TrailsCode() const { return !Tokens.empty() && Tokens.back().Line == Line; }
 
 			void ReadLineComment()
 			{
 				const size_t End = Source.find('\n', Pos);
-				const std::string Body = Source.substr(Pos + 2, (End == std::string::npos ? Source.size() : End) - Pos - 2);
+				const std::string Body =
+					Source.substr(Pos + 2, (End == std::string::npos ? Source.size() : End) - Pos - 2);
 				// Consecutive "//" lines form one comment.
 				if (!TrailsCode())
 				{
@@ -256,7 +248,9 @@ namespace HeaderTool
 				{
 					if (Pos >= Source.size() || Source[Pos] == '\n')
 					{
-						throw FParseError(StartLine, Kind == ETokenKind::String ? "unterminated string literal" : "unterminated character literal");
+						throw FParseError(StartLine,
+							Kind == ETokenKind::String ? "unterminated string literal"
+													   : "unterminated character literal");
 					}
 					const char C = Source[Pos++];
 					Text += C;
@@ -293,14 +287,17 @@ namespace HeaderTool
 					Emit(ETokenKind::Identifier, std::move(Ident), Line);
 					return;
 				}
-				if (std::isdigit(static_cast<unsigned char>(C)) || (C == '.' && std::isdigit(static_cast<unsigned char>(Peek(1)))))
+				if (std::isdigit(static_cast<unsigned char>(C))
+					|| (C == '.' && std::isdigit(static_cast<unsigned char>(Peek(1)))))
 				{
 					const size_t Start = Pos;
 					while (Pos < Source.size())
 					{
 						const char D = Source[Pos];
-						const bool bExponentSign = (D == '+' || D == '-') && (Source[Pos - 1] == 'e' || Source[Pos - 1] == 'E')
-							&& !(Source[Start] == '0' && Pos > Start + 1 && (Source[Start + 1] == 'x' || Source[Start + 1] == 'X'));
+						const bool bExponentSign = (D == '+' || D == '-')
+							&& (Source[Pos - 1] == 'e' || Source[Pos - 1] == 'E')
+							&& !(Source[Start] == '0' && Pos > Start + 1
+								&& (Source[Start + 1] == 'x' || Source[Start + 1] == 'X'));
 						if (!(IsIdentChar(D) || D == '.' || D == '\'' || bExponentSign))
 						{
 							break;

@@ -42,16 +42,12 @@ namespace
 	class FTempFolder
 	{
 	public:
-		FTempFolder()
-			: Path(fs::temp_directory_path() / ("HeaderToolTests-" + std::to_string(::getpid())))
+		FTempFolder() : Path(fs::temp_directory_path() / ("HeaderToolTests-" + std::to_string(::getpid())))
 		{
 			fs::remove_all(Path);
 			fs::create_directories(Path);
 		}
-		~FTempFolder()
-		{
-			fs::remove_all(Path);
-		}
+		~FTempFolder() { fs::remove_all(Path); }
 		fs::path Path;
 	};
 }
@@ -75,8 +71,10 @@ TEST(CodeWriter, RegistrationDescribesEveryDeclaration)
 {
 	const FParsedHeader Header = ParseHeader(ReadFile(SampleContext().HeaderPath));
 	const std::string Source = WriteGeneratedSource(Header, SampleContext());
-	ExpectContains(Source, "{\"ESampleMode::Face\", static_cast<int64>(ESampleMode::Face), {{\"ToolTip\", \"Gap before\"}}}");
-	ExpectContains(Source, "Builder.Add<decltype(ThisType::Volume)>(\"Volume\", offsetof(ThisType, Volume), CPF_Edit | CPF_BlueprintVisible");
+	ExpectContains(Source,
+		"{\"ESampleMode::Face\", static_cast<int64>(ESampleMode::Face), {{\"ToolTip\", \"Gap before\"}}}");
+	ExpectContains(Source,
+		"Builder.Add<decltype(ThisType::Volume)>(\"Volume\", offsetof(ThisType, Volume), CPF_Edit | CPF_BlueprintVisible");
 	ExpectContains(Source, "{\"DisplayName\", \"\\345\\244\\264\\077\"}");
 	ExpectContains(Source, "Builder.AddBitfieldBool(\"bEnabled\"");
 	ExpectContains(Source, "static_cast<ThisType*>(Object)->bEnabled = 1;");
@@ -98,7 +96,8 @@ TEST(CodeWriter, ModuleJobWritesOnlyWhatChangedAndReportsBadHeaders)
 	FTempFolder Temp;
 	const fs::path Good = Temp.Path / "Good.h";
 	const fs::path Plain = Temp.Path / "Plain.h";
-	std::ofstream(Good) << "#pragma once\nUSTRUCT()\nstruct FGood\n{\n\tGENERATED_BODY()\n\tUPROPERTY()\n\tint32 X = 0;\n};\n";
+	std::ofstream(Good)
+		<< "#pragma once\nUSTRUCT()\nstruct FGood\n{\n\tGENERATED_BODY()\n\tUPROPERTY()\n\tint32 X = 0;\n};\n";
 	std::ofstream(Plain) << "#pragma once\nstruct FPlain {};\n";
 
 	FModuleJob Job;
@@ -110,7 +109,8 @@ TEST(CodeWriter, ModuleJobWritesOnlyWhatChangedAndReportsBadHeaders)
 	ASSERT_TRUE(RunModuleJob(Job, Errors)) << Errors.str();
 	EXPECT_TRUE(fs::exists(Temp.Path / "Out/Good.generated.h"));
 	EXPECT_FALSE(fs::exists(Temp.Path / "Out/Plain.generated.h"));
-	EXPECT_EQ(ReadFile(Temp.Path / "Out/Mod.init.gen.cpp").find("#include \"Good.gen.cpp\""), ReadFile(Temp.Path / "Out/Mod.init.gen.cpp").rfind("#include"));
+	EXPECT_EQ(ReadFile(Temp.Path / "Out/Mod.init.gen.cpp").find("#include \"Good.gen.cpp\""),
+		ReadFile(Temp.Path / "Out/Mod.init.gen.cpp").rfind("#include"));
 
 	const auto FirstWrite = fs::last_write_time(Temp.Path / "Out/Good.generated.h");
 	fs::last_write_time(Temp.Path / "Out/Good.generated.h", FirstWrite - std::chrono::hours(1));
@@ -120,5 +120,6 @@ TEST(CodeWriter, ModuleJobWritesOnlyWhatChangedAndReportsBadHeaders)
 	std::ofstream(Plain) << "#pragma once\n\nUSTRUCT()\nstruct FPlain\n{\n};\n";
 	std::ostringstream BadErrors;
 	EXPECT_FALSE(RunModuleJob(Job, BadErrors));
-	EXPECT_NE(BadErrors.str().find("Plain.h:3: error: FPlain has no GENERATED_BODY()"), std::string::npos) << BadErrors.str();
+	EXPECT_NE(BadErrors.str().find("Plain.h:3: error: FPlain has no GENERATED_BODY()"), std::string::npos)
+		<< BadErrors.str();
 }

@@ -147,15 +147,18 @@ TEST(HeaderParser, RefusesUnreadableHeadersWithTheirLine)
 		const char* Message;
 	};
 	const FCase Cases[] = {
-		{"USTRUCT()\nstruct FA\n{\n\tGENERATED_BODY()\n\tUPROPERTY()\n\tint32;\n};\n", 5, "cannot read the property declaration"},
+		{"USTRUCT()\nstruct FA\n{\n\tGENERATED_BODY()\n\tUPROPERTY()\n\tint32;\n};\n", 5,
+			"cannot read the property declaration"},
 		{"USTRUCT()\nstruct FA\n{\n\tUPROPERTY()\n\tint32 X;\n};\n", 1, "has no GENERATED_BODY()"},
 		{"\n\nUPROPERTY()\nint32 X;\n", 3, "outside a UCLASS"},
 		{"UCLASS(Blueprintable\nclass UA : public UObject\n{\n};\n", 1, "is never closed"},
 		{"USTRUCT()\nstruct FA\n{\n\tGENERATED_BODY()\n\tUPROPERTY()\n\tint32 X, Y;\n};\n", 6, "exactly one"},
 		{"/* open\n\ncomment", 1, "unterminated comment"},
 		{"UENUM()\nenum class E : uint8\n{\n\tA\n}\n", 5, "expected ';'"},
-		{"USTRUCT()\nstruct FA\n{\n\tGENERATED_BODY()\n\tUSTRUCT()\n\tstruct FB {};\n};\n", 5, "nested reflected types"},
-		{"UCLASS()\nclass UA : public UObject\n{\n\tGENERATED_BODY()\n\tUFUNCTION()\n\tvoid F(int32);\n};\n", 6, "needs a type and a name"},
+		{"USTRUCT()\nstruct FA\n{\n\tGENERATED_BODY()\n\tUSTRUCT()\n\tstruct FB {};\n};\n", 5,
+			"nested reflected types"},
+		{"UCLASS()\nclass UA : public UObject\n{\n\tGENERATED_BODY()\n\tUFUNCTION()\n\tvoid F(int32);\n};\n", 6,
+			"needs a type and a name"},
 		{"USTRUCT(meta = Value)\nstruct FA\n{\n\tGENERATED_BODY()\n};\n", 1, "parenthesised list"},
 	};
 	for (const FCase& Case : Cases)
@@ -175,21 +178,19 @@ TEST(HeaderParser, RefusesUnreadableHeadersWithTheirLine)
 
 TEST(HeaderParser, IgnoresMarkersInCommentsStringsAndMacroDefinitions)
 {
-	const FParsedHeader Header = ParseHeader(
-		"#define UCLASS(...)\n"
-		"// UCLASS() class UNot : public UObject {};\n"
-		"const char* Text = \"USTRUCT()\";\n"
-		"#define DECLARE(X) \\\n  UPROPERTY() X\n");
+	const FParsedHeader Header = ParseHeader("#define UCLASS(...)\n"
+											 "// UCLASS() class UNot : public UObject {};\n"
+											 "const char* Text = \"USTRUCT()\";\n"
+											 "#define DECLARE(X) \\\n  UPROPERTY() X\n");
 	EXPECT_TRUE(Header.IsEmpty());
 }
 
 TEST(HeaderParser, ReadsInterfacesAndLegacyBodies)
 {
-	const FParsedHeader Header = ParseHeader(
-		"UINTERFACE(MinimalAPI)\n"
-		"class UUsable : public UInterface\n{\n\tGENERATED_UINTERFACE_BODY()\n};\n"
-		"class IUsable\n{\n\tGENERATED_IINTERFACE_BODY()\npublic:\n"
-		"\tUFUNCTION(BlueprintNativeEvent)\n\tvoid Use(AActor* User);\n};\n");
+	const FParsedHeader Header = ParseHeader("UINTERFACE(MinimalAPI)\n"
+											 "class UUsable : public UInterface\n{\n\tGENERATED_UINTERFACE_BODY()\n};\n"
+											 "class IUsable\n{\n\tGENERATED_IINTERFACE_BODY()\npublic:\n"
+											 "\tUFUNCTION(BlueprintNativeEvent)\n\tvoid Use(AActor* User);\n};\n");
 	ASSERT_EQ(Header.Types.size(), 2u);
 	EXPECT_EQ(Header.Types[0].Kind, ETypeKind::Interface);
 	EXPECT_TRUE(Header.Types[0].bLegacyBody);

@@ -23,7 +23,8 @@ namespace
 		};
 		const FCase Cases[] = {
 			{"const callable", {{"BlueprintCallable", ""}}, true, true, true},
-			{"const callable, BlueprintPure = false", {{"BlueprintCallable", ""}, {"BlueprintPure", "false"}}, true, true, false},
+			{"const callable, BlueprintPure = false", {{"BlueprintCallable", ""}, {"BlueprintPure", "false"}}, true,
+				true, false},
 			{"non-const callable", {{"BlueprintCallable", ""}}, false, true, false},
 			{"non-const pure", {{"BlueprintPure", ""}}, false, true, true},
 			{"const, not for Blueprints", {{"Category", "Sample"}}, true, false, false},

@@ -26,9 +26,13 @@ struct FAnimNode_TestLift : public FAnimNode_SkeletalControlBase
 	int32 NumEvaluations = 0;
 	int32 NumEvaluationsOnGameThread = 0;
 
-	virtual bool IsValidToEvaluate(const USkeleton* Skeleton, const FBoneContainer& RequiredBones) override { return Bone.IsValidToEvaluate(RequiredBones); }
+	virtual bool IsValidToEvaluate(const USkeleton* Skeleton, const FBoneContainer& RequiredBones) override
+	{
+		return Bone.IsValidToEvaluate(RequiredBones);
+	}
 
-	virtual void EvaluateSkeletalControl_AnyThread(FComponentSpacePoseContext& Output, TArray<FBoneTransform>& OutBoneTransforms) override
+	virtual void EvaluateSkeletalControl_AnyThread(FComponentSpacePoseContext& Output,
+		TArray<FBoneTransform>& OutBoneTransforms) override
 	{
 		++NumEvaluations;
 		NumEvaluationsOnGameThread += IsInGameThread() ? 1 : 0;
@@ -38,13 +42,17 @@ struct FAnimNode_TestLift : public FAnimNode_SkeletalControlBase
 		if (bBreakOutputOrder)
 		{
 			OutBoneTransforms.Add(FBoneTransform(Index, Lifted));
-			OutBoneTransforms.Add(FBoneTransform(FCompactPoseBoneIndex(0), Output.Pose.GetComponentSpaceTransform(FCompactPoseBoneIndex(0))));
+			OutBoneTransforms.Add(FBoneTransform(FCompactPoseBoneIndex(0),
+				Output.Pose.GetComponentSpaceTransform(FCompactPoseBoneIndex(0))));
 		}
 		OutBoneTransforms.Add(FBoneTransform(Index, Lifted));
 	}
 
 protected:
-	virtual void UpdateInternal(const FAnimationUpdateContext& Context) override { UpdatedTime += Context.GetDeltaTime(); }
+	virtual void UpdateInternal(const FAnimationUpdateContext& Context) override
+	{
+		UpdatedTime += Context.GetDeltaTime();
+	}
 
 	virtual void InitializeBoneReferences(const FBoneContainer& RequiredBones) override
 	{

@@ -37,7 +37,8 @@ TEST_F(AnimNodeReferenceTest, HandlesReachTheNodesOfTheInstanceInGraphOrder)
 
 	// A handle to nothing calls nothing (it logs a warning naming the context instead).
 	const FAnimNodeReference Nothing(Instance, 2);
-	Nothing.CallAnimNodeFunction<FAnimNode_TestLift>(TEXT("SetSpeed"), [&NumCalls](FAnimNode_TestLift&) { ++NumCalls; });
+	Nothing.CallAnimNodeFunction<FAnimNode_TestLift>(TEXT("SetSpeed"),
+		[&NumCalls](FAnimNode_TestLift&) { ++NumCalls; });
 	EXPECT_EQ(NumCalls, 1);
 
 	EAnimNodeReferenceConversionResult Result = EAnimNodeReferenceConversionResult::Failed;

@@ -41,7 +41,8 @@ TEST_F(AnimNodeTestRunnerTest, DrivesANodeFrameByFrameAndTheComponentFollows)
 	EXPECT_TRUE(Component->GetBoneLocation(TEXT("bone_03")).Equals(FVector(100.0, 0.0, 40.0)));
 	EXPECT_TRUE(Component->GetSocketLocation(TEXT("tip")).Equals(FVector(100.0, 0.0, 45.0)));
 	EXPECT_TRUE(Sphere->GetComponentLocation().Equals(FVector(100.0, 0.0, 45.0)));
-	EXPECT_TRUE(Component->GetBoneTransform(TEXT("bone_03"), RTS_Component).GetLocation().Equals(FVector(0.0, 0.0, 40.0)));
+	EXPECT_TRUE(
+		Component->GetBoneTransform(TEXT("bone_03"), RTS_Component).GetLocation().Equals(FVector(0.0, 0.0, 40.0)));
 }
 
 TEST_F(AnimNodeTestRunnerTest, TheInputPoseAndTheComponentTransformReachTheNode)
@@ -58,7 +59,10 @@ TEST_F(AnimNodeTestRunnerTest, TheInputPoseAndTheComponentTransformReachTheNode)
 	Runner.Tick(1.f / 60.f);
 
 	EXPECT_TRUE(Runner.GetProxy(Index).GetComponentTransform().GetLocation().Equals(FVector(0.0, 50.0, 0.0)));
-	EXPECT_TRUE(Runner.GetEvaluatedPose(Index).GetComponentSpaceTransform(FCompactPoseBoneIndex(3)).GetLocation().Equals(FVector(5.0, 0.0, 30.0)));
+	EXPECT_TRUE(Runner.GetEvaluatedPose(Index)
+			.GetComponentSpaceTransform(FCompactPoseBoneIndex(3))
+			.GetLocation()
+			.Equals(FVector(5.0, 0.0, 30.0)));
 }
 
 TEST_F(AnimNodeTestRunnerTest, ALevelOfDetailChangeCachesBonesAgain)
@@ -125,10 +129,7 @@ namespace
 	class FFrameEndSignal : public FTickableGameObject
 	{
 	public:
-		explicit FFrameEndSignal(UWorld* InWorld)
-			: World(InWorld)
-		{
-		}
+		explicit FFrameEndSignal(UWorld* InWorld) : World(InWorld) {}
 
 		virtual void Tick(float DeltaTime) override
 		{
@@ -153,7 +154,8 @@ namespace
 		std::shared_future<void> FrameEnd;
 		bool bSawFrameEnd = false;
 
-		virtual void EvaluateSkeletalControl_AnyThread(FComponentSpacePoseContext& Output, TArray<FBoneTransform>& OutBoneTransforms) override
+		virtual void EvaluateSkeletalControl_AnyThread(FComponentSpacePoseContext& Output,
+			TArray<FBoneTransform>& OutBoneTransforms) override
 		{
 			bSawFrameEnd = FrameEnd.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
 			FAnimNode_TestLift::EvaluateSkeletalControl_AnyThread(Output, OutBoneTransforms);

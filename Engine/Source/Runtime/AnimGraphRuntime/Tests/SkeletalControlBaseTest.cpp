@@ -29,8 +29,9 @@ TEST_F(SkeletalControlBaseTest, BlendsTheOutputByAlphaAndSkipsIrrelevantOrInvali
 		double ExpectedLift;
 	};
 	// One frame of 0.5 s at 10 units/s lifts the bone by 5 at full alpha.
-	for (const FCase& Case : {FCase{TEXT("bone_02"), 1.f, 1, 5.0}, FCase{TEXT("bone_02"), 0.5f, 1, 2.5}, FCase{TEXT("bone_02"), 3.f, 1, 5.0},
-			 FCase{TEXT("bone_02"), 0.f, 0, 0.0}, FCase{TEXT("bone_02"), 0.000001f, 0, 0.0}, FCase{TEXT("missing"), 1.f, 0, 0.0}})
+	for (const FCase& Case : {FCase{TEXT("bone_02"), 1.f, 1, 5.0}, FCase{TEXT("bone_02"), 0.5f, 1, 2.5},
+			 FCase{TEXT("bone_02"), 3.f, 1, 5.0}, FCase{TEXT("bone_02"), 0.f, 0, 0.0},
+			 FCase{TEXT("bone_02"), 0.000001f, 0, 0.0}, FCase{TEXT("missing"), 1.f, 0, 0.0}})
 	{
 		FAnimNode_TestLift Node;
 		Node.Bone.BoneName = Case.Bone;
@@ -45,10 +46,15 @@ TEST_F(SkeletalControlBaseTest, BlendsTheOutputByAlphaAndSkipsIrrelevantOrInvali
 		// The update reaches the node under the same conditions.
 		EXPECT_FLOAT_EQ(Node.UpdatedTime, Case.ExpectedEvaluations > 0 ? 0.5f : 0.f) << Case.Alpha;
 		FCSPose<FCompactPose>& Pose = Runner.GetEvaluatedPose(Index);
-		EXPECT_NEAR(Pose.GetComponentSpaceTransform(FCompactPoseBoneIndex(2)).GetLocation().Z, 20.0 + Case.ExpectedLift, 1e-6) << Case.Alpha;
+		EXPECT_NEAR(Pose.GetComponentSpaceTransform(FCompactPoseBoneIndex(2)).GetLocation().Z, 20.0 + Case.ExpectedLift,
+			1e-6)
+			<< Case.Alpha;
 		// The bone below follows; the one above does not move.
-		EXPECT_NEAR(Pose.GetComponentSpaceTransform(FCompactPoseBoneIndex(3)).GetLocation().Z, 30.0 + Case.ExpectedLift, 1e-6) << Case.Alpha;
-		EXPECT_NEAR(Pose.GetComponentSpaceTransform(FCompactPoseBoneIndex(1)).GetLocation().Z, 10.0, 1e-6) << Case.Alpha;
+		EXPECT_NEAR(Pose.GetComponentSpaceTransform(FCompactPoseBoneIndex(3)).GetLocation().Z, 30.0 + Case.ExpectedLift,
+			1e-6)
+			<< Case.Alpha;
+		EXPECT_NEAR(Pose.GetComponentSpaceTransform(FCompactPoseBoneIndex(1)).GetLocation().Z, 10.0, 1e-6)
+			<< Case.Alpha;
 	}
 }
 

@@ -29,7 +29,8 @@ namespace
 	class FAssetRegistryImpl final : public IAssetRegistry
 	{
 	public:
-		bool GetAssetsByPath(FName PackagePath, TArray<FAssetData>& OutAssetData, bool bRecursive, bool bIncludeOnlyOnDiskAssets) const override
+		bool GetAssetsByPath(FName PackagePath, TArray<FAssetData>& OutAssetData, bool bRecursive,
+			bool bIncludeOnlyOnDiskAssets) const override
 		{
 			FARFilter Filter;
 			Filter.PackagePaths.Add(PackagePath);
@@ -38,7 +39,8 @@ namespace
 			return GetAssets(Filter, OutAssetData);
 		}
 
-		bool GetAssetsByPackageName(FName PackageName, TArray<FAssetData>& OutAssetData, bool bIncludeOnlyOnDiskAssets) const override
+		bool GetAssetsByPackageName(FName PackageName, TArray<FAssetData>& OutAssetData,
+			bool bIncludeOnlyOnDiskAssets) const override
 		{
 			FARFilter Filter;
 			Filter.PackageNames.Add(PackageName);
@@ -46,7 +48,8 @@ namespace
 			return GetAssets(Filter, OutAssetData);
 		}
 
-		bool GetAssetsByClass(FTopLevelAssetPath ClassPathName, TArray<FAssetData>& OutAssetData, bool bSearchSubClasses) const override
+		bool GetAssetsByClass(FTopLevelAssetPath ClassPathName, TArray<FAssetData>& OutAssetData,
+			bool bSearchSubClasses) const override
 		{
 			FARFilter Filter;
 			Filter.ClassPaths.Add(ClassPathName);
@@ -87,7 +90,8 @@ namespace
 					Matching.Add(Pair.Value);
 				}
 			}
-			Matching.Sort([](const FAssetData& A, const FAssetData& B) { return A.GetObjectPathString() < B.GetObjectPathString(); });
+			Matching.Sort([](const FAssetData& A, const FAssetData& B)
+			{ return A.GetObjectPathString() < B.GetObjectPathString(); });
 			OutAssetData.Append(Matching);
 			return true;
 		}
@@ -102,13 +106,15 @@ namespace
 			return Assets.IsEmpty() ? FAssetData() : Assets[0];
 		}
 
-		bool GetDependencies(FName PackageName, TArray<FName>& OutDependencies, UE::AssetRegistry::EDependencyCategory Category,
+		bool GetDependencies(FName PackageName, TArray<FName>& OutDependencies,
+			UE::AssetRegistry::EDependencyCategory Category,
 			const UE::AssetRegistry::FDependencyQuery& Flags) const override
 		{
 			const TMap<FName, FPackageRecord> Disk = ScanDisk();
 			bool bKnown = false;
 			TArray<FName> Dependencies;
-			if (UPackage* Loaded = FindPackage(nullptr, *PackageName.ToString()); Loaded && (Loaded->IsDirty() || !Disk.Contains(PackageName)))
+			if (UPackage* Loaded = FindPackage(nullptr, *PackageName.ToString());
+				Loaded && (Loaded->IsDirty() || !Disk.Contains(PackageName)))
 			{
 				bKnown = true;
 				for (const FString& Dependency : UE::CoreUObject::CollectPackageDependencies(Loaded))
@@ -126,7 +132,8 @@ namespace
 			return bKnown;
 		}
 
-		bool GetReferencers(FName PackageName, TArray<FName>& OutReferencers, UE::AssetRegistry::EDependencyCategory Category,
+		bool GetReferencers(FName PackageName, TArray<FName>& OutReferencers,
+			UE::AssetRegistry::EDependencyCategory Category,
 			const UE::AssetRegistry::FDependencyQuery& Flags) const override
 		{
 			TArray<FName> Candidates;
@@ -200,7 +207,10 @@ namespace
 
 		// Package files are read when a query needs them, so these only announce that the files are known.
 		void SearchAllAssets(bool bSynchronousSearch) override { FilesLoaded.Broadcast(); }
-		void ScanPathsSynchronous(const TArray<FString>& InPaths, bool bForceRescan, bool bIgnoreDenyListScanFilters) override {}
+		void ScanPathsSynchronous(const TArray<FString>& InPaths, bool bForceRescan,
+			bool bIgnoreDenyListScanFilters) override
+		{
+		}
 		void ScanFilesSynchronous(const TArray<FString>& InFilePaths, bool bForceRescan) override {}
 		bool IsLoadingAssets() const override { return false; }
 		void WaitForCompletion() override {}
@@ -218,7 +228,8 @@ namespace
 				return false;
 			}
 			if (!Filter.PackagePaths.IsEmpty()
-				&& !Filter.PackagePaths.ContainsByPredicate([&](const FName& Path) { return IsUnderPath(Asset.PackagePath, Path, Filter.bRecursivePaths); }))
+				&& !Filter.PackagePaths.ContainsByPredicate(
+					[&](const FName& Path) { return IsUnderPath(Asset.PackagePath, Path, Filter.bRecursivePaths); }))
 			{
 				return false;
 			}
@@ -226,7 +237,9 @@ namespace
 			{
 				return false;
 			}
-			if (!Filter.ClassPaths.IsEmpty() && !Filter.ClassPaths.ContainsByPredicate([&](const FTopLevelAssetPath& ClassPath) { return MatchesClass(Filter, ClassPath, Asset); }))
+			if (!Filter.ClassPaths.IsEmpty()
+				&& !Filter.ClassPaths.ContainsByPredicate(
+					[&](const FTopLevelAssetPath& ClassPath) { return MatchesClass(Filter, ClassPath, Asset); }))
 			{
 				return false;
 			}
@@ -245,7 +258,8 @@ namespace
 			}
 			const UClass* Base = FindObject<UClass>(nullptr, *ClassPath.ToString());
 			const UClass* Class = Asset.GetClass();
-			return Base && Class && Class->IsChildOf(Base) && !Filter.RecursiveClassPathsExclusionSet.Contains(Asset.AssetClassPath);
+			return Base && Class && Class->IsChildOf(Base)
+				&& !Filter.RecursiveClassPathsExclusionSet.Contains(Asset.AssetClassPath);
 		}
 
 		// Every package file under the mounted content folders; files that are not package files of this engine are skipped.
@@ -262,9 +276,11 @@ namespace
 					continue;
 				}
 				TArray<FString> Files;
-				for (const FString* Extension : {&FPackageName::GetAssetPackageExtension(), &FPackageName::GetMapPackageExtension()})
+				for (const FString* Extension :
+					{&FPackageName::GetAssetPackageExtension(), &FPackageName::GetMapPackageExtension()})
 				{
-					IFileManager::Get().FindFilesRecursive(Files, *ContentPath, *(TEXT("*") + *Extension), true, false, false);
+					IFileManager::Get().FindFilesRecursive(Files, *ContentPath, *(TEXT("*") + *Extension), true, false,
+						false);
 				}
 				for (const FString& File : Files)
 				{
@@ -278,7 +294,8 @@ namespace
 		{
 			FString PackageName;
 			UE::CoreUObject::FPackageFileSummary Summary;
-			if (!FPackageName::TryConvertFilenameToLongPackageName(File, PackageName) || !UE::CoreUObject::ReadPackageFileSummary(File, Summary))
+			if (!FPackageName::TryConvertFilenameToLongPackageName(File, PackageName)
+				|| !UE::CoreUObject::ReadPackageFileSummary(File, Summary))
 			{
 				return;
 			}
@@ -288,7 +305,8 @@ namespace
 			{
 				if (Export.OuterIndex == INDEX_NONE && (Export.ObjectFlags & RF_Public))
 				{
-					Record.Assets.Add(FAssetData(FName(*PackageName), PackagePath, FName(*Export.ObjectName), FTopLevelAssetPath(Export.ClassPath)));
+					Record.Assets.Add(FAssetData(FName(*PackageName), PackagePath, FName(*Export.ObjectName),
+						FTopLevelAssetPath(Export.ClassPath)));
 				}
 			}
 			for (const FString& Dependency : Summary.Dependencies)

@@ -35,7 +35,8 @@ namespace
 		{
 			UPackage* Package = CreatePackage(PackageName);
 			Created.Add(Package);
-			T* Asset = NewObject<T>(Package, FName(*FPackageName::GetShortName(FString(PackageName))), RF_Public | RF_Standalone);
+			T* Asset = NewObject<T>(Package, FName(*FPackageName::GetShortName(FString(PackageName))),
+				RF_Public | RF_Standalone);
 			if (bSave)
 			{
 				Save(Package);
@@ -46,7 +47,8 @@ namespace
 		static void Save(UPackage* Package)
 		{
 			FString Filename;
-			ASSERT_TRUE(FPackageName::TryConvertLongPackageNameToFilename(Package->GetName(), Filename, FPackageName::GetAssetPackageExtension()));
+			ASSERT_TRUE(FPackageName::TryConvertLongPackageNameToFilename(Package->GetName(), Filename,
+				FPackageName::GetAssetPackageExtension()));
 			ASSERT_TRUE(UPackage::SavePackage(Package, nullptr, *Filename, FSavePackageArgs()));
 		}
 
@@ -84,7 +86,8 @@ TEST_F(AssetRegistryTest, ListsAssetsUnderAPathOnDiskAndInMemory)
 
 	TArray<FAssetData> Recursive;
 	Registry.GetAssetsByPath(TEXT("/Reg/Chunks"), Recursive, true);
-	EXPECT_EQ(ObjectPaths(Recursive), (TArray<FString>{TEXT("/Reg/Chunks/B.B"), TEXT("/Reg/Chunks/C.C"), TEXT("/Reg/Chunks/Sub/A.A")}));
+	EXPECT_EQ(ObjectPaths(Recursive),
+		(TArray<FString>{TEXT("/Reg/Chunks/B.B"), TEXT("/Reg/Chunks/C.C"), TEXT("/Reg/Chunks/Sub/A.A")}));
 
 	TArray<FAssetData> OnDisk;
 	Registry.GetAssetsByPath(TEXT("/Reg/Chunks"), OnDisk, true, true);

@@ -52,7 +52,8 @@ struct CINEMATICCAMERA_API FCameraFocusSettings
 	ECameraFocusMethod FocusMethod = ECameraFocusMethod::Manual;
 
 	// Distance from the camera to the focus plane, in world units.
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Manual Focus Settings", meta = (ClampMin = "0.0", ForceUnits = cm))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Manual Focus Settings",
+		meta = (ClampMin = "0.0", ForceUnits = cm))
 	float ManualFocusDistance = 100000.f;
 
 	// Added to the focus distance, whatever the method.

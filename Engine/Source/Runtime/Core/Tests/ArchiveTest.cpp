@@ -38,7 +38,8 @@ namespace
 			TMap<FString, int32> Map = {{TEXT("z"), 1}, {TEXT("a"), 2}};
 			TSet<int32> Set = {3, 1};
 			FText Text = FText::FromString(TEXT("shown"));
-			Writer << Byte << Int << Big << Single << Double << bFlag << Ascii << Wide << Empty << Name << Numbers << Texts << Map << Set << Text;
+			Writer << Byte << Int << Big << Single << Double << bFlag << Ascii << Wide << Empty << Name << Numbers
+				   << Texts << Map << Set << Text;
 			EXPECT_FALSE(Writer.IsError());
 		}
 
@@ -57,7 +58,8 @@ namespace
 		TMap<FString, int32> Map;
 		TSet<int32> Set;
 		FText Text;
-		Reader << Byte << Int << Big << Single << Double << bFlag << Ascii << Wide << Empty << Name << Numbers << Texts << Map << Set << Text;
+		Reader << Byte << Int << Big << Single << Double << bFlag << Ascii << Wide << Empty << Name << Numbers << Texts
+			   << Map << Set << Text;
 		EXPECT_FALSE(Reader.IsError());
 		EXPECT_TRUE(Reader.AtEnd());
 		EXPECT_EQ(Byte, 0xAB);
@@ -98,14 +100,18 @@ namespace
 			std::string Bytes;
 		};
 		const FCase Cases[] = {
-			{"string count beyond the data", std::string("\xFF\xFF\xFF\x7F" "ab", 6)},
+			{"string count beyond the data",
+				std::string("\xFF\xFF\xFF\x7F"
+							"ab",
+					6)},
 			{"wide string count beyond the data", std::string("\0\0\0\x80", 4)},
 			{"string without terminator", std::string("\2\0\0\0ab", 6)},
 			{"truncated value", std::string("\1\0", 2)},
 		};
 		for (const FCase& Case : Cases)
 		{
-			const TArray<uint8> Bytes(reinterpret_cast<const uint8*>(Case.Bytes.data()), static_cast<int32>(Case.Bytes.size()));
+			const TArray<uint8> Bytes(reinterpret_cast<const uint8*>(Case.Bytes.data()),
+				static_cast<int32>(Case.Bytes.size()));
 			FMemoryReader Reader(Bytes);
 			FString Text;
 			Reader << Text;

@@ -53,7 +53,8 @@ namespace
 	{
 		TArray<FAutomationTestInfo> Tests;
 		FAutomationTestFramework::Get().GetValidTestNames(Tests);
-		return Tests.ContainsByPredicate([&FullTestPath](const FAutomationTestInfo& Test) { return Test.GetFullTestPath() == FullTestPath; });
+		return Tests.ContainsByPredicate(
+			[&FullTestPath](const FAutomationTestInfo& Test) { return Test.GetFullTestPath() == FullTestPath; });
 	}
 
 	constexpr EAutomationTestFlags TestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
@@ -83,13 +84,15 @@ bool FScriptedAutomationTest::RunTest(const FString& Parameters)
 	return GScript ? GScript(*this) : true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FSmokeOnlyAutomationTest, "Core.Automation.SmokeOnly", EAutomationTestFlags::EditorContext | EAutomationTestFlags::SmokeFilter)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FSmokeOnlyAutomationTest, "Core.Automation.SmokeOnly",
+	EAutomationTestFlags::EditorContext | EAutomationTestFlags::SmokeFilter)
 bool FSmokeOnlyAutomationTest::RunTest(const FString& Parameters)
 {
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FServerOnlyAutomationTest, "Core.Automation.ServerOnly", EAutomationTestFlags::ServerContext | EAutomationTestFlags::EngineFilter)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FServerOnlyAutomationTest, "Core.Automation.ServerOnly",
+	EAutomationTestFlags::ServerContext | EAutomationTestFlags::EngineFilter)
 bool FServerOnlyAutomationTest::RunTest(const FString& Parameters)
 {
 	return true;
@@ -97,7 +100,8 @@ bool FServerOnlyAutomationTest::RunTest(const FString& Parameters)
 
 TEST(AutomationTest, FlagsCombineToTheEngineValues)
 {
-	EXPECT_EQ(static_cast<uint32>(EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter), 0x2000001u);
+	EXPECT_EQ(static_cast<uint32>(EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter),
+		0x2000001u);
 	EXPECT_EQ(static_cast<uint32>(EAutomationTestFlags::ApplicationContextMask), 0x1Fu);
 	EXPECT_EQ(static_cast<uint32>(EAutomationTestFlags::FilterMask), 0x3F000000u);
 }
@@ -106,7 +110,8 @@ TEST(AutomationTest, ListsASimpleTestUnderItsNameWithOneEntry)
 {
 	TArray<FAutomationTestInfo> Tests;
 	FAutomationTestFramework::Get().GetValidTestNames(Tests);
-	const FAutomationTestInfo* Scripted = Tests.FindByPredicate([](const FAutomationTestInfo& Test) { return Test.GetTestName() == TEXT("FScriptedAutomationTest"); });
+	const FAutomationTestInfo* Scripted = Tests.FindByPredicate(
+		[](const FAutomationTestInfo& Test) { return Test.GetTestName() == TEXT("FScriptedAutomationTest"); });
 	ASSERT_NE(Scripted, nullptr);
 	EXPECT_EQ(ToUtf8(Scripted->GetFullTestPath()), "Core.Automation.Scripted");
 	EXPECT_EQ(ToUtf8(Scripted->GetDisplayName()), "Core.Automation.Scripted");
@@ -131,15 +136,15 @@ TEST(AutomationTest, OffersOnlyTestsOfTheEditorContextAndTheRequestedSuites)
 namespace
 {
 	template <typename ActualType, typename ExpectedType>
-	concept CTestEqualBuilds = requires(FAutomationTestBase& Test, const ActualType& Actual, const ExpectedType& Expected)
-	{
-		Test.TestEqual(TEXT("x"), Actual, Expected);
-	};
+	concept CTestEqualBuilds = requires(FAutomationTestBase& Test, const ActualType& Actual,
+		const ExpectedType& Expected) { Test.TestEqual(TEXT("x"), Actual, Expected); };
 }
 
 // The engine's overload set: a call that mixes these types does not build, as it would not against the engine.
-static_assert(CTestEqualBuilds<int32, int32> && CTestEqualBuilds<SIZE_T, SIZE_T> && CTestEqualBuilds<FString, const TCHAR*> && CTestEqualBuilds<FName, FName>);
-static_assert(!CTestEqualBuilds<int64, int32> && !CTestEqualBuilds<SIZE_T, int32> && !CTestEqualBuilds<float, double> && !CTestEqualBuilds<FString, FText>);
+static_assert(CTestEqualBuilds<int32, int32> && CTestEqualBuilds<SIZE_T, SIZE_T>
+	&& CTestEqualBuilds<FString, const TCHAR*> && CTestEqualBuilds<FName, FName>);
+static_assert(!CTestEqualBuilds<int64, int32> && !CTestEqualBuilds<SIZE_T, int32> && !CTestEqualBuilds<float, double>
+	&& !CTestEqualBuilds<FString, FText>);
 
 TEST(AutomationTest, ComparisonsPassOrRecordOneError)
 {
@@ -152,47 +157,68 @@ TEST(AutomationTest, ComparisonsPassOrRecordOneError)
 		const char* Error;
 	} Cases[] = {
 		{"true", [](FAutomationTestBase& T) { return T.TestTrue(TEXT("flag"), true); }, nullptr},
-		{"false as true", [](FAutomationTestBase& T) { return T.TestTrue(TEXT("flag"), false); }, "Expected 'flag' to be true."},
+		{"false as true", [](FAutomationTestBase& T) { return T.TestTrue(TEXT("flag"), false); },
+			"Expected 'flag' to be true."},
 		{"false", [](FAutomationTestBase& T) { return T.TestFalse(TEXT("flag"), false); }, nullptr},
 		{"equal ints", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("count"), 3, 3); }, nullptr},
-		{"different ints", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("count"), 2, 3); }, "Expected 'count' to be 3, but it was 2."},
+		{"different ints", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("count"), 2, 3); },
+			"Expected 'count' to be 3, but it was 2."},
 		{"int64 values", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("size"), int64(5), int64(5)); }, nullptr},
-		{"int64 values apart", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("n"), int64(-1), int64(4294967295)); },
-			"Expected 'n' to be 4294967295, but it was -1."},
+		{"int64 values apart", [](FAutomationTestBase& T)
+	{ return T.TestEqual(TEXT("n"), int64(-1), int64(4294967295)); }, "Expected 'n' to be 4294967295, but it was -1."},
 		{"sizes", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("size"), SIZE_T(7), SIZE_T(7)); }, nullptr},
-		{"strings with case", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("name"), FString(TEXT("Abc")), TEXT("abc")); },
+		{"strings with case",
+			[](FAutomationTestBase& T) { return T.TestEqual(TEXT("name"), FString(TEXT("Abc")), TEXT("abc")); },
 			"Expected 'name' to be \"abc\", but it was \"Abc\"."},
-		{"strings without case", [](FAutomationTestBase& T) { return T.TestEqualInsensitive(TEXT("name"), TEXT("Abc"), TEXT("abc")); }, nullptr},
-		{"names ignore case", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("name"), FName(TEXT("Bone")), FName(TEXT("BONE"))); }, nullptr},
-		{"floats within the default tolerance", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("x"), 1.0f, 1.00001f); }, nullptr},
-		{"doubles apart", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("x"), 1.0, 1.5); }, "Expected 'x' to be 1.5, but it was 1.0 within tolerance 0.0001."},
-		{"doubles within a tolerance", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("x"), 1.0, 1.05, 0.1); }, nullptr},
+		{"strings without case", [](FAutomationTestBase& T)
+	{ return T.TestEqualInsensitive(TEXT("name"), TEXT("Abc"), TEXT("abc")); }, nullptr},
+		{"names ignore case", [](FAutomationTestBase& T)
+	{ return T.TestEqual(TEXT("name"), FName(TEXT("Bone")), FName(TEXT("BONE"))); }, nullptr},
+		{"floats within the default tolerance",
+			[](FAutomationTestBase& T) { return T.TestEqual(TEXT("x"), 1.0f, 1.00001f); }, nullptr},
+		{"doubles apart", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("x"), 1.0, 1.5); },
+			"Expected 'x' to be 1.5, but it was 1.0 within tolerance 0.0001."},
+		{"doubles within a tolerance", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("x"), 1.0, 1.05, 0.1); },
+			nullptr},
 		{"doubles outside a tolerance", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("x"), 1.0, 1.5, 0.1); },
 			"Expected 'x' to be 1.5, but it was 1.0 within tolerance 0.1"},
-		{"values with Equals", [](FAutomationTestBase& T) { return T.TestNearlyEqual(TEXT("p"), FPoint{1.0}, FPoint{1.2}, 0.5); }, nullptr},
-		{"values with Equals apart", [](FAutomationTestBase& T) { return T.TestNearlyEqual(TEXT("p"), FPoint{1.0}, FPoint{2.0}, 0.5); },
+		{"values with Equals", [](FAutomationTestBase& T)
+	{ return T.TestNearlyEqual(TEXT("p"), FPoint{1.0}, FPoint{1.2}, 0.5); }, nullptr},
+		{"values with Equals apart",
+			[](FAutomationTestBase& T) { return T.TestNearlyEqual(TEXT("p"), FPoint{1.0}, FPoint{2.0}, 0.5); },
 			"Expected 'p' to be X=2.000, but it was X=1.000 within tolerance 0.5."},
-		{"vectors within the default tolerance", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("v"), FVector(1, 2, 3), FVector(1, 2, 3.00001)); }, nullptr},
-		{"vectors apart", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("v"), FVector(1, 2, 3.5), FVector(1, 2, 3)); },
+		{"vectors within the default tolerance", [](FAutomationTestBase& T)
+	{ return T.TestEqual(TEXT("v"), FVector(1, 2, 3), FVector(1, 2, 3.00001)); }, nullptr},
+		{"vectors apart",
+			[](FAutomationTestBase& T) { return T.TestEqual(TEXT("v"), FVector(1, 2, 3.5), FVector(1, 2, 3)); },
 			"Expected 'v' to be X=1.000 Y=2.000 Z=3.000, but it was X=1.000 Y=2.000 Z=3.500 within tolerance 0.0001."},
-		{"rotators within a tolerance", [](FAutomationTestBase& T) { return T.TestEqual(TEXT("r"), FRotator(10, 20, 30), FRotator(10.05, 20, 30), 0.1f); }, nullptr},
+		{"rotators within a tolerance", [](FAutomationTestBase& T)
+	{ return T.TestEqual(TEXT("r"), FRotator(10, 20, 30), FRotator(10.05, 20, 30), 0.1f); }, nullptr},
 		{"not equal", [](FAutomationTestBase& T) { return T.TestNotEqual(TEXT("id"), 1, 2); }, nullptr},
-		{"not equal but equal", [](FAutomationTestBase& T) { return T.TestNotEqual(TEXT("id"), FString(TEXT("a")), TEXT("a")); },
+		{"not equal but equal",
+			[](FAutomationTestBase& T) { return T.TestNotEqual(TEXT("id"), FString(TEXT("a")), TEXT("a")); },
 			"Expected 'id' to differ from \"a\", but it was \"a\"."},
 		{"not null", [&Value](FAutomationTestBase& T) { return T.TestNotNull(TEXT("ptr"), &Value); }, nullptr},
-		{"null as not null", [](FAutomationTestBase& T) { return T.TestNotNull(TEXT("ptr"), static_cast<int32*>(nullptr)); }, "Expected 'ptr' to be not null."},
+		{"null as not null", [](FAutomationTestBase& T)
+	{ return T.TestNotNull(TEXT("ptr"), static_cast<int32*>(nullptr)); }, "Expected 'ptr' to be not null."},
 		{"null", [](FAutomationTestBase& T) { return T.TestNull(TEXT("ptr"), static_cast<int32*>(nullptr)); }, nullptr},
 		{"valid", [&Shared](FAutomationTestBase& T) { return T.TestValid(TEXT("shared"), Shared); }, nullptr},
-		{"invalid as valid", [](FAutomationTestBase& T) { return T.TestValid(TEXT("shared"), TSharedPtr<int32>()); }, "Expected 'shared' to be valid."},
+		{"invalid as valid", [](FAutomationTestBase& T) { return T.TestValid(TEXT("shared"), TSharedPtr<int32>()); },
+			"Expected 'shared' to be valid."},
 		{"invalid", [](FAutomationTestBase& T) { return T.TestInvalid(TEXT("shared"), TSharedPtr<int32>()); }, nullptr},
 		{"same", [&Value](FAutomationTestBase& T) { return T.TestSame(TEXT("ref"), Value, Value); }, nullptr},
-		{"equal but not the same", [&Value](FAutomationTestBase& T) { int32 Copy = Value; return T.TestSame(TEXT("ref"), Copy, Value); },
-			"Expected 'ref' to be the same object."},
+		{"equal but not the same",
+			[&Value](FAutomationTestBase& T)
+	{
+		int32 Copy = Value;
+		return T.TestSame(TEXT("ref"), Copy, Value);
+	}, "Expected 'ref' to be the same object."},
 	};
 	for (const auto& Case : Cases)
 	{
 		bool bReturned = false;
-		const FRunResult Run = RunScripted([&](FAutomationTestBase& Test) {
+		const FRunResult Run = RunScripted([&](FAutomationTestBase& Test)
+		{
 			bReturned = Case.Check(Test);
 			return true;
 		});
@@ -200,14 +226,17 @@ TEST(AutomationTest, ComparisonsPassOrRecordOneError)
 		EXPECT_EQ(bReturned, Case.Error == nullptr) << Case.Description;
 		if (Case.Error)
 		{
-			EXPECT_THAT(Run.Messages(EAutomationEventType::Error), ::testing::ElementsAre(::testing::StartsWith(Case.Error))) << Case.Description;
+			EXPECT_THAT(Run.Messages(EAutomationEventType::Error),
+				::testing::ElementsAre(::testing::StartsWith(Case.Error)))
+				<< Case.Description;
 		}
 	}
 }
 
 TEST(AutomationTest, EveryCheckRunsAfterAFailedOne)
 {
-	const FRunResult Run = RunScripted([](FAutomationTestBase& Test) {
+	const FRunResult Run = RunScripted([](FAutomationTestBase& Test)
+	{
 		Test.TestTrue(TEXT("first"), false);
 		Test.TestEqual(TEXT("second"), 1, 2);
 		Test.AddInfo(TEXT("[SNAPSHOT] kept"));
@@ -227,7 +256,8 @@ TEST(AutomationTest, ReturningFalseFailsWithoutErrors)
 
 TEST(AutomationTest, LoggedErrorsEnsuresAndWarningsAreRecordedFromAnyThread)
 {
-	const FRunResult Run = RunScripted([](FAutomationTestBase& Test) {
+	const FRunResult Run = RunScripted([](FAutomationTestBase& Test)
+	{
 		UE_LOG(LogTemp, Error, TEXT("broken %d"), 1);
 		std::thread([] { UE_LOG(LogTemp, Error, TEXT("broken on a worker")); }).join();
 		UE_LOG(LogTemp, Warning, TEXT("odd"));
@@ -238,7 +268,9 @@ TEST(AutomationTest, LoggedErrorsEnsuresAndWarningsAreRecordedFromAnyThread)
 	});
 	EXPECT_FALSE(Run.bPassed);
 	EXPECT_THAT(Run.Messages(EAutomationEventType::Error),
-		::testing::ElementsAre("LogTemp: broken 1", "LogTemp: broken on a worker", ::testing::AllOf(::testing::StartsWith("LogCore: Ensure condition failed: bNever"), ::testing::EndsWith("never holds"))));
+		::testing::ElementsAre("LogTemp: broken 1", "LogTemp: broken on a worker",
+			::testing::AllOf(::testing::StartsWith("LogCore: Ensure condition failed: bNever"),
+				::testing::EndsWith("never holds"))));
 	EXPECT_THAT(Run.Messages(EAutomationEventType::Warning), ::testing::ElementsAre("LogTemp: odd"));
 }
 
@@ -264,7 +296,8 @@ TEST(AutomationTest, ExpectedErrorsDoNotFailWhenTheyOccurAsAnnounced)
 	};
 	for (const auto& Case : Cases)
 	{
-		const FRunResult Run = RunScripted([&Case](FAutomationTestBase& Test) {
+		const FRunResult Run = RunScripted([&Case](FAutomationTestBase& Test)
+		{
 			Test.AddExpectedError(Case.Pattern, Case.Match, Case.Occurrences);
 			for (int32 Index = 0; Index < Case.Logged; ++Index)
 			{
@@ -278,7 +311,8 @@ TEST(AutomationTest, ExpectedErrorsDoNotFailWhenTheyOccurAsAnnounced)
 
 TEST(AutomationTest, CapturesOnlyWhileATestRuns)
 {
-	FRunResult First = RunScripted([](FAutomationTestBase& Test) {
+	FRunResult First = RunScripted([](FAutomationTestBase& Test)
+	{
 		EXPECT_TRUE(GIsAutomationTesting);
 		return true;
 	});
@@ -307,7 +341,8 @@ TEST(AutomationTest, ASecondTestUnderATakenNameIsIgnoredAndLeavesTheFirst)
 			FHandMadeTest Second(TEXT("FHandMadeTest"));
 			EXPECT_TRUE(FAutomationTestFramework::Get().ContainsTest(TEXT("FHandMadeTest")));
 		}
-		EXPECT_TRUE(FAutomationTestFramework::Get().ContainsTest(TEXT("FHandMadeTest"))) << "destroying the ignored one keeps the first";
+		EXPECT_TRUE(FAutomationTestFramework::Get().ContainsTest(TEXT("FHandMadeTest")))
+			<< "destroying the ignored one keeps the first";
 		EXPECT_TRUE(HasTestPath(TEXT("Core.Automation.HandMade")));
 	}
 	EXPECT_FALSE(FAutomationTestFramework::Get().ContainsTest(TEXT("FHandMadeTest")));
@@ -318,8 +353,10 @@ TEST(AutomationTest, LatentCommandsRunInOrderAndUnfinishedOnesFailTheTest)
 	FAutomationTestFramework& Framework = FAutomationTestFramework::Get();
 	TArray<FString> Order;
 	int32 Polls = 0;
-	GScript = [&Order, &Polls](FAutomationTestBase&) {
-		ADD_LATENT_AUTOMATION_COMMAND(FFunctionLatentCommand([&Order, &Polls]() {
+	GScript = [&Order, &Polls](FAutomationTestBase&)
+	{
+		ADD_LATENT_AUTOMATION_COMMAND(FFunctionLatentCommand([&Order, &Polls]()
+		{
 			Order.Add(TEXT("first"));
 			return ++Polls == 2;
 		}));
@@ -333,7 +370,8 @@ TEST(AutomationTest, LatentCommandsRunInOrderAndUnfinishedOnesFailTheTest)
 	EXPECT_TRUE(Framework.StopTest(Info));
 	EXPECT_EQ(Order, (TArray<FString>{TEXT("first"), TEXT("first"), TEXT("second")}));
 
-	GScript = [](FAutomationTestBase&) {
+	GScript = [](FAutomationTestBase&)
+	{
 		ADD_LATENT_AUTOMATION_COMMAND(FFunctionLatentCommand([]() { return false; }));
 		return true;
 	};
@@ -341,7 +379,8 @@ TEST(AutomationTest, LatentCommandsRunInOrderAndUnfinishedOnesFailTheTest)
 	EXPECT_FALSE(Framework.ExecuteLatentCommands());
 	EXPECT_FALSE(Framework.StopTest(Info));
 	ASSERT_EQ(Info.GetErrorTotal(), 1);
-	EXPECT_EQ(ToUtf8(Info.GetEntries()[0].Event.Message), "1 latent command(s) had not finished when the test was stopped");
+	EXPECT_EQ(ToUtf8(Info.GetEntries()[0].Event.Message),
+		"1 latent command(s) had not finished when the test was stopped");
 	EXPECT_TRUE(Framework.ExecuteLatentCommands()) << "the unfinished command was dropped";
 	GScript = nullptr;
 }

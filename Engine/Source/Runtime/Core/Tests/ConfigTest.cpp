@@ -50,27 +50,13 @@ namespace
 
 	TEST(ConfigFile, ReadsSectionsKeysCommentsQuotesAndArrayPrefixes)
 	{
-		const FConfigFile File = Parse(
-			TEXT("Orphan=ignored\r\n")
-			TEXT("; a comment\r\n")
-			TEXT("[/Script/Engine.RendererSettings]\r\n")
-			TEXT("  Spaced  =  some value  \r\n")
-			TEXT("Quoted=\"  kept \\\"inner\\\" \\\\ \\n end  \"\r\n")
-			TEXT("Path=C:\\Dir\\File\r\n")
-			TEXT("Struct=(Path=\"/vandel/Common\")\r\n")
-			TEXT("Empty=\r\n")
-			TEXT("NoEquals\r\n")
-			TEXT("+List=A\r\n")
-			TEXT("+List=B\r\n")
-			TEXT("+List=A\r\n")
-			TEXT(".List=A\r\n")
-			TEXT("-List=B\r\n")
-			TEXT("Plain=1\n")
-			TEXT("PLAIN=2\n")
-			TEXT("+Cleared=X\n")
-			TEXT("!Cleared=ClearArray\n")
-			TEXT("[Other]\n")
-			TEXT("Key=Value\n"));
+		const FConfigFile File = Parse(TEXT("Orphan=ignored\r\n") TEXT("; a comment\r\n")
+				TEXT("[/Script/Engine.RendererSettings]\r\n") TEXT("  Spaced  =  some value  \r\n")
+					TEXT("Quoted=\"  kept \\\"inner\\\" \\\\ \\n end  \"\r\n") TEXT("Path=C:\\Dir\\File\r\n")
+						TEXT("Struct=(Path=\"/vandel/Common\")\r\n") TEXT("Empty=\r\n") TEXT("NoEquals\r\n")
+							TEXT("+List=A\r\n") TEXT("+List=B\r\n") TEXT("+List=A\r\n") TEXT(".List=A\r\n")
+								TEXT("-List=B\r\n") TEXT("Plain=1\n") TEXT("PLAIN=2\n") TEXT("+Cleared=X\n")
+									TEXT("!Cleared=ClearArray\n") TEXT("[Other]\n") TEXT("Key=Value\n"));
 
 		TArray<FString> Sections;
 		File.GetSectionNames(Sections);
@@ -166,8 +152,10 @@ namespace
 
 	TEST_F(FConfigTest, GlobalFilesLayerEngineProjectAndSavedFilesAndSaveOnlyTheDifferences)
 	{
-		WriteBytes(PathOf(TEXT("Engine/Config/BaseEngine.ini")), "[Vandel]\r\nServerBaseUrl=http://base\r\n+Hosts=a\r\nTimeout=5\r\n[Gone]\r\nOld=1\r\n");
-		WriteBytes(PathOf(TEXT("Project/Config/DefaultEngine.ini")), "[Vandel]\r\nServerBaseUrl=http://project\r\n+Hosts=b\r\n");
+		WriteBytes(PathOf(TEXT("Engine/Config/BaseEngine.ini")),
+			"[Vandel]\r\nServerBaseUrl=http://base\r\n+Hosts=a\r\nTimeout=5\r\n[Gone]\r\nOld=1\r\n");
+		WriteBytes(PathOf(TEXT("Project/Config/DefaultEngine.ini")),
+			"[Vandel]\r\nServerBaseUrl=http://project\r\n+Hosts=b\r\n");
 		WriteBytes(SavedFile(TEXT("Engine")), "[Vandel]\r\n-Hosts=a\r\n");
 		FConfigCacheIni::InitializeConfigSystem();
 
@@ -203,7 +191,8 @@ namespace
 	TEST_F(FConfigTest, TypedValuesSectionsAndDefaults)
 	{
 		const FString Path = PathOf(TEXT("Typed.ini"));
-		WriteBytes(Path, "[T]\nInt= -42 \nBig=9000000000\nFloat=1.5\nDouble=2.25\nYes=yes\nOne=1\nOff=False\n+Arr=x\n+Arr=y\n");
+		WriteBytes(Path,
+			"[T]\nInt= -42 \nBig=9000000000\nFloat=1.5\nDouble=2.25\nYes=yes\nOne=1\nOff=False\n+Arr=x\n+Arr=y\n");
 		GConfig = new FConfigCacheIni();
 
 		int32 Int = 0;

@@ -34,8 +34,10 @@ namespace
 			{TEXT("ab"), EEncodingOptions::ForceUnicode, Bytes({0xFF, 0xFE, 'a', 0, 'b', 0}), TEXT("ab")},
 			{TEXT("a\u00E9"), EEncodingOptions::ForceUTF8, Bytes({0xEF, 0xBB, 0xBF, 'a', 0xC3, 0xA9}), TEXT("a\u00E9")},
 			{TEXT("a\u00E9"), EEncodingOptions::ForceUTF8WithoutBOM, Bytes({'a', 0xC3, 0xA9}), TEXT("a\u00E9")},
-			{TEXT("\U0001F600"), EEncodingOptions::ForceUTF8WithoutBOM, Bytes({0xF0, 0x9F, 0x98, 0x80}), TEXT("\U0001F600")},
-			{TEXT("\U0001F600"), EEncodingOptions::ForceUnicode, Bytes({0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE}), TEXT("\U0001F600")},
+			{TEXT("\U0001F600"), EEncodingOptions::ForceUTF8WithoutBOM, Bytes({0xF0, 0x9F, 0x98, 0x80}),
+				TEXT("\U0001F600")},
+			{TEXT("\U0001F600"), EEncodingOptions::ForceUnicode, Bytes({0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE}),
+				TEXT("\U0001F600")},
 		};
 		int32 Index = 0;
 		for (const FCase& Case : Cases)
@@ -147,8 +149,10 @@ namespace
 	TEST_F(FFileHelperTest, AppendedUnicodeTextHasOneByteOrderMark)
 	{
 		const FString Path = PathOf(TEXT("log.txt"));
-		EXPECT_TRUE(FFileHelper::SaveStringToFile(TEXT("a"), *Path, EEncodingOptions::ForceUnicode, &IFileManager::Get(), FILEWRITE_Append));
-		EXPECT_TRUE(FFileHelper::SaveStringToFile(TEXT("b"), *Path, EEncodingOptions::ForceUnicode, &IFileManager::Get(), FILEWRITE_Append));
+		EXPECT_TRUE(FFileHelper::SaveStringToFile(TEXT("a"), *Path, EEncodingOptions::ForceUnicode,
+			&IFileManager::Get(), FILEWRITE_Append));
+		EXPECT_TRUE(FFileHelper::SaveStringToFile(TEXT("b"), *Path, EEncodingOptions::ForceUnicode,
+			&IFileManager::Get(), FILEWRITE_Append));
 		EXPECT_EQ(ReadBytes(Path), Bytes({0xFF, 0xFE, 'a', 0, 'b', 0}));
 	}
 

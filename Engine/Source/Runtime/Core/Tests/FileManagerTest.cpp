@@ -102,7 +102,8 @@ namespace
 
 	TEST_F(FFileManagerTest, FindFilesMatchesWildcardsWithoutCase)
 	{
-		for (const TCHAR* Name : {TEXT("A.UASSET"), TEXT("b.uasset"), TEXT("c.txt"), TEXT("ab.txt"), TEXT("Sub/deep.uasset")})
+		for (const TCHAR* Name :
+			{TEXT("A.UASSET"), TEXT("b.uasset"), TEXT("c.txt"), TEXT("ab.txt"), TEXT("Sub/deep.uasset")})
 		{
 			MakeFile(Name);
 		}
@@ -147,7 +148,8 @@ namespace
 
 	TEST_F(FFileManagerTest, FindFilesRecursiveBuildsPathsFromTheStartFolderAsGiven)
 	{
-		for (const TCHAR* Name : {TEXT("Root/z.uasset"), TEXT("Root/a.txt"), TEXT("Root/B/b.UASSET"), TEXT("Root/B/C/c.uasset"), TEXT("Root/A/a.uasset")})
+		for (const TCHAR* Name : {TEXT("Root/z.uasset"), TEXT("Root/a.txt"), TEXT("Root/B/b.UASSET"),
+				 TEXT("Root/B/C/c.uasset"), TEXT("Root/A/a.uasset")})
 		{
 			MakeFile(Name);
 		}
@@ -155,11 +157,14 @@ namespace
 
 		TArray<FString> Found = {TEXT("cleared")};
 		FileManager.FindFilesRecursive(Found, *Start, TEXT("*.uasset"), true, false);
-		EXPECT_EQ(Found, TArray<FString>({Start + TEXT("z.uasset"), Start + TEXT("A/a.uasset"), Start + TEXT("B/b.UASSET"), Start + TEXT("B/C/c.uasset")}));
+		EXPECT_EQ(Found,
+			TArray<FString>({Start + TEXT("z.uasset"), Start + TEXT("A/a.uasset"), Start + TEXT("B/b.UASSET"),
+				Start + TEXT("B/C/c.uasset")}));
 
 		TArray<FString> Folders = {TEXT("kept")};
 		FileManager.FindFilesRecursive(Folders, *PathOf(TEXT("Root")), TEXT("*"), false, true, false);
-		EXPECT_EQ(Folders, TArray<FString>({TEXT("kept"), PathOf(TEXT("Root/A")), PathOf(TEXT("Root/B")), PathOf(TEXT("Root/B/C"))}));
+		EXPECT_EQ(Folders,
+			TArray<FString>({TEXT("kept"), PathOf(TEXT("Root/A")), PathOf(TEXT("Root/B")), PathOf(TEXT("Root/B/C"))}));
 	}
 
 	TEST_F(FFileManagerTest, IterationVisitsEntriesInNameOrderAndFoldersBeforeTheirContents)
@@ -169,21 +174,25 @@ namespace
 			MakeFile(Name, "12345");
 		}
 		TArray<FString> Visited;
-		EXPECT_TRUE(FileManager.IterateDirectoryRecursively(*PathOf(TEXT("T")), [&Visited, this](const TCHAR* Entry, bool bIsDirectory)
+		EXPECT_TRUE(FileManager.IterateDirectoryRecursively(*PathOf(TEXT("T")),
+			[&Visited, this](const TCHAR* Entry, bool bIsDirectory)
 		{
 			FString Relative = Entry;
 			Relative.RemoveFromStart(PathOf(TEXT("T/")));
 			Visited.Add(Relative + (bIsDirectory ? TEXT("/") : TEXT("")));
 			return true;
 		}));
-		EXPECT_EQ(Visited, TArray<FString>({TEXT("0.txt"), TEXT("a/"), TEXT("b.txt"), TEXT("c/"), TEXT("a/x.txt"), TEXT("c/y.txt")}));
+		EXPECT_EQ(Visited,
+			TArray<FString>({TEXT("0.txt"), TEXT("a/"), TEXT("b.txt"), TEXT("c/"), TEXT("a/x.txt"), TEXT("c/y.txt")}));
 
 		int32 Visits = 0;
-		EXPECT_FALSE(FileManager.IterateDirectory(*PathOf(TEXT("T")), [&Visits](const TCHAR*, bool) { return ++Visits < 2; }));
+		EXPECT_FALSE(
+			FileManager.IterateDirectory(*PathOf(TEXT("T")), [&Visits](const TCHAR*, bool) { return ++Visits < 2; }));
 		EXPECT_EQ(Visits, 2);
 
 		TArray<int64> Sizes;
-		EXPECT_TRUE(FileManager.IterateDirectoryStat(*PathOf(TEXT("T")), [&Sizes](const TCHAR*, const FFileStatData& Stat)
+		EXPECT_TRUE(
+			FileManager.IterateDirectoryStat(*PathOf(TEXT("T")), [&Sizes](const TCHAR*, const FFileStatData& Stat)
 		{
 			Sizes.Add(Stat.FileSize);
 			return Stat.bIsValid;
@@ -413,7 +422,8 @@ namespace
 		EXPECT_TRUE(FFileHelper::SaveStringToFile(TEXT("x"), TEXT("..\\Rel\\f.txt")));
 		EXPECT_TRUE(Exists(PathOf(TEXT("Rel/f.txt"))));
 		EXPECT_TRUE(FileManager.FileExists(TEXT("../Rel/f.txt")));
-		EXPECT_EQ(FileManager.ConvertToAbsolutePathForExternalAppForRead(TEXT("../Rel/f.txt")), PathOf(TEXT("Rel/f.txt")));
+		EXPECT_EQ(FileManager.ConvertToAbsolutePathForExternalAppForRead(TEXT("../Rel/f.txt")),
+			PathOf(TEXT("Rel/f.txt")));
 		TArray<FString> Found;
 		FileManager.FindFiles(Found, TEXT("../Rel/*"), true, false);
 		EXPECT_EQ(Found, TArray<FString>({TEXT("f.txt")}));

@@ -46,7 +46,10 @@ protected:
 		std::ofstream(NativePath, std::ios::binary | std::ios::trunc) << Bytes;
 	}
 
-	static bool Exists(const FString& Path) { return std::filesystem::exists(std::filesystem::path(TCHAR_TO_UTF8(*Path))); }
+	static bool Exists(const FString& Path)
+	{
+		return std::filesystem::exists(std::filesystem::path(TCHAR_TO_UTF8(*Path)));
+	}
 
 	TestSupport::FScopedTempDir Temp{"CoreFileTest"};
 };

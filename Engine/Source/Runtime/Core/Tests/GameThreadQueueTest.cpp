@@ -32,7 +32,8 @@ namespace
 TEST(GameThreadQueue, RunsTasksInPostOrderAcrossThreads)
 {
 	TArray<FString> Order;
-	auto Post = [&Order](const TCHAR* Name) { AsyncTask(ENamedThreads::GameThread, [&Order, Name]() { Order.Add(Name); }); };
+	auto Post = [&Order](const TCHAR* Name)
+	{ AsyncTask(ENamedThreads::GameThread, [&Order, Name]() { Order.Add(Name); }); };
 	Post(TEXT("main 1"));
 	std::thread([&]() { Post(TEXT("worker 1")); }).join();
 	Post(TEXT("main 2"));
@@ -102,11 +103,13 @@ TEST(Ticker, DelaysCountTickedTime)
 {
 	FTSTicker Ticker;
 	TArray<float> Deltas;
-	Ticker.AddTicker(FTickerDelegate::CreateLambda([&Deltas](float DeltaTime)
+	Ticker.AddTicker(FTickerDelegate::CreateLambda(
+						 [&Deltas](float DeltaTime)
 	{
 		Deltas.Add(DeltaTime);
 		return Deltas.Num() < 2;
-	}), 1.0f);
+	}),
+		1.0f);
 
 	Ticker.Tick(0.5f);
 	EXPECT_TRUE(Deltas.IsEmpty());
@@ -155,7 +158,8 @@ TEST(Ticker, WeaklyBoundTickerGoesWithItsOwner)
 {
 	FTSTicker Ticker;
 	TSharedPtr<FTickerOwner> Owner = MakeShared<FTickerOwner>();
-	const FTSTicker::FDelegateHandle Handle = Ticker.AddTicker(FTickerDelegate::CreateSP(Owner.ToSharedRef(), &FTickerOwner::OnTick));
+	const FTSTicker::FDelegateHandle Handle =
+		Ticker.AddTicker(FTickerDelegate::CreateSP(Owner.ToSharedRef(), &FTickerOwner::OnTick));
 	Ticker.Tick(0.0f);
 	EXPECT_EQ(Owner->Calls, 1);
 	Owner.Reset();
@@ -167,13 +171,15 @@ TEST(EngineLoop, FrameAdvancesTheManualClockAndRunsTickersHooksAndTasks)
 {
 	const FScopedManualClock Clock(10.0, FDateTime(2025, 1, 1));
 	TArray<FString> Order;
-	const FTSTicker::FDelegateHandle Ticker = FTSTicker::GetCoreTicker().AddTicker(TEXT("Test"), 0.0f, [&Order](float DeltaTime)
+	const FTSTicker::FDelegateHandle Ticker =
+		FTSTicker::GetCoreTicker().AddTicker(TEXT("Test"), 0.0f, [&Order](float DeltaTime)
 	{
 		Order.Add(FString::Printf(TEXT("ticker %.2f at %.2f"), DeltaTime, FPlatformTime::Seconds()));
 		AsyncTask(ENamedThreads::GameThread, [&Order]() { Order.Add(TEXT("task from ticker")); });
 		return true;
 	});
-	const FDelegateHandle Hook = FStandInEngineLoop::OnEngineTick().AddLambda([&Order](float DeltaTime) { Order.Add(TEXT("hook")); });
+	const FDelegateHandle Hook =
+		FStandInEngineLoop::OnEngineTick().AddLambda([&Order](float DeltaTime) { Order.Add(TEXT("hook")); });
 	const uint64 FramesBefore = GFrameCounter;
 
 	FStandInEngineLoop::Tick(0.25f);
@@ -207,7 +213,8 @@ TEST(Futures, ResultsFromEveryKindOfExecution)
 	TFuture<int32> Pooled = Async(EAsyncExecution::ThreadPool, []() { return IsInGameThread() ? -1 : 42; });
 	TFuture<FString> Threaded = Async(EAsyncExecution::Thread, []() { return FString(TEXT("own thread")); });
 	std::atomic<bool> bCompletionCalled{false};
-	TFuture<void> Done = Async(EAsyncExecution::TaskGraph, []() {}, [&bCompletionCalled]() { bCompletionCalled = true; });
+	TFuture<void> Done =
+		Async(EAsyncExecution::TaskGraph, []() {}, [&bCompletionCalled]() { bCompletionCalled = true; });
 	TFuture<bool> OnGameThread = Async(EAsyncExecution::TaskGraphMainThread, []() { return IsInGameThread(); });
 
 	EXPECT_EQ(Pooled.Get(), 42);
@@ -251,7 +258,8 @@ TEST(Futures, PromisesContinuationsAndBoundedWaits)
 TEST(Futures, MoveOnlyResultsAndCaptures)
 {
 	TUniquePtr<int32> Captured = MakeUnique<int32>(7);
-	TFuture<TUniquePtr<int32>> Future = Async(EAsyncExecution::ThreadPool, [Captured = MoveTemp(Captured)]() mutable { return MoveTemp(Captured); });
+	TFuture<TUniquePtr<int32>> Future =
+		Async(EAsyncExecution::ThreadPool, [Captured = MoveTemp(Captured)]() mutable { return MoveTemp(Captured); });
 	const TUniquePtr<int32> Result = Future.Consume();
 	ASSERT_TRUE(Result.IsValid());
 	EXPECT_EQ(*Result, 7);

@@ -25,7 +25,8 @@ namespace
 		{"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
 		{"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
 		{"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
-		{"12345678901234567890123456789012345678901234567890123456789012345678901234567890", "57edf4a22be3c955ac49da2e2107b67a"},
+		{"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+			"57edf4a22be3c955ac49da2e2107b67a"},
 	};
 
 	FString ToString(const char* Ascii)
@@ -39,7 +40,8 @@ TEST(MD5, Rfc1321Vectors)
 	for (const FMd5Vector& Vector : Rfc1321Vectors)
 	{
 		EXPECT_EQ(ToUtf8(FMD5::HashAnsiString(*ToString(Vector.Input))), Vector.Digest) << Vector.Input;
-		EXPECT_EQ(ToUtf8(FMD5::HashBytes(reinterpret_cast<const uint8*>(Vector.Input), std::strlen(Vector.Input))), Vector.Digest);
+		EXPECT_EQ(ToUtf8(FMD5::HashBytes(reinterpret_cast<const uint8*>(Vector.Input), std::strlen(Vector.Input))),
+			Vector.Digest);
 	}
 }
 
@@ -111,7 +113,8 @@ TEST(Base64, EncodesAndDecodesBothAlphabets)
 	};
 	for (const FCase& Case : Cases)
 	{
-		const TArray<uint8> Bytes(reinterpret_cast<const uint8*>(Case.Bytes), static_cast<int32>(std::strlen(Case.Bytes)));
+		const TArray<uint8> Bytes(reinterpret_cast<const uint8*>(Case.Bytes),
+			static_cast<int32>(std::strlen(Case.Bytes)));
 		EXPECT_EQ(ToUtf8(FBase64::Encode(Bytes)), Case.Standard);
 		EXPECT_EQ(ToUtf8(FBase64::Encode(Bytes, EBase64Mode::UrlSafe)), Case.UrlSafe);
 		EXPECT_EQ(FBase64::GetEncodedDataSize(Bytes.Num()), std::strlen(Case.Standard));
@@ -120,7 +123,8 @@ TEST(Base64, EncodesAndDecodesBothAlphabets)
 		EXPECT_EQ(Decoded, Bytes);
 		EXPECT_TRUE(FBase64::Decode(ToString(Case.UrlSafe), Decoded, EBase64Mode::UrlSafe)) << Case.UrlSafe;
 		EXPECT_EQ(Decoded, Bytes);
-		EXPECT_TRUE(FBase64::Decode(ToString(Case.Standard).Replace(TEXT("+"), TEXT("-")).Replace(TEXT("/"), TEXT("_")), Decoded, EBase64Mode::UrlSafe));
+		EXPECT_TRUE(FBase64::Decode(ToString(Case.Standard).Replace(TEXT("+"), TEXT("-")).Replace(TEXT("/"), TEXT("_")),
+			Decoded, EBase64Mode::UrlSafe));
 		EXPECT_EQ(Decoded, Bytes);
 	}
 	FString Text;

@@ -108,7 +108,8 @@ namespace
 		EXPECT_EQ(Linear.B, 0.0f);
 		EXPECT_FLOAT_EQ(Linear.A, 128.0f / 255.0f);
 		EXPECT_EQ(FLinearColor::FromSRGBColor(FColor(255, 128, 0, 128)), Linear);
-		EXPECT_EQ(FColor(255, 128, 0, 128).ReinterpretAsLinear(), FLinearColor(1.0f, 128.0f / 255.0f, 0.0f, 128.0f / 255.0f));
+		EXPECT_EQ(FColor(255, 128, 0, 128).ReinterpretAsLinear(),
+			FLinearColor(1.0f, 128.0f / 255.0f, 0.0f, 128.0f / 255.0f));
 	}
 
 	TEST(MathColor, EverySRGBCodeSurvivesTheRoundTripThroughLinear)
@@ -116,7 +117,9 @@ namespace
 		for (int32 Code = 0; Code < 256; ++Code)
 		{
 			const uint8 Value = static_cast<uint8>(Code);
-			EXPECT_EQ(FLinearColor(FColor(Value, Value, Value, Value)).ToFColor(true), FColor(Value, Value, Value, Value)) << Code;
+			EXPECT_EQ(FLinearColor(FColor(Value, Value, Value, Value)).ToFColor(true),
+				FColor(Value, Value, Value, Value))
+				<< Code;
 		}
 		EXPECT_EQ(FLinearColor(2.0f, -1.0f, 0.5f, 0.5f).ToFColor(false), FColor(255, 0, 127, 127));
 	}

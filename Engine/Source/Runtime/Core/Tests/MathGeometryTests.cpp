@@ -25,7 +25,8 @@ namespace
 			SCOPED_TRACE(ToUtf8(Case.Point.ToString()));
 			EXPECT_EQ(FMath::ClosestPointOnSegment(Case.Point, SegmentStart, SegmentEnd), Case.Expected);
 			EXPECT_DOUBLE_EQ(FMath::PointDistToSegmentSquared(Case.Point, SegmentStart, SegmentEnd), Case.DistSquared);
-			EXPECT_DOUBLE_EQ(FMath::PointDistToSegment(Case.Point, SegmentStart, SegmentEnd), FMath::Sqrt(Case.DistSquared));
+			EXPECT_DOUBLE_EQ(FMath::PointDistToSegment(Case.Point, SegmentStart, SegmentEnd),
+				FMath::Sqrt(Case.DistSquared));
 		}
 	}
 
@@ -90,13 +91,16 @@ namespace
 
 	TEST(MathGeometry, MatrixProductAppliesTheLeftOperandFirst)
 	{
-		const FMatrix A = FScaleRotationTranslationMatrix(FVector(1.0, 2.0, 3.0), FRotator(10.0, 20.0, 30.0), FVector(4.0, 5.0, 6.0));
+		const FMatrix A =
+			FScaleRotationTranslationMatrix(FVector(1.0, 2.0, 3.0), FRotator(10.0, 20.0, 30.0), FVector(4.0, 5.0, 6.0));
 		const FMatrix B = FRotationTranslationMatrix(FRotator(-40.0, 60.0, 0.0), FVector(-1.0, 0.0, 2.0));
 		const FVector P(0.5, -1.5, 2.0);
-		EXPECT_MATH_NEAR(FVector((A * B).TransformPosition(P)), FVector(B.TransformPosition(FVector(A.TransformPosition(P)))), 1e-12);
+		EXPECT_MATH_NEAR(FVector((A * B).TransformPosition(P)),
+			FVector(B.TransformPosition(FVector(A.TransformPosition(P)))), 1e-12);
 		EXPECT_MATH_NEAR(A * A.Inverse(), FMatrix::Identity, 1e-12);
 		EXPECT_MATH_NEAR(A.InverseTransformPosition(FVector(A.TransformPosition(P))), P, 1e-12);
-		EXPECT_EQ(FMatrix(FVector::ZeroVector, FVector::ZeroVector, FVector::ZeroVector, FVector::ZeroVector).Inverse(), FMatrix::Identity);
+		EXPECT_EQ(FMatrix(FVector::ZeroVector, FVector::ZeroVector, FVector::ZeroVector, FVector::ZeroVector).Inverse(),
+			FMatrix::Identity);
 	}
 
 	TEST(MathGeometry, MatrixAxesAreRowsAndRotatorsSurviveTheRoundTrip)
@@ -141,7 +145,7 @@ namespace
 		EXPECT_FALSE(Box.IsInside(FVector(0.0, 2.0, 3.25)));
 
 		const FBox Turned = FBox::BuildAABB(FVector::ZeroVector, FVector(2.0, 1.0, 1.0))
-			.TransformBy(FTransform(FRotator(0.0, 90.0, 0.0), FVector(10.0, 0.0, 0.0)));
+								.TransformBy(FTransform(FRotator(0.0, 90.0, 0.0), FVector(10.0, 0.0, 0.0)));
 		EXPECT_MATH_NEAR(Turned.Min, FVector(9.0, -2.0, -1.0), 1e-12);
 		EXPECT_MATH_NEAR(Turned.Max, FVector(11.0, 2.0, 1.0), 1e-12);
 		EXPECT_FALSE(FBox().TransformBy(FTransform::Identity).IsValid);

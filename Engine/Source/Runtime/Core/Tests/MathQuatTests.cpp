@@ -18,7 +18,8 @@ namespace
 
 	TEST(MathQuat, IdentityRotationReturnsTheExactInput)
 	{
-		const FVector Inputs[] = {FVector(0.1, -7.3, 1e-9), FVector(-13.782, 0.0, -26.647), FVector(1e300, -1e-300, 3.0)};
+		const FVector Inputs[] = {FVector(0.1, -7.3, 1e-9), FVector(-13.782, 0.0, -26.647),
+			FVector(1e300, -1e-300, 3.0)};
 		for (const FVector& V : Inputs)
 		{
 			EXPECT_EQ(FQuat::Identity.RotateVector(V), V);
@@ -110,7 +111,8 @@ namespace
 		const FQuat A = FQuat::Identity;
 		const FQuat B(FVector::UpVector, 0.01);
 		const FQuat Linear = FQuat::Slerp_NotNormalized(A, B, 0.5);
-		EXPECT_EQ(Linear, FQuat(0.5 * A.X + 0.5 * B.X, 0.5 * A.Y + 0.5 * B.Y, 0.5 * A.Z + 0.5 * B.Z, 0.5 * A.W + 0.5 * B.W));
+		EXPECT_EQ(Linear,
+			FQuat(0.5 * A.X + 0.5 * B.X, 0.5 * A.Y + 0.5 * B.Y, 0.5 * A.Z + 0.5 * B.Z, 0.5 * A.W + 0.5 * B.W));
 		EXPECT_LT(Linear.SizeSquared(), 1.0 - 1e-6);
 
 		const FQuat Normalized = FQuat::Slerp(A, B, 0.5);

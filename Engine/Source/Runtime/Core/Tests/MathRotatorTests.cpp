@@ -45,7 +45,8 @@ namespace
 		const double SP = FMath::Sin(HalfP), CP = FMath::Cos(HalfP);
 		const double SY = FMath::Sin(HalfY), CY = FMath::Cos(HalfY);
 		const double SR = FMath::Sin(HalfR), CR = FMath::Cos(HalfR);
-		const FQuat Expected(CR * SP * SY - SR * CP * CY, -CR * SP * CY - SR * CP * SY, CR * CP * SY - SR * SP * CY, CR * CP * CY + SR * SP * SY);
+		const FQuat Expected(CR * SP * SY - SR * CP * CY, -CR * SP * CY - SR * CP * SY, CR * CP * SY - SR * SP * CY,
+			CR * CP * CY + SR * SP * SY);
 		const FQuat Q = R.Quaternion();
 		EXPECT_NEAR(Q.X, Expected.X, 1e-15);
 		EXPECT_NEAR(Q.Y, Expected.Y, 1e-15);

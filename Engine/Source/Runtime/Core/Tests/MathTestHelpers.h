@@ -49,7 +49,8 @@ namespace UE::Math
 
 /** For EXPECT_PRED_FORMAT3: every component of A within Tolerance of B. */
 template <typename FValue>
-::testing::AssertionResult AreNear(const char* AText, const char* BText, const char*, const FValue& A, const FValue& B, double Tolerance)
+::testing::AssertionResult AreNear(const char* AText, const char* BText, const char*, const FValue& A, const FValue& B,
+	double Tolerance)
 {
 	if (A.Equals(B, Tolerance))
 	{

@@ -12,7 +12,8 @@ namespace
 	TEST(MathTransform, TransformPositionScalesThenRotatesThenTranslates)
 	{
 		const FTransform T = MakeTransform(FRotator(0.0, 90.0, 0.0), FVector(10.0, 20.0, 30.0), FVector(2.0, 3.0, 4.0));
-		EXPECT_MATH_NEAR(T.TransformPosition(FVector(1.0, 1.0, 1.0)), FVector(10.0 - 3.0, 20.0 + 2.0, 30.0 + 4.0), 1e-12);
+		EXPECT_MATH_NEAR(T.TransformPosition(FVector(1.0, 1.0, 1.0)), FVector(10.0 - 3.0, 20.0 + 2.0, 30.0 + 4.0),
+			1e-12);
 		EXPECT_MATH_NEAR(T.TransformVector(FVector(1.0, 1.0, 1.0)), FVector(-3.0, 2.0, 4.0), 1e-12);
 		EXPECT_EQ(FTransform::Identity.TransformPosition(FVector(0.1, 0.2, 0.3)), FVector(0.1, 0.2, 0.3));
 	}
@@ -28,7 +29,8 @@ namespace
 		}
 		EXPECT_MATH_NEAR(AB.GetRotation(), B.GetRotation() * A.GetRotation(), 1e-15);
 		EXPECT_MATH_NEAR(AB.GetScale3D(), A.GetScale3D() * B.GetScale3D(), 1e-15);
-		EXPECT_MATH_NEAR(AB.GetTranslation(), B.GetRotation().RotateVector(B.GetScale3D() * A.GetTranslation()) + B.GetTranslation(), 1e-12);
+		EXPECT_MATH_NEAR(AB.GetTranslation(),
+			B.GetRotation().RotateVector(B.GetScale3D() * A.GetTranslation()) + B.GetTranslation(), 1e-12);
 
 		FTransform InPlace = A;
 		FTransform::Multiply(&InPlace, &InPlace, &B);
@@ -37,7 +39,8 @@ namespace
 
 	TEST(MathTransform, MultiplyWithAMirroringScaleGoesThroughTheMatrices)
 	{
-		const FTransform Mirrored = MakeTransform(FRotator(0.0, 30.0, 0.0), FVector(1.0, 2.0, 3.0), FVector(-1.0, 1.0, 1.0));
+		const FTransform Mirrored =
+			MakeTransform(FRotator(0.0, 30.0, 0.0), FVector(1.0, 2.0, 3.0), FVector(-1.0, 1.0, 1.0));
 		const FTransform B = MakeTransform(FRotator(20.0, 0.0, 45.0), FVector(0.0, 5.0, 0.0), FVector(2.0));
 		for (const FTransform& Product : {Mirrored * B, B * Mirrored})
 		{
@@ -45,8 +48,10 @@ namespace
 		}
 		for (const FVector& P : SamplePoints)
 		{
-			EXPECT_MATH_NEAR((Mirrored * B).TransformPosition(P), B.TransformPosition(Mirrored.TransformPosition(P)), 1e-9);
-			EXPECT_MATH_NEAR((B * Mirrored).TransformPosition(P), Mirrored.TransformPosition(B.TransformPosition(P)), 1e-9);
+			EXPECT_MATH_NEAR((Mirrored * B).TransformPosition(P), B.TransformPosition(Mirrored.TransformPosition(P)),
+				1e-9);
+			EXPECT_MATH_NEAR((B * Mirrored).TransformPosition(P), Mirrored.TransformPosition(B.TransformPosition(P)),
+				1e-9);
 		}
 	}
 
@@ -78,9 +83,11 @@ namespace
 			FVector InvScale;
 		};
 		const FCase Cases[] = {
-			{MakeTransform(FRotator(10.0, 30.0, -20.0), FVector(1.0, 2.0, 3.0), FVector(2.0, 4.0, 0.5)), FVector(0.5, 0.25, 2.0)},
+			{MakeTransform(FRotator(10.0, 30.0, -20.0), FVector(1.0, 2.0, 3.0), FVector(2.0, 4.0, 0.5)),
+				FVector(0.5, 0.25, 2.0)},
 			// A negative scale takes the same path, not the matrix inverse.
-			{MakeTransform(FRotator(15.0, -40.0, 60.0), FVector(3.0, 4.0, 5.0), FVector(-2.0, 2.0, 4.0)), FVector(-0.5, 0.5, 0.25)},
+			{MakeTransform(FRotator(15.0, -40.0, 60.0), FVector(3.0, 4.0, 5.0), FVector(-2.0, 2.0, 4.0)),
+				FVector(-0.5, 0.5, 0.25)},
 		};
 		for (const FCase& Case : Cases)
 		{
@@ -90,7 +97,8 @@ namespace
 			const FQuat InvRotation = T.GetRotation().Inverse();
 			EXPECT_EQ(Inverse.GetRotation(), InvRotation);
 			EXPECT_EQ(Inverse.GetScale3D(), Case.InvScale);
-			EXPECT_MATH_NEAR(Inverse.GetTranslation(), InvRotation.RotateVector(Case.InvScale * -T.GetTranslation()), 1e-15);
+			EXPECT_MATH_NEAR(Inverse.GetTranslation(), InvRotation.RotateVector(Case.InvScale * -T.GetTranslation()),
+				1e-15);
 		}
 	}
 
@@ -111,13 +119,15 @@ namespace
 		EXPECT_EQ(Flat.Inverse().GetScale3D(), FVector(0.5, 0.0, 0.0));
 		EXPECT_EQ(FTransform::GetSafeScaleReciprocal(FVector(-4.0, 5e-9, -5e-9)), FVector(-0.25, 0.0, 0.0));
 
-		const FTransform Collapsed = MakeTransform(FRotator(0.0, 45.0, 0.0), FVector(1.0, 2.0, 3.0), FVector(0.0, 1e-9, -1e-9));
+		const FTransform Collapsed =
+			MakeTransform(FRotator(0.0, 45.0, 0.0), FVector(1.0, 2.0, 3.0), FVector(0.0, 1e-9, -1e-9));
 		EXPECT_MATH_NEAR(Collapsed.Inverse(), FTransform::Identity, 0.0);
 	}
 
 	TEST(MathTransform, RelativeTransformComposesBackToTheOriginal)
 	{
-		const FTransform Child = MakeTransform(FRotator(10.0, 30.0, -20.0), FVector(1.0, 2.0, 3.0), FVector(1.0, 2.0, 0.5));
+		const FTransform Child =
+			MakeTransform(FRotator(10.0, 30.0, -20.0), FVector(1.0, 2.0, 3.0), FVector(1.0, 2.0, 0.5));
 		const FTransform Parents[] = {
 			MakeTransform(FRotator(-35.0, 80.0, 15.0), FVector(-4.0, 0.0, 9.0), FVector(3.0)),
 			MakeTransform(FRotator(0.0, -90.0, 0.0), FVector(0.0, 10.0, 0.0), FVector(-2.0, 2.0, 2.0)),
@@ -138,14 +148,17 @@ namespace
 
 	TEST(MathTransform, RelativeTransformFollowsTheEngineFormula)
 	{
-		const FTransform Child = MakeTransform(FRotator(10.0, 30.0, -20.0), FVector(1.0, 2.0, 3.0), FVector(1.0, 2.0, 0.5));
-		const FTransform Parent = MakeTransform(FRotator(-35.0, 80.0, 15.0), FVector(-4.0, 0.0, 9.0), FVector(2.0, 0.0, 4.0));
+		const FTransform Child =
+			MakeTransform(FRotator(10.0, 30.0, -20.0), FVector(1.0, 2.0, 3.0), FVector(1.0, 2.0, 0.5));
+		const FTransform Parent =
+			MakeTransform(FRotator(-35.0, 80.0, 15.0), FVector(-4.0, 0.0, 9.0), FVector(2.0, 0.0, 4.0));
 		const FTransform Relative = Child.GetRelativeTransform(Parent);
 		const FVector RecipScale(0.5, 0.0, 0.25);
 		const FQuat InvParent = Parent.GetRotation().Inverse();
 		EXPECT_EQ(Relative.GetScale3D(), Child.GetScale3D() * RecipScale);
 		EXPECT_EQ(Relative.GetRotation(), InvParent * Child.GetRotation());
-		EXPECT_MATH_NEAR(Relative.GetTranslation(), InvParent.RotateVector(Child.GetTranslation() - Parent.GetTranslation()) * RecipScale, 1e-15);
+		EXPECT_MATH_NEAR(Relative.GetTranslation(),
+			InvParent.RotateVector(Child.GetTranslation() - Parent.GetTranslation()) * RecipScale, 1e-15);
 	}
 
 	TEST(MathTransform, MatrixRoundTripKeepsScaleRotationAndTranslation)
@@ -181,6 +194,7 @@ namespace
 	TEST(MathTransform, ToStringListsTranslationRotatorAndScale)
 	{
 		const FTransform T(FRotator(10.0, 20.0, 30.0), FVector(1.0, 2.0, 3.0), FVector(1.0, 1.0, 2.0));
-		EXPECT_EQ(ToUtf8(T.ToString()), "1.000000,2.000000,3.000000|10.000000,20.000000,30.000000|1.000000,1.000000,2.000000");
+		EXPECT_EQ(ToUtf8(T.ToString()),
+			"1.000000,2.000000,3.000000|10.000000,20.000000,30.000000|1.000000,1.000000,2.000000");
 	}
 }

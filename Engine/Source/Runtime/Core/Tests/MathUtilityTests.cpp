@@ -101,7 +101,8 @@ namespace
 		EXPECT_EQ(FMath::FInterpTo(0.0f, 10.0f, 0.25f, -1.0f), 10.0f);
 		EXPECT_EQ(FMath::FInterpConstantTo(0.0f, 10.0f, 0.5f, 4.0f), 2.0f);
 		EXPECT_DOUBLE_EQ(FMath::GetMappedRangeValueClamped(FVector2D(0.0, 10.0), FVector2D(100.0, 200.0), 15.0), 200.0);
-		EXPECT_DOUBLE_EQ(FMath::GetMappedRangeValueUnclamped(FVector2D(0.0, 10.0), FVector2D(100.0, 200.0), 15.0), 250.0);
+		EXPECT_DOUBLE_EQ(FMath::GetMappedRangeValueUnclamped(FVector2D(0.0, 10.0), FVector2D(100.0, 200.0), 15.0),
+			250.0);
 	}
 
 	/** A random source that returns the given values in order, and counts the draws. */
@@ -132,9 +133,9 @@ namespace
 	TEST(MathRandom, VRandDrawsXYZInOrderAndRejectsOutsideTheUnitBallAndNearZero)
 	{
 		FScriptedRand Script{{
-			1.0f, 1.0f, 1.0f,     // (1, 1, 1): outside the unit ball
-			0.5f, 0.5f, 0.5f,     // (0, 0, 0): too short
-			0.5f, 0.75f, 0.25f,   // (0, 0.5, -0.5): kept and scaled to unit length
+			1.0f, 1.0f, 1.0f, // (1, 1, 1): outside the unit ball
+			0.5f, 0.5f, 0.5f, // (0, 0, 0): too short
+			0.5f, 0.75f, 0.25f, // (0, 0.5, -0.5): kept and scaled to unit length
 		}};
 		const UE::Math::FScopedRandSource Scope(Script.Source());
 		const FVector V = FMath::VRand();

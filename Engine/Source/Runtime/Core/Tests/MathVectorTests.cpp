@@ -103,12 +103,14 @@ namespace
 		EXPECT_MATH_NEAR(FVector::ForwardVector.RotateAngleAxis(90.0, FVector::UpVector), FVector::RightVector, 1e-12);
 		const FVector V(1.0, 2.0, 3.0);
 		const FVector Axis = FVector(1.0, -1.0, 2.0).GetSafeNormal();
-		EXPECT_MATH_NEAR(V.RotateAngleAxis(40.0, Axis), FQuat(Axis, FMath::DegreesToRadians(40.0)).RotateVector(V), 1e-12);
+		EXPECT_MATH_NEAR(V.RotateAngleAxis(40.0, Axis), FQuat(Axis, FMath::DegreesToRadians(40.0)).RotateVector(V),
+			1e-12);
 	}
 
 	TEST(MathVector, FindBestAxisVectorsGivesAnOrthonormalFrame)
 	{
-		for (const FVector& Direction : {FVector::UpVector, FVector(1.0, 2.0, -3.0).GetSafeNormal(), FVector::LeftVector})
+		for (const FVector& Direction :
+			{FVector::UpVector, FVector(1.0, 2.0, -3.0).GetSafeNormal(), FVector::LeftVector})
 		{
 			FVector Axis1;
 			FVector Axis2;

@@ -31,8 +31,11 @@ TEST(FMessageDialog, AnswersInScriptOrderAndRecordsEveryDialog)
 	const FScopedMessageDialogScript Script({EAppReturnType::Yes, EAppReturnType::Cancel});
 	EXPECT_EQ(FMessageDialogScript::GetNumPendingAnswers(), 2);
 
-	EXPECT_EQ(FMessageDialog::Open(EAppMsgType::YesNo, FText::FromString(TEXT("删除服务器上的存档「A」？"))), EAppReturnType::Yes);
-	EXPECT_EQ(FMessageDialog::Open(EAppMsgType::YesNoCancel, FText::FromString(TEXT("Overwrite?")), FText::FromString(TEXT("Upload"))), EAppReturnType::Cancel);
+	EXPECT_EQ(FMessageDialog::Open(EAppMsgType::YesNo, FText::FromString(TEXT("删除服务器上的存档「A」？"))),
+		EAppReturnType::Yes);
+	EXPECT_EQ(FMessageDialog::Open(EAppMsgType::YesNoCancel, FText::FromString(TEXT("Overwrite?")),
+				  FText::FromString(TEXT("Upload"))),
+		EAppReturnType::Cancel);
 
 	EXPECT_EQ(FMessageDialogScript::GetNumPendingAnswers(), 0);
 	EXPECT_EQ(FMessageDialogScript::GetNumUnexpected(), 0);
@@ -67,9 +70,11 @@ TEST(FMessageDialog, UnscriptedDialogsGetTheDefaultAnswerOfTheirType)
 	};
 	for (const auto& Case : Cases)
 	{
-		EXPECT_EQ(FMessageDialog::Open(Case.Type, FText::FromString(TEXT("?"))), Case.Expected) << TCHAR_TO_UTF8(LexToString(Case.Type));
+		EXPECT_EQ(FMessageDialog::Open(Case.Type, FText::FromString(TEXT("?"))), Case.Expected)
+			<< TCHAR_TO_UTF8(LexToString(Case.Type));
 	}
-	EXPECT_EQ(FMessageDialog::Open(EAppMsgType::YesNo, EAppReturnType::Yes, FText::FromString(TEXT("?"))), EAppReturnType::Yes);
+	EXPECT_EQ(FMessageDialog::Open(EAppMsgType::YesNo, EAppReturnType::Yes, FText::FromString(TEXT("?"))),
+		EAppReturnType::Yes);
 	EXPECT_EQ(FMessageDialogScript::GetNumUnexpected(), 0);
 	EXPECT_FALSE(FMessageDialogScript::GetShown()[0].bScripted);
 }
@@ -82,7 +87,9 @@ TEST(FMessageDialog, StrictScriptFlagsAnUnexpectedDialogAsAnError)
 		EXPECT_EQ(FMessageDialog::Open(EAppMsgType::Ok, FText::FromString(TEXT("Expected"))), EAppReturnType::Ok);
 		EXPECT_TRUE(Capture.Errors.IsEmpty());
 
-		EXPECT_EQ(FMessageDialog::Open(EAppMsgType::YesNo, FText::FromString(TEXT("Surprise")), FText::FromString(TEXT("Title"))), EAppReturnType::No);
+		EXPECT_EQ(FMessageDialog::Open(EAppMsgType::YesNo, FText::FromString(TEXT("Surprise")),
+					  FText::FromString(TEXT("Title"))),
+			EAppReturnType::No);
 		EXPECT_EQ(FMessageDialogScript::GetNumUnexpected(), 1);
 		ASSERT_EQ(Capture.Errors.Num(), 1);
 		EXPECT_TRUE(Capture.Errors[0].Contains(TEXT("Surprise")));

@@ -10,7 +10,9 @@ TEST(MessageLogTest, MessagesAndNotificationsReachEveryLiveRecorder)
 	{
 		FMessageLogRecorder Inner;
 		FMessageLog Log(TEXT("AssetCheck"));
-		Log.Warning()->AddToken(FTextToken::Create(FText::FromString(TEXT("first"))))->AddText(FText::FromString(TEXT("second")));
+		Log.Warning()
+			->AddToken(FTextToken::Create(FText::FromString(TEXT("first"))))
+			->AddText(FText::FromString(TEXT("second")));
 		Log.Notify(FText::FromString(TEXT("shown")), EMessageSeverity::Warning, true);
 		EXPECT_EQ(Inner.Messages.Num(), 1);
 	}

@@ -87,7 +87,8 @@ TEST_F(ModuleManagerTest, LoadsStartsShutsDownAndReleasesAModuleByName)
 	EXPECT_FALSE(IsFixtureTestRegistered()) << "the library was released, and its tests with it";
 	EXPECT_FALSE(Manager.UnloadModule(TEXT("HostFixture")));
 
-	EXPECT_THAT(LifecycleLines(Capture), ::testing::ElementsAre("HostFixture: StartupModule", "HostFixture: ShutdownModule"));
+	EXPECT_THAT(LifecycleLines(Capture),
+		::testing::ElementsAre("HostFixture: StartupModule", "HostFixture: ShutdownModule"));
 }
 
 TEST_F(ModuleManagerTest, ReloadsAModuleAfterItWasUnloaded)
@@ -98,7 +99,8 @@ TEST_F(ModuleManagerTest, ReloadsAModuleAfterItWasUnloaded)
 	ASSERT_NE(Manager.LoadModule(TEXT("HostFixture")), nullptr);
 	EXPECT_TRUE(IsFixtureTestRegistered());
 	EXPECT_THAT(LifecycleLines(Capture),
-		::testing::ElementsAre("HostFixture: StartupModule", "HostFixture: ShutdownModule", "HostFixture: StartupModule"));
+		::testing::ElementsAre("HostFixture: StartupModule", "HostFixture: ShutdownModule",
+			"HostFixture: StartupModule"));
 }
 
 TEST_F(ModuleManagerTest, FindsTheLibraryWhateverTheCaseOfTheName)
@@ -110,7 +112,8 @@ TEST_F(ModuleManagerTest, FindsTheLibraryWhateverTheCaseOfTheName)
 
 TEST_F(ModuleManagerTest, TypedAccessorsReturnTheLoadedModule)
 {
-	EXPECT_EQ(FModuleManager::GetModulePtr<IModuleInterface>(TEXT("HostFixture")), nullptr) << "GetModulePtr does not load";
+	EXPECT_EQ(FModuleManager::GetModulePtr<IModuleInterface>(TEXT("HostFixture")), nullptr)
+		<< "GetModulePtr does not load";
 	IModuleInterface& Loaded = FModuleManager::LoadModuleChecked<IModuleInterface>(TEXT("HostFixture"));
 	EXPECT_EQ(&FModuleManager::GetModuleChecked<IModuleInterface>(TEXT("HostFixture")), &Loaded);
 	EXPECT_EQ(FModuleManager::GetModulePtr<IModuleInterface>(TEXT("HostFixture")), &Loaded);
@@ -136,8 +139,9 @@ TEST_F(ModuleManagerTest, ShutsModulesDownInTheReverseOrderOfLoading)
 	EXPECT_EQ(Loaded, (TArray<FString>{TEXT("HostFixture"), TEXT("HostFixtureLate")}));
 
 	Manager.UnloadModulesAtShutdown();
-	EXPECT_THAT(LifecycleLines(Capture), ::testing::ElementsAre("HostFixture: StartupModule", "HostFixtureLate: StartupModule",
-		"HostFixtureLate: ShutdownModule", "HostFixture: ShutdownModule"));
+	EXPECT_THAT(LifecycleLines(Capture),
+		::testing::ElementsAre("HostFixture: StartupModule", "HostFixtureLate: StartupModule",
+			"HostFixtureLate: ShutdownModule", "HostFixture: ShutdownModule"));
 	EXPECT_FALSE(Manager.IsModuleLoaded(TEXT("HostFixtureLate")));
 	EXPECT_FALSE(Manager.IsModuleLoaded(TEXT("HostFixture")));
 }
@@ -147,7 +151,8 @@ TEST_F(ModuleManagerTest, ReportsWhyAModuleCannotBeLoaded)
 	TestSupport::FScopedTempDir Dir("ModuleManagerTest");
 	const std::filesystem::path Binaries = std::filesystem::read_symlink("/proc/self/exe").parent_path();
 	// A real library that declares another module than its file name says.
-	std::filesystem::copy_file(Binaries / "libUnrealEditor-HostFixture.so", Dir.GetPath() / "libUnrealEditor-Impostor.so");
+	std::filesystem::copy_file(Binaries / "libUnrealEditor-HostFixture.so",
+		Dir.GetPath() / "libUnrealEditor-Impostor.so");
 	// A file that is no library at all.
 	std::ofstream(Dir.GetPath() / "libUnrealEditor-Garbage.so") << "not a library";
 	Manager.AddBinariesDirectory(UTF8_TO_TCHAR(Dir.GetPath().string().c_str()), false);

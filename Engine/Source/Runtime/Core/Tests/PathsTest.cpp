@@ -34,7 +34,8 @@ namespace
 			EXPECT_EQ(FPaths::GetBaseFilename(Case.Path), Case.Base);
 			EXPECT_EQ(FPaths::GetPath(Case.Path), Case.Folder);
 			EXPECT_EQ(FPaths::GetExtension(Case.Path), Case.Extension);
-			EXPECT_EQ(FPaths::GetExtension(Case.Path, true), FString(*Case.Extension ? TEXT(".") : TEXT("")) + Case.Extension);
+			EXPECT_EQ(FPaths::GetExtension(Case.Path, true),
+				FString(*Case.Extension ? TEXT(".") : TEXT("")) + Case.Extension);
 			EXPECT_EQ(FPaths::GetPathLeaf(Case.Path), Case.Leaf);
 		}
 		EXPECT_EQ(FPaths::GetBaseFilename(TEXT("Dir.d/File"), false), TEXT("Dir.d/File"));

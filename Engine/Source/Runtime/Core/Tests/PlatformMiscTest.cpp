@@ -27,7 +27,8 @@ TEST(FPlatformMisc, WindowsFoldersComeFromTheXdgFoldersWhenUnset)
 	const FCase Cases[] = {
 		{"unset", std::nullopt, "/xdg/data", "/xdg/tmp", "/xdg/data", "/xdg/tmp"},
 		{"empty counts as unset", "", "/xdg/data/", "/xdg/tmp//", "/xdg/data", "/xdg/tmp"},
-		{"relative XDG values are ignored", std::nullopt, "relative/data", "relative/tmp", "/home/tester/.local/share", "/tmp"},
+		{"relative XDG values are ignored", std::nullopt, "relative/data", "relative/tmp", "/home/tester/.local/share",
+			"/tmp"},
 		{"no XDG values", std::nullopt, std::nullopt, std::nullopt, "/home/tester/.local/share", "/tmp"},
 		{"set wins", "/win/folder", "/xdg/data", "/xdg/tmp", "/win/folder", "/win/folder"},
 	};
@@ -39,8 +40,10 @@ TEST(FPlatformMisc, WindowsFoldersComeFromTheXdgFoldersWhenUnset)
 		const FScopedEnvironmentVariable Temp("TEMP", Case.Own);
 		const FScopedEnvironmentVariable XdgDataHome("XDG_DATA_HOME", Case.XdgDataHome);
 		const FScopedEnvironmentVariable TmpDir("TMPDIR", Case.TmpDir);
-		EXPECT_EQ(ToUtf8(FPlatformMisc::GetEnvironmentVariable(TEXT("APPDATA"))), Case.ExpectedAppData) << Case.Description;
-		EXPECT_EQ(ToUtf8(FPlatformMisc::GetEnvironmentVariable(TEXT("LOCALAPPDATA"))), Case.ExpectedAppData) << Case.Description;
+		EXPECT_EQ(ToUtf8(FPlatformMisc::GetEnvironmentVariable(TEXT("APPDATA"))), Case.ExpectedAppData)
+			<< Case.Description;
+		EXPECT_EQ(ToUtf8(FPlatformMisc::GetEnvironmentVariable(TEXT("LOCALAPPDATA"))), Case.ExpectedAppData)
+			<< Case.Description;
 		EXPECT_EQ(ToUtf8(FPlatformMisc::GetEnvironmentVariable(TEXT("TEMP"))), Case.ExpectedTemp) << Case.Description;
 	}
 }

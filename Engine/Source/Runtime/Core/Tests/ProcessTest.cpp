@@ -124,14 +124,16 @@ TEST(WindowsCommandLine, SplitsAsAWindowsProgramDoes)
 		{TEXT(R"(a\\"b c")"), {TEXT(R"(a\b c)")}},
 		{TEXT(R"(a\\\"b)"), {TEXT(R"(a\"b)")}},
 		{TEXT(R"("C:\Program Files\\" next)"), {TEXT(R"(C:\Program Files\)"), TEXT("next")}},
-		{TEXT(R"("D:\pak\pakchunk3-Windows.pak" -Create="D:\my dir\resp.txt" -compress)"), {TEXT(R"(D:\pak\pakchunk3-Windows.pak)"), TEXT(R"(-Create=D:\my dir\resp.txt)"), TEXT("-compress")}},
+		{TEXT(R"("D:\pak\pakchunk3-Windows.pak" -Create="D:\my dir\resp.txt" -compress)"),
+			{TEXT(R"(D:\pak\pakchunk3-Windows.pak)"), TEXT(R"(-Create=D:\my dir\resp.txt)"), TEXT("-compress")}},
 		{TEXT(R"(/c ""C:\cache\restart.bat"")"), {TEXT("/c"), TEXT(R"(C:\cache\restart.bat)")}},
 		{TEXT(R"("unterminated to the end)"), {TEXT("unterminated to the end")}},
 		{TEXT("Chunk_中文 \"名 字\""), {TEXT("Chunk_中文"), TEXT("名 字")}},
 	};
 	for (const FCase& Case : Cases)
 	{
-		EXPECT_EQ(ToUtf8(UE::Process::Private::SplitWindowsCommandLine(Case.CommandLine)), ToUtf8(Case.Expected)) << ToUtf8(Case.CommandLine);
+		EXPECT_EQ(ToUtf8(UE::Process::Private::SplitWindowsCommandLine(Case.CommandLine)), ToUtf8(Case.Expected))
+			<< ToUtf8(Case.CommandLine);
 	}
 }
 
@@ -140,7 +142,8 @@ TEST(FPlatformProcess, ExecProcessPassesArgumentsAndCollectsExitCodeAndOutputs)
 	int32 ReturnCode = 0;
 	FString StdOut;
 	FString StdErr;
-	ASSERT_TRUE(FPlatformProcess::ExecProcess(*FixtureEcho(), TEXT(R"(--stderr "went wrong" --args "a b" c\"d Chunk_中文 "")"), &ReturnCode, &StdOut, &StdErr));
+	ASSERT_TRUE(FPlatformProcess::ExecProcess(*FixtureEcho(),
+		TEXT(R"(--stderr "went wrong" --args "a b" c\"d Chunk_中文 "")"), &ReturnCode, &StdOut, &StdErr));
 	EXPECT_EQ(ReturnCode, 0);
 	EXPECT_EQ(ToUtf8(StdOut), ToUtf8(ArgumentLines({TEXT("a b"), TEXT("c\"d"), TEXT("Chunk_中文"), TEXT("")})));
 	EXPECT_EQ(ToUtf8(StdErr), "went wrong\n");
@@ -153,7 +156,8 @@ TEST(FPlatformProcess, ExecProcessReturnsWhenTheChildEndsEvenIfItsChildKeepsTheO
 {
 	int32 ReturnCode = -1;
 	FString StdOut;
-	ASSERT_TRUE(FPlatformProcess::ExecProcess(*FixtureEcho(), TEXT("--spawn-sleeper --exit 4"), &ReturnCode, &StdOut, nullptr));
+	ASSERT_TRUE(
+		FPlatformProcess::ExecProcess(*FixtureEcho(), TEXT("--spawn-sleeper --exit 4"), &ReturnCode, &StdOut, nullptr));
 	EXPECT_EQ(ReturnCode, 4);
 	const int32 SleeperPid = FCString::Atoi(*StdOut);
 	ASSERT_GT(SleeperPid, 0);
@@ -170,7 +174,8 @@ TEST(FPlatformProcess, ChildReadsItsInputFromAPipeAndWritesItsOutputToAnother)
 	ASSERT_TRUE(FPlatformProcess::CreatePipe(OutputRead, OutputWrite));
 
 	uint32 ProcessId = 0;
-	FProcHandle Handle = FPlatformProcess::CreateProc(*FixtureEcho(), TEXT("--stdin --exit 5"), false, true, true, &ProcessId, 0, nullptr, OutputWrite, InputRead);
+	FProcHandle Handle = FPlatformProcess::CreateProc(*FixtureEcho(), TEXT("--stdin --exit 5"), false, true, true,
+		&ProcessId, 0, nullptr, OutputWrite, InputRead);
 	ASSERT_TRUE(Handle.IsValid());
 	EXPECT_GT(ProcessId, 0u);
 	FString Written;
@@ -216,7 +221,8 @@ TEST(FPlatformProcess, ReadPipeKeepsACharacterSplitBetweenReadsWhole)
 
 TEST(FPlatformProcess, TerminateEndsALongRunningChild)
 {
-	FProcHandle Handle = FPlatformProcess::CreateProc(*FixtureEcho(), TEXT("--sleep 60"), true, false, false, nullptr, 0, nullptr, nullptr);
+	FProcHandle Handle = FPlatformProcess::CreateProc(*FixtureEcho(), TEXT("--sleep 60"), true, false, false, nullptr,
+		0, nullptr, nullptr);
 	ASSERT_TRUE(Handle.IsValid());
 	EXPECT_TRUE(FPlatformProcess::IsProcRunning(Handle));
 	int32 ReturnCode = 0;
@@ -234,7 +240,8 @@ TEST(FPlatformProcess, TerminateWithKillTreeEndsTheProcessesTheChildStarted)
 	void* ReadPipe = nullptr;
 	void* WritePipe = nullptr;
 	ASSERT_TRUE(FPlatformProcess::CreatePipe(ReadPipe, WritePipe));
-	FProcHandle Handle = FPlatformProcess::CreateProc(*FixtureEcho(), TEXT("--spawn-sleeper --sleep 60"), false, true, true, nullptr, 0, nullptr, WritePipe);
+	FProcHandle Handle = FPlatformProcess::CreateProc(*FixtureEcho(), TEXT("--spawn-sleeper --sleep 60"), false, true,
+		true, nullptr, 0, nullptr, WritePipe);
 	ASSERT_TRUE(Handle.IsValid());
 	const int32 SleeperPid = FCString::Atoi(*ReadLineFromPipe(ReadPipe));
 	FPlatformProcess::ClosePipe(ReadPipe, WritePipe);
@@ -253,7 +260,8 @@ TEST(FPlatformProcess, ChildStartsInTheGivenWorkingFolder)
 	void* ReadPipe = nullptr;
 	void* WritePipe = nullptr;
 	ASSERT_TRUE(FPlatformProcess::CreatePipe(ReadPipe, WritePipe));
-	FProcHandle Handle = FPlatformProcess::CreateProc(*FixtureEcho(), TEXT("--cwd"), true, false, false, nullptr, 0, *ToWindowsPath(Dir.GetPath()), WritePipe);
+	FProcHandle Handle = FPlatformProcess::CreateProc(*FixtureEcho(), TEXT("--cwd"), true, false, false, nullptr, 0,
+		*ToWindowsPath(Dir.GetPath()), WritePipe);
 	ASSERT_TRUE(Handle.IsValid());
 	EXPECT_EQ(ToUtf8(ReadLineFromPipe(ReadPipe)), ToUtf8(ToFString(Dir.GetPath())));
 	EXPECT_TRUE(WaitUntilEnded(Handle));
@@ -267,7 +275,8 @@ TEST(FPlatformProcess, FindsProgramsNamedTheWindowsWay)
 	Programs.AddProgram("exact.exe", TestSupport::GetFixtureProgram("FixtureEcho"));
 	Programs.AddScript("exact", "#!/bin/sh\necho wrong program\n");
 	Programs.AddScript("plain.exe", "#!/bin/sh\necho found\n");
-	std::filesystem::permissions(Programs.GetDir() / "plain.exe", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+	std::filesystem::permissions(Programs.GetDir() / "plain.exe",
+		std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
 	struct FCase
 	{
@@ -289,10 +298,13 @@ TEST(FPlatformProcess, FindsProgramsNamedTheWindowsWay)
 	{
 		int32 ReturnCode = 0;
 		FString StdOut;
-		EXPECT_EQ(FPlatformProcess::ExecProcess(*Case.Url, TEXT("--args x"), &ReturnCode, &StdOut, nullptr), Case.bFound) << ToUtf8(Case.Url);
+		EXPECT_EQ(FPlatformProcess::ExecProcess(*Case.Url, TEXT("--args x"), &ReturnCode, &StdOut, nullptr),
+			Case.bFound)
+			<< ToUtf8(Case.Url);
 		EXPECT_EQ(ReturnCode, Case.bFound ? 0 : -1) << ToUtf8(Case.Url);
 		EXPECT_EQ(ToUtf8(StdOut), Case.bFound ? "[x]\n" : "") << ToUtf8(Case.Url);
-		FProcHandle Handle = FPlatformProcess::CreateProc(*Case.Url, TEXT("--exit 0"), false, true, true, nullptr, 0, nullptr, nullptr);
+		FProcHandle Handle =
+			FPlatformProcess::CreateProc(*Case.Url, TEXT("--exit 0"), false, true, true, nullptr, 0, nullptr, nullptr);
 		EXPECT_EQ(Handle.IsValid(), Case.bFound) << ToUtf8(Case.Url);
 		EXPECT_TRUE(WaitUntilEnded(Handle));
 	}
@@ -303,14 +315,16 @@ TEST(FPlatformProcess, RelativeProgramPathsStartFromTheCurrentFolderNotTheWorkin
 	const TestSupport::FScopedTempDir Current("ProcessCurrent");
 	const TestSupport::FScopedTempDir Working("ProcessWorking");
 	std::filesystem::create_directory(Current.GetPath() / "tools");
-	std::filesystem::create_symlink(TestSupport::GetFixtureProgram("FixtureEcho"), Current.GetPath() / "tools" / "probe");
+	std::filesystem::create_symlink(TestSupport::GetFixtureProgram("FixtureEcho"),
+		Current.GetPath() / "tools" / "probe");
 	void* ReadPipe = nullptr;
 	void* WritePipe = nullptr;
 	ASSERT_TRUE(FPlatformProcess::CreatePipe(ReadPipe, WritePipe));
 
 	const std::filesystem::path OldCurrent = std::filesystem::current_path();
 	std::filesystem::current_path(Current.GetPath());
-	FProcHandle Handle = FPlatformProcess::CreateProc(TEXT("tools\\probe.exe"), TEXT("--cwd"), false, true, true, nullptr, 0, *ToFString(Working.GetPath()), WritePipe);
+	FProcHandle Handle = FPlatformProcess::CreateProc(TEXT("tools\\probe.exe"), TEXT("--cwd"), false, true, true,
+		nullptr, 0, *ToFString(Working.GetPath()), WritePipe);
 	std::filesystem::current_path(OldCurrent);
 	ASSERT_TRUE(Handle.IsValid());
 	EXPECT_EQ(ToUtf8(ReadLineFromPipe(ReadPipe)), Working.GetPath().string());
@@ -326,7 +340,9 @@ TEST(FPlatformProcess, RunsBatchFilesThroughTheCommandInterpreterOnPath)
 	std::ofstream(BatchFile) << "@echo off\r\n";
 	const FString Parms = TEXT(R"(-chunkid=3 "two words")");
 
-	EXPECT_FALSE(FPlatformProcess::CreateProc(*ToWindowsPath(BatchFile), *Parms, true, false, false, nullptr, 0, nullptr, nullptr).IsValid());
+	EXPECT_FALSE(FPlatformProcess::CreateProc(*ToWindowsPath(BatchFile), *Parms, true, false, false, nullptr, 0,
+		nullptr, nullptr)
+			.IsValid());
 
 	Programs.AddProgram("cmd", TestSupport::GetFixtureProgram("FixtureEcho"));
 	Programs.AddScript("cmd.exe", "#!/bin/sh\nfor Argument in \"$@\"; do echo \"[$Argument]\"; done\n");
@@ -334,7 +350,8 @@ TEST(FPlatformProcess, RunsBatchFilesThroughTheCommandInterpreterOnPath)
 	FString StdOut;
 	ASSERT_TRUE(FPlatformProcess::ExecProcess(*ToWindowsPath(BatchFile), *Parms, &ReturnCode, &StdOut, nullptr));
 	EXPECT_EQ(ReturnCode, 0);
-	EXPECT_EQ(ToUtf8(StdOut), ToUtf8(ArgumentLines({TEXT("/c"), *ToFString(BatchFile), TEXT("-chunkid=3"), TEXT("two words")})));
+	EXPECT_EQ(ToUtf8(StdOut),
+		ToUtf8(ArgumentLines({TEXT("/c"), *ToFString(BatchFile), TEXT("-chunkid=3"), TEXT("two words")})));
 }
 
 TEST(FPlatformProcess, DesktopLaunchesAreRecordedNotPerformed)
@@ -343,7 +360,8 @@ TEST(FPlatformProcess, DesktopLaunchesAreRecordedNotPerformed)
 	FString Error = TEXT("stale");
 	FPlatformProcess::LaunchURL(TEXT("https://example.com/help"), TEXT("page=1"), &Error);
 	FPlatformProcess::ExploreFolder(TEXT("D:\\Project\\Content\\Movies"));
-	EXPECT_TRUE(FPlatformProcess::LaunchFileInDefaultExternalApplication(TEXT("/tmp/list.txt"), nullptr, ELaunchVerb::Edit));
+	EXPECT_TRUE(
+		FPlatformProcess::LaunchFileInDefaultExternalApplication(TEXT("/tmp/list.txt"), nullptr, ELaunchVerb::Edit));
 
 	EXPECT_TRUE(Error.IsEmpty());
 	const TArray<FRecordedLaunch> Launches = FRecordedLaunches::Get();

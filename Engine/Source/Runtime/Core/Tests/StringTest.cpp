@@ -50,7 +50,8 @@ TEST(FString, PrintfFormats)
 	const FCase Cases[] = {
 		{FString::Printf(TEXT("X=%3.3f Y=%3.3f Z=%3.3f"), 1.0, -2.5, 1234.56789), u"X=1.000 Y=-2.500 Z=1234.568"},
 		{FString::Printf(TEXT("%02X%02x"), 10, 255), u"0Aff"},
-		{FString::Printf(TEXT("%lld|%llu|%d|%u"), -9000000000ll, 18000000000ull, -7, 7u), u"-9000000000|18000000000|-7|7"},
+		{FString::Printf(TEXT("%lld|%llu|%d|%u"), -9000000000ll, 18000000000ull, -7, 7u),
+			u"-9000000000|18000000000|-7|7"},
 		{FString::Printf(TEXT("100%%")), u"100%"},
 		{FString::Printf(TEXT("[%5s][%-5s][%.2s]"), TEXT("ab"), TEXT("ab"), TEXT("abcd")), u"[   ab][ab   ][ab]"},
 		{FString::Printf(TEXT("%s %hs"), TEXT("登录成功"), "ansi"), u"登录成功 ansi"},
@@ -95,7 +96,8 @@ TEST(FString, SplitAndParse)
 	EXPECT_TRUE(FString(TEXT("key=value=more")).Split(TEXT("="), &Left, &Right));
 	EXPECT_EQ(Left, TEXT("key"));
 	EXPECT_EQ(Right, TEXT("value=more"));
-	EXPECT_TRUE(FString(TEXT("key=value=more")).Split(TEXT("="), &Left, &Right, ESearchCase::IgnoreCase, ESearchDir::FromEnd));
+	EXPECT_TRUE(
+		FString(TEXT("key=value=more")).Split(TEXT("="), &Left, &Right, ESearchCase::IgnoreCase, ESearchDir::FromEnd));
 	EXPECT_EQ(Left, TEXT("key=value"));
 	EXPECT_FALSE(FString(TEXT("novalue")).Split(TEXT("="), &Left, &Right));
 

@@ -97,13 +97,15 @@ TEST(DateTime, Formats)
 		{Morning, nullptr, TEXT("2025.03.07-09.05.04")},
 		{Morning, TEXT("%Y%m%d_%H%M%S"), TEXT("20250307_090504")},
 		{Morning, TEXT("%Y/%m/%d %H:%M"), TEXT("2025/03/07 09:05")},
-		{Morning, TEXT("%a %A %b %B %e %l %I %p %P %s %j %w %y %%"), TEXT("Fri Friday Mar March 7 9 09 AM am 032 066 5 25 %")},
+		{Morning, TEXT("%a %A %b %B %e %l %I %p %P %s %j %w %y %%"),
+			TEXT("Fri Friday Mar March 7 9 09 AM am 032 066 5 25 %")},
 		{Evening, TEXT("%l:%M %P, %A"), TEXT("11:59 pm, Friday")},
 		{FDateTime(2025, 3, 9, 0, 30), TEXT("%w %I %p"), TEXT("0 12 AM")},
 	};
 	for (const FCase& Case : Cases)
 	{
-		EXPECT_EQ(ToUtf8(Case.Format ? Case.Value.ToString(Case.Format) : Case.Value.ToString()), ToUtf8(Case.Expected));
+		EXPECT_EQ(ToUtf8(Case.Format ? Case.Value.ToString(Case.Format) : Case.Value.ToString()),
+			ToUtf8(Case.Expected));
 	}
 	EXPECT_EQ(ToUtf8(Morning.ToIso8601()), "2025-03-07T09:05:04.032Z");
 	EXPECT_EQ(ToUtf8(FDateTime(1994, 11, 6, 8, 49, 37).ToHttpDate()), "Sun, 06 Nov 1994 08:49:37 GMT");
@@ -134,7 +136,8 @@ TEST(DateTime, Iso8601RoundTripAndOffsets)
 		EXPECT_TRUE(FDateTime::ParseIso8601(Case.Text, Parsed)) << ToUtf8(Case.Text);
 		EXPECT_EQ(Parsed, Case.Expected) << ToUtf8(Case.Text);
 	}
-	for (const TCHAR* Invalid : {TEXT(""), TEXT("2025-3-7"), TEXT("2025-02-30"), TEXT("2025-03-07T25:00"), TEXT("2025-03-07T09:05:04.Z"), TEXT("2025-03-07 junk")})
+	for (const TCHAR* Invalid : {TEXT(""), TEXT("2025-3-7"), TEXT("2025-02-30"), TEXT("2025-03-07T25:00"),
+			 TEXT("2025-03-07T09:05:04.Z"), TEXT("2025-03-07 junk")})
 	{
 		EXPECT_FALSE(FDateTime::ParseIso8601(Invalid, Parsed)) << ToUtf8(Invalid);
 	}
@@ -151,7 +154,8 @@ TEST(DateTime, ParseReadsTheDefaultTextForm)
 	EXPECT_EQ(Parsed.GetMillisecond(), 250);
 	ASSERT_TRUE(FDateTime::Parse(TEXT("2025.03.07"), Parsed));
 	EXPECT_EQ(Parsed, FDateTime(2025, 3, 7));
-	for (const TCHAR* Invalid : {TEXT("2025.02.30-00.00.00"), TEXT("2025-03-07"), TEXT("2025.03.07-09.05"), TEXT("2025.03.07-09.05.04x")})
+	for (const TCHAR* Invalid :
+		{TEXT("2025.02.30-00.00.00"), TEXT("2025-03-07"), TEXT("2025.03.07-09.05"), TEXT("2025.03.07-09.05.04x")})
 	{
 		EXPECT_FALSE(FDateTime::Parse(Invalid, Parsed)) << ToUtf8(Invalid);
 	}
@@ -160,7 +164,8 @@ TEST(DateTime, ParseReadsTheDefaultTextForm)
 TEST(DateTime, HttpDatesInTheirThreeForms)
 {
 	const FDateTime Expected(1994, 11, 6, 8, 49, 37);
-	for (const TCHAR* Text : {TEXT("Sun, 06 Nov 1994 08:49:37 GMT"), TEXT("Sunday, 06-Nov-94 08:49:37 GMT"), TEXT("Sun Nov  6 08:49:37 1994")})
+	for (const TCHAR* Text : {TEXT("Sun, 06 Nov 1994 08:49:37 GMT"), TEXT("Sunday, 06-Nov-94 08:49:37 GMT"),
+			 TEXT("Sun Nov  6 08:49:37 1994")})
 	{
 		FDateTime Parsed;
 		EXPECT_TRUE(FDateTime::ParseHttpDate(Text, Parsed)) << ToUtf8(Text);

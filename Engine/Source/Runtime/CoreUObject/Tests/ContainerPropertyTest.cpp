@@ -16,7 +16,8 @@ namespace
 	bool AreIdentical(const TCHAR* Name, const UTestAllKindsObject* Left, const UTestAllKindsObject* Right)
 	{
 		const FProperty* Property = FindProperty(Name);
-		return Property->Identical(Property->ContainerPtrToValuePtr<void>(Left), Right ? Property->ContainerPtrToValuePtr<void>(Right) : nullptr);
+		return Property->Identical(Property->ContainerPtrToValuePtr<void>(Left),
+			Right ? Property->ContainerPtrToValuePtr<void>(Right) : nullptr);
 	}
 
 	UTestAllKindsObject* MakeFilled()
@@ -41,16 +42,66 @@ TEST(ContainerProperties, ArraysCompareInOrderMapsAndSetsByContent)
 		bool bIdentical;
 	};
 	const FCase Cases[] = {
-		{TEXT("Numbers"), [](UTestAllKindsObject& L, UTestAllKindsObject& R) { L.Numbers = {1, 2}; R.Numbers = {1, 2}; }, true},
-		{TEXT("Numbers"), [](UTestAllKindsObject& L, UTestAllKindsObject& R) { L.Numbers = {1, 2}; R.Numbers = {2, 1}; }, false},
-		{TEXT("Numbers"), [](UTestAllKindsObject& L, UTestAllKindsObject& R) { L.Numbers = {1}; R.Numbers = {1, 2}; }, false},
-		{TEXT("Weights"), [](UTestAllKindsObject& L, UTestAllKindsObject& R) { L.Weights = {{TEXT("A"), 1.f}, {TEXT("B"), 2.f}}; R.Weights = {{TEXT("B"), 2.f}, {TEXT("A"), 1.f}}; }, true},
-		{TEXT("Weights"), [](UTestAllKindsObject& L, UTestAllKindsObject& R) { L.Weights = {{TEXT("A"), 1.f}}; R.Weights = {{TEXT("A"), 2.f}}; }, false},
-		{TEXT("Weights"), [](UTestAllKindsObject& L, UTestAllKindsObject& R) { L.Weights = {{TEXT("A"), 1.f}}; R.Weights = {{TEXT("B"), 1.f}}; }, false},
-		{TEXT("Weights"), [](UTestAllKindsObject& L, UTestAllKindsObject& R) { L.Weights = {{TEXT("A"), 1.f}}; R.Weights = {{TEXT("A"), 1.f}, {TEXT("B"), 2.f}}; }, false},
-		{TEXT("Tags"), [](UTestAllKindsObject& L, UTestAllKindsObject& R) { L.Tags = {TEXT("A"), TEXT("B")}; R.Tags = {TEXT("B"), TEXT("A")}; }, true},
-		{TEXT("Tags"), [](UTestAllKindsObject& L, UTestAllKindsObject& R) { L.Tags = {TEXT("A")}; R.Tags = {TEXT("B")}; }, false},
-		{TEXT("Tags"), [](UTestAllKindsObject& L, UTestAllKindsObject& R) { L.Tags = {TEXT("A")}; R.Tags.Empty(); }, false},
+		{TEXT("Numbers"),
+			[](UTestAllKindsObject& L, UTestAllKindsObject& R)
+	{
+		L.Numbers = {1, 2};
+		R.Numbers = {1, 2};
+	}, true},
+		{TEXT("Numbers"),
+			[](UTestAllKindsObject& L, UTestAllKindsObject& R)
+	{
+		L.Numbers = {1, 2};
+		R.Numbers = {2, 1};
+	}, false},
+		{TEXT("Numbers"),
+			[](UTestAllKindsObject& L, UTestAllKindsObject& R)
+	{
+		L.Numbers = {1};
+		R.Numbers = {1, 2};
+	}, false},
+		{TEXT("Weights"),
+			[](UTestAllKindsObject& L, UTestAllKindsObject& R)
+	{
+		L.Weights = {{TEXT("A"), 1.f}, {TEXT("B"), 2.f}};
+		R.Weights = {{TEXT("B"), 2.f}, {TEXT("A"), 1.f}};
+	}, true},
+		{TEXT("Weights"),
+			[](UTestAllKindsObject& L, UTestAllKindsObject& R)
+	{
+		L.Weights = {{TEXT("A"), 1.f}};
+		R.Weights = {{TEXT("A"), 2.f}};
+	}, false},
+		{TEXT("Weights"),
+			[](UTestAllKindsObject& L, UTestAllKindsObject& R)
+	{
+		L.Weights = {{TEXT("A"), 1.f}};
+		R.Weights = {{TEXT("B"), 1.f}};
+	}, false},
+		{TEXT("Weights"),
+			[](UTestAllKindsObject& L, UTestAllKindsObject& R)
+	{
+		L.Weights = {{TEXT("A"), 1.f}};
+		R.Weights = {{TEXT("A"), 1.f}, {TEXT("B"), 2.f}};
+	}, false},
+		{TEXT("Tags"),
+			[](UTestAllKindsObject& L, UTestAllKindsObject& R)
+	{
+		L.Tags = {TEXT("A"), TEXT("B")};
+		R.Tags = {TEXT("B"), TEXT("A")};
+	}, true},
+		{TEXT("Tags"),
+			[](UTestAllKindsObject& L, UTestAllKindsObject& R)
+	{
+		L.Tags = {TEXT("A")};
+		R.Tags = {TEXT("B")};
+	}, false},
+		{TEXT("Tags"),
+			[](UTestAllKindsObject& L, UTestAllKindsObject& R)
+	{
+		L.Tags = {TEXT("A")};
+		R.Tags.Empty();
+	}, false},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -58,7 +109,8 @@ TEST(ContainerProperties, ArraysCompareInOrderMapsAndSetsByContent)
 		UTestAllKindsObject* Right = NewObject<UTestAllKindsObject>();
 		Case.Fill(*Left, *Right);
 		EXPECT_EQ(AreIdentical(Case.Property, Left, Right), Case.bIdentical) << TCHAR_TO_UTF8(Case.Property);
-		EXPECT_EQ(AreIdentical(Case.Property, Right, Left), Case.bIdentical) << TCHAR_TO_UTF8(Case.Property) << " swapped";
+		EXPECT_EQ(AreIdentical(Case.Property, Right, Left), Case.bIdentical)
+			<< TCHAR_TO_UTF8(Case.Property) << " swapped";
 	}
 
 	// A missing right-hand value stands for an empty container.

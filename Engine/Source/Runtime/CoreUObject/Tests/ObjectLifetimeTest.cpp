@@ -114,5 +114,7 @@ TEST(ObjectLifetime, DynamicDelegatesCallLiveObjectsOnly)
 	EXPECT_EQ(Gone->LastSeenValue, 0);
 	Source->OnValueChanged.RemoveDynamic(Listener, &UTestAllKindsObject::HandleValueChanged);
 	EXPECT_FALSE(Source->OnValueChanged.IsBound());
-	EXPECT_NE(CastField<FMulticastDelegateProperty>(FindFProperty<FProperty>(Source->GetClass(), TEXT("OnValueChanged"))), nullptr);
+	EXPECT_NE(CastField<FMulticastDelegateProperty>(
+				  FindFProperty<FProperty>(Source->GetClass(), TEXT("OnValueChanged"))),
+		nullptr);
 }

@@ -27,10 +27,7 @@ protected:
 		FPackageName::RegisterMountPoint(TEXT("/Test/"), ContentDir);
 	}
 
-	void TearDown() override
-	{
-		FPackageName::UnRegisterMountPoint(TEXT("/Test/"), ContentDir);
-	}
+	void TearDown() override { FPackageName::UnRegisterMountPoint(TEXT("/Test/"), ContentDir); }
 
 	// Drops a package and everything in it from memory, as if the editor had never loaded it.
 	static void Unload(UPackage* Package)

@@ -12,7 +12,8 @@ namespace
 
 	UTestAllKindsObject* MakeFilledObject(UPackage* Package, UTestReferencedObject* Other)
 	{
-		UTestAllKindsObject* Object = NewObject<UTestAllKindsObject>(Package, FName(*FPackageName::GetShortName(Package->GetName())), RF_Public | RF_Standalone);
+		UTestAllKindsObject* Object = NewObject<UTestAllKindsObject>(Package,
+			FName(*FPackageName::GetShortName(Package->GetName())), RF_Public | RF_Standalone);
 		Object->bFlag = false;
 		Object->bFirstBit = 0;
 		Object->bSecondBit = 1;
@@ -64,7 +65,8 @@ namespace
 	bool SavePackageToDisk(UPackage* Package)
 	{
 		FString Filename;
-		return FPackageName::TryConvertLongPackageNameToFilename(Package->GetName(), Filename, FPackageName::GetAssetPackageExtension())
+		return FPackageName::TryConvertLongPackageNameToFilename(Package->GetName(), Filename,
+				   FPackageName::GetAssetPackageExtension())
 			&& UPackage::SavePackage(Package, nullptr, *Filename, FSavePackageArgs());
 	}
 }
@@ -76,7 +78,8 @@ class PackageTest : public FObjectTestBase
 TEST_F(PackageTest, EveryPropertyKindSurvivesSaveAndLoad)
 {
 	UPackage* OtherPackage = CreatePackage(TEXT("/Test/Other/Referenced"));
-	UTestReferencedObject* Other = NewObject<UTestReferencedObject>(OtherPackage, TEXT("Referenced"), RF_Public | RF_Standalone);
+	UTestReferencedObject* Other =
+		NewObject<UTestReferencedObject>(OtherPackage, TEXT("Referenced"), RF_Public | RF_Standalone);
 	Other->Id = 5;
 	UPackage* Package = CreatePackage(TEXT("/Test/Assets/AllKinds"));
 	UTestAllKindsObject* Object = MakeFilledObject(Package, Other);
@@ -140,8 +143,10 @@ TEST_F(PackageTest, SaveFailuresLeaveTheFileAndReportFailure)
 	NewObject<UTestReferencedObject>(Package, TEXT("Failing"), RF_Public);
 	Package->SetDirtyFlag(true);
 	int32 Events = 0;
-	const FDelegateHandle Handle = UPackage::PackageSavedWithContextEvent.AddLambda([&Events](const FString&, UPackage*, FObjectPostSaveContext) { ++Events; });
-	UE::CoreUObject::SetPackageSaveFailureHook([](const FString& Name) { return Name == TEXT("/Test/Assets/Failing"); });
+	const FDelegateHandle Handle = UPackage::PackageSavedWithContextEvent.AddLambda(
+		[&Events](const FString&, UPackage*, FObjectPostSaveContext) { ++Events; });
+	UE::CoreUObject::SetPackageSaveFailureHook(
+		[](const FString& Name) { return Name == TEXT("/Test/Assets/Failing"); });
 	EXPECT_FALSE(SavePackageToDisk(Package));
 	EXPECT_TRUE(Package->IsDirty());
 	EXPECT_EQ(Events, 0);

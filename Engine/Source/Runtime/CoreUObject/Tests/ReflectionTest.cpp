@@ -22,7 +22,8 @@ TEST(Reflection, ClassesKnowTheirNameSuperAndPackage)
 	EXPECT_TRUE(Class->IsChildOf(UObject::StaticClass()));
 	EXPECT_EQ(Class->GetMetaData(TEXT("IsBlueprintBase")), TEXT("true"));
 	EXPECT_EQ(StaticClass<UTestAllKindsObject>(), Class);
-	EXPECT_EQ(StaticFindObject(UClass::StaticClass(), nullptr, TEXT("/Script/CoreUObjectTests.TestAllKindsObject")), Class);
+	EXPECT_EQ(StaticFindObject(UClass::StaticClass(), nullptr, TEXT("/Script/CoreUObjectTests.TestAllKindsObject")),
+		Class);
 }
 
 TEST(Reflection, DefaultObjectHoldsTheConstructorDefaults)
@@ -144,9 +145,12 @@ TEST(Reflection, PropertiesCarryKindFlagsAndMetadata)
 	EXPECT_EQ(FindFProperty<FProperty>(Class, TEXT("Fixed"))->ArrayDim, 3);
 	EXPECT_TRUE(FindFProperty<FProperty>(Class, TEXT("Removed"))->HasAnyPropertyFlags(CPF_Deprecated));
 	EXPECT_TRUE(FindFProperty<FProperty>(Class, TEXT("TransientValue"))->HasAnyPropertyFlags(CPF_Transient));
-	EXPECT_EQ(CastField<FObjectProperty>(FindFProperty<FProperty>(Class, TEXT("Reference")))->PropertyClass, UTestReferencedObject::StaticClass());
-	EXPECT_EQ(CastField<FStructProperty>(FindFProperty<FProperty>(Class, TEXT("SoftPath")))->Struct, TBaseStructure<FSoftObjectPath>::Get());
-	EXPECT_EQ(CastField<FEnumProperty>(FindFProperty<FProperty>(Class, TEXT("GapEnum")))->GetEnum(), StaticEnum<ETestGapEnum>());
+	EXPECT_EQ(CastField<FObjectProperty>(FindFProperty<FProperty>(Class, TEXT("Reference")))->PropertyClass,
+		UTestReferencedObject::StaticClass());
+	EXPECT_EQ(CastField<FStructProperty>(FindFProperty<FProperty>(Class, TEXT("SoftPath")))->Struct,
+		TBaseStructure<FSoftObjectPath>::Get());
+	EXPECT_EQ(CastField<FEnumProperty>(FindFProperty<FProperty>(Class, TEXT("GapEnum")))->GetEnum(),
+		StaticEnum<ETestGapEnum>());
 	EXPECT_EQ(CastField<FObjectPropertyBase>(FindFProperty<FProperty>(Class, TEXT("SoftReference"))) != nullptr, true);
 }
 
@@ -176,7 +180,8 @@ TEST(Reflection, ValuesAreReadAndWrittenByName)
 	String->SetPropertyValue_InContainer(Object, TEXT("changed"));
 	EXPECT_EQ(Object->StringValue, TEXT("changed"));
 
-	FNumericProperty* Number = CastField<FNumericProperty>(FindFProperty<FProperty>(Object->GetClass(), TEXT("Int64Value")));
+	FNumericProperty* Number =
+		CastField<FNumericProperty>(FindFProperty<FProperty>(Object->GetClass(), TEXT("Int64Value")));
 	Number->SetIntPropertyValue(Number->ContainerPtrToValuePtr<void>(Object), static_cast<int64>(123));
 	EXPECT_EQ(Object->Int64Value, 123);
 
@@ -209,7 +214,8 @@ TEST(Reflection, TextExportAndImportRoundTrip)
 		{
 			FString Text;
 			It->ExportTextItem_Direct(Text, It->ContainerPtrToValuePtr<void>(Source, Index), nullptr, Source, PPF_None);
-			EXPECT_NE(It->ImportText_Direct(*Text, It->ContainerPtrToValuePtr<void>(Target, Index), Target, PPF_None), nullptr)
+			EXPECT_NE(It->ImportText_Direct(*Text, It->ContainerPtrToValuePtr<void>(Target, Index), Target, PPF_None),
+				nullptr)
 				<< TCHAR_TO_UTF8(*It->GetName()) << " " << TCHAR_TO_UTF8(*Text);
 		}
 	}
@@ -219,9 +225,11 @@ TEST(Reflection, TextExportAndImportRoundTrip)
 	EXPECT_EQ(Target->GapEnum, ETestGapEnum::Iris);
 
 	FString DerivedText;
-	FindFProperty<FProperty>(Source->GetClass(), TEXT("Derived"))->ExportTextItem_Direct(DerivedText, &Source->Derived, nullptr, nullptr, PPF_None);
+	FindFProperty<FProperty>(Source->GetClass(), TEXT("Derived"))
+		->ExportTextItem_Direct(DerivedText, &Source->Derived, nullptr, nullptr, PPF_None);
 	EXPECT_EQ(DerivedText, TEXT("(Extra=2.500000,Value=1,Label=\"with \\\"quotes\\\"\")"));
-	EXPECT_EQ(FindFProperty<FProperty>(Source->GetClass(), TEXT("Int32Value"))->ImportText_Direct(TEXT("not a number"), &Target->Int32Value, nullptr, PPF_None),
+	EXPECT_EQ(FindFProperty<FProperty>(Source->GetClass(), TEXT("Int32Value"))
+				  ->ImportText_Direct(TEXT("not a number"), &Target->Int32Value, nullptr, PPF_None),
 		nullptr);
 }
 

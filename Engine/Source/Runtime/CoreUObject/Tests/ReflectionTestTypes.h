@@ -115,7 +115,8 @@ public:
 
 	int32 Use_Implementation(int32 Times) override { return Times * 10; }
 
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Scalars", meta = (DisplayName = "Flag?", ToolTip = "A native bool"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Scalars",
+		meta = (DisplayName = "Flag?", ToolTip = "A native bool"))
 	bool bFlag = true;
 
 	UPROPERTY(EditAnywhere, Category = "Scalars")

@@ -48,7 +48,8 @@ TEST(ScriptFrame, ScriptCallsHandTheThunkTheCallersVariables)
 	};
 	const FPinCase Cases[] = {
 		{TEXT("float"), FFloatProperty::StaticClass(), [](FScriptFrameBuilder& Frame) { Frame.AddArgument(1.5f); }},
-		{TEXT("vector"), FStructProperty::StaticClass(), [](FScriptFrameBuilder& Frame) { Frame.AddArgument(FVector(1.0, 2.0, 3.0)); }},
+		{TEXT("vector"), FStructProperty::StaticClass(),
+			[](FScriptFrameBuilder& Frame) { Frame.AddArgument(FVector(1.0, 2.0, 3.0)); }},
 		{TEXT("bool"), FBoolProperty::StaticClass(), [](FScriptFrameBuilder& Frame) { Frame.AddArgument(true); }},
 	};
 	for (const FPinCase& Case : Cases)
@@ -97,7 +98,9 @@ TEST(ScriptFrame, ProcessEventHandsTheThunkTheParameterBlock)
 	EXPECT_EQ(Call.Label, TEXT("inner"));
 	EXPECT_EQ(Call.ValueProperty, Value);
 	EXPECT_EQ(Call.ValueAddress, Value->ContainerPtrToValuePtr<uint8>(Parms.GetData()));
-	EXPECT_EQ(*Function->FindPropertyByName(TEXT("Outcome"))->ContainerPtrToValuePtr<ETestScriptOutcome>(Parms.GetData()), ETestScriptOutcome::Seen);
+	EXPECT_EQ(*Function->FindPropertyByName(TEXT("Outcome"))
+				  ->ContainerPtrToValuePtr<ETestScriptOutcome>(Parms.GetData()),
+		ETestScriptOutcome::Seen);
 	EXPECT_EQ(*Function->GetReturnProperty()->ContainerPtrToValuePtr<int32>(Parms.GetData()), 10);
 	Function->DestroyParms(Parms.GetData());
 }

@@ -31,7 +31,8 @@ class UTestScriptFrameObject : public UObject
 public:
 	/** Records its arguments, sets Outcome to Seen and returns twice Count; Value takes any type. */
 	UFUNCTION(BlueprintCallable, CustomThunk, meta = (CustomStructureParam = "Value"))
-	static int32 Inspect(ETestScriptOutcome& Outcome, const FTestInnerStruct& Inner, int32 Count, FName Name, const int32& Value);
+	static int32 Inspect(ETestScriptOutcome& Outcome, const FTestInnerStruct& Inner, int32 Count, FName Name,
+		const int32& Value);
 	DECLARE_FUNCTION(execInspect);
 
 	static FTestScriptCall LastCall;

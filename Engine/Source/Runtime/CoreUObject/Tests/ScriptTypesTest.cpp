@@ -11,10 +11,12 @@ TEST(ScriptTypes, ScriptStructsLayOutTheirPropertiesAndStartFromTheirDefaults)
 	Name->SetAuthoredName(TEXT("name"));
 	UE::CoreUObject::AddScriptProperty(Single, Name);
 	UE::CoreUObject::AddScriptProperty(Single, new FIntProperty(Single, TEXT("type_5_99AA"), RF_Public));
-	FStructProperty* Inner = new FStructProperty(Single, TEXT("parament_8_77"), RF_Public, INDEX_NONE, CPF_None, FTestInnerStruct::StaticStruct());
+	FStructProperty* Inner = new FStructProperty(Single, TEXT("parament_8_77"), RF_Public, INDEX_NONE, CPF_None,
+		FTestInnerStruct::StaticStruct());
 	UE::CoreUObject::AddScriptProperty(Single, Inner);
 	UE::CoreUObject::FinishScriptStruct(Single);
-	EXPECT_GE(Single->GetStructureSize(), static_cast<int32>(sizeof(FString) + sizeof(int32) + sizeof(FTestInnerStruct)));
+	EXPECT_GE(Single->GetStructureSize(),
+		static_cast<int32>(sizeof(FString) + sizeof(int32) + sizeof(FTestInnerStruct)));
 	EXPECT_EQ(Name->GetAuthoredName(), TEXT("name"));
 	Name->SetPropertyValue_InContainer(UE::CoreUObject::GetMutableStructDefaults(Single), TEXT("default light"));
 
@@ -64,7 +66,8 @@ TEST(ScriptTypes, ScriptClassesAddPropertiesAndOverrideEvents)
 	EXPECT_EQ(Extra->GetPropertyValue_InContainer(Instance), 41);
 	EXPECT_EQ(Instance->Twice(4), 8);
 
-	UE::CoreUObject::SetScriptEventOverride(Class, TEXT("Twice"), [](UObject*, void* Parms) { static_cast<int32*>(Parms)[1] = -1; });
+	UE::CoreUObject::SetScriptEventOverride(Class, TEXT("Twice"),
+		[](UObject*, void* Parms) { static_cast<int32*>(Parms)[1] = -1; });
 	EXPECT_EQ(Instance->Twice(4), -1);
 	EXPECT_EQ(NewObject<UTestAllKindsObject>()->Twice(4), 8);
 	Package->MarkAsGarbage();

@@ -16,7 +16,8 @@ TEST(DeveloperSettings, DefaultsComeFromTheEngineIniAndSaveToTheDefaultFile)
 	const FString ProjectDir = FString(Temp.GetPath().string().c_str()) + TEXT("/Project/");
 	FStandInPaths::SetProjectDir(ProjectDir);
 	ASSERT_TRUE(FFileHelper::SaveStringToFile(
-		TEXT("[/Script/DeveloperSettingsTests.TestDeveloperSettings]\r\nMaxSubsteps=32\r\n+Names=First\r\n+Names=Second\r\nNotConfig=7\r\n"),
+		TEXT(
+			"[/Script/DeveloperSettingsTests.TestDeveloperSettings]\r\nMaxSubsteps=32\r\n+Names=First\r\n+Names=Second\r\nNotConfig=7\r\n"),
 		*(ProjectDir + TEXT("Config/DefaultEngine.ini"))));
 	FConfigCacheIni::InitializeConfigSystem();
 

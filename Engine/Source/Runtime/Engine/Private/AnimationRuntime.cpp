@@ -5,29 +5,34 @@ FTransform FAnimationRuntime::GetComponentSpaceTransformRefPose(const FReference
 	return GetComponentSpaceTransform(RefSkeleton, RefSkeleton.GetRefBonePose(), BoneIndex);
 }
 
-void FAnimationRuntime::FillUpComponentSpaceTransforms(const FReferenceSkeleton& RefSkeleton, const TArray<FTransform>& BoneSpaceTransforms,
-	TArray<FTransform>& ComponentSpaceTransforms)
+void FAnimationRuntime::FillUpComponentSpaceTransforms(const FReferenceSkeleton& RefSkeleton,
+	const TArray<FTransform>& BoneSpaceTransforms, TArray<FTransform>& ComponentSpaceTransforms)
 {
 	ComponentSpaceTransforms.SetNum(BoneSpaceTransforms.Num());
 	for (int32 BoneIndex = 0; BoneIndex < BoneSpaceTransforms.Num(); ++BoneIndex)
 	{
 		// Parents come first, so their component-space transforms are ready.
 		const int32 Parent = RefSkeleton.IsValidIndex(BoneIndex) ? RefSkeleton.GetParentIndex(BoneIndex) : INDEX_NONE;
-		ComponentSpaceTransforms[BoneIndex] = Parent == INDEX_NONE ? BoneSpaceTransforms[BoneIndex] : BoneSpaceTransforms[BoneIndex] * ComponentSpaceTransforms[Parent];
+		ComponentSpaceTransforms[BoneIndex] = Parent == INDEX_NONE
+			? BoneSpaceTransforms[BoneIndex]
+			: BoneSpaceTransforms[BoneIndex] * ComponentSpaceTransforms[Parent];
 	}
 }
 
-FTransform FAnimationRuntime::GetComponentSpaceTransform(const FReferenceSkeleton& RefSkeleton, const TArray<FTransform>& BoneSpaceTransforms, int32 BoneIndex)
+FTransform FAnimationRuntime::GetComponentSpaceTransform(const FReferenceSkeleton& RefSkeleton,
+	const TArray<FTransform>& BoneSpaceTransforms, int32 BoneIndex)
 {
 	FTransform Result = FTransform::Identity;
-	for (int32 Bone = BoneIndex; RefSkeleton.IsValidIndex(Bone) && BoneSpaceTransforms.IsValidIndex(Bone); Bone = RefSkeleton.GetParentIndex(Bone))
+	for (int32 Bone = BoneIndex; RefSkeleton.IsValidIndex(Bone) && BoneSpaceTransforms.IsValidIndex(Bone);
+		Bone = RefSkeleton.GetParentIndex(Bone))
 	{
 		Result = Result * BoneSpaceTransforms[Bone];
 	}
 	return Result;
 }
 
-FTransform FAnimationRuntime::GetSpaceFrame(FCSPose<FCompactPose>& MeshBases, FCompactPoseBoneIndex BoneIndex, EBoneControlSpace Space)
+FTransform FAnimationRuntime::GetSpaceFrame(FCSPose<FCompactPose>& MeshBases, FCompactPoseBoneIndex BoneIndex,
+	EBoneControlSpace Space)
 {
 	switch (Space)
 	{
@@ -43,8 +48,9 @@ FTransform FAnimationRuntime::GetSpaceFrame(FCSPose<FCompactPose>& MeshBases, FC
 	}
 }
 
-void FAnimationRuntime::ConvertCSTransformToBoneSpace(const FTransform& ComponentTransform, FCSPose<FCompactPose>& MeshBases, FTransform& InOutCSBoneTM,
-	FCompactPoseBoneIndex BoneIndex, EBoneControlSpace Space)
+void FAnimationRuntime::ConvertCSTransformToBoneSpace(const FTransform& ComponentTransform,
+	FCSPose<FCompactPose>& MeshBases, FTransform& InOutCSBoneTM, FCompactPoseBoneIndex BoneIndex,
+	EBoneControlSpace Space)
 {
 	if (Space == BCS_WorldSpace)
 	{
@@ -54,8 +60,9 @@ void FAnimationRuntime::ConvertCSTransformToBoneSpace(const FTransform& Componen
 	InOutCSBoneTM.SetToRelativeTransform(GetSpaceFrame(MeshBases, BoneIndex, Space));
 }
 
-void FAnimationRuntime::ConvertBoneSpaceTransformToCS(const FTransform& ComponentTransform, FCSPose<FCompactPose>& MeshBases, FTransform& InOutBoneSpaceTM,
-	FCompactPoseBoneIndex BoneIndex, EBoneControlSpace Space)
+void FAnimationRuntime::ConvertBoneSpaceTransformToCS(const FTransform& ComponentTransform,
+	FCSPose<FCompactPose>& MeshBases, FTransform& InOutBoneSpaceTM, FCompactPoseBoneIndex BoneIndex,
+	EBoneControlSpace Space)
 {
 	if (Space == BCS_WorldSpace)
 	{

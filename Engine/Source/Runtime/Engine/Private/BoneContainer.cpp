@@ -9,8 +9,7 @@ namespace
 	const FReferenceSkeleton GEmptyReferenceSkeleton;
 }
 
-FBoneContainer::FBoneContainer()
-	: RefSkeleton(&GEmptyReferenceSkeleton)
+FBoneContainer::FBoneContainer() : RefSkeleton(&GEmptyReferenceSkeleton)
 {
 }
 
@@ -20,7 +19,8 @@ FBoneContainer::FBoneContainer(const TArray<FBoneIndexType>& InRequiredBoneIndex
 	InitializeTo(InRequiredBoneIndexArray, InAsset);
 }
 
-FBoneContainer::FBoneContainer(const FReferenceSkeleton& InRefSkeleton, const TArray<FBoneIndexType>& InRequiredBoneIndexArray)
+FBoneContainer::FBoneContainer(const FReferenceSkeleton& InRefSkeleton,
+	const TArray<FBoneIndexType>& InRequiredBoneIndexArray)
 	: RefSkeleton(&InRefSkeleton)
 {
 	Initialize(InRequiredBoneIndexArray);
@@ -31,7 +31,9 @@ void FBoneContainer::InitializeTo(const TArray<FBoneIndexType>& InRequiredBoneIn
 	Asset = &InAsset;
 	SkeletalMesh = Cast<USkeletalMesh>(&InAsset);
 	Skeleton = SkeletalMesh ? SkeletalMesh->GetSkeleton() : Cast<USkeleton>(&InAsset);
-	RefSkeleton = SkeletalMesh ? &SkeletalMesh->GetRefSkeleton() : Skeleton ? &Skeleton->GetReferenceSkeleton() : &GEmptyReferenceSkeleton;
+	RefSkeleton = SkeletalMesh ? &SkeletalMesh->GetRefSkeleton()
+		: Skeleton             ? &Skeleton->GetReferenceSkeleton()
+							   : &GEmptyReferenceSkeleton;
 	Initialize(InRequiredBoneIndexArray);
 }
 
@@ -45,7 +47,8 @@ void FBoneContainer::Initialize(const TArray<FBoneIndexType>& InRequiredBoneInde
 	bRequired.Init(false, NumMeshBones);
 	for (const FBoneIndexType MeshIndex : InRequiredBoneIndexArray)
 	{
-		for (int32 Bone = MeshIndex; Bone != INDEX_NONE && Bone < NumMeshBones && !bRequired[Bone]; Bone = RefSkeleton->GetParentIndex(Bone))
+		for (int32 Bone = MeshIndex; Bone != INDEX_NONE && Bone < NumMeshBones && !bRequired[Bone];
+			Bone = RefSkeleton->GetParentIndex(Bone))
 		{
 			bRequired[Bone] = true;
 		}
@@ -98,7 +101,8 @@ int32 FBoneContainer::GetParentBoneIndex(const int32 BoneIndex) const
 
 FCompactPoseBoneIndex FBoneContainer::GetParentBoneIndex(const FCompactPoseBoneIndex& BoneIndex) const
 {
-	return CompactParents.IsValidIndex(BoneIndex.GetInt()) ? CompactParents[BoneIndex.GetInt()] : FCompactPoseBoneIndex(INDEX_NONE);
+	return CompactParents.IsValidIndex(BoneIndex.GetInt()) ? CompactParents[BoneIndex.GetInt()]
+														   : FCompactPoseBoneIndex(INDEX_NONE);
 }
 
 int32 FBoneContainer::GetDepthBetweenBones(const int32 BoneIndex, const int32 ParentBoneIndex) const
@@ -111,27 +115,32 @@ bool FBoneContainer::BoneIsChildOf(const int32 BoneIndex, const int32 ParentBone
 	return RefSkeleton->BoneIsChildOf(BoneIndex, ParentBoneIndex);
 }
 
-bool FBoneContainer::BoneIsChildOf(const FCompactPoseBoneIndex& BoneIndex, const FCompactPoseBoneIndex& ParentBoneIndex) const
+bool FBoneContainer::BoneIsChildOf(const FCompactPoseBoneIndex& BoneIndex,
+	const FCompactPoseBoneIndex& ParentBoneIndex) const
 {
 	return BoneIsChildOf(MakeMeshPoseIndex(BoneIndex).GetInt(), MakeMeshPoseIndex(ParentBoneIndex).GetInt());
 }
 
 FCompactPoseBoneIndex FBoneContainer::MakeCompactPoseIndex(const FMeshPoseBoneIndex& MeshIndex) const
 {
-	return FCompactPoseBoneIndex(MeshToCompact.IsValidIndex(MeshIndex.GetInt()) ? MeshToCompact[MeshIndex.GetInt()] : INDEX_NONE);
+	return FCompactPoseBoneIndex(
+		MeshToCompact.IsValidIndex(MeshIndex.GetInt()) ? MeshToCompact[MeshIndex.GetInt()] : INDEX_NONE);
 }
 
 FMeshPoseBoneIndex FBoneContainer::MakeMeshPoseIndex(const FCompactPoseBoneIndex& CompactIndex) const
 {
-	return FMeshPoseBoneIndex(BoneIndicesArray.IsValidIndex(CompactIndex.GetInt()) ? BoneIndicesArray[CompactIndex.GetInt()] : INDEX_NONE);
+	return FMeshPoseBoneIndex(
+		BoneIndicesArray.IsValidIndex(CompactIndex.GetInt()) ? BoneIndicesArray[CompactIndex.GetInt()] : INDEX_NONE);
 }
 
 FSkeletonPoseBoneIndex FBoneContainer::GetSkeletonPoseIndexFromMeshPoseIndex(const FMeshPoseBoneIndex& MeshIndex) const
 {
-	return FSkeletonPoseBoneIndex(MeshToSkeleton.IsValidIndex(MeshIndex.GetInt()) ? MeshToSkeleton[MeshIndex.GetInt()] : INDEX_NONE);
+	return FSkeletonPoseBoneIndex(
+		MeshToSkeleton.IsValidIndex(MeshIndex.GetInt()) ? MeshToSkeleton[MeshIndex.GetInt()] : INDEX_NONE);
 }
 
-FSkeletonPoseBoneIndex FBoneContainer::GetSkeletonPoseIndexFromCompactPoseIndex(const FCompactPoseBoneIndex& CompactIndex) const
+FSkeletonPoseBoneIndex FBoneContainer::GetSkeletonPoseIndexFromCompactPoseIndex(
+	const FCompactPoseBoneIndex& CompactIndex) const
 {
 	return GetSkeletonPoseIndexFromMeshPoseIndex(MakeMeshPoseIndex(CompactIndex));
 }
@@ -142,7 +151,8 @@ FCompactPoseBoneIndex FBoneContainer::GetCompactPoseIndexFromSkeletonIndex(const
 	return MakeCompactPoseIndex(FMeshPoseBoneIndex(MeshIndex));
 }
 
-FCompactPoseBoneIndex FBoneContainer::GetCompactPoseIndexFromSkeletonPoseIndex(const FSkeletonPoseBoneIndex& SkeletonIndex) const
+FCompactPoseBoneIndex FBoneContainer::GetCompactPoseIndexFromSkeletonPoseIndex(
+	const FSkeletonPoseBoneIndex& SkeletonIndex) const
 {
 	return GetCompactPoseIndexFromSkeletonIndex(SkeletonIndex.GetInt());
 }

@@ -6,7 +6,8 @@
 
 namespace
 {
-	FRecordedPrimitive MakeRecord(ERecordedPrimitiveKind Kind, const FColor& Color, bool bPersistent, float LifeTime, uint8 DepthPriority, float Thickness)
+	FRecordedPrimitive MakeRecord(ERecordedPrimitiveKind Kind, const FColor& Color, bool bPersistent, float LifeTime,
+		uint8 DepthPriority, float Thickness)
 	{
 		FRecordedPrimitive Record;
 		Record.Kind = Kind;
@@ -40,44 +41,48 @@ void FlushDebugStrings(const UWorld* InWorld)
 	FlushPersistentDebugLines(InWorld);
 }
 
-void DrawDebugLine(const UWorld* InWorld, FVector const& LineStart, FVector const& LineEnd, FColor const& Color, bool bPersistentLines, float LifeTime,
-	uint8 DepthPriority, float Thickness)
+void DrawDebugLine(const UWorld* InWorld, FVector const& LineStart, FVector const& LineEnd, FColor const& Color,
+	bool bPersistentLines, float LifeTime, uint8 DepthPriority, float Thickness)
 {
-	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::Line, Color, bPersistentLines, LifeTime, DepthPriority, Thickness);
+	FRecordedPrimitive Record =
+		MakeRecord(ERecordedPrimitiveKind::Line, Color, bPersistentLines, LifeTime, DepthPriority, Thickness);
 	Record.Start = LineStart;
 	Record.End = LineEnd;
 	Submit(InWorld, Record);
 }
 
-void DrawDebugPoint(const UWorld* InWorld, FVector const& Position, float Size, FColor const& PointColor, bool bPersistentLines, float LifeTime,
-	uint8 DepthPriority)
+void DrawDebugPoint(const UWorld* InWorld, FVector const& Position, float Size, FColor const& PointColor,
+	bool bPersistentLines, float LifeTime, uint8 DepthPriority)
 {
-	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::Point, PointColor, bPersistentLines, LifeTime, DepthPriority, 0.f);
+	FRecordedPrimitive Record =
+		MakeRecord(ERecordedPrimitiveKind::Point, PointColor, bPersistentLines, LifeTime, DepthPriority, 0.f);
 	Record.Start = Position;
 	Record.Size = Size;
 	Submit(InWorld, Record);
 }
 
-void DrawDebugDirectionalArrow(const UWorld* InWorld, FVector const& LineStart, FVector const& LineEnd, float ArrowSize, FColor const& Color,
-	bool bPersistentLines, float LifeTime, uint8 DepthPriority, float Thickness)
+void DrawDebugDirectionalArrow(const UWorld* InWorld, FVector const& LineStart, FVector const& LineEnd, float ArrowSize,
+	FColor const& Color, bool bPersistentLines, float LifeTime, uint8 DepthPriority, float Thickness)
 {
-	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::DirectionalArrow, Color, bPersistentLines, LifeTime, DepthPriority, Thickness);
+	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::DirectionalArrow, Color, bPersistentLines, LifeTime,
+		DepthPriority, Thickness);
 	Record.Start = LineStart;
 	Record.End = LineEnd;
 	Record.Size = ArrowSize;
 	Submit(InWorld, Record);
 }
 
-void DrawDebugBox(const UWorld* InWorld, FVector const& Center, FVector const& Extent, FColor const& Color, bool bPersistentLines, float LifeTime,
-	uint8 DepthPriority, float Thickness)
+void DrawDebugBox(const UWorld* InWorld, FVector const& Center, FVector const& Extent, FColor const& Color,
+	bool bPersistentLines, float LifeTime, uint8 DepthPriority, float Thickness)
 {
 	DrawDebugBox(InWorld, Center, Extent, FQuat::Identity, Color, bPersistentLines, LifeTime, DepthPriority, Thickness);
 }
 
-void DrawDebugBox(const UWorld* InWorld, FVector const& Center, FVector const& Extent, const FQuat& Rotation, FColor const& Color, bool bPersistentLines,
-	float LifeTime, uint8 DepthPriority, float Thickness)
+void DrawDebugBox(const UWorld* InWorld, FVector const& Center, FVector const& Extent, const FQuat& Rotation,
+	FColor const& Color, bool bPersistentLines, float LifeTime, uint8 DepthPriority, float Thickness)
 {
-	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::WireBox, Color, bPersistentLines, LifeTime, DepthPriority, Thickness);
+	FRecordedPrimitive Record =
+		MakeRecord(ERecordedPrimitiveKind::WireBox, Color, bPersistentLines, LifeTime, DepthPriority, Thickness);
 	Record.Start = Center;
 	Record.Extent = Extent;
 	Record.Rotation = Rotation;
@@ -85,20 +90,22 @@ void DrawDebugBox(const UWorld* InWorld, FVector const& Center, FVector const& E
 	Submit(InWorld, Record);
 }
 
-void DrawDebugSolidBox(const UWorld* InWorld, FVector const& Center, FVector const& Extent, FColor const& Color, bool bPersistent, float LifeTime,
-	uint8 DepthPriority)
+void DrawDebugSolidBox(const UWorld* InWorld, FVector const& Center, FVector const& Extent, FColor const& Color,
+	bool bPersistent, float LifeTime, uint8 DepthPriority)
 {
-	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::SolidBox, Color, bPersistent, LifeTime, DepthPriority, 0.f);
+	FRecordedPrimitive Record =
+		MakeRecord(ERecordedPrimitiveKind::SolidBox, Color, bPersistent, LifeTime, DepthPriority, 0.f);
 	Record.Start = Center;
 	Record.Extent = Extent;
 	Record.Transform = FTransform(Center);
 	Submit(InWorld, Record);
 }
 
-void DrawDebugCoordinateSystem(const UWorld* InWorld, FVector const& AxisLoc, FRotator const& AxisRot, float Scale, bool bPersistentLines, float LifeTime,
-	uint8 DepthPriority, float Thickness)
+void DrawDebugCoordinateSystem(const UWorld* InWorld, FVector const& AxisLoc, FRotator const& AxisRot, float Scale,
+	bool bPersistentLines, float LifeTime, uint8 DepthPriority, float Thickness)
 {
-	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::CoordinateSystem, FColor::White, bPersistentLines, LifeTime, DepthPriority, Thickness);
+	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::CoordinateSystem, FColor::White, bPersistentLines,
+		LifeTime, DepthPriority, Thickness);
 	Record.Start = AxisLoc;
 	Record.Rotation = AxisRot.Quaternion();
 	Record.Transform = FTransform(AxisRot, AxisLoc);
@@ -106,10 +113,12 @@ void DrawDebugCoordinateSystem(const UWorld* InWorld, FVector const& AxisLoc, FR
 	Submit(InWorld, Record);
 }
 
-void DrawDebugCircle(const UWorld* InWorld, FVector Center, float Radius, int32 Segments, const FColor& Color, bool bPersistentLines, float LifeTime,
-	uint8 DepthPriority, float Thickness, FVector YAxis, FVector ZAxis, bool bDrawAxis)
+void DrawDebugCircle(const UWorld* InWorld, FVector Center, float Radius, int32 Segments, const FColor& Color,
+	bool bPersistentLines, float LifeTime, uint8 DepthPriority, float Thickness, FVector YAxis, FVector ZAxis,
+	bool bDrawAxis)
 {
-	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::Circle, Color, bPersistentLines, LifeTime, DepthPriority, Thickness);
+	FRecordedPrimitive Record =
+		MakeRecord(ERecordedPrimitiveKind::Circle, Color, bPersistentLines, LifeTime, DepthPriority, Thickness);
 	Record.Start = Center;
 	Record.Radius = Radius;
 	Record.Segments = Segments;
@@ -117,20 +126,22 @@ void DrawDebugCircle(const UWorld* InWorld, FVector Center, float Radius, int32 
 	Submit(InWorld, Record);
 }
 
-void DrawDebugSphere(const UWorld* InWorld, FVector const& Center, float Radius, int32 Segments, FColor const& Color, bool bPersistentLines, float LifeTime,
-	uint8 DepthPriority, float Thickness)
+void DrawDebugSphere(const UWorld* InWorld, FVector const& Center, float Radius, int32 Segments, FColor const& Color,
+	bool bPersistentLines, float LifeTime, uint8 DepthPriority, float Thickness)
 {
-	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::WireSphere, Color, bPersistentLines, LifeTime, DepthPriority, Thickness);
+	FRecordedPrimitive Record =
+		MakeRecord(ERecordedPrimitiveKind::WireSphere, Color, bPersistentLines, LifeTime, DepthPriority, Thickness);
 	Record.Start = Center;
 	Record.Radius = Radius;
 	Record.Segments = Segments;
 	Submit(InWorld, Record);
 }
 
-void DrawDebugCylinder(const UWorld* InWorld, FVector const& Start, FVector const& End, float Radius, int32 Segments, FColor const& Color,
-	bool bPersistentLines, float LifeTime, uint8 DepthPriority, float Thickness)
+void DrawDebugCylinder(const UWorld* InWorld, FVector const& Start, FVector const& End, float Radius, int32 Segments,
+	FColor const& Color, bool bPersistentLines, float LifeTime, uint8 DepthPriority, float Thickness)
 {
-	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::WireCylinder, Color, bPersistentLines, LifeTime, DepthPriority, Thickness);
+	FRecordedPrimitive Record =
+		MakeRecord(ERecordedPrimitiveKind::WireCylinder, Color, bPersistentLines, LifeTime, DepthPriority, Thickness);
 	Record.Start = Start;
 	Record.End = End;
 	Record.Radius = Radius;
@@ -138,10 +149,12 @@ void DrawDebugCylinder(const UWorld* InWorld, FVector const& Start, FVector cons
 	Submit(InWorld, Record);
 }
 
-void DrawDebugCone(const UWorld* InWorld, FVector const& Origin, FVector const& Direction, float Length, float AngleWidth, float AngleHeight,
-	int32 NumSides, FColor const& Color, bool bPersistentLines, float LifeTime, uint8 DepthPriority, float Thickness)
+void DrawDebugCone(const UWorld* InWorld, FVector const& Origin, FVector const& Direction, float Length,
+	float AngleWidth, float AngleHeight, int32 NumSides, FColor const& Color, bool bPersistentLines, float LifeTime,
+	uint8 DepthPriority, float Thickness)
 {
-	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::Cone, Color, bPersistentLines, LifeTime, DepthPriority, Thickness);
+	FRecordedPrimitive Record =
+		MakeRecord(ERecordedPrimitiveKind::Cone, Color, bPersistentLines, LifeTime, DepthPriority, Thickness);
 	Record.Start = Origin;
 	Record.End = Origin + Direction.GetSafeNormal() * Length;
 	Record.Size = AngleWidth;
@@ -150,10 +163,12 @@ void DrawDebugCone(const UWorld* InWorld, FVector const& Origin, FVector const& 
 	Submit(InWorld, Record);
 }
 
-void DrawDebugCapsule(const UWorld* InWorld, FVector const& Center, float HalfHeight, float Radius, const FQuat& Rotation, FColor const& Color,
-	bool bPersistentLines, float LifeTime, uint8 DepthPriority, float Thickness)
+void DrawDebugCapsule(const UWorld* InWorld, FVector const& Center, float HalfHeight, float Radius,
+	const FQuat& Rotation, FColor const& Color, bool bPersistentLines, float LifeTime, uint8 DepthPriority,
+	float Thickness)
 {
-	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::WireCapsule, Color, bPersistentLines, LifeTime, DepthPriority, Thickness);
+	FRecordedPrimitive Record =
+		MakeRecord(ERecordedPrimitiveKind::WireCapsule, Color, bPersistentLines, LifeTime, DepthPriority, Thickness);
 	Record.Start = Center;
 	Record.HalfHeight = HalfHeight;
 	Record.Radius = Radius;
@@ -162,16 +177,17 @@ void DrawDebugCapsule(const UWorld* InWorld, FVector const& Center, float HalfHe
 	Submit(InWorld, Record);
 }
 
-void DrawDebugSolidPlane(const UWorld* InWorld, FPlane const& P, FVector const& Loc, float Size, FColor const& Color, bool bPersistent, float LifeTime,
-	uint8 DepthPriority)
+void DrawDebugSolidPlane(const UWorld* InWorld, FPlane const& P, FVector const& Loc, float Size, FColor const& Color,
+	bool bPersistent, float LifeTime, uint8 DepthPriority)
 {
 	DrawDebugSolidPlane(InWorld, P, Loc, FVector2D(Size, Size), Color, bPersistent, LifeTime, DepthPriority);
 }
 
-void DrawDebugSolidPlane(const UWorld* InWorld, FPlane const& P, FVector const& Loc, FVector2D const& Extents, FColor const& Color, bool bPersistent,
-	float LifeTime, uint8 DepthPriority)
+void DrawDebugSolidPlane(const UWorld* InWorld, FPlane const& P, FVector const& Loc, FVector2D const& Extents,
+	FColor const& Color, bool bPersistent, float LifeTime, uint8 DepthPriority)
 {
-	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::Plane, Color, bPersistent, LifeTime, DepthPriority, 0.f);
+	FRecordedPrimitive Record =
+		MakeRecord(ERecordedPrimitiveKind::Plane, Color, bPersistent, LifeTime, DepthPriority, 0.f);
 	const FVector Normal(P.X, P.Y, P.Z);
 	// The plane through the point of the plane closest to Loc, facing along its normal.
 	const FVector Center = Loc - Normal * (P.PlaneDot(Loc));
@@ -182,8 +198,8 @@ void DrawDebugSolidPlane(const UWorld* InWorld, FPlane const& P, FVector const& 
 	Submit(InWorld, Record);
 }
 
-void DrawDebugString(const UWorld* InWorld, FVector const& TextLocation, const FString& Text, AActor* TestBaseActor, FColor const& TextColor,
-	float Duration, bool bDrawShadow, float FontScale)
+void DrawDebugString(const UWorld* InWorld, FVector const& TextLocation, const FString& Text, AActor* TestBaseActor,
+	FColor const& TextColor, float Duration, bool bDrawShadow, float FontScale)
 {
 	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::String, TextColor, false, Duration, SDPG_World, 0.f);
 	Record.Start = TestBaseActor ? TestBaseActor->GetActorTransform().TransformPosition(TextLocation) : TextLocation;

@@ -1,7 +1,6 @@
 #include "Engine/EngineTypes.h"
 
-FCollisionResponseContainer::FCollisionResponseContainer()
-	: FCollisionResponseContainer(ECR_Block)
+FCollisionResponseContainer::FCollisionResponseContainer() : FCollisionResponseContainer(ECR_Block)
 {
 }
 
@@ -28,7 +27,8 @@ bool FCollisionResponseContainer::SetAllChannels(ECollisionResponse NewResponse)
 	return bChanged;
 }
 
-FCollisionResponseContainer FCollisionResponseContainer::CreateMinContainer(const FCollisionResponseContainer& A, const FCollisionResponseContainer& B)
+FCollisionResponseContainer FCollisionResponseContainer::CreateMinContainer(const FCollisionResponseContainer& A,
+	const FCollisionResponseContainer& B)
 {
 	FCollisionResponseContainer Result;
 	for (int32 Channel = 0; Channel < 32; ++Channel)
@@ -58,8 +58,8 @@ const FCollisionResponseContainer& FCollisionResponseContainer::GetDefaultRespon
 
 FAttachmentTransformRules FAttachmentTransformRules::KeepRelativeTransform(EAttachmentRule::KeepRelative, false);
 FAttachmentTransformRules FAttachmentTransformRules::KeepWorldTransform(EAttachmentRule::KeepWorld, false);
-FAttachmentTransformRules FAttachmentTransformRules::SnapToTargetNotIncludingScale(
-	EAttachmentRule::SnapToTarget, EAttachmentRule::SnapToTarget, EAttachmentRule::KeepWorld, false);
+FAttachmentTransformRules FAttachmentTransformRules::SnapToTargetNotIncludingScale(EAttachmentRule::SnapToTarget,
+	EAttachmentRule::SnapToTarget, EAttachmentRule::KeepWorld, false);
 FAttachmentTransformRules FAttachmentTransformRules::SnapToTargetIncludingScale(EAttachmentRule::SnapToTarget, false);
 
 FDetachmentTransformRules FDetachmentTransformRules::KeepRelativeTransform(EDetachmentRule::KeepRelative, true);

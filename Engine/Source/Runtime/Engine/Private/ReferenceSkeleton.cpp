@@ -88,9 +88,11 @@ bool FReferenceSkeleton::operator==(const FReferenceSkeleton& Other) const
 
 void FReferenceSkeletonModifier::Add(const FMeshBoneInfo& BoneInfo, const FTransform& BonePose)
 {
-	const bool bValidParent = BoneInfo.ParentIndex == INDEX_NONE ? RefSkeleton.GetNum() == 0 : RefSkeleton.IsValidIndex(BoneInfo.ParentIndex);
+	const bool bValidParent =
+		BoneInfo.ParentIndex == INDEX_NONE ? RefSkeleton.GetNum() == 0 : RefSkeleton.IsValidIndex(BoneInfo.ParentIndex);
 	if (!ensureMsgf(!BoneInfo.Name.IsNone() && bValidParent && RefSkeleton.FindBoneIndex(BoneInfo.Name) == INDEX_NONE,
-			TEXT("Bone '%s' refused: it needs a new name and a parent already in the skeleton"), *BoneInfo.Name.ToString()))
+			TEXT("Bone '%s' refused: it needs a new name and a parent already in the skeleton"),
+			*BoneInfo.Name.ToString()))
 	{
 		return;
 	}
@@ -121,8 +123,10 @@ FArchive& operator<<(FArchive& Ar, FReferenceSkeleton& RefSkeleton)
 			FTransform Pose;
 			Ar << Info.Name << Info.ParentIndex;
 			SerializeTransform(Ar, Pose);
-			const bool bValidParent = Info.ParentIndex == INDEX_NONE ? Index == 0 : Info.ParentIndex >= 0 && Info.ParentIndex < Index;
-			if (Ar.IsError() || Info.Name.IsNone() || !bValidParent || RefSkeleton.FindBoneIndex(Info.Name) != INDEX_NONE)
+			const bool bValidParent =
+				Info.ParentIndex == INDEX_NONE ? Index == 0 : Info.ParentIndex >= 0 && Info.ParentIndex < Index;
+			if (Ar.IsError() || Info.Name.IsNone() || !bValidParent
+				|| RefSkeleton.FindBoneIndex(Info.Name) != INDEX_NONE)
 			{
 				Ar.SetError();
 				RefSkeleton.Empty();

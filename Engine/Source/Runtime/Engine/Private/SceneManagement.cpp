@@ -3,8 +3,8 @@
 
 namespace
 {
-	FRecordedPrimitive MakeRecord(ERecordedPrimitiveKind Kind, const FLinearColor& Color, uint8 DepthPriority, float Thickness = 0.f, float DepthBias = 0.f,
-		bool bScreenSpace = false)
+	FRecordedPrimitive MakeRecord(ERecordedPrimitiveKind Kind, const FLinearColor& Color, uint8 DepthPriority,
+		float Thickness = 0.f, float DepthBias = 0.f, bool bScreenSpace = false)
 	{
 		FRecordedPrimitive Record;
 		Record.Kind = Kind;
@@ -16,7 +16,8 @@ namespace
 		return Record;
 	}
 
-	FRecordedPrimitive MakeMaterialRecord(ERecordedPrimitiveKind Kind, const FMaterialRenderProxy* MaterialRenderProxy, uint8 DepthPriority)
+	FRecordedPrimitive MakeMaterialRecord(ERecordedPrimitiveKind Kind, const FMaterialRenderProxy* MaterialRenderProxy,
+		uint8 DepthPriority)
 	{
 		FRecordedPrimitive Record = MakeRecord(Kind, FLinearColor::White, DepthPriority);
 		Record.MaterialRenderProxy = MaterialRenderProxy;
@@ -38,7 +39,8 @@ namespace
 		Record.Rotation = Record.Transform.GetRotation();
 	}
 
-	void PlaceByAxes(FRecordedPrimitive& Record, const FVector& Base, const FVector& X, const FVector& Y, const FVector& Z)
+	void PlaceByAxes(FRecordedPrimitive& Record, const FVector& Base, const FVector& X, const FVector& Y,
+		const FVector& Z)
 	{
 		Record.Transform = FTransform(X, Y, Z, Base);
 		Record.Start = Base;
@@ -46,8 +48,8 @@ namespace
 	}
 
 	// Cylinders and capsules: placed by their axes (Z along the length).
-	void PlaceRound(FRecordedPrimitive& Record, const FVector& Base, const FVector& X, const FVector& Y, const FVector& Z, double Radius, double HalfHeight,
-		int32 NumSides)
+	void PlaceRound(FRecordedPrimitive& Record, const FVector& Base, const FVector& X, const FVector& Y,
+		const FVector& Z, double Radius, double HalfHeight, int32 NumSides)
 	{
 		PlaceByAxes(Record, Base, X, Y, Z);
 		Record.Radius = static_cast<float>(Radius);
@@ -56,8 +58,7 @@ namespace
 	}
 }
 
-FPrimitiveDrawInterface::FPrimitiveDrawInterface(const FSceneView* InView)
-	: View(InView)
+FPrimitiveDrawInterface::FPrimitiveDrawInterface(const FSceneView* InView) : View(InView)
 {
 }
 
@@ -85,7 +86,8 @@ const TArray<FRecordedPrimitive>& FRecordedDrawing::Get(const FPrimitiveDrawInte
 
 TArray<FRecordedPrimitive> FRecordedDrawing::Get(const FPrimitiveDrawInterface& PDI, ERecordedPrimitiveKind Kind)
 {
-	return PDI.Recorded.FilterByPredicate([Kind](const FRecordedPrimitive& Primitive) { return Primitive.Kind == Kind; });
+	return PDI.Recorded.FilterByPredicate(
+		[Kind](const FRecordedPrimitive& Primitive) { return Primitive.Kind == Kind; });
 }
 
 void FRecordedDrawing::Clear(FPrimitiveDrawInterface& PDI)
@@ -94,16 +96,18 @@ void FRecordedDrawing::Clear(FPrimitiveDrawInterface& PDI)
 	PDI.RecordedHitProxies.Reset();
 }
 
-void FPrimitiveDrawInterface::DrawLine(const FVector& Start, const FVector& End, const FLinearColor& Color, uint8 DepthPriorityGroup, float Thickness,
-	float DepthBias, bool bScreenSpace)
+void FPrimitiveDrawInterface::DrawLine(const FVector& Start, const FVector& End, const FLinearColor& Color,
+	uint8 DepthPriorityGroup, float Thickness, float DepthBias, bool bScreenSpace)
 {
-	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::Line, Color, DepthPriorityGroup, Thickness, DepthBias, bScreenSpace);
+	FRecordedPrimitive Record =
+		MakeRecord(ERecordedPrimitiveKind::Line, Color, DepthPriorityGroup, Thickness, DepthBias, bScreenSpace);
 	Record.Start = Start;
 	Record.End = End;
 	FRecordedDrawing::Add(*this, Record);
 }
 
-void FPrimitiveDrawInterface::DrawPoint(const FVector& Position, const FLinearColor& Color, float PointSize, uint8 DepthPriorityGroup)
+void FPrimitiveDrawInterface::DrawPoint(const FVector& Position, const FLinearColor& Color, float PointSize,
+	uint8 DepthPriorityGroup)
 {
 	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::Point, Color, DepthPriorityGroup);
 	Record.Start = Position;
@@ -111,16 +115,17 @@ void FPrimitiveDrawInterface::DrawPoint(const FVector& Position, const FLinearCo
 	FRecordedDrawing::Add(*this, Record);
 }
 
-void DrawWireSphere(FPrimitiveDrawInterface* PDI, const FVector& Base, const FLinearColor& Color, double Radius, int32 NumSides, uint8 DepthPriority,
-	float Thickness, float DepthBias, bool bScreenSpace)
+void DrawWireSphere(FPrimitiveDrawInterface* PDI, const FVector& Base, const FLinearColor& Color, double Radius,
+	int32 NumSides, uint8 DepthPriority, float Thickness, float DepthBias, bool bScreenSpace)
 {
 	DrawWireSphere(PDI, FTransform(Base), Color, Radius, NumSides, DepthPriority, Thickness, DepthBias, bScreenSpace);
 }
 
-void DrawWireSphere(FPrimitiveDrawInterface* PDI, const FTransform& Transform, const FLinearColor& Color, double Radius, int32 NumSides, uint8 DepthPriority,
-	float Thickness, float DepthBias, bool bScreenSpace)
+void DrawWireSphere(FPrimitiveDrawInterface* PDI, const FTransform& Transform, const FLinearColor& Color, double Radius,
+	int32 NumSides, uint8 DepthPriority, float Thickness, float DepthBias, bool bScreenSpace)
 {
-	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::WireSphere, Color, DepthPriority, Thickness, DepthBias, bScreenSpace);
+	FRecordedPrimitive Record =
+		MakeRecord(ERecordedPrimitiveKind::WireSphere, Color, DepthPriority, Thickness, DepthBias, bScreenSpace);
 	Record.Transform = Transform;
 	Record.Start = Transform.GetLocation();
 	Record.Rotation = Transform.GetRotation();
@@ -129,8 +134,9 @@ void DrawWireSphere(FPrimitiveDrawInterface* PDI, const FTransform& Transform, c
 	Submit(PDI, Record);
 }
 
-void DrawSphere(FPrimitiveDrawInterface* PDI, const FVector& Center, const FRotator& Orientation, const FVector& Radii, int32 NumSides, int32 NumRings,
-	const FMaterialRenderProxy* MaterialRenderProxy, uint8 DepthPriority, bool bDisableBackfaceCulling)
+void DrawSphere(FPrimitiveDrawInterface* PDI, const FVector& Center, const FRotator& Orientation, const FVector& Radii,
+	int32 NumSides, int32 NumRings, const FMaterialRenderProxy* MaterialRenderProxy, uint8 DepthPriority,
+	bool bDisableBackfaceCulling)
 {
 	FRecordedPrimitive Record = MakeMaterialRecord(ERecordedPrimitiveKind::Sphere, MaterialRenderProxy, DepthPriority);
 	Record.Start = Center;
@@ -142,59 +148,68 @@ void DrawSphere(FPrimitiveDrawInterface* PDI, const FVector& Center, const FRota
 	Submit(PDI, Record);
 }
 
-void DrawCircle(FPrimitiveDrawInterface* PDI, const FVector& Base, const FVector& X, const FVector& Y, const FLinearColor& Color, double Radius, int32 NumSides,
-	uint8 DepthPriority, float Thickness, float DepthBias, bool bScreenSpace)
+void DrawCircle(FPrimitiveDrawInterface* PDI, const FVector& Base, const FVector& X, const FVector& Y,
+	const FLinearColor& Color, double Radius, int32 NumSides, uint8 DepthPriority, float Thickness, float DepthBias,
+	bool bScreenSpace)
 {
-	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::Circle, Color, DepthPriority, Thickness, DepthBias, bScreenSpace);
+	FRecordedPrimitive Record =
+		MakeRecord(ERecordedPrimitiveKind::Circle, Color, DepthPriority, Thickness, DepthBias, bScreenSpace);
 	PlaceByAxes(Record, Base, X, Y, X ^ Y);
 	Record.Radius = static_cast<float>(Radius);
 	Record.Segments = NumSides;
 	Submit(PDI, Record);
 }
 
-void DrawCylinder(FPrimitiveDrawInterface* PDI, const FVector& Base, const FVector& XAxis, const FVector& YAxis, const FVector& ZAxis, double Radius,
-	double HalfHeight, uint32 Sides, const FMaterialRenderProxy* MaterialInstance, uint8 DepthPriority)
+void DrawCylinder(FPrimitiveDrawInterface* PDI, const FVector& Base, const FVector& XAxis, const FVector& YAxis,
+	const FVector& ZAxis, double Radius, double HalfHeight, uint32 Sides, const FMaterialRenderProxy* MaterialInstance,
+	uint8 DepthPriority)
 {
 	FRecordedPrimitive Record = MakeMaterialRecord(ERecordedPrimitiveKind::Cylinder, MaterialInstance, DepthPriority);
 	PlaceRound(Record, Base, XAxis, YAxis, ZAxis, Radius, HalfHeight, static_cast<int32>(Sides));
 	Submit(PDI, Record);
 }
 
-void DrawWireCylinder(FPrimitiveDrawInterface* PDI, const FVector& Base, const FVector& X, const FVector& Y, const FVector& Z, const FLinearColor& Color,
-	double Radius, double HalfHeight, int32 NumSides, uint8 DepthPriority, float Thickness, float DepthBias, bool bScreenSpace)
+void DrawWireCylinder(FPrimitiveDrawInterface* PDI, const FVector& Base, const FVector& X, const FVector& Y,
+	const FVector& Z, const FLinearColor& Color, double Radius, double HalfHeight, int32 NumSides, uint8 DepthPriority,
+	float Thickness, float DepthBias, bool bScreenSpace)
 {
-	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::WireCylinder, Color, DepthPriority, Thickness, DepthBias, bScreenSpace);
+	FRecordedPrimitive Record =
+		MakeRecord(ERecordedPrimitiveKind::WireCylinder, Color, DepthPriority, Thickness, DepthBias, bScreenSpace);
 	PlaceRound(Record, Base, X, Y, Z, Radius, HalfHeight, NumSides);
 	Submit(PDI, Record);
 }
 
-void DrawWireCapsule(FPrimitiveDrawInterface* PDI, const FVector& Base, const FVector& X, const FVector& Y, const FVector& Z, const FLinearColor& Color,
-	double Radius, double HalfHeight, int32 NumSides, uint8 DepthPriority, float Thickness, float DepthBias, bool bScreenSpace)
+void DrawWireCapsule(FPrimitiveDrawInterface* PDI, const FVector& Base, const FVector& X, const FVector& Y,
+	const FVector& Z, const FLinearColor& Color, double Radius, double HalfHeight, int32 NumSides, uint8 DepthPriority,
+	float Thickness, float DepthBias, bool bScreenSpace)
 {
-	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::WireCapsule, Color, DepthPriority, Thickness, DepthBias, bScreenSpace);
+	FRecordedPrimitive Record =
+		MakeRecord(ERecordedPrimitiveKind::WireCapsule, Color, DepthPriority, Thickness, DepthBias, bScreenSpace);
 	PlaceRound(Record, Base, X, Y, Z, Radius, HalfHeight, NumSides);
 	Submit(PDI, Record);
 }
 
-void DrawBox(FPrimitiveDrawInterface* PDI, const FMatrix& BoxToWorld, const FVector& Radii, const FMaterialRenderProxy* MaterialRenderProxy,
-	uint8 DepthPriorityGroup)
+void DrawBox(FPrimitiveDrawInterface* PDI, const FMatrix& BoxToWorld, const FVector& Radii,
+	const FMaterialRenderProxy* MaterialRenderProxy, uint8 DepthPriorityGroup)
 {
-	FRecordedPrimitive Record = MakeMaterialRecord(ERecordedPrimitiveKind::Box, MaterialRenderProxy, DepthPriorityGroup);
+	FRecordedPrimitive Record =
+		MakeMaterialRecord(ERecordedPrimitiveKind::Box, MaterialRenderProxy, DepthPriorityGroup);
 	PlaceByMatrix(Record, BoxToWorld);
 	Record.Extent = Radii;
 	Submit(PDI, Record);
 }
 
-void DrawWireBox(FPrimitiveDrawInterface* PDI, const FBox& Box, const FLinearColor& Color, uint8 DepthPriority, float Thickness, float DepthBias,
-	bool bScreenSpace)
+void DrawWireBox(FPrimitiveDrawInterface* PDI, const FBox& Box, const FLinearColor& Color, uint8 DepthPriority,
+	float Thickness, float DepthBias, bool bScreenSpace)
 {
 	DrawWireBox(PDI, FMatrix::Identity, Box, Color, DepthPriority, Thickness, DepthBias, bScreenSpace);
 }
 
-void DrawWireBox(FPrimitiveDrawInterface* PDI, const FMatrix& Matrix, const FBox& Box, const FLinearColor& Color, uint8 DepthPriority, float Thickness,
-	float DepthBias, bool bScreenSpace)
+void DrawWireBox(FPrimitiveDrawInterface* PDI, const FMatrix& Matrix, const FBox& Box, const FLinearColor& Color,
+	uint8 DepthPriority, float Thickness, float DepthBias, bool bScreenSpace)
 {
-	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::WireBox, Color, DepthPriority, Thickness, DepthBias, bScreenSpace);
+	FRecordedPrimitive Record =
+		MakeRecord(ERecordedPrimitiveKind::WireBox, Color, DepthPriority, Thickness, DepthBias, bScreenSpace);
 	PlaceByMatrix(Record, Matrix);
 	// The box's own centre, placed by the matrix.
 	Record.Start = Record.Transform.TransformPosition(Box.GetCenter());
@@ -202,8 +217,8 @@ void DrawWireBox(FPrimitiveDrawInterface* PDI, const FMatrix& Matrix, const FBox
 	Submit(PDI, Record);
 }
 
-void DrawPlane10x10(FPrimitiveDrawInterface* PDI, const FMatrix& ObjectToWorld, float Radii, const FVector2D& UVMin, const FVector2D& UVMax,
-	const FMaterialRenderProxy* MaterialRenderProxy, uint8 DepthPriority)
+void DrawPlane10x10(FPrimitiveDrawInterface* PDI, const FMatrix& ObjectToWorld, float Radii, const FVector2D& UVMin,
+	const FVector2D& UVMax, const FMaterialRenderProxy* MaterialRenderProxy, uint8 DepthPriority)
 {
 	FRecordedPrimitive Record = MakeMaterialRecord(ERecordedPrimitiveKind::Plane, MaterialRenderProxy, DepthPriority);
 	PlaceByMatrix(Record, ObjectToWorld);
@@ -214,8 +229,9 @@ void DrawPlane10x10(FPrimitiveDrawInterface* PDI, const FMatrix& ObjectToWorld, 
 	Submit(PDI, Record);
 }
 
-void DrawCone(FPrimitiveDrawInterface* PDI, const FMatrix& ConeToWorld, float Angle1, float Angle2, uint32 NumSides, bool bDrawSideLines,
-	const FLinearColor& SideLineColor, const FMaterialRenderProxy* MaterialRenderProxy, uint8 DepthPriority)
+void DrawCone(FPrimitiveDrawInterface* PDI, const FMatrix& ConeToWorld, float Angle1, float Angle2, uint32 NumSides,
+	bool bDrawSideLines, const FLinearColor& SideLineColor, const FMaterialRenderProxy* MaterialRenderProxy,
+	uint8 DepthPriority)
 {
 	FRecordedPrimitive Record = MakeMaterialRecord(ERecordedPrimitiveKind::Cone, MaterialRenderProxy, DepthPriority);
 	PlaceByMatrix(Record, ConeToWorld);
@@ -227,8 +243,8 @@ void DrawCone(FPrimitiveDrawInterface* PDI, const FMatrix& ConeToWorld, float An
 	Submit(PDI, Record);
 }
 
-void DrawDirectionalArrow(FPrimitiveDrawInterface* PDI, const FMatrix& ArrowToWorld, const FLinearColor& InColor, float Length, float ArrowSize,
-	uint8 DepthPriority, float Thickness)
+void DrawDirectionalArrow(FPrimitiveDrawInterface* PDI, const FMatrix& ArrowToWorld, const FLinearColor& InColor,
+	float Length, float ArrowSize, uint8 DepthPriority, float Thickness)
 {
 	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::DirectionalArrow, InColor, DepthPriority, Thickness);
 	PlaceByMatrix(Record, ArrowToWorld);
@@ -238,8 +254,8 @@ void DrawDirectionalArrow(FPrimitiveDrawInterface* PDI, const FMatrix& ArrowToWo
 	Submit(PDI, Record);
 }
 
-void DrawDashedLine(FPrimitiveDrawInterface* PDI, const FVector& Start, const FVector& End, const FLinearColor& Color, double DashSize, uint8 DepthPriority,
-	float DepthBias)
+void DrawDashedLine(FPrimitiveDrawInterface* PDI, const FVector& Start, const FVector& End, const FLinearColor& Color,
+	double DashSize, uint8 DepthPriority, float DepthBias)
 {
 	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::DashedLine, Color, DepthPriority, 0.f, DepthBias);
 	Record.Start = Start;
@@ -248,9 +264,11 @@ void DrawDashedLine(FPrimitiveDrawInterface* PDI, const FVector& Start, const FV
 	Submit(PDI, Record);
 }
 
-void DrawCoordinateSystem(FPrimitiveDrawInterface* PDI, FVector const& AxisLoc, FRotator const& AxisRot, float Scale, uint8 DepthPriority, float Thickness)
+void DrawCoordinateSystem(FPrimitiveDrawInterface* PDI, FVector const& AxisLoc, FRotator const& AxisRot, float Scale,
+	uint8 DepthPriority, float Thickness)
 {
-	FRecordedPrimitive Record = MakeRecord(ERecordedPrimitiveKind::CoordinateSystem, FLinearColor::White, DepthPriority, Thickness);
+	FRecordedPrimitive Record =
+		MakeRecord(ERecordedPrimitiveKind::CoordinateSystem, FLinearColor::White, DepthPriority, Thickness);
 	Record.Start = AxisLoc;
 	Record.Rotation = AxisRot.Quaternion();
 	Record.Transform = FTransform(AxisRot, AxisLoc);

@@ -5,5 +5,6 @@
 FTransform USkeletalMeshSocket::GetSocketTransform(const USkinnedMeshComponent* SkelComp) const
 {
 	const int32 BoneIndex = SkelComp ? SkelComp->GetBoneIndex(BoneName) : INDEX_NONE;
-	return BoneIndex == INDEX_NONE ? FTransform::Identity : GetSocketLocalTransform() * SkelComp->GetBoneTransform(BoneIndex);
+	return BoneIndex == INDEX_NONE ? FTransform::Identity
+								   : GetSocketLocalTransform() * SkelComp->GetBoneTransform(BoneIndex);
 }

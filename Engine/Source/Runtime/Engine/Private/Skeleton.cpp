@@ -18,7 +18,9 @@ bool USkeleton::MergeAllBonesToBoneTree(const USkeletalMesh* InSkelMesh)
 			continue;
 		}
 		const int32 MeshParent = MeshRefSkeleton.GetParentIndex(MeshIndex);
-		const int32 Parent = MeshParent == INDEX_NONE ? INDEX_NONE : ReferenceSkeleton.FindBoneIndex(MeshRefSkeleton.GetBoneName(MeshParent));
+		const int32 Parent = MeshParent == INDEX_NONE
+			? INDEX_NONE
+			: ReferenceSkeleton.FindBoneIndex(MeshRefSkeleton.GetBoneName(MeshParent));
 		if (MeshParent != INDEX_NONE && Parent == INDEX_NONE)
 		{
 			return false;

@@ -56,7 +56,10 @@ public:
 	FSkeletonPoseBoneIndex GetSkeletonPoseIndexFromCompactPoseIndex(const FCompactPoseBoneIndex& CompactIndex) const;
 	FCompactPoseBoneIndex GetCompactPoseIndexFromSkeletonIndex(const int32 SkeletonIndex) const;
 	FCompactPoseBoneIndex GetCompactPoseIndexFromSkeletonPoseIndex(const FSkeletonPoseBoneIndex& SkeletonIndex) const;
-	int32 GetSkeletonIndex(const FCompactPoseBoneIndex& CompactIndex) const { return GetSkeletonPoseIndexFromCompactPoseIndex(CompactIndex).GetInt(); }
+	int32 GetSkeletonIndex(const FCompactPoseBoneIndex& CompactIndex) const
+	{
+		return GetSkeletonPoseIndexFromCompactPoseIndex(CompactIndex).GetInt();
+	}
 
 	// Local reference transform of a required bone.
 	const FTransform& GetRefPoseTransform(const FCompactPoseBoneIndex& BoneIndex) const;
@@ -101,10 +104,7 @@ struct ENGINE_API FBoneReference
 	FCompactPoseBoneIndex CachedCompactPoseIndex;
 
 	FBoneReference() = default;
-	FBoneReference(const FName& InBoneName)
-		: BoneName(InBoneName)
-	{
-	}
+	FBoneReference(const FName& InBoneName) : BoneName(InBoneName) {}
 
 	bool operator==(const FBoneReference& Other) const { return BoneName == Other.BoneName; }
 	bool operator!=(const FBoneReference& Other) const { return !(*this == Other); }
@@ -125,6 +125,12 @@ struct ENGINE_API FBoneReference
 	bool IsValidToEvaluate() const { return CachedCompactPoseIndex.IsValid(); }
 
 	// The index cached by Initialize; the container is not consulted.
-	FCompactPoseBoneIndex GetCompactPoseIndex(const FBoneContainer& RequiredBones) const { return CachedCompactPoseIndex; }
-	FMeshPoseBoneIndex GetMeshPoseIndex(const FBoneContainer& RequiredBones) const { return FMeshPoseBoneIndex(BoneIndex); }
+	FCompactPoseBoneIndex GetCompactPoseIndex(const FBoneContainer& RequiredBones) const
+	{
+		return CachedCompactPoseIndex;
+	}
+	FMeshPoseBoneIndex GetMeshPoseIndex(const FBoneContainer& RequiredBones) const
+	{
+		return FMeshPoseBoneIndex(BoneIndex);
+	}
 };

@@ -13,8 +13,7 @@ struct FBoneTransform
 
 	FBoneTransform() = default;
 	FBoneTransform(FCompactPoseBoneIndex InBoneIndex, const FTransform& InTransform)
-		: BoneIndex(InBoneIndex)
-		, Transform(InTransform)
+		: BoneIndex(InBoneIndex), Transform(InTransform)
 	{
 	}
 };
@@ -28,10 +27,7 @@ struct FCompareBoneTransformIndex
 class FCompactPoseBoneIndexIterator
 {
 public:
-	explicit FCompactPoseBoneIndexIterator(int32 InIndex)
-		: Index(InIndex)
-	{
-	}
+	explicit FCompactPoseBoneIndexIterator(int32 InIndex) : Index(InIndex) {}
 	FCompactPoseBoneIndex operator*() const { return FCompactPoseBoneIndex(Index); }
 	FCompactPoseBoneIndexIterator& operator++()
 	{
@@ -65,8 +61,14 @@ public:
 	int32 GetNumBones() const { return Bones.Num(); }
 	bool IsValidIndex(const FCompactPoseBoneIndex& BoneIndex) const { return Bones.IsValidIndex(BoneIndex.GetInt()); }
 	FCompactPoseBoneIndexRange ForEachBoneIndex() const { return FCompactPoseBoneIndexRange{Bones.Num()}; }
-	FCompactPoseBoneIndex GetParentBoneIndex(const FCompactPoseBoneIndex& BoneIndex) const { return BoneContainer->GetParentBoneIndex(BoneIndex); }
-	const FTransform& GetRefPose(const FCompactPoseBoneIndex& BoneIndex) const { return BoneContainer->GetRefPoseTransform(BoneIndex); }
+	FCompactPoseBoneIndex GetParentBoneIndex(const FCompactPoseBoneIndex& BoneIndex) const
+	{
+		return BoneContainer->GetParentBoneIndex(BoneIndex);
+	}
+	const FTransform& GetRefPose(const FCompactPoseBoneIndex& BoneIndex) const
+	{
+		return BoneContainer->GetRefPoseTransform(BoneIndex);
+	}
 
 	FTransform& operator[](const FCompactPoseBoneIndex& BoneIndex) { return Bones[BoneIndex.GetInt()]; }
 	const FTransform& operator[](const FCompactPoseBoneIndex& BoneIndex) const { return Bones[BoneIndex.GetInt()]; }
@@ -128,7 +130,8 @@ public:
 		if (!ComponentSpaceFlags[Index])
 		{
 			const BoneIndexType ParentIndex = Pose.GetParentBoneIndex(BoneIndex);
-			ComponentSpaceTransforms[Index] = ParentIndex.IsValid() ? Pose[BoneIndex] * GetComponentSpaceTransform(ParentIndex) : Pose[BoneIndex];
+			ComponentSpaceTransforms[Index] =
+				ParentIndex.IsValid() ? Pose[BoneIndex] * GetComponentSpaceTransform(ParentIndex) : Pose[BoneIndex];
 			ComponentSpaceFlags[Index] = 1;
 		}
 		return ComponentSpaceTransforms[Index];
@@ -139,7 +142,9 @@ public:
 	void SetComponentSpaceTransform(BoneIndexType BoneIndex, const FTransform& NewTransform)
 	{
 		const BoneIndexType ParentIndex = Pose.GetParentBoneIndex(BoneIndex);
-		Pose[BoneIndex] = ParentIndex.IsValid() ? NewTransform.GetRelativeTransform(GetComponentSpaceTransform(ParentIndex)) : NewTransform;
+		Pose[BoneIndex] = ParentIndex.IsValid()
+			? NewTransform.GetRelativeTransform(GetComponentSpaceTransform(ParentIndex))
+			: NewTransform;
 		InvalidateDescendants(BoneIndex);
 		ComponentSpaceTransforms[BoneIndex.GetInt()] = NewTransform;
 		ComponentSpaceFlags[BoneIndex.GetInt()] = 1;
@@ -182,7 +187,10 @@ public:
 	}
 
 	static void ConvertComponentPosesToLocalPoses(const FCSPose& InPose, PoseType& OutPose) { OutPose = InPose.Pose; }
-	static void ConvertComponentPosesToLocalPoses(FCSPose&& InPose, PoseType& OutPose) { OutPose = MoveTemp(InPose.Pose); }
+	static void ConvertComponentPosesToLocalPoses(FCSPose&& InPose, PoseType& OutPose)
+	{
+		OutPose = MoveTemp(InPose.Pose);
+	}
 
 private:
 	void ResetCache()

@@ -28,7 +28,8 @@ struct ENGINE_API FCollisionQueryParams
 
 	FCollisionQueryParams() = default;
 	FCollisionQueryParams(FName InTraceTag, bool bInTraceComplex = false, const AActor* InIgnoreActor = nullptr);
-	FCollisionQueryParams(FName InTraceTag, const TStatId& InStatId, bool bInTraceComplex = false, const AActor* InIgnoreActor = nullptr);
+	FCollisionQueryParams(FName InTraceTag, const TStatId& InStatId, bool bInTraceComplex = false,
+		const AActor* InIgnoreActor = nullptr);
 
 	// Ignores every component of the actor (as it is when the query runs).
 	void AddIgnoredActor(const AActor* InIgnoreActor);
@@ -53,10 +54,7 @@ struct ENGINE_API FCollisionResponseParams
 {
 	FCollisionResponseContainer CollisionResponse;
 
-	FCollisionResponseParams(ECollisionResponse DefaultResponse = ECR_Block)
-		: CollisionResponse(DefaultResponse)
-	{
-	}
+	FCollisionResponseParams(ECollisionResponse DefaultResponse = ECR_Block) : CollisionResponse(DefaultResponse) {}
 	FCollisionResponseParams(const FCollisionResponseContainer& ResponseContainer)
 		: CollisionResponse(ResponseContainer)
 	{
@@ -72,6 +70,9 @@ struct ENGINE_API FCollisionObjectQueryParams
 
 	FCollisionObjectQueryParams() = default;
 	FCollisionObjectQueryParams(ECollisionChannel QueryChannel) { AddObjectTypesToQuery(QueryChannel); }
-	void AddObjectTypesToQuery(ECollisionChannel QueryChannel) { ObjectTypesToQuery |= 1 << static_cast<int32>(QueryChannel); }
+	void AddObjectTypesToQuery(ECollisionChannel QueryChannel)
+	{
+		ObjectTypesToQuery |= 1 << static_cast<int32>(QueryChannel);
+	}
 	bool IsValid() const { return ObjectTypesToQuery != 0; }
 };

@@ -38,10 +38,7 @@ struct FCollisionShape
 		} Capsule;
 	};
 
-	FCollisionShape()
-	{
-		Box.HalfExtentX = Box.HalfExtentY = Box.HalfExtentZ = 0.f;
-	}
+	FCollisionShape() { Box.HalfExtentX = Box.HalfExtentY = Box.HalfExtentZ = 0.f; }
 
 	static FCollisionShape MakeSphere(float SphereRadius)
 	{
@@ -74,11 +71,17 @@ struct FCollisionShape
 	bool IsCapsule() const { return ShapeType == ECollisionShape::Capsule; }
 
 	float GetSphereRadius() const { return IsSphere() ? Sphere.Radius : 0.f; }
-	FVector GetBox() const { return IsBox() ? FVector(Box.HalfExtentX, Box.HalfExtentY, Box.HalfExtentZ) : FVector::ZeroVector; }
+	FVector GetBox() const
+	{
+		return IsBox() ? FVector(Box.HalfExtentX, Box.HalfExtentY, Box.HalfExtentZ) : FVector::ZeroVector;
+	}
 	float GetCapsuleRadius() const { return IsCapsule() ? Capsule.Radius : 0.f; }
 	float GetCapsuleHalfHeight() const { return IsCapsule() ? Capsule.HalfHeight : 0.f; }
 	// Half the length of the segment between the hemisphere centres.
-	float GetCapsuleAxisHalfLength() const { return IsCapsule() ? FMath::Max(Capsule.HalfHeight - Capsule.Radius, 0.f) : 0.f; }
+	float GetCapsuleAxisHalfLength() const
+	{
+		return IsCapsule() ? FMath::Max(Capsule.HalfHeight - Capsule.Radius, 0.f) : 0.f;
+	}
 	FVector GetExtent() const;
 	bool IsNearlyZero() const;
 };

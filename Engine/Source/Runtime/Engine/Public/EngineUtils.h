@@ -9,8 +9,7 @@ class TActorIterator
 {
 public:
 	explicit TActorIterator(const UWorld* InWorld, TSubclassOf<T> InClass = T::StaticClass())
-		: Actors(InWorld ? InWorld->GetStandInActors() : TArray<AActor*>())
-		, Class(InClass)
+		: Actors(InWorld ? InWorld->GetStandInActors() : TArray<AActor*>()), Class(InClass)
 	{
 		Skip();
 	}
@@ -28,7 +27,8 @@ public:
 private:
 	void Skip()
 	{
-		while (Actors.IsValidIndex(Index) && (!IsValid(Actors[Index]) || Actors[Index]->IsActorBeingDestroyed() || !Actors[Index]->IsA(Class)))
+		while (Actors.IsValidIndex(Index)
+			&& (!IsValid(Actors[Index]) || Actors[Index]->IsActorBeingDestroyed() || !Actors[Index]->IsA(Class)))
 		{
 			++Index;
 		}

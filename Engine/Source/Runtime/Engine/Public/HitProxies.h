@@ -17,11 +17,7 @@ enum EHitProxyPriority
 class ENGINE_API HHitProxyType
 {
 public:
-	HHitProxyType(HHitProxyType* InParent, const TCHAR* InName)
-		: Parent(InParent)
-		, Name(InName)
-	{
-	}
+	HHitProxyType(HHitProxyType* InParent, const TCHAR* InName) : Parent(InParent), Name(InName) {}
 
 	HHitProxyType* GetParent() const { return Parent; }
 	const TCHAR* GetName() const { return Name; }
@@ -31,21 +27,25 @@ private:
 	const TCHAR* Name;
 };
 
-#define DECLARE_HIT_PROXY_BASE(API) \
-public: \
-	static API HHitProxyType* StaticGetType(); \
-	virtual HHitProxyType* GetType() const override { return StaticGetType(); }
+#define DECLARE_HIT_PROXY_BASE(API)                 \
+public:                                             \
+	static API HHitProxyType* StaticGetType();      \
+	virtual HHitProxyType* GetType() const override \
+	{                                               \
+		return StaticGetType();                     \
+	}
 
 #define DECLARE_HIT_PROXY(...) DECLARE_HIT_PROXY_BASE(__VA_ARGS__)
 
-#define IMPLEMENT_HIT_PROXY_BASE(TypeName, ParentType) \
-	HHitProxyType* TypeName::StaticGetType() \
-	{ \
+#define IMPLEMENT_HIT_PROXY_BASE(TypeName, ParentType)                \
+	HHitProxyType* TypeName::StaticGetType()                          \
+	{                                                                 \
 		static HHitProxyType StaticType(ParentType, TEXT(#TypeName)); \
-		return &StaticType; \
+		return &StaticType;                                           \
 	}
 
-#define IMPLEMENT_HIT_PROXY(TypeName, ParentTypeName) IMPLEMENT_HIT_PROXY_BASE(TypeName, ParentTypeName::StaticGetType())
+#define IMPLEMENT_HIT_PROXY(TypeName, ParentTypeName) \
+	IMPLEMENT_HIT_PROXY_BASE(TypeName, ParentTypeName::StaticGetType())
 
 /** Something a viewport click can hit: drawings made while it is set carry it. Reference counted. */
 struct ENGINE_API HHitProxy : public FRefCountedObject
@@ -53,14 +53,9 @@ struct ENGINE_API HHitProxy : public FRefCountedObject
 	EHitProxyPriority Priority;
 	EHitProxyPriority OrthoPriority;
 
-	HHitProxy(EHitProxyPriority InPriority = HPP_World)
-		: Priority(InPriority)
-		, OrthoPriority(InPriority)
-	{
-	}
+	HHitProxy(EHitProxyPriority InPriority = HPP_World) : Priority(InPriority), OrthoPriority(InPriority) {}
 	HHitProxy(EHitProxyPriority InPriority, EHitProxyPriority InOrthoPriority)
-		: Priority(InPriority)
-		, OrthoPriority(InOrthoPriority)
+		: Priority(InPriority), OrthoPriority(InOrthoPriority)
 	{
 	}
 

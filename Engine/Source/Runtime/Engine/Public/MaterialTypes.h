@@ -30,16 +30,14 @@ struct ENGINE_API FMaterialParameterInfo
 	int32 Index = INDEX_NONE;
 
 	FMaterialParameterInfo() = default;
-	FMaterialParameterInfo(const TCHAR* InName, EMaterialParameterAssociation InAssociation = GlobalParameter, int32 InIndex = INDEX_NONE)
-		: Name(InName)
-		, Association(InAssociation)
-		, Index(InIndex)
+	FMaterialParameterInfo(const TCHAR* InName, EMaterialParameterAssociation InAssociation = GlobalParameter,
+		int32 InIndex = INDEX_NONE)
+		: Name(InName), Association(InAssociation), Index(InIndex)
 	{
 	}
-	explicit FMaterialParameterInfo(FName InName, EMaterialParameterAssociation InAssociation = GlobalParameter, int32 InIndex = INDEX_NONE)
-		: Name(InName)
-		, Association(InAssociation)
-		, Index(InIndex)
+	explicit FMaterialParameterInfo(FName InName, EMaterialParameterAssociation InAssociation = GlobalParameter,
+		int32 InIndex = INDEX_NONE)
+		: Name(InName), Association(InAssociation), Index(InIndex)
 	{
 	}
 
@@ -48,7 +46,10 @@ struct ENGINE_API FMaterialParameterInfo
 		return Name == Other.Name && Association == Other.Association && Index == Other.Index;
 	}
 	bool operator!=(const FMaterialParameterInfo& Other) const { return !(*this == Other); }
-	friend uint32 GetTypeHash(const FMaterialParameterInfo& Info) { return HashCombine(GetTypeHash(Info.Name), static_cast<uint32>(Info.Index)); }
+	friend uint32 GetTypeHash(const FMaterialParameterInfo& Info)
+	{
+		return HashCombine(GetTypeHash(Info.Name), static_cast<uint32>(Info.Index));
+	}
 };
 
 // The engine hashes the name for look-ups; both forms name the same parameter here.

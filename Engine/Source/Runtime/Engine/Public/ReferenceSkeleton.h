@@ -76,10 +76,7 @@ private:
 class ENGINE_API FReferenceSkeletonModifier
 {
 public:
-	FReferenceSkeletonModifier(FReferenceSkeleton& InRefSkel, const USkeleton* InSkeleton)
-		: RefSkeleton(InRefSkel)
-	{
-	}
+	FReferenceSkeletonModifier(FReferenceSkeleton& InRefSkel, const USkeleton* InSkeleton) : RefSkeleton(InRefSkel) {}
 	UE_NONCOPYABLE(FReferenceSkeletonModifier);
 
 	/**

@@ -20,9 +20,11 @@ public:
 	virtual void RemoveWindSource(UWindDirectionalSourceComponent* WindComponent) = 0;
 
 	// Direction (unit, or zero without wind), speed and gust range of the wind at Position.
-	virtual void GetWindParameters(const FVector& Position, FVector& OutDirection, float& OutSpeed, float& OutMinGustAmt, float& OutMaxGustAmt) const = 0;
-	virtual void GetWindParameters_GameThread(const FVector& Position, FVector& OutDirection, float& OutSpeed, float& OutMinGustAmt,
-		float& OutMaxGustAmt) const = 0;
+	virtual void GetWindParameters(const FVector& Position, FVector& OutDirection, float& OutSpeed,
+		float& OutMinGustAmt, float& OutMaxGustAmt) const = 0;
+	virtual void GetWindParameters_GameThread(const FVector& Position, FVector& OutDirection, float& OutSpeed,
+		float& OutMinGustAmt, float& OutMaxGustAmt) const = 0;
 	// The same from the directional sources alone.
-	virtual void GetDirectionalWindParameters(FVector& OutDirection, float& OutSpeed, float& OutMinGustAmt, float& OutMaxGustAmt) const = 0;
+	virtual void GetDirectionalWindParameters(FVector& OutDirection, float& OutSpeed, float& OutMinGustAmt,
+		float& OutMaxGustAmt) const = 0;
 };

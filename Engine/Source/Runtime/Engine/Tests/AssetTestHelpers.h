@@ -25,15 +25,13 @@ protected:
 		FStandInPaths::SetProjectDir(ProjectDir);
 	}
 
-	void TearDown() override
-	{
-		FStandInPaths::Reset();
-	}
+	void TearDown() override { FStandInPaths::Reset(); }
 
 	static bool Save(UPackage* Package)
 	{
 		FString Filename;
-		return FPackageName::TryConvertLongPackageNameToFilename(Package->GetName(), Filename, FPackageName::GetAssetPackageExtension())
+		return FPackageName::TryConvertLongPackageNameToFilename(Package->GetName(), Filename,
+				   FPackageName::GetAssetPackageExtension())
 			&& UPackage::SavePackage(Package, nullptr, *Filename, FSavePackageArgs());
 	}
 

@@ -24,7 +24,8 @@ namespace
 
 	void ExpectLocation(const FTransform& Transform, const FVector& Expected)
 	{
-		EXPECT_TRUE(Transform.GetLocation().Equals(Expected, 1e-9)) << TCHAR_TO_UTF8(*Transform.GetLocation().ToString());
+		EXPECT_TRUE(Transform.GetLocation().Equals(Expected, 1e-9))
+			<< TCHAR_TO_UTF8(*Transform.GetLocation().ToString());
 	}
 }
 
@@ -137,7 +138,8 @@ TEST(ComponentSpacePoseTest, LocalBlendMovesEachListedBoneByAlphaFromThePoseBefo
 	const FReferenceSkeleton Skeleton = MakeSkeleton();
 	const FBoneContainer Container(Skeleton, AllBones);
 	const FCompactPoseBoneIndex Spine(1), Head(2);
-	const TArray<FBoneTransform> Targets = {FBoneTransform(Spine, FTransform(FVector(1.0, 0.0, 4.0))), FBoneTransform(Head, FTransform(FVector(2.0, 0.0, 8.0)))};
+	const TArray<FBoneTransform> Targets = {FBoneTransform(Spine, FTransform(FVector(1.0, 0.0, 4.0))),
+		FBoneTransform(Head, FTransform(FVector(2.0, 0.0, 8.0)))};
 
 	struct FCase
 	{
@@ -145,7 +147,8 @@ TEST(ComponentSpacePoseTest, LocalBlendMovesEachListedBoneByAlphaFromThePoseBefo
 		FVector Spine;
 		FVector Head;
 	};
-	for (const FCase& Case : {FCase{1.f, FVector(1.0, 0.0, 4.0), FVector(2.0, 0.0, 8.0)}, FCase{0.25f, FVector(1.0, 0.0, 1.0), FVector(2.0, 0.0, 2.0)}})
+	for (const FCase& Case : {FCase{1.f, FVector(1.0, 0.0, 4.0), FVector(2.0, 0.0, 8.0)},
+			 FCase{0.25f, FVector(1.0, 0.0, 1.0), FVector(2.0, 0.0, 2.0)}})
 	{
 		FCSPose<FCompactPose> Pose;
 		Pose.InitPose(&Container);
@@ -159,13 +162,15 @@ TEST(AnimationRuntimeTest, ConvertsBetweenComponentAndBoneSpaces)
 {
 	const FReferenceSkeleton Skeleton = MakeSkeleton();
 	ExpectLocation(FAnimationRuntime::GetComponentSpaceTransformRefPose(Skeleton, 2), FVector(2.0, 0.0, 0.0));
-	EXPECT_TRUE(FAnimationRuntime::GetComponentSpaceTransformRefPose(Skeleton, INDEX_NONE).Equals(FTransform::Identity));
+	EXPECT_TRUE(
+		FAnimationRuntime::GetComponentSpaceTransformRefPose(Skeleton, INDEX_NONE).Equals(FTransform::Identity));
 	EXPECT_TRUE(FAnimationRuntime::GetComponentSpaceTransformRefPose(Skeleton, 42).Equals(FTransform::Identity));
 
 	const FBoneContainer Container(Skeleton, AllBones);
 	FCSPose<FCompactPose> Pose;
 	Pose.InitPose(&Container);
-	Pose.SetComponentSpaceTransform(FCompactPoseBoneIndex(1), FTransform(FRotator(0.0, 90.0, 0.0), FVector(1.0, 0.0, 0.0)));
+	Pose.SetComponentSpaceTransform(FCompactPoseBoneIndex(1),
+		FTransform(FRotator(0.0, 90.0, 0.0), FVector(1.0, 0.0, 0.0)));
 	const FTransform ComponentToWorld(FVector(100.0, 0.0, 0.0));
 
 	struct FCase
@@ -174,13 +179,16 @@ TEST(AnimationRuntimeTest, ConvertsBetweenComponentAndBoneSpaces)
 		FVector Expected;
 	};
 	const FTransform Offset(FVector(0.0, 2.0, 0.0));
-	for (const FCase& Case : {FCase{BCS_BoneSpace, FVector(-1.0, 0.0, 0.0)}, FCase{BCS_ParentBoneSpace, FVector(0.0, 2.0, 0.0)},
-			 FCase{BCS_ComponentSpace, FVector(0.0, 2.0, 0.0)}, FCase{BCS_WorldSpace, FVector(-100.0, 2.0, 0.0)}})
+	for (const FCase& Case :
+		{FCase{BCS_BoneSpace, FVector(-1.0, 0.0, 0.0)}, FCase{BCS_ParentBoneSpace, FVector(0.0, 2.0, 0.0)},
+			FCase{BCS_ComponentSpace, FVector(0.0, 2.0, 0.0)}, FCase{BCS_WorldSpace, FVector(-100.0, 2.0, 0.0)}})
 	{
 		FTransform InBoneSpace = Offset;
-		FAnimationRuntime::ConvertBoneSpaceTransformToCS(ComponentToWorld, Pose, InBoneSpace, FCompactPoseBoneIndex(1), Case.Space);
+		FAnimationRuntime::ConvertBoneSpaceTransformToCS(ComponentToWorld, Pose, InBoneSpace, FCompactPoseBoneIndex(1),
+			Case.Space);
 		ExpectLocation(InBoneSpace, Case.Expected);
-		FAnimationRuntime::ConvertCSTransformToBoneSpace(ComponentToWorld, Pose, InBoneSpace, FCompactPoseBoneIndex(1), Case.Space);
+		FAnimationRuntime::ConvertCSTransformToBoneSpace(ComponentToWorld, Pose, InBoneSpace, FCompactPoseBoneIndex(1),
+			Case.Space);
 		ExpectLocation(InBoneSpace, Offset.GetLocation());
 	}
 }

@@ -20,7 +20,8 @@ TEST(RichCurveTest, EvaluatesByTheEarlierKeysModeAndExtrapolatesConstantly)
 		float Time;
 		float Expected;
 	};
-	for (const FCase& Case : {FCase{-5.f, 0.f}, FCase{0.25f, 2.5f}, FCase{1.5f, 15.f}, FCase{2.5f, 10.f}, FCase{9.f, 0.f}})
+	for (const FCase& Case :
+		{FCase{-5.f, 0.f}, FCase{0.25f, 2.5f}, FCase{1.5f, 15.f}, FCase{2.5f, 10.f}, FCase{9.f, 0.f}})
 	{
 		EXPECT_FLOAT_EQ(Curve.Eval(Case.Time), Case.Expected) << Case.Time;
 	}

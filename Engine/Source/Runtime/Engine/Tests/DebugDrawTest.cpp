@@ -14,11 +14,7 @@ namespace
 	{
 		DECLARE_HIT_PROXY()
 
-		explicit HTestProxy(bool* InDeleted)
-			: HHitProxy(HPP_Wireframe)
-			, Deleted(InDeleted)
-		{
-		}
+		explicit HTestProxy(bool* InDeleted) : HHitProxy(HPP_Wireframe), Deleted(InDeleted) {}
 		~HTestProxy() override { *Deleted = true; }
 		EMouseCursor::Type GetMouseCursor() override { return EMouseCursor::Crosshairs; }
 
@@ -36,8 +32,8 @@ TEST(PrimitiveDrawInterfaceTest, RecordsEachDrawingWithItsLookAndTheCurrentHitPr
 		DrawWireSphere(&PDI, FVector(1.0, 2.0, 3.0), FLinearColor::Green, 5.0, 16, SDPG_Foreground, 2.f);
 		PDI.SetHitProxy(nullptr);
 		PDI.DrawPoint(FVector::ZeroVector, FLinearColor::White, 10.f, SDPG_Foreground);
-		DrawDirectionalArrow(&PDI, FRotationTranslationMatrix(FRotator(0.0, 90.0, 0.0), FVector(0.0, 0.0, 1.0)), FLinearColor::Blue, 50.f, 20.f,
-			SDPG_World, 0.5f);
+		DrawDirectionalArrow(&PDI, FRotationTranslationMatrix(FRotator(0.0, 90.0, 0.0), FVector(0.0, 0.0, 1.0)),
+			FLinearColor::Blue, 50.f, 20.f, SDPG_World, 0.5f);
 
 		const TArray<FRecordedPrimitive>& Drawn = FRecordedDrawing::Get(PDI);
 		ASSERT_EQ(Drawn.Num(), 3);

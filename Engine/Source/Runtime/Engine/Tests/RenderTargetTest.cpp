@@ -32,7 +32,8 @@ protected:
 
 TEST_F(RenderTargetTest, VerticalLinesWriteTexelsThatReadBackAsHalfFloats)
 {
-	UTextureRenderTarget2D* Target = UKismetRenderingLibrary::CreateRenderTarget2D(World, 10, 1, RTF_RGBA16f, FLinearColor(0.f, 0.f, 0.f, 1.f));
+	UTextureRenderTarget2D* Target =
+		UKismetRenderingLibrary::CreateRenderTarget2D(World, 10, 1, RTF_RGBA16f, FLinearColor(0.f, 0.f, 0.f, 1.f));
 	ASSERT_NE(Target, nullptr);
 	EXPECT_EQ(Target->SizeX, 10);
 
@@ -82,7 +83,8 @@ TEST_F(RenderTargetTest, CreationAndCanvasesRefuseWhatCannotBeDrawn)
 	UObject* NoWorld = NewObject<UMaterial>();
 	for (const FIntPoint& Size : {FIntPoint(0, 1), FIntPoint(5, -1), FIntPoint(16385, 1)})
 	{
-		EXPECT_EQ(UKismetRenderingLibrary::CreateRenderTarget2D(World, Size.X, Size.Y), nullptr) << Size.X << "x" << Size.Y;
+		EXPECT_EQ(UKismetRenderingLibrary::CreateRenderTarget2D(World, Size.X, Size.Y), nullptr)
+			<< Size.X << "x" << Size.Y;
 	}
 	EXPECT_EQ(UKismetRenderingLibrary::CreateRenderTarget2D(NoWorld, 4, 4), nullptr);
 	EXPECT_NE(UKismetRenderingLibrary::CreateRenderTarget2D(World, 16384, 1), nullptr);
@@ -99,7 +101,8 @@ TEST_F(RenderTargetTest, CreationAndCanvasesRefuseWhatCannotBeDrawn)
 // One canvas per world, as many sessions as there are draws: drawing does not pile up objects.
 TEST_F(RenderTargetTest, EverySessionOfAWorldDrawsThroughItsOneCanvas)
 {
-	UTextureRenderTarget2D* Target = UKismetRenderingLibrary::CreateRenderTarget2D(World, 4, 1, RTF_RGBA16f, FLinearColor(0.f, 0.f, 0.f, 1.f));
+	UTextureRenderTarget2D* Target =
+		UKismetRenderingLibrary::CreateRenderTarget2D(World, 4, 1, RTF_RGBA16f, FLinearColor(0.f, 0.f, 0.f, 1.f));
 	UCanvas* Canvases[2] = {};
 	for (UCanvas*& Canvas : Canvases)
 	{

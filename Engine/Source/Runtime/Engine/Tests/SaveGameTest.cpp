@@ -67,7 +67,8 @@ TEST_F(SaveGameTest, RenamedAndAddedPropertiesDoNotCorruptOlderSaves)
 TEST_F(SaveGameTest, BadSlotsAndDamagedFilesFailCleanly)
 {
 	UTestSaveGame* Save = Cast<UTestSaveGame>(UGameplayStatics::CreateSaveGameObject(UTestSaveGame::StaticClass()));
-	for (const TCHAR* Slot : {TEXT("../Escape"), TEXT("/abs"), TEXT(""), TEXT("a/../b"), TEXT("bad:name"), TEXT("a//b")})
+	for (const TCHAR* Slot :
+		{TEXT("../Escape"), TEXT("/abs"), TEXT(""), TEXT("a/../b"), TEXT("bad:name"), TEXT("a//b")})
 	{
 		EXPECT_FALSE(UGameplayStatics::SaveGameToSlot(Save, Slot, 0)) << TCHAR_TO_UTF8(Slot);
 		EXPECT_FALSE(UGameplayStatics::DoesSaveGameExist(Slot, 0)) << TCHAR_TO_UTF8(Slot);

@@ -28,13 +28,14 @@ protected:
 		Root->AggGeom.BoxElems.Emplace(2.0f, 2.0f, 2.0f);
 		PhysicsAsset->SkeletalBodySetups.Add(Root);
 
-		ASkeletalMeshActor* Actor = World->SpawnActor<ASkeletalMeshActor>(FVector(100.0, 0.0, 0.0), FRotator::ZeroRotator);
+		ASkeletalMeshActor* Actor =
+			World->SpawnActor<ASkeletalMeshActor>(FVector(100.0, 0.0, 0.0), FRotator::ZeroRotator);
 		Component = Actor->GetSkeletalMeshComponent();
 		Component->SetSkeletalMesh(FTestSkeletalMeshBuilder()
-										.AddBone(TEXT("root"), NAME_None, FTransform::Identity)
-										.AddBone(TEXT("arm"), TEXT("root"), FTransform(FVector(10.0, 0.0, 0.0)))
-										.SetPhysicsAsset(PhysicsAsset)
-										.Build());
+				.AddBone(TEXT("root"), NAME_None, FTransform::Identity)
+				.AddBone(TEXT("arm"), TEXT("root"), FTransform(FVector(10.0, 0.0, 0.0)))
+				.SetPhysicsAsset(PhysicsAsset)
+				.Build());
 	}
 
 	void TearDown() override
@@ -46,8 +47,8 @@ protected:
 	// A sphere of radius 1 swept down through z = 20 .. -20 at (X, 0).
 	bool SweepDown(TArray<FHitResult>& OutHits, double X) const
 	{
-		return World->SweepMultiByChannel(OutHits, FVector(X, 0.0, 20.0), FVector(X, 0.0, -20.0), FQuat::Identity, ECC_WorldDynamic,
-			FCollisionShape::MakeSphere(1.f));
+		return World->SweepMultiByChannel(OutHits, FVector(X, 0.0, 20.0), FVector(X, 0.0, -20.0), FQuat::Identity,
+			ECC_WorldDynamic, FCollisionShape::MakeSphere(1.f));
 	}
 
 	UWorld* World = nullptr;
@@ -76,7 +77,8 @@ TEST_F(SkeletalBodyQueryTest, BodiesFollowTheirBonesAndNeedAPhysicsAsset)
 	FStandInSkeletalMeshComponent::RefreshComponentSpaceFromBoneSpace(*Component);
 	TArray<FHitResult> Hits;
 	EXPECT_FALSE(SweepDown(Hits, 110.0)) << "the arm has moved away";
-	World->SweepMultiByChannel(Hits, FVector(100.0, 30.0, 20.0), FVector(100.0, 30.0, -20.0), FQuat::Identity, ECC_WorldDynamic, FCollisionShape::MakeSphere(1.f));
+	World->SweepMultiByChannel(Hits, FVector(100.0, 30.0, 20.0), FVector(100.0, 30.0, -20.0), FQuat::Identity,
+		ECC_WorldDynamic, FCollisionShape::MakeSphere(1.f));
 	ASSERT_EQ(Hits.Num(), 1);
 	EXPECT_EQ(Hits[0].BoneName, FName(TEXT("arm")));
 

@@ -23,14 +23,15 @@ TEST_F(SkeletalMeshAssetTest, BonesSocketsAndBodiesRoundTrip)
 	Body->AggGeom.BoxElems.Add(FKBoxElem(2.f, 4.f, 6.f));
 	Physics->SkeletalBodySetups.Add(Body);
 
-	USkeletalMesh* Mesh = FTestSkeletalMeshBuilder()
-							  .AddBone(TEXT("root"), NAME_None, FTransform::Identity)
-							  .AddBone(TEXT("spine"), TEXT("root"), FTransform(FRotator(0.0, 30.0, 0.0), FVector(0.0, 0.0, 12.5)))
-							  .AddBone(TEXT("tail"), TEXT("root"), FTransform(FVector(-4.0, 0.0, 1.0)))
-							  .AddSocket(TEXT("grip"), TEXT("spine"), FTransform(FVector(1.0, 2.0, 3.0)))
-							  .RemoveBonesAtLOD(1, {TEXT("tail")})
-							  .SetPhysicsAsset(Physics)
-							  .Build();
+	USkeletalMesh* Mesh =
+		FTestSkeletalMeshBuilder()
+			.AddBone(TEXT("root"), NAME_None, FTransform::Identity)
+			.AddBone(TEXT("spine"), TEXT("root"), FTransform(FRotator(0.0, 30.0, 0.0), FVector(0.0, 0.0, 12.5)))
+			.AddBone(TEXT("tail"), TEXT("root"), FTransform(FVector(-4.0, 0.0, 1.0)))
+			.AddSocket(TEXT("grip"), TEXT("spine"), FTransform(FVector(1.0, 2.0, 3.0)))
+			.RemoveBonesAtLOD(1, {TEXT("tail")})
+			.SetPhysicsAsset(Physics)
+			.Build();
 	ASSERT_TRUE(Mesh->Rename(TEXT("SK_Chain"), Package));
 	ASSERT_TRUE(Mesh->GetSkeleton()->Rename(TEXT("SKEL_Chain"), Package));
 	Mesh->SetFlags(RF_Public | RF_Standalone);

@@ -13,7 +13,8 @@
 namespace
 {
 	template <typename TShape>
-	TShape* SpawnShape(UWorld* World, const FVector& Location, const FRotator& Rotation, TFunctionRef<void(TShape&)> Configure)
+	TShape* SpawnShape(UWorld* World, const FVector& Location, const FRotator& Rotation,
+		TFunctionRef<void(TShape&)> Configure)
 	{
 		AActor* Actor = World->SpawnActor<AActor>();
 		TShape* Shape = NewObject<TShape>(Actor);
@@ -37,10 +38,11 @@ protected:
 	}
 
 	// A sphere of radius 1 swept 20 units along X, from x = -10, at height Y.
-	bool SweepAlongX(TArray<FHitResult>& OutHits, double Y = 0.0, const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const
+	bool SweepAlongX(TArray<FHitResult>& OutHits, double Y = 0.0,
+		const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const
 	{
-		return World->SweepMultiByChannel(OutHits, FVector(-10.0, Y, 0.0), FVector(10.0, Y, 0.0), FQuat::Identity, ECC_WorldDynamic,
-			FCollisionShape::MakeSphere(1.f), Params);
+		return World->SweepMultiByChannel(OutHits, FVector(-10.0, Y, 0.0), FVector(10.0, Y, 0.0), FQuat::Identity,
+			ECC_WorldDynamic, FCollisionShape::MakeSphere(1.f), Params);
 	}
 
 	UWorld* World = nullptr;
@@ -59,25 +61,41 @@ TEST_F(WorldCollisionTest, ASweptSphereStopsAtEachShapeKind)
 	};
 	// The sweeping sphere touches when its centre is at x = -(reach of the shape + 1).
 	const FCase Cases[] = {
-		{"sphere", [](UWorld* W, const FVector& At) { SpawnShape<USphereComponent>(W, At, FRotator::ZeroRotator, [](USphereComponent& S) { S.SetSphereRadius(2.f); }); },
-			0.35, FVector(-2.0, 0.0, 0.0)},
-		{"box", [](UWorld* W, const FVector& At) { SpawnShape<UBoxComponent>(W, At, FRotator::ZeroRotator, [](UBoxComponent& B) { B.SetBoxExtent(FVector(2.0)); }); },
-			0.35, FVector(-2.0, 0.0, 0.0)},
+		{"sphere",
+			[](UWorld* W, const FVector& At)
+	{
+		SpawnShape<USphereComponent>(W, At, FRotator::ZeroRotator, [](USphereComponent& S) { S.SetSphereRadius(2.f); });
+	}, 0.35, FVector(-2.0, 0.0, 0.0)},
+		{"box",
+			[](UWorld* W, const FVector& At)
+	{
+		SpawnShape<UBoxComponent>(W, At, FRotator::ZeroRotator, [](UBoxComponent& B) { B.SetBoxExtent(FVector(2.0)); });
+	}, 0.35, FVector(-2.0, 0.0, 0.0)},
 		{"box turned 45 degrees (an edge faces the sweep)",
-			[](UWorld* W, const FVector& At) { SpawnShape<UBoxComponent>(W, At, FRotator(0.0, 45.0, 0.0), [](UBoxComponent& B) { B.SetBoxExtent(FVector(2.0)); }); },
-			(10.0 - (2.0 * Root2 + 1.0)) / 20.0, FVector(-2.0 * Root2, 0.0, 0.0)},
+			[](UWorld* W, const FVector& At)
+	{
+		SpawnShape<UBoxComponent>(W, At, FRotator(0.0, 45.0, 0.0),
+			[](UBoxComponent& B) { B.SetBoxExtent(FVector(2.0)); });
+	}, (10.0 - (2.0 * Root2 + 1.0)) / 20.0, FVector(-2.0 * Root2, 0.0, 0.0)},
 		{"upright capsule",
-			[](UWorld* W, const FVector& At) { SpawnShape<UCapsuleComponent>(W, At, FRotator::ZeroRotator, [](UCapsuleComponent& C) { C.SetCapsuleSize(1.f, 4.f); }); },
-			0.4, FVector(-1.0, 0.0, 0.0)},
+			[](UWorld* W, const FVector& At)
+	{
+		SpawnShape<UCapsuleComponent>(W, At, FRotator::ZeroRotator,
+			[](UCapsuleComponent& C) { C.SetCapsuleSize(1.f, 4.f); });
+	}, 0.4, FVector(-1.0, 0.0, 0.0)},
 		{"capsule lying along the sweep (its cap faces it)",
-			[](UWorld* W, const FVector& At) { SpawnShape<UCapsuleComponent>(W, At, FRotator(90.0, 0.0, 0.0), [](UCapsuleComponent& C) { C.SetCapsuleSize(1.f, 4.f); }); },
-			0.25, FVector(-4.0, 0.0, 0.0)},
-		{"sphere scaled by 3", [](UWorld* W, const FVector& At)
-			{
-				USphereComponent* Sphere = SpawnShape<USphereComponent>(W, At, FRotator::ZeroRotator, [](USphereComponent& S) { S.SetSphereRadius(1.f); });
-				Sphere->SetWorldScale3D(FVector(3.0));
-			},
-			0.3, FVector(-3.0, 0.0, 0.0)},
+			[](UWorld* W, const FVector& At)
+	{
+		SpawnShape<UCapsuleComponent>(W, At, FRotator(90.0, 0.0, 0.0),
+			[](UCapsuleComponent& C) { C.SetCapsuleSize(1.f, 4.f); });
+	}, 0.25, FVector(-4.0, 0.0, 0.0)},
+		{"sphere scaled by 3",
+			[](UWorld* W, const FVector& At)
+	{
+		USphereComponent* Sphere = SpawnShape<USphereComponent>(W, At, FRotator::ZeroRotator,
+			[](USphereComponent& S) { S.SetSphereRadius(1.f); });
+		Sphere->SetWorldScale3D(FVector(3.0));
+	}, 0.3, FVector(-3.0, 0.0, 0.0)},
 	};
 	// Each shape in a lane of its own.
 	double Y = 0.0;
@@ -86,15 +104,16 @@ TEST_F(WorldCollisionTest, ASweptSphereStopsAtEachShapeKind)
 		Y += 100.0;
 		Case.Spawn(World, FVector(0.0, Y, 0.0));
 		FHitResult Hit;
-		ASSERT_TRUE(World->SweepSingleByChannel(Hit, FVector(-10.0, Y, 0.0), FVector(10.0, Y, 0.0), FQuat::Identity, ECC_WorldDynamic,
-			FCollisionShape::MakeSphere(1.f)))
+		ASSERT_TRUE(World->SweepSingleByChannel(Hit, FVector(-10.0, Y, 0.0), FVector(10.0, Y, 0.0), FQuat::Identity,
+			ECC_WorldDynamic, FCollisionShape::MakeSphere(1.f)))
 			<< Case.Name;
 		EXPECT_TRUE(Hit.bBlockingHit) << Case.Name;
 		EXPECT_FALSE(Hit.bStartPenetrating) << Case.Name;
 		EXPECT_NEAR(Hit.Time, Case.Time, 1e-6) << Case.Name;
 		EXPECT_NEAR(Hit.Distance, 20.0 * Case.Time, 1e-5) << Case.Name;
 		EXPECT_TRUE(Hit.Location.Equals(FVector(-10.0 + 20.0 * Case.Time, Y, 0.0), 1e-5)) << Case.Name;
-		EXPECT_TRUE(Hit.ImpactPoint.Equals(Case.ImpactPoint + FVector(0.0, Y, 0.0), 1e-5)) << Case.Name << " " << TCHAR_TO_UTF8(*Hit.ImpactPoint.ToString());
+		EXPECT_TRUE(Hit.ImpactPoint.Equals(Case.ImpactPoint + FVector(0.0, Y, 0.0), 1e-5))
+			<< Case.Name << " " << TCHAR_TO_UTF8(*Hit.ImpactPoint.ToString());
 		EXPECT_TRUE(Hit.Normal.Equals(FVector(-1.0, 0.0, 0.0), 1e-5)) << Case.Name;
 		EXPECT_NE(Hit.GetComponent(), nullptr) << Case.Name;
 	}
@@ -102,20 +121,23 @@ TEST_F(WorldCollisionTest, ASweptSphereStopsAtEachShapeKind)
 
 TEST_F(WorldCollisionTest, AStartInsideAShapeReportsTheWayOut)
 {
-	SpawnShape<USphereComponent>(World, FVector::ZeroVector, FRotator::ZeroRotator, [](USphereComponent& S) { S.SetSphereRadius(2.f); });
-	SpawnShape<UBoxComponent>(World, FVector(0.0, 50.0, 0.0), FRotator::ZeroRotator, [](UBoxComponent& B) { B.SetBoxExtent(FVector(4.0, 4.0, 4.0)); });
+	SpawnShape<USphereComponent>(World, FVector::ZeroVector, FRotator::ZeroRotator,
+		[](USphereComponent& S) { S.SetSphereRadius(2.f); });
+	SpawnShape<UBoxComponent>(World, FVector(0.0, 50.0, 0.0), FRotator::ZeroRotator,
+		[](UBoxComponent& B) { B.SetBoxExtent(FVector(4.0, 4.0, 4.0)); });
 	struct FCase
 	{
 		FVector Start;
 		FVector Normal;
 		double Depth;
 	};
-	for (const FCase& Case : {FCase{FVector(0.5, 0.0, 0.0), FVector(1.0, 0.0, 0.0), 2.5}, FCase{FVector(0.0, 53.0, 0.0), FVector(0.0, 1.0, 0.0), 2.0},
+	for (const FCase& Case : {FCase{FVector(0.5, 0.0, 0.0), FVector(1.0, 0.0, 0.0), 2.5},
+			 FCase{FVector(0.0, 53.0, 0.0), FVector(0.0, 1.0, 0.0), 2.0},
 			 FCase{FVector(0.0, 55.0, 0.0), FVector(0.0, 1.0, 0.0), 0.0}})
 	{
 		FHitResult Hit;
-		const bool bHit = World->SweepSingleByChannel(Hit, Case.Start, Case.Start + FVector(0.0, 0.0, 1.0), FQuat::Identity, ECC_WorldDynamic,
-			FCollisionShape::MakeSphere(1.f));
+		const bool bHit = World->SweepSingleByChannel(Hit, Case.Start, Case.Start + FVector(0.0, 0.0, 1.0),
+			FQuat::Identity, ECC_WorldDynamic, FCollisionShape::MakeSphere(1.f));
 		if (Case.Depth == 0.0)
 		{
 			EXPECT_FALSE(bHit) << "a sphere exactly touching is not inside";
@@ -133,7 +155,8 @@ TEST_F(WorldCollisionTest, MultiSweepsListOverlapsUpToTheFirstBlockAndHonourChan
 {
 	auto SpawnSphere = [this](double X, ECollisionResponse Response)
 	{
-		return SpawnShape<USphereComponent>(World, FVector(X, 0.0, 0.0), FRotator::ZeroRotator, [Response](USphereComponent& S)
+		return SpawnShape<USphereComponent>(World, FVector(X, 0.0, 0.0), FRotator::ZeroRotator,
+			[Response](USphereComponent& S)
 		{
 			S.SetSphereRadius(1.f);
 			S.SetCollisionResponseToAllChannels(Response);
@@ -163,8 +186,9 @@ TEST_F(WorldCollisionTest, MultiSweepsListOverlapsUpToTheFirstBlockAndHonourChan
 
 	// The query's own response to the object's channel counts too.
 	FHitResult Single;
-	EXPECT_FALSE(World->SweepSingleByChannel(Single, FVector(-10.0, 0.0, 0.0), FVector(10.0, 0.0, 0.0), FQuat::Identity, ECC_WorldDynamic,
-		FCollisionShape::MakeSphere(1.f), FCollisionQueryParams::DefaultQueryParam, FCollisionResponseParams(ECR_Overlap)));
+	EXPECT_FALSE(World->SweepSingleByChannel(Single, FVector(-10.0, 0.0, 0.0), FVector(10.0, 0.0, 0.0), FQuat::Identity,
+		ECC_WorldDynamic, FCollisionShape::MakeSphere(1.f), FCollisionQueryParams::DefaultQueryParam,
+		FCollisionResponseParams(ECR_Overlap)));
 
 	const TArray<FStandInCollisionQuery> Queries = FRecordedWorldQueries::Get(*World);
 	ASSERT_EQ(Queries.Num(), 2);

@@ -20,10 +20,7 @@ namespace
 {
 	struct FScopedWorld
 	{
-		explicit FScopedWorld(EWorldType::Type Type)
-			: World(UWorld::CreateWorld(Type, false))
-		{
-		}
+		explicit FScopedWorld(EWorldType::Type Type) : World(UWorld::CreateWorld(Type, false)) {}
 		~FScopedWorld()
 		{
 			World->DestroyWorld(false);
@@ -88,7 +85,8 @@ TEST(WorldTest, ActorsTickAfterBeginPlayAndComponentsKeepTheirOrderAndTags)
 	Actor->GetComponents(Spheres);
 	EXPECT_EQ(Spheres, (TArray<USphereComponent*>{First, Second}));
 	EXPECT_EQ(Actor->GetComponentByClass<USphereComponent>(), First);
-	EXPECT_EQ(Actor->GetComponentsByTag(USphereComponent::StaticClass(), TEXT("Decal")), TArray<UActorComponent*>{Second});
+	EXPECT_EQ(Actor->GetComponentsByTag(USphereComponent::StaticClass(), TEXT("Decal")),
+		TArray<UActorComponent*>{Second});
 
 	First->DestroyComponent();
 	EXPECT_FALSE(IsValid(First));
@@ -185,16 +183,19 @@ TEST(WorldTest, TheSceneBlendsTheWindOfTheRegisteredSources)
 	EXPECT_EQ(Direction, FVector::ZeroVector);
 	EXPECT_EQ(Speed, 0.f);
 
-	auto SpawnWind = [&World](const FVector& Location, const FRotator& Rotation, float Strength, float WindSpeed, float Radius)
+	auto SpawnWind =
+		[&World](const FVector& Location, const FRotator& Rotation, float Strength, float WindSpeed, float Radius)
 	{
-		UWindDirectionalSourceComponent* Wind = World->SpawnActor<AWindDirectionalSource>(Location, Rotation)->GetComponent();
+		UWindDirectionalSourceComponent* Wind =
+			World->SpawnActor<AWindDirectionalSource>(Location, Rotation)->GetComponent();
 		Wind->SetStrength(Strength);
 		Wind->SetSpeed(WindSpeed);
 		Wind->SetRadius(Radius);
 		Wind->SetWindType(Radius > 0.f);
 		return Wind;
 	};
-	UWindDirectionalSourceComponent* Directional = SpawnWind(FVector::ZeroVector, FRotator(0.0, 90.0, 0.0), 1.f, 3.f, 0.f);
+	UWindDirectionalSourceComponent* Directional =
+		SpawnWind(FVector::ZeroVector, FRotator(0.0, 90.0, 0.0), 1.f, 3.f, 0.f);
 	World->Scene->GetWindParameters(FVector(500.0, 0.0, 0.0), Direction, Speed, MinGust, MaxGust);
 	EXPECT_TRUE(Direction.Equals(FVector(0.0, 1.0, 0.0)));
 	EXPECT_FLOAT_EQ(Speed, 3.f);

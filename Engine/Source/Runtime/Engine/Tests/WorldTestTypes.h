@@ -37,7 +37,10 @@ class UTestGameOnlySubsystem : public UWorldSubsystem
 	GENERATED_BODY()
 
 protected:
-	virtual bool DoesSupportWorldType(const EWorldType::Type WorldType) const override { return WorldType == EWorldType::Game; }
+	virtual bool DoesSupportWorldType(const EWorldType::Type WorldType) const override
+	{
+		return WorldType == EWorldType::Game;
+	}
 };
 
 UCLASS()

@@ -5,7 +5,8 @@ bool UBlueprintGameplayTagLibrary::MatchesTag(FGameplayTag TagOne, FGameplayTag 
 	return bExactMatch ? TagOne.MatchesTagExact(TagTwo) : TagOne.MatchesTag(TagTwo);
 }
 
-bool UBlueprintGameplayTagLibrary::MatchesAnyTags(FGameplayTag TagOne, const FGameplayTagContainer& OtherContainer, bool bExactMatch)
+bool UBlueprintGameplayTagLibrary::MatchesAnyTags(FGameplayTag TagOne, const FGameplayTagContainer& OtherContainer,
+	bool bExactMatch)
 {
 	return bExactMatch ? TagOne.MatchesAnyExact(OtherContainer) : TagOne.MatchesAny(OtherContainer);
 }

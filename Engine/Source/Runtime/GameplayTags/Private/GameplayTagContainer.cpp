@@ -19,7 +19,8 @@ bool FGameplayTag::MatchesTag(const FGameplayTag& TagToCheck) const
 	const FString Mine = ToString();
 	const FString Other = TagToCheck.ToString();
 	return Mine.Equals(Other, ESearchCase::IgnoreCase)
-		|| (Mine.StartsWith(Other, ESearchCase::IgnoreCase) && Mine.Len() > Other.Len() && Mine[Other.Len()] == TEXT('.'));
+		|| (Mine.StartsWith(Other, ESearchCase::IgnoreCase) && Mine.Len() > Other.Len()
+			&& Mine[Other.Len()] == TEXT('.'));
 }
 
 bool FGameplayTag::MatchesAny(const FGameplayTagContainer& ContainerToCheck) const
@@ -95,7 +96,8 @@ bool FGameplayTagContainer::RemoveTag(const FGameplayTag& TagToRemove, bool bDef
 
 bool FGameplayTagContainer::HasTag(const FGameplayTag& TagToCheck) const
 {
-	return GameplayTags.ContainsByPredicate([&TagToCheck](const FGameplayTag& Tag) { return Tag.MatchesTag(TagToCheck); });
+	return GameplayTags.ContainsByPredicate(
+		[&TagToCheck](const FGameplayTag& Tag) { return Tag.MatchesTag(TagToCheck); });
 }
 
 bool FGameplayTagContainer::HasTagExact(const FGameplayTag& TagToCheck) const
@@ -110,7 +112,8 @@ bool FGameplayTagContainer::HasAny(const FGameplayTagContainer& ContainerToCheck
 
 bool FGameplayTagContainer::HasAnyExact(const FGameplayTagContainer& ContainerToCheck) const
 {
-	return ContainerToCheck.GameplayTags.ContainsByPredicate([this](const FGameplayTag& Tag) { return HasTagExact(Tag); });
+	return ContainerToCheck.GameplayTags.ContainsByPredicate(
+		[this](const FGameplayTag& Tag) { return HasTagExact(Tag); });
 }
 
 bool FGameplayTagContainer::HasAll(const FGameplayTagContainer& ContainerToCheck) const
@@ -120,7 +123,8 @@ bool FGameplayTagContainer::HasAll(const FGameplayTagContainer& ContainerToCheck
 
 bool FGameplayTagContainer::HasAllExact(const FGameplayTagContainer& ContainerToCheck) const
 {
-	return !ContainerToCheck.GameplayTags.ContainsByPredicate([this](const FGameplayTag& Tag) { return !HasTagExact(Tag); });
+	return !ContainerToCheck.GameplayTags.ContainsByPredicate(
+		[this](const FGameplayTag& Tag) { return !HasTagExact(Tag); });
 }
 
 FGameplayTagContainer FGameplayTagContainer::Filter(const FGameplayTagContainer& OtherContainer) const
@@ -141,7 +145,8 @@ FString FGameplayTagContainer::ToString() const
 	FString Result = TEXT("(GameplayTags=(");
 	for (int32 Index = 0; Index < GameplayTags.Num(); ++Index)
 	{
-		Result += (Index ? TEXT(",") : TEXT("")) + FString::Printf(TEXT("(TagName=\"%s\")"), *GameplayTags[Index].ToString());
+		Result +=
+			(Index ? TEXT(",") : TEXT("")) + FString::Printf(TEXT("(TagName=\"%s\")"), *GameplayTags[Index].ToString());
 	}
 	return Result + TEXT("))");
 }

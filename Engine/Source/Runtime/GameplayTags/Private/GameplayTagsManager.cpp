@@ -17,16 +17,19 @@ UGameplayTagsManager& UGameplayTagsManager::Get()
 {
 	static UGameplayTagsManager* const Manager = []()
 	{
-		UGameplayTagsManager* Result = NewObject<UGameplayTagsManager>(GetTransientPackage(), TEXT("GameplayTagsManager"));
+		UGameplayTagsManager* Result =
+			NewObject<UGameplayTagsManager>(GetTransientPackage(), TEXT("GameplayTagsManager"));
 		Result->AddToRoot();
 		return Result;
 	}();
 	return *Manager;
 }
 
-bool UGameplayTagsManager::IsValidGameplayTagString(const FString& TagString, FText* OutError, FString* OutFixedString) const
+bool UGameplayTagsManager::IsValidGameplayTagString(const FString& TagString, FText* OutError,
+	FString* OutFixedString) const
 {
-	bool bValid = !TagString.IsEmpty() && !TagString.StartsWith(TEXT(".")) && !TagString.EndsWith(TEXT(".")) && !TagString.Contains(TEXT(".."));
+	bool bValid = !TagString.IsEmpty() && !TagString.StartsWith(TEXT(".")) && !TagString.EndsWith(TEXT("."))
+		&& !TagString.Contains(TEXT(".."));
 	for (TCHAR C : TagString)
 	{
 		bValid = bValid && C > 0x20 && FCString::Strchr(TEXT("\",\\"), C) == nullptr;
@@ -61,7 +64,8 @@ FGameplayTag UGameplayTagsManager::RequestGameplayTag(FName TagName, bool ErrorI
 	}
 	if (!IsValidGameplayTagString(TagName.ToString()))
 	{
-		UE_CLOG(ErrorIfNotFound, LogGameplayTags, Warning, TEXT("Requested gameplay tag %s is not a valid tag"), *TagName.ToString());
+		UE_CLOG(ErrorIfNotFound, LogGameplayTags, Warning, TEXT("Requested gameplay tag %s is not a valid tag"),
+			*TagName.ToString());
 		return FGameplayTag();
 	}
 	Register(TagName, FString());
@@ -88,14 +92,16 @@ FGameplayTag UGameplayTagsManager::RequestGameplayTagDirectParent(const FGamepla
 FGameplayTagContainer UGameplayTagsManager::RequestGameplayTagParents(const FGameplayTag& GameplayTag) const
 {
 	FGameplayTagContainer Parents;
-	for (FGameplayTag Parent = RequestGameplayTagDirectParent(GameplayTag); Parent.IsValid(); Parent = RequestGameplayTagDirectParent(Parent))
+	for (FGameplayTag Parent = RequestGameplayTagDirectParent(GameplayTag); Parent.IsValid();
+		Parent = RequestGameplayTagDirectParent(Parent))
 	{
 		Parents.AddTag(Parent);
 	}
 	return Parents;
 }
 
-void UGameplayTagsManager::RequestAllGameplayTags(FGameplayTagContainer& TagContainer, bool OnlyIncludeDictionaryTags) const
+void UGameplayTagsManager::RequestAllGameplayTags(FGameplayTagContainer& TagContainer,
+	bool OnlyIncludeDictionaryTags) const
 {
 	std::lock_guard Lock(GTagsMutex);
 	for (const auto& Pair : KnownTags)
@@ -111,7 +117,8 @@ FString UGameplayTagsManager::GetTagComment(const FGameplayTag& Tag) const
 	return Comment ? *Comment : FString();
 }
 
-FNativeGameplayTag::FNativeGameplayTag(FName PluginName, FName ModuleName, FName TagName, const FString& TagDevComment, int32 TagSource)
+FNativeGameplayTag::FNativeGameplayTag(FName PluginName, FName ModuleName, FName TagName, const FString& TagDevComment,
+	int32 TagSource)
 	: Tag(UGameplayTagsManager::Get().AddNativeGameplayTag(TagName, TagDevComment))
 {
 }

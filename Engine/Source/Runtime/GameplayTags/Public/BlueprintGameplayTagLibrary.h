@@ -17,7 +17,8 @@ public:
 
 	/** TagOne matches a tag of OtherContainer (itself, or with bExactMatch false one of its parents); false for an empty container. */
 	UFUNCTION(BlueprintPure, Category = "GameplayTags")
-	static GAMEPLAYTAGS_API bool MatchesAnyTags(FGameplayTag TagOne, const FGameplayTagContainer& OtherContainer, bool bExactMatch);
+	static GAMEPLAYTAGS_API bool MatchesAnyTags(FGameplayTag TagOne, const FGameplayTagContainer& OtherContainer,
+		bool bExactMatch);
 
 	UFUNCTION(BlueprintPure, Category = "GameplayTags")
 	static GAMEPLAYTAGS_API bool HasTag(const FGameplayTagContainer& TagContainer, FGameplayTag Tag, bool bExactMatch);

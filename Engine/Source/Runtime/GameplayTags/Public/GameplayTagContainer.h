@@ -14,10 +14,7 @@ struct GAMEPLAYTAGS_API FGameplayTag
 	GENERATED_BODY()
 
 	FGameplayTag() = default;
-	explicit FGameplayTag(FName InTagName)
-		: TagName(InTagName)
-	{
-	}
+	explicit FGameplayTag(FName InTagName) : TagName(InTagName) {}
 
 	static FGameplayTag RequestGameplayTag(const FName& TagName, bool ErrorIfNotFound = true);
 	static const FGameplayTag EmptyTag;

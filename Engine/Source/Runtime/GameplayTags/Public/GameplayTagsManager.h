@@ -17,7 +17,8 @@ public:
 	// The tag of that name; the empty tag for None or a name that is not a dotted tag ("A..B", ".A", "A b").
 	FGameplayTag RequestGameplayTag(FName TagName, bool ErrorIfNotFound = true) const;
 	FGameplayTag AddNativeGameplayTag(FName TagName, const FString& TagDevComment = FString());
-	bool IsValidGameplayTagString(const FString& TagString, FText* OutError = nullptr, FString* OutFixedString = nullptr) const;
+	bool IsValidGameplayTagString(const FString& TagString, FText* OutError = nullptr,
+		FString* OutFixedString = nullptr) const;
 	// The tag's parents, nearest first, without the tag itself.
 	FGameplayTagContainer RequestGameplayTagParents(const FGameplayTag& GameplayTag) const;
 	FGameplayTag RequestGameplayTagDirectParent(const FGameplayTag& GameplayTag) const;

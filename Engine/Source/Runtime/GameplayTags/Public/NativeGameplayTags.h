@@ -13,7 +13,8 @@
 class GAMEPLAYTAGS_API FNativeGameplayTag
 {
 public:
-	FNativeGameplayTag(FName PluginName, FName ModuleName, FName TagName, const FString& TagDevComment, int32 TagSource = 0);
+	FNativeGameplayTag(FName PluginName, FName ModuleName, FName TagName, const FString& TagDevComment,
+		int32 TagSource = 0);
 
 	operator FGameplayTag() const { return Tag; }
 	FGameplayTag GetTag() const { return Tag; }
@@ -24,5 +25,7 @@ private:
 
 #define UE_DECLARE_GAMEPLAY_TAG_EXTERN(TagName) extern FNativeGameplayTag TagName;
 #define UE_DEFINE_GAMEPLAY_TAG(TagName, Tag) FNativeGameplayTag TagName(UE_PLUGIN_NAME, UE_MODULE_NAME, Tag, TEXT(""));
-#define UE_DEFINE_GAMEPLAY_TAG_COMMENT(TagName, Tag, Comment) FNativeGameplayTag TagName(UE_PLUGIN_NAME, UE_MODULE_NAME, Tag, TEXT(Comment));
-#define UE_DEFINE_GAMEPLAY_TAG_STATIC(TagName, Tag) static FNativeGameplayTag TagName(UE_PLUGIN_NAME, UE_MODULE_NAME, Tag, TEXT(""));
+#define UE_DEFINE_GAMEPLAY_TAG_COMMENT(TagName, Tag, Comment) \
+	FNativeGameplayTag TagName(UE_PLUGIN_NAME, UE_MODULE_NAME, Tag, TEXT(Comment));
+#define UE_DEFINE_GAMEPLAY_TAG_STATIC(TagName, Tag) \
+	static FNativeGameplayTag TagName(UE_PLUGIN_NAME, UE_MODULE_NAME, Tag, TEXT(""));

@@ -50,7 +50,8 @@ TEST(GameplayTags, TagsMatchContainersWithParentsOrExactly)
 	};
 	for (const FCase& Case : Cases)
 	{
-		EXPECT_EQ(UBlueprintGameplayTagLibrary::MatchesAnyTags(Case.Tag, *Case.Container, Case.bExact), Case.bExpected) << TCHAR_TO_UTF8(*Case.Tag.ToString());
+		EXPECT_EQ(UBlueprintGameplayTagLibrary::MatchesAnyTags(Case.Tag, *Case.Container, Case.bExact), Case.bExpected)
+			<< TCHAR_TO_UTF8(*Case.Tag.ToString());
 	}
 	FGameplayTagContainer Held(ChildTag);
 	EXPECT_TRUE(Held.HasTag(FGameplayTag::RequestGameplayTag(TEXT("A"))));

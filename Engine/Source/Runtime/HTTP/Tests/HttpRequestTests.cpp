@@ -36,7 +36,8 @@ namespace
 		for (const int32 Code : {201, 302, 401, 404, 409, 500})
 		{
 			FRecordedRequest Record;
-			TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeRequest(TEXT("GET"), "/status?code=" + std::to_string(Code));
+			TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request =
+				MakeRequest(TEXT("GET"), "/status?code=" + std::to_string(Code));
 			ASSERT_TRUE(RunToCompletion(*Request, Record));
 			EXPECT_TRUE(Record.bConnected) << Code;
 			ASSERT_TRUE(Record.Response.IsValid()) << Code;
@@ -170,7 +171,8 @@ namespace
 
 	TEST_F(FHttpTest, OnlyHttpAndHttpsAddressesAreRequested)
 	{
-		for (const TCHAR* Url : {TEXT("ftp://127.0.0.1/file"), TEXT("file:///etc/passwd"), TEXT("127.0.0.1/hello"), TEXT("")})
+		for (const TCHAR* Url :
+			{TEXT("ftp://127.0.0.1/file"), TEXT("file:///etc/passwd"), TEXT("127.0.0.1/hello"), TEXT("")})
 		{
 			FRecordedRequest Record;
 			TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = FHttpModule::Get().CreateRequest();
@@ -227,7 +229,10 @@ namespace
 		FCapturedLog() { FOutputDeviceRedirector::Get()->AddOutputDevice(this); }
 		~FCapturedLog() { FOutputDeviceRedirector::Get()->RemoveOutputDevice(this); }
 
-		virtual void Serialize(const TCHAR* Message, ELogVerbosity::Type Verbosity, const FName& Category) override { Text += Message; }
+		virtual void Serialize(const TCHAR* Message, ELogVerbosity::Type Verbosity, const FName& Category) override
+		{
+			Text += Message;
+		}
 
 		FString Text;
 	};
@@ -255,10 +260,9 @@ namespace
 		bool bCompleted = false;
 		{
 			TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeRequest(TEXT("GET"), "/hello");
-			Request->OnProcessRequestComplete().BindLambda([&bCompleted](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnected)
-			{
-				bCompleted = bConnected && Response.IsValid() && Response->GetResponseCode() == 200;
-			});
+			Request->OnProcessRequestComplete().BindLambda(
+				[&bCompleted](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnected)
+			{ bCompleted = bConnected && Response.IsValid() && Response->GetResponseCode() == 200; });
 			ASSERT_TRUE(Request->ProcessRequest());
 		}
 		EXPECT_TRUE(PumpGameThreadUntil([&]() { return bCompleted; }));

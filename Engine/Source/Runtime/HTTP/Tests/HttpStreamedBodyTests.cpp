@@ -132,8 +132,7 @@ namespace
 	{
 	public:
 		FSlowReader(const TArray<uint8>& Bytes, std::chrono::milliseconds InPauseEach)
-			: FMemoryReader(Bytes)
-			, PauseEach(InPauseEach)
+			: FMemoryReader(Bytes), PauseEach(InPauseEach)
 		{
 		}
 
@@ -167,11 +166,13 @@ namespace
 			FRecordedRequest Moving;
 			TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Upload = MakeRequest(TEXT("POST"), "/echo");
 			Upload->SetHeader(TEXT("Content-Type"), TEXT("application/octet-stream"));
-			ASSERT_TRUE(Upload->SetContentFromStream(MakeShared<FSlowReader, ESPMode::ThreadSafe>(Body, std::chrono::milliseconds(20))));
+			ASSERT_TRUE(Upload->SetContentFromStream(
+				MakeShared<FSlowReader, ESPMode::ThreadSafe>(Body, std::chrono::milliseconds(20))));
 			Upload->SetTimeout(bActivityLimit ? 0.0f : 1.0f);
 			Upload->SetActivityTimeout(bActivityLimit ? 1.0f : 0.0f);
 			ASSERT_TRUE(RunToCompletion(*Upload, Moving));
-			EXPECT_EQ(Moving.bConnected, bActivityLimit) << (bActivityLimit ? "the activity limit lets it finish" : "a total limit cuts it off");
+			EXPECT_EQ(Moving.bConnected, bActivityLimit)
+				<< (bActivityLimit ? "the activity limit lets it finish" : "a total limit cuts it off");
 			if (bActivityLimit)
 			{
 				ASSERT_TRUE(Moving.Response.IsValid());

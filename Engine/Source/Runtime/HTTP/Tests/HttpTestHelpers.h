@@ -51,7 +51,8 @@ struct FRecordedRequest
 
 	void Bind(IHttpRequest& Request)
 	{
-		Request.OnProcessRequestComplete().BindLambda([this](FHttpRequestPtr, FHttpResponsePtr InResponse, bool bInConnected)
+		Request.OnProcessRequestComplete().BindLambda(
+			[this](FHttpRequestPtr, FHttpResponsePtr InResponse, bool bInConnected)
 		{
 			++Completions;
 			bConnected = bInConnected;
@@ -78,8 +79,10 @@ protected:
 	{
 		ASSERT_TRUE(Server.Start());
 		using namespace FakeContent;
-		Server.Route("GET", "/hello", [](const FFakeRequest&, FFakeResponse& Response) { Response.SetText("{\"greeting\":\"héllo\"}", "application/json"); });
-		Server.Route("POST", "/echo", [](const FFakeRequest& Request, FFakeResponse& Response) { Response.SetText(Request.Body, "application/octet-stream"); });
+		Server.Route("GET", "/hello", [](const FFakeRequest&, FFakeResponse& Response)
+		{ Response.SetText("{\"greeting\":\"héllo\"}", "application/json"); });
+		Server.Route("POST", "/echo", [](const FFakeRequest& Request, FFakeResponse& Response)
+		{ Response.SetText(Request.Body, "application/octet-stream"); });
 		Server.Route("GET", "/bytes", [](const FFakeRequest& Request, FFakeResponse& Response)
 		{
 			const size_t Count = std::stoul(Request.FindQuery("n").value_or("0"));
@@ -91,9 +94,7 @@ protected:
 			Response.SetText(Bytes, "application/octet-stream");
 		});
 		Server.Route("GET", "/status", [](const FFakeRequest& Request, FFakeResponse& Response)
-		{
-			Response.SetText("status body", "text/plain", std::stoi(Request.FindQuery("code").value_or("200")));
-		});
+		{ Response.SetText("status body", "text/plain", std::stoi(Request.FindQuery("code").value_or("200"))); });
 	}
 
 	TSharedRef<IHttpRequest, ESPMode::ThreadSafe> MakeRequest(const FString& Verb, const std::string& PathAndQuery)

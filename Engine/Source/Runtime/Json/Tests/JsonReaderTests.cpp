@@ -24,7 +24,8 @@ namespace
 
 	TEST(JsonReader, ALaterDuplicateReplacesTheEarlierComparedWithoutCase)
 	{
-		const TSharedPtr<FJsonObject> Object = ParseObject(TEXT("{\"Path\": \"first\", \"other\": 0, \"PATH\": \"second\", \"path\": \"third\"}"));
+		const TSharedPtr<FJsonObject> Object =
+			ParseObject(TEXT("{\"Path\": \"first\", \"other\": 0, \"PATH\": \"second\", \"path\": \"third\"}"));
 		ASSERT_TRUE(Object.IsValid());
 		EXPECT_EQ(Object->Values.Num(), 2);
 		EXPECT_EQ(MemberNames(*Object)[0].ToStdString(), FString(TEXT("Path")).ToStdString());
@@ -74,7 +75,8 @@ namespace
 
 	TEST(JsonReader, DecodesEscapesAndNonAscii)
 	{
-		const TSharedPtr<FJsonObject> Object = ParseObject(TEXT("{\"s\": \"a\\\"b\\\\c\\/d\\n\\u4e2d\\ud83d\\ude00\", \"t\": \"粗超度 ✅\"}"));
+		const TSharedPtr<FJsonObject> Object =
+			ParseObject(TEXT("{\"s\": \"a\\\"b\\\\c\\/d\\n\\u4e2d\\ud83d\\ude00\", \"t\": \"粗超度 ✅\"}"));
 		ASSERT_TRUE(Object.IsValid());
 		EXPECT_EQ(Object->GetStringField(TEXT("s")).ToStdString(), FString(TEXT("a\"b\\c/d\n中😀")).ToStdString());
 		EXPECT_EQ(Object->GetStringField(TEXT("t")).ToStdString(), FString(TEXT("粗超度 ✅")).ToStdString());
@@ -156,12 +158,15 @@ namespace
 			const TCHAR* Open;
 			const TCHAR* Close;
 		};
-		for (const FCase& Case : {FCase{512, TEXT("["), TEXT("]")}, FCase{300000, TEXT("["), TEXT("]")}, FCase{300000, TEXT("{\"a\":"), TEXT("}")}})
+		for (const FCase& Case : {FCase{512, TEXT("["), TEXT("]")}, FCase{300000, TEXT("["), TEXT("]")},
+				 FCase{300000, TEXT("{\"a\":"), TEXT("}")}})
 		{
 			TSharedPtr<FJsonObject> Object;
-			const TSharedRef<TJsonReader<TCHAR>> Reader = TJsonReaderFactory<TCHAR>::Create(Nested(Case.Depth, Case.Open, Case.Close));
+			const TSharedRef<TJsonReader<TCHAR>> Reader =
+				TJsonReaderFactory<TCHAR>::Create(Nested(Case.Depth, Case.Open, Case.Close));
 			EXPECT_FALSE(FJsonSerializer::Deserialize(Reader, Object)) << Case.Depth;
-			EXPECT_TRUE(Reader->GetErrorMessage().Contains(TEXT("nested deeper than 512 levels"))) << TCHAR_TO_UTF8(*Reader->GetErrorMessage());
+			EXPECT_TRUE(Reader->GetErrorMessage().Contains(TEXT("nested deeper than 512 levels")))
+				<< TCHAR_TO_UTF8(*Reader->GetErrorMessage());
 		}
 	}
 
@@ -172,7 +177,8 @@ namespace
 		{
 			if (Level % 2 == 0)
 			{
-				Root = MakeShared<FJsonValueArray>(TArray<TSharedPtr<FJsonValue>>{Root, MakeShared<FJsonValueNumber>(Level)});
+				Root = MakeShared<FJsonValueArray>(
+					TArray<TSharedPtr<FJsonValue>>{Root, MakeShared<FJsonValueNumber>(Level)});
 				continue;
 			}
 			const TSharedPtr<FJsonObject> Object = MakeShared<FJsonObject>();

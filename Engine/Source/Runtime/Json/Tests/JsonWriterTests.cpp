@@ -10,7 +10,8 @@ namespace
 		Object->SetStringField(TEXT("server_url"), TEXT("http://127.0.0.1:8080/"));
 		Object->SetStringField(TEXT("username"), TEXT("开发者"));
 		Object->SetNumberField(TEXT("user_id"), 42);
-		Object->SetArrayField(TEXT("chunk_ids"), {MakeShared<FJsonValueString>(TEXT("3")), MakeShared<FJsonValueString>(TEXT("12"))});
+		Object->SetArrayField(TEXT("chunk_ids"),
+			{MakeShared<FJsonValueString>(TEXT("3")), MakeShared<FJsonValueString>(TEXT("12"))});
 		TSharedPtr<FJsonObject> Owner = MakeShared<FJsonObject>();
 		Owner->SetStringField(TEXT("chunk"), TEXT("12"));
 		Owner->SetStringField(TEXT("owner"), TEXT("dev"));
@@ -18,7 +19,8 @@ namespace
 		TSharedPtr<FJsonObject> Nested = MakeShared<FJsonObject>();
 		Nested->SetBoolField(TEXT("ok"), true);
 		Object->SetObjectField(TEXT("nested"), Nested);
-		Object->SetArrayField(TEXT("numbers"), {MakeShared<FJsonValueNumber>(1), MakeShared<FJsonValueNumber>(2.5), MakeShared<FJsonValueNull>()});
+		Object->SetArrayField(TEXT("numbers"),
+			{MakeShared<FJsonValueNumber>(1), MakeShared<FJsonValueNumber>(2.5), MakeShared<FJsonValueNull>()});
 		Object->SetArrayField(TEXT("empty"), {});
 		Object->SetObjectField(TEXT("none"), MakeShared<FJsonObject>());
 		return Object;
@@ -26,31 +28,30 @@ namespace
 
 	TEST(JsonWriter, PrettyLayoutIsTabsAndCrLfWithOneMemberPerLine)
 	{
-		const FString Expected = TEXT(
-			"{\r\n"
-			"\t\"server_url\": \"http://127.0.0.1:8080/\",\r\n"
-			"\t\"username\": \"开发者\",\r\n"
-			"\t\"user_id\": 42,\r\n"
-			"\t\"chunk_ids\": [\r\n"
-			"\t\t\"3\",\r\n"
-			"\t\t\"12\"\r\n"
-			"\t],\r\n"
-			"\t\"chunk_owners\": [\r\n"
-			"\t\t{\r\n"
-			"\t\t\t\"chunk\": \"12\",\r\n"
-			"\t\t\t\"owner\": \"dev\"\r\n"
-			"\t\t}\r\n"
-			"\t],\r\n"
-			"\t\"nested\":\r\n"
-			"\t{\r\n"
-			"\t\t\"ok\": true\r\n"
-			"\t},\r\n"
-			"\t\"numbers\": [ 1, 2.5, null ],\r\n"
-			"\t\"empty\": [ ],\r\n"
-			"\t\"none\":\r\n"
-			"\t{\r\n"
-			"\t}\r\n"
-			"}");
+		const FString Expected = TEXT("{\r\n"
+									  "\t\"server_url\": \"http://127.0.0.1:8080/\",\r\n"
+									  "\t\"username\": \"开发者\",\r\n"
+									  "\t\"user_id\": 42,\r\n"
+									  "\t\"chunk_ids\": [\r\n"
+									  "\t\t\"3\",\r\n"
+									  "\t\t\"12\"\r\n"
+									  "\t],\r\n"
+									  "\t\"chunk_owners\": [\r\n"
+									  "\t\t{\r\n"
+									  "\t\t\t\"chunk\": \"12\",\r\n"
+									  "\t\t\t\"owner\": \"dev\"\r\n"
+									  "\t\t}\r\n"
+									  "\t],\r\n"
+									  "\t\"nested\":\r\n"
+									  "\t{\r\n"
+									  "\t\t\"ok\": true\r\n"
+									  "\t},\r\n"
+									  "\t\"numbers\": [ 1, 2.5, null ],\r\n"
+									  "\t\"empty\": [ ],\r\n"
+									  "\t\"none\":\r\n"
+									  "\t{\r\n"
+									  "\t}\r\n"
+									  "}");
 		EXPECT_EQ(WriteObject(MakeSessionLikeObject()).ToStdString(), Expected.ToStdString());
 	}
 
@@ -59,7 +60,8 @@ namespace
 		const FString Expected = TEXT(
 			"{\"server_url\":\"http://127.0.0.1:8080/\",\"username\":\"开发者\",\"user_id\":42,\"chunk_ids\":[\"3\",\"12\"],"
 			"\"chunk_owners\":[{\"chunk\":\"12\",\"owner\":\"dev\"}],\"nested\":{\"ok\":true},\"numbers\":[1,2.5,null],\"empty\":[],\"none\":{}}");
-		EXPECT_EQ(WriteObject<TCondensedJsonPrintPolicy<TCHAR>>(MakeSessionLikeObject()).ToStdString(), Expected.ToStdString());
+		EXPECT_EQ(WriteObject<TCondensedJsonPrintPolicy<TCHAR>>(MakeSessionLikeObject()).ToStdString(),
+			Expected.ToStdString());
 	}
 
 	TEST(JsonWriter, Utf8FormHasNoByteOrderMark)
@@ -100,7 +102,8 @@ namespace
 		{
 			TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
 			Object->SetNumberField(TEXT("n"), Case.Value);
-			EXPECT_EQ(WriteObject<TCondensedJsonPrintPolicy<TCHAR>>(Object), FString(TEXT("{\"n\":")) + Case.Text + TEXT("}"));
+			EXPECT_EQ(WriteObject<TCondensedJsonPrintPolicy<TCHAR>>(Object),
+				FString(TEXT("{\"n\":")) + Case.Text + TEXT("}"));
 		}
 	}
 
@@ -117,7 +120,11 @@ namespace
 		EXPECT_TRUE(Text.IsEmpty());
 
 		EXPECT_TRUE(Writer->Close());
-		EXPECT_EQ(Text.ToStdString(), FString(TEXT("{\r\n\t\"username\": \"dev\",\r\n\t\"count\": 3,\r\n\t\"ids\": [\r\n\t\t\"1\",\r\n\t\t\"2\"\r\n\t],\r\n\t\"nothing\": null\r\n}")).ToStdString());
+		EXPECT_EQ(Text.ToStdString(),
+			FString(
+				TEXT(
+					"{\r\n\t\"username\": \"dev\",\r\n\t\"count\": 3,\r\n\t\"ids\": [\r\n\t\t\"1\",\r\n\t\t\"2\"\r\n\t],\r\n\t\"nothing\": null\r\n}"))
+				.ToStdString());
 	}
 
 	TEST(JsonWriter, CloseFailsWhileAScopeIsOpen)

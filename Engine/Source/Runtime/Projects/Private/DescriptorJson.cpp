@@ -40,7 +40,8 @@ namespace UE::Projects::Private
 			OutModule.Type = EHostType::FromString(*Type);
 			if (OutModule.Type == EHostType::Max)
 			{
-				return FailDescriptor(OutFailReason, FString::Printf(TEXT("Module '%s' has an unknown 'Type' \"%s\""), *Name, *Type));
+				return FailDescriptor(OutFailReason,
+					FString::Printf(TEXT("Module '%s' has an unknown 'Type' \"%s\""), *Name, *Type));
 			}
 
 			FString Phase = ELoadingPhase::ToString(ELoadingPhase::Default);
@@ -51,15 +52,18 @@ namespace UE::Projects::Private
 			OutModule.LoadingPhase = ELoadingPhase::FromString(*Phase);
 			if (OutModule.LoadingPhase == ELoadingPhase::Max)
 			{
-				return FailDescriptor(OutFailReason, FString::Printf(TEXT("Module '%s' has an unknown 'LoadingPhase' \"%s\""), *Name, *Phase));
+				return FailDescriptor(OutFailReason,
+					FString::Printf(TEXT("Module '%s' has an unknown 'LoadingPhase' \"%s\""), *Name, *Phase));
 			}
 			return ReadStringList(Entry, "PlatformAllowList", OutModule.PlatformAllowList, OutFailReason)
 				&& ReadStringList(Entry, "PlatformDenyList", OutModule.PlatformDenyList, OutFailReason);
 		}
 
-		bool ReadPluginReference(const nlohmann::json& Entry, FPluginReferenceDescriptor& OutPlugin, FText& OutFailReason)
+		bool ReadPluginReference(const nlohmann::json& Entry, FPluginReferenceDescriptor& OutPlugin,
+			FText& OutFailReason)
 		{
-			if (!ReadString(Entry, "Name", OutPlugin.Name, OutFailReason) || !ReadBool(Entry, "Enabled", OutPlugin.bEnabled, OutFailReason)
+			if (!ReadString(Entry, "Name", OutPlugin.Name, OutFailReason)
+				|| !ReadBool(Entry, "Enabled", OutPlugin.bEnabled, OutFailReason)
 				|| !ReadBool(Entry, "Optional", OutPlugin.bOptional, OutFailReason))
 			{
 				return false;
@@ -106,7 +110,8 @@ namespace UE::Projects::Private
 		}
 		if (!Found->is_string())
 		{
-			return FailDescriptor(OutFailReason, FString::Printf(TEXT("Field '%s' is not a string"), *FieldName(Field)));
+			return FailDescriptor(OutFailReason,
+				FString::Printf(TEXT("Field '%s' is not a string"), *FieldName(Field)));
 		}
 		OutValue = ToFString(Found->get<std::string>());
 		return true;
@@ -121,7 +126,8 @@ namespace UE::Projects::Private
 		}
 		if (!Found->is_number_integer() || *Found < INT32_MIN || *Found > INT32_MAX)
 		{
-			return FailDescriptor(OutFailReason, FString::Printf(TEXT("Field '%s' is not a whole number"), *FieldName(Field)));
+			return FailDescriptor(OutFailReason,
+				FString::Printf(TEXT("Field '%s' is not a whole number"), *FieldName(Field)));
 		}
 		OutValue = Found->get<int32>();
 		return true;
@@ -136,7 +142,8 @@ namespace UE::Projects::Private
 		}
 		if (!Found->is_boolean())
 		{
-			return FailDescriptor(OutFailReason, FString::Printf(TEXT("Field '%s' is not true or false"), *FieldName(Field)));
+			return FailDescriptor(OutFailReason,
+				FString::Printf(TEXT("Field '%s' is not true or false"), *FieldName(Field)));
 		}
 		OutValue = Found->get<bool>();
 		return true;
@@ -164,7 +171,8 @@ namespace UE::Projects::Private
 		return ReadList(Object, "Modules", OutModules, OutFailReason, ReadModule);
 	}
 
-	bool ReadPluginReferences(const nlohmann::json& Object, TArray<FPluginReferenceDescriptor>& OutPlugins, FText& OutFailReason)
+	bool ReadPluginReferences(const nlohmann::json& Object, TArray<FPluginReferenceDescriptor>& OutPlugins,
+		FText& OutFailReason)
 	{
 		return ReadList(Object, "Plugins", OutPlugins, OutFailReason, ReadPluginReference);
 	}
@@ -177,9 +185,12 @@ namespace UE::Projects::Private
 		{
 			return true;
 		}
-		if (!Found->is_array() || !std::all_of(Found->begin(), Found->end(), [](const nlohmann::json& Entry) { return Entry.is_string(); }))
+		if (!Found->is_array()
+			|| !std::all_of(Found->begin(), Found->end(),
+				[](const nlohmann::json& Entry) { return Entry.is_string(); }))
 		{
-			return FailDescriptor(OutFailReason, FString::Printf(TEXT("Field '%s' is not a list of strings"), *FieldName(Field)));
+			return FailDescriptor(OutFailReason,
+				FString::Printf(TEXT("Field '%s' is not a list of strings"), *FieldName(Field)));
 		}
 		for (const nlohmann::json& Entry : *Found)
 		{

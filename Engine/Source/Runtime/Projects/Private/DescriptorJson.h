@@ -25,13 +25,16 @@ namespace UE::Projects::Private
 	// The "Modules" list, optional.
 	bool ReadModules(const nlohmann::json& Object, TArray<FModuleDescriptor>& OutModules, FText& OutFailReason);
 	// The "Plugins" list, optional: the plug-ins a project enables, or that a plug-in needs.
-	bool ReadPluginReferences(const nlohmann::json& Object, TArray<FPluginReferenceDescriptor>& OutPlugins, FText& OutFailReason);
+	bool ReadPluginReferences(const nlohmann::json& Object, TArray<FPluginReferenceDescriptor>& OutPlugins,
+		FText& OutFailReason);
 	// An optional list of strings.
-	bool ReadStringList(const nlohmann::json& Object, const char* Field, TArray<FString>& OutList, FText& OutFailReason);
+	bool ReadStringList(const nlohmann::json& Object, const char* Field, TArray<FString>& OutList,
+		FText& OutFailReason);
 
 	// An optional list of objects, each read by ReadElement(const nlohmann::json&, ElementType&, FText&).
 	template <typename ElementType, typename ReadElementType>
-	bool ReadList(const nlohmann::json& Object, const char* Field, TArray<ElementType>& OutList, FText& OutFailReason, ReadElementType ReadElement)
+	bool ReadList(const nlohmann::json& Object, const char* Field, TArray<ElementType>& OutList, FText& OutFailReason,
+		ReadElementType ReadElement)
 	{
 		OutList.Reset();
 		const auto Found = Object.find(Field);

@@ -71,7 +71,8 @@ const TCHAR* EHostType::ToString(const Type Value)
 bool FModuleDescriptor::IsCompiledInCurrentConfiguration() const
 {
 	const TCHAR* const Platform = TEXT("Win64");
-	return (PlatformAllowList.IsEmpty() || PlatformAllowList.Contains(Platform)) && !PlatformDenyList.Contains(Platform);
+	return (PlatformAllowList.IsEmpty() || PlatformAllowList.Contains(Platform))
+		&& !PlatformDenyList.Contains(Platform);
 }
 
 bool FModuleDescriptor::IsLoadedInCurrentConfiguration() const
@@ -102,7 +103,8 @@ void FModuleDescriptor::LoadModulesForPhase(ELoadingPhase::Type LoadingPhase, co
 {
 	for (const FModuleDescriptor& Module : Modules)
 	{
-		if (Module.LoadingPhase != LoadingPhase || !Module.IsCompiledInCurrentConfiguration() || !Module.IsLoadedInCurrentConfiguration())
+		if (Module.LoadingPhase != LoadingPhase || !Module.IsCompiledInCurrentConfiguration()
+			|| !Module.IsLoadedInCurrentConfiguration())
 		{
 			continue;
 		}

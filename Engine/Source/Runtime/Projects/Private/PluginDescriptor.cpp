@@ -27,7 +27,8 @@ bool FPluginDescriptor::Read(const FString& Text, FText& OutFailReason)
 			return false;
 		}
 	}
-	EnabledByDefault = !bHasEnabledByDefault ? EPluginEnabledByDefault::Unspecified
+	EnabledByDefault = !bHasEnabledByDefault
+		? EPluginEnabledByDefault::Unspecified
 		: (bEnabledByDefault ? EPluginEnabledByDefault::Enabled : EPluginEnabledByDefault::Disabled);
 
 	return ReadInt(Object, "Version", Version, OutFailReason)
@@ -41,7 +42,6 @@ bool FPluginDescriptor::Read(const FString& Text, FText& OutFailReason)
 		&& ReadString(Object, "EngineVersion", EngineVersion, OutFailReason)
 		&& ReadBool(Object, "CanContainContent", bCanContainContent, OutFailReason)
 		&& ReadBool(Object, "IsBetaVersion", bIsBetaVersion, OutFailReason)
-		&& ReadBool(Object, "Installed", bInstalled, OutFailReason)
-		&& ReadModules(Object, Modules, OutFailReason)
+		&& ReadBool(Object, "Installed", bInstalled, OutFailReason) && ReadModules(Object, Modules, OutFailReason)
 		&& ReadPluginReferences(Object, Plugins, OutFailReason);
 }

@@ -19,14 +19,15 @@ namespace
 	{
 	public:
 		FPlugin(const FString& InFileName, const FPluginDescriptor& InDescriptor)
-			: Name(GetBaseFileName(InFileName))
-			, FileName(InFileName)
-			, Descriptor(InDescriptor)
+			: Name(GetBaseFileName(InFileName)), FileName(InFileName), Descriptor(InDescriptor)
 		{
 		}
 
 		virtual const FString& GetName() const override { return Name; }
-		virtual const FString& GetFriendlyName() const override { return Descriptor.FriendlyName.IsEmpty() ? Name : Descriptor.FriendlyName; }
+		virtual const FString& GetFriendlyName() const override
+		{
+			return Descriptor.FriendlyName.IsEmpty() ? Name : Descriptor.FriendlyName;
+		}
 		virtual const FString& GetDescriptorFileName() const override { return FileName; }
 		virtual FString GetBaseDir() const override { return GetParentDir(FileName); }
 		virtual FString GetContentDir() const override { return GetBaseDir() / TEXT("Content"); }
@@ -108,7 +109,8 @@ namespace
 				ReadPlugin(FileName);
 			}
 		}
-		Plugins.Sort([](const TSharedRef<FPlugin>& A, const TSharedRef<FPlugin>& B) { return A->GetName().Compare(B->GetName(), ESearchCase::IgnoreCase) < 0; });
+		Plugins.Sort([](const TSharedRef<FPlugin>& A, const TSharedRef<FPlugin>& B)
+		{ return A->GetName().Compare(B->GetName(), ESearchCase::IgnoreCase) < 0; });
 		for (const TSharedRef<FPlugin>& Plugin : Plugins)
 		{
 			Plugin->bEnabled = IsEnabledByProject(*Plugin);
@@ -118,7 +120,8 @@ namespace
 			Plugin->MissingPlugin = Plugin->bEnabled ? FindMissingPlugin(*Plugin) : FString();
 			if (!Plugin->MissingPlugin.IsEmpty())
 			{
-				UE_LOG(LogPluginManager, Error, TEXT("Plugin '%s' failed to load because plugin '%s' could not be found"), *Plugin->GetName(),
+				UE_LOG(LogPluginManager, Error,
+					TEXT("Plugin '%s' failed to load because plugin '%s' could not be found"), *Plugin->GetName(),
 					*Plugin->MissingPlugin);
 			}
 		}
@@ -132,8 +135,10 @@ namespace
 			{
 				continue;
 			}
-			const bool bEnginePlugin = std::any_of(std::begin(EnginePlugins), std::end(EnginePlugins), [&Reference](const TCHAR* Name) { return Reference.Name == Name; });
-			const TSharedRef<FPlugin>* Found = Plugins.FindByPredicate([&Reference](const TSharedRef<FPlugin>& Candidate) { return Candidate->GetName() == Reference.Name; });
+			const bool bEnginePlugin = std::any_of(std::begin(EnginePlugins), std::end(EnginePlugins),
+				[&Reference](const TCHAR* Name) { return Reference.Name == Name; });
+			const TSharedRef<FPlugin>* Found = Plugins.FindByPredicate(
+				[&Reference](const TSharedRef<FPlugin>& Candidate) { return Candidate->GetName() == Reference.Name; });
 			if (!bEnginePlugin && !(Found && (*Found)->IsEnabled()))
 			{
 				return Reference.Name;
@@ -154,8 +159,8 @@ namespace
 		TSharedRef<FPlugin> Plugin = MakeShared<FPlugin>(FileName, Descriptor);
 		if (const TSharedPtr<IPlugin> Existing = FindPlugin(Plugin->GetName()))
 		{
-			UE_LOG(LogPluginManager, Warning, TEXT("Plugin '%s' is found twice; %s is used, %s is ignored"), *Plugin->GetName(),
-				*Existing->GetDescriptorFileName(), *FileName);
+			UE_LOG(LogPluginManager, Warning, TEXT("Plugin '%s' is found twice; %s is used, %s is ignored"),
+				*Plugin->GetName(), *Existing->GetDescriptorFileName(), *FileName);
 			return;
 		}
 		Plugins.Add(Plugin);
@@ -234,7 +239,8 @@ namespace
 			FModuleDescriptor::LoadModulesForPhase(LoadingPhase, Plugin->GetDescriptor().Modules, ModuleLoadErrors);
 			for (const auto& Error : ModuleLoadErrors)
 			{
-				UE_LOG(LogPluginManager, Error, TEXT("Plugin '%s' failed to load because module '%s' could not be loaded (%s)"), *Plugin->GetName(),
+				UE_LOG(LogPluginManager, Error,
+					TEXT("Plugin '%s' failed to load because module '%s' could not be loaded (%s)"), *Plugin->GetName(),
 					*Error.Key.ToString(), LexToString(Error.Value));
 				bSuccess = false;
 			}

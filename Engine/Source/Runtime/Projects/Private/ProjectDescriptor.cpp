@@ -12,11 +12,9 @@ bool FProjectDescriptor::Load(const FString& FileName, FText& OutFailReason)
 bool FProjectDescriptor::Read(const FString& Text, FText& OutFailReason)
 {
 	nlohmann::json Object;
-	return ParseDescriptorObject(Text, Object, OutFailReason)
-		&& ReadFileVersion(Object, FileVersion, OutFailReason)
+	return ParseDescriptorObject(Text, Object, OutFailReason) && ReadFileVersion(Object, FileVersion, OutFailReason)
 		&& ReadString(Object, "EngineAssociation", EngineAssociation, OutFailReason)
 		&& ReadString(Object, "Category", Category, OutFailReason)
-		&& ReadString(Object, "Description", Description, OutFailReason)
-		&& ReadModules(Object, Modules, OutFailReason)
+		&& ReadString(Object, "Description", Description, OutFailReason) && ReadModules(Object, Modules, OutFailReason)
 		&& ReadPluginReferences(Object, Plugins, OutFailReason);
 }

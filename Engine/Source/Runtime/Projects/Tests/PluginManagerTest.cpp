@@ -69,10 +69,13 @@ TEST(PluginDescriptorTest, ReadsTheFieldsOfAPluginFile)
 {
 	FPluginDescriptor Descriptor;
 	FText Reason;
-	ASSERT_TRUE(Descriptor.Read(TEXT("\xFEFF{ \"FileVersion\": 3, \"Version\": 7, \"VersionName\": \"1.2.3\", \"FriendlyName\": \"Bounzel Physics\", ")
-		TEXT("\"CanContainContent\": true, \"EnabledByDefault\": false, \"Modules\": [")
-		TEXT("{ \"Name\": \"BounzelPhysics\", \"Type\": \"Runtime\", \"LoadingPhase\": \"predefault\" },")
-		TEXT("{ \"Name\": \"BounzelPhysicsEd\", \"Type\": \"Editor\" } ] }"), Reason))
+	ASSERT_TRUE(Descriptor.Read(
+		TEXT(
+			"\xFEFF{ \"FileVersion\": 3, \"Version\": 7, \"VersionName\": \"1.2.3\", \"FriendlyName\": \"Bounzel Physics\", ")
+			TEXT("\"CanContainContent\": true, \"EnabledByDefault\": false, \"Modules\": [")
+				TEXT("{ \"Name\": \"BounzelPhysics\", \"Type\": \"Runtime\", \"LoadingPhase\": \"predefault\" },")
+					TEXT("{ \"Name\": \"BounzelPhysicsEd\", \"Type\": \"Editor\" } ] }"),
+		Reason))
 		<< ToUtf8(Reason.ToString());
 	EXPECT_EQ(Descriptor.Version, 7);
 	EXPECT_EQ(ToUtf8(Descriptor.VersionName), "1.2.3");
@@ -104,8 +107,11 @@ TEST(PluginDescriptorTest, RefusesMalformedFilesWithTheReason)
 		{TEXT("{ \"FileVersion\": 3, \"Modules\": {} }"), "'Modules' is not a list"},
 		{TEXT("{ \"FileVersion\": 3, \"Modules\": [ { \"Type\": \"Runtime\" } ] }"), "has no 'Name'"},
 		{TEXT("{ \"FileVersion\": 3, \"Modules\": [ { \"Name\": \"M\" } ] }"), "Module 'M' has an unknown 'Type' \"\""},
-		{TEXT("{ \"FileVersion\": 3, \"Modules\": [ { \"Name\": \"M\", \"Type\": \"Game\" } ] }"), "unknown 'Type' \"Game\""},
-		{TEXT("{ \"FileVersion\": 3, \"Modules\": [ { \"Name\": \"M\", \"Type\": \"Runtime\", \"LoadingPhase\": \"Soon\" } ] }"), "unknown 'LoadingPhase' \"Soon\""},
+		{TEXT("{ \"FileVersion\": 3, \"Modules\": [ { \"Name\": \"M\", \"Type\": \"Game\" } ] }"),
+			"unknown 'Type' \"Game\""},
+		{TEXT(
+			 "{ \"FileVersion\": 3, \"Modules\": [ { \"Name\": \"M\", \"Type\": \"Runtime\", \"LoadingPhase\": \"Soon\" } ] }"),
+			"unknown 'LoadingPhase' \"Soon\""},
 	};
 	for (const auto& Case : Cases)
 	{
@@ -150,12 +156,15 @@ TEST(PluginDescriptorTest, ModulesOfOtherPlatformsAreNotBuiltForThisWin64Editor)
 {
 	FPluginDescriptor Plugin;
 	FText Reason;
-	ASSERT_TRUE(Plugin.Read(TEXT("{ \"FileVersion\": 3, \"Modules\": [")
-		TEXT("{ \"Name\": \"WindowsTool\", \"Type\": \"Editor\", \"PlatformAllowList\": [\"Win64\"] },")
-		TEXT("{ \"Name\": \"MacTool\", \"Type\": \"Editor\", \"PlatformAllowList\": [\"Mac\", \"Linux\"] },")
-		TEXT("{ \"Name\": \"NotOnWindows\", \"Type\": \"Runtime\", \"PlatformDenyList\": [\"Win64\"] },")
-		TEXT("{ \"Name\": \"Everywhere\", \"Type\": \"Runtime\" } ],")
-		TEXT("\"Plugins\": [ { \"Name\": \"Niagara\", \"Enabled\": true } ] }"), Reason)) << ToUtf8(Reason.ToString());
+	ASSERT_TRUE(Plugin.Read(
+		TEXT("{ \"FileVersion\": 3, \"Modules\": [")
+			TEXT("{ \"Name\": \"WindowsTool\", \"Type\": \"Editor\", \"PlatformAllowList\": [\"Win64\"] },")
+				TEXT("{ \"Name\": \"MacTool\", \"Type\": \"Editor\", \"PlatformAllowList\": [\"Mac\", \"Linux\"] },")
+					TEXT("{ \"Name\": \"NotOnWindows\", \"Type\": \"Runtime\", \"PlatformDenyList\": [\"Win64\"] },")
+						TEXT("{ \"Name\": \"Everywhere\", \"Type\": \"Runtime\" } ],")
+							TEXT("\"Plugins\": [ { \"Name\": \"Niagara\", \"Enabled\": true } ] }"),
+		Reason))
+		<< ToUtf8(Reason.ToString());
 	ASSERT_EQ(Plugin.Modules.Num(), 4);
 	EXPECT_TRUE(Plugin.Modules[0].IsCompiledInCurrentConfiguration());
 	EXPECT_FALSE(Plugin.Modules[1].IsCompiledInCurrentConfiguration());
@@ -164,7 +173,10 @@ TEST(PluginDescriptorTest, ModulesOfOtherPlatformsAreNotBuiltForThisWin64Editor)
 	ASSERT_EQ(Plugin.Plugins.Num(), 1);
 	EXPECT_EQ(ToUtf8(Plugin.Plugins[0].Name), "Niagara");
 
-	EXPECT_FALSE(Plugin.Read(TEXT("{ \"FileVersion\": 3, \"Modules\": [ { \"Name\": \"M\", \"Type\": \"Runtime\", \"PlatformAllowList\": \"Win64\" } ] }"), Reason));
+	EXPECT_FALSE(Plugin.Read(
+		TEXT(
+			"{ \"FileVersion\": 3, \"Modules\": [ { \"Name\": \"M\", \"Type\": \"Runtime\", \"PlatformAllowList\": \"Win64\" } ] }"),
+		Reason));
 	EXPECT_THAT(ToUtf8(Reason.ToString()), ::testing::HasSubstr("'PlatformAllowList' is not a list of strings"));
 }
 
@@ -172,8 +184,10 @@ TEST(ProjectDescriptorTest, ReadsThePluginsAProjectEnables)
 {
 	FProjectDescriptor Project;
 	FText Reason;
-	ASSERT_TRUE(Project.Read(TEXT("{ \"FileVersion\": 3, \"EngineAssociation\": \"5.7\", \"Plugins\": [")
-		TEXT("{ \"Name\": \"vandel\", \"Enabled\": true }, { \"Name\": \"Other\", \"Enabled\": false, \"Optional\": true } ] }"), Reason));
+	ASSERT_TRUE(Project.Read(
+		TEXT("{ \"FileVersion\": 3, \"EngineAssociation\": \"5.7\", \"Plugins\": [") TEXT(
+			"{ \"Name\": \"vandel\", \"Enabled\": true }, { \"Name\": \"Other\", \"Enabled\": false, \"Optional\": true } ] }"),
+		Reason));
 	EXPECT_EQ(ToUtf8(Project.EngineAssociation), "5.7");
 	ASSERT_EQ(Project.Plugins.Num(), 2);
 	EXPECT_EQ(ToUtf8(Project.Plugins[0].Name), "vandel");
@@ -199,7 +213,8 @@ TEST_F(PluginManagerTest, FindsPluginsBelowTheProjectPluginsFolder)
 	EXPECT_THAT(Names(Manager.GetDiscoveredPlugins()), ::testing::ElementsAre("Nested", "vandel"));
 	const TSharedPtr<IPlugin> Plugin = Manager.FindPlugin(TEXT("VANDEL"));
 	ASSERT_TRUE(Plugin.IsValid()) << "names compare without case";
-	const std::string Base = ToUtf8(ToFString(std::filesystem::absolute(Dir.GetPath()).lexically_normal() / "Plugins" / "vandel"));
+	const std::string Base =
+		ToUtf8(ToFString(std::filesystem::absolute(Dir.GetPath()).lexically_normal() / "Plugins" / "vandel"));
 	EXPECT_EQ(ToUtf8(Plugin->GetName()), "vandel");
 	EXPECT_EQ(ToUtf8(Plugin->GetBaseDir()), Base);
 	EXPECT_EQ(ToUtf8(Plugin->GetContentDir()), Base + "/Content");
@@ -249,13 +264,18 @@ TEST_F(PluginManagerTest, KeepsTheCurrentProjectWhenAnotherCannotBeRead)
 
 TEST_F(PluginManagerTest, APluginLoadsOnlyWhenThePluginsItNeedsAreThere)
 {
-	WritePlugin("UsesEngine", "UsesEngine", PluginText(R"(, "Plugins": [ { "Name": "Niagara", "Enabled": true }, { "Name": "HairStrands", "Enabled": true } ])"));
-	WritePlugin("UsesMissing", "UsesMissing", PluginText(R"(, "Plugins": [ { "Name": "NoSuchPlugin", "Enabled": true } ])"));
-	WritePlugin("UsesOptional", "UsesOptional", PluginText(R"(, "Plugins": [ { "Name": "NoSuchPlugin", "Enabled": true, "Optional": true } ])"));
+	WritePlugin("UsesEngine", "UsesEngine",
+		PluginText(
+			R"(, "Plugins": [ { "Name": "Niagara", "Enabled": true }, { "Name": "HairStrands", "Enabled": true } ])"));
+	WritePlugin("UsesMissing", "UsesMissing",
+		PluginText(R"(, "Plugins": [ { "Name": "NoSuchPlugin", "Enabled": true } ])"));
+	WritePlugin("UsesOptional", "UsesOptional",
+		PluginText(R"(, "Plugins": [ { "Name": "NoSuchPlugin", "Enabled": true, "Optional": true } ])"));
 	ASSERT_TRUE(LoadProject(""));
 	EXPECT_FALSE(Manager.LoadModulesForEnabledPlugins(ELoadingPhase::Default)) << "UsesMissing cannot load";
 
-	WritePlugin("UsesMissing", "UsesMissing", PluginText(R"(, "Plugins": [ { "Name": "UsesEngine", "Enabled": true } ])"));
+	WritePlugin("UsesMissing", "UsesMissing",
+		PluginText(R"(, "Plugins": [ { "Name": "UsesEngine", "Enabled": true } ])"));
 	Manager.RefreshPluginsList();
 	EXPECT_TRUE(Manager.LoadModulesForEnabledPlugins(ELoadingPhase::Default)) << "another enabled plug-in is there";
 }
@@ -268,7 +288,8 @@ TEST_F(PluginManagerTest, MountsTheContentOfEnabledPluginsOnceBeforeTheirModules
 	ASSERT_TRUE(LoadProject(R"({ "Name": "Switched", "Enabled": false })"));
 	std::vector<std::pair<std::string, std::string>> Mounted;
 	Manager.SetRegisterMountPointDelegate(IPluginManager::FRegisterMountPointDelegate::CreateLambda(
-		[&Mounted](const FString& Root, const FString& ContentPath) { Mounted.emplace_back(ToUtf8(Root), ToUtf8(ContentPath)); }));
+		[&Mounted](const FString& Root, const FString& ContentPath)
+	{ Mounted.emplace_back(ToUtf8(Root), ToUtf8(ContentPath)); }));
 
 	EXPECT_TRUE(Manager.LoadModulesForEnabledPlugins(ELoadingPhase::PostConfigInit));
 	EXPECT_TRUE(Manager.LoadModulesForEnabledPlugins(ELoadingPhase::Default));
@@ -282,6 +303,7 @@ TEST_F(PluginManagerTest, MountsTheContentOfEnabledPluginsOnceBeforeTheirModules
 	ASSERT_TRUE(IProjectManager::Get().LoadProjectFile(ToFString(Other.GetPath() / "Other.uproject")));
 	EXPECT_TRUE(Manager.LoadModulesForEnabledPlugins(ELoadingPhase::Default));
 	Manager.SetRegisterMountPointDelegate(IPluginManager::FRegisterMountPointDelegate());
-	EXPECT_THAT(Mounted, ::testing::ElementsAre(::testing::Pair("/Decals/", ContentDir),
-		::testing::Pair("/Decals/", (Other.GetPath() / "Plugins" / "Decals" / "Content").generic_string())));
+	EXPECT_THAT(Mounted,
+		::testing::ElementsAre(::testing::Pair("/Decals/", ContentDir),
+			::testing::Pair("/Decals/", (Other.GetPath() / "Plugins" / "Decals" / "Content").generic_string())));
 }

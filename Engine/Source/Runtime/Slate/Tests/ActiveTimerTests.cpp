@@ -7,7 +7,9 @@ namespace
 	class STickingPanel : public SCompoundWidget
 	{
 	public:
-		SLATE_BEGIN_ARGS(STickingPanel) {}
+		SLATE_BEGIN_ARGS(STickingPanel)
+			{
+			}
 		SLATE_END_ARGS()
 
 		void Construct(const FArguments& InArgs, float Period, int32 InStopAfter)

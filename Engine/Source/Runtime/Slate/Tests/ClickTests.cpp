@@ -27,7 +27,8 @@ TEST_F(FClickTest, ReachesOnlyAButtonThatIsEnabledAndVisibleWithItsAncestors)
 {
 	const FClickCase Cases[] = {
 		{"enabled and visible", true, EVisibility::Visible, true, EVisibility::Visible, true},
-		{"parent ignores the pointer only for itself", true, EVisibility::Visible, true, EVisibility::SelfHitTestInvisible, true},
+		{"parent ignores the pointer only for itself", true, EVisibility::Visible, true,
+			EVisibility::SelfHitTestInvisible, true},
 		{"button disabled", false, EVisibility::Visible, true, EVisibility::Visible, false},
 		{"parent disabled", true, EVisibility::Visible, false, EVisibility::Visible, false},
 		{"button collapsed", true, EVisibility::Collapsed, true, EVisibility::Visible, false},
@@ -84,12 +85,14 @@ TEST_F(FClickTest, AClickMayRemoveTheButtonItReached)
 	const TSharedRef<SWindow> Window = OpenWindow(SAssignNew(List, SVerticalBox));
 	TWeakPtr<SButton> Weak;
 	{
+		// clang-format off
 		const TSharedRef<SButton> Button = SNew(SButton).Text(FText::FromString(TEXT("Refresh"))).OnClicked_Lambda([&List]()
 		{
 			List->ClearChildren();
 			List->AddSlot()[SNew(STextBlock).Text(FText::FromString(TEXT("rebuilt")))];
 			return FReply::Handled();
 		});
+		// clang-format on
 		List->AddSlot()[Button];
 		Weak = Button;
 	}
@@ -102,7 +105,13 @@ TEST_F(FClickTest, AClickMayRemoveTheButtonItReached)
 TEST_F(FClickTest, AModalWindowTakesAllInput)
 {
 	int32 Clicks = 0;
-	const TSharedRef<SWindow> Main = OpenWindow(SNew(SButton).Text(FText::FromString(TEXT("Behind"))).OnClicked_Lambda([&Clicks]() { ++Clicks; return FReply::Handled(); }));
+	const TSharedRef<SWindow> Main = OpenWindow(SNew(SButton)
+			.Text(FText::FromString(TEXT("Behind")))
+			.OnClicked_Lambda([&Clicks]()
+	{
+		++Clicks;
+		return FReply::Handled();
+	}));
 	bool bClickedBehind = true;
 	bool bClickedInside = false;
 	Driver.ExpectModalWindow([&](const TSharedRef<SWindow>& Modal)

@@ -24,12 +24,16 @@ TEST_F(FDriverTest, FindsWidgetsByTypeTextToolTipAndTag)
 	// clang-format on
 
 	EXPECT_EQ(Driver.FindAllOfType<SButton>(Window).Num(), 2);
-	EXPECT_EQ(Driver.FindWithText<SButton>(Window, TEXT("Upload")), Driver.FindWithToolTip<SButton>(Window, TEXT("Upload the pak")));
+	EXPECT_EQ(Driver.FindWithText<SButton>(Window, TEXT("Upload")),
+		Driver.FindWithToolTip<SButton>(Window, TEXT("Upload the pak")));
 	EXPECT_TRUE(Driver.FindWithText<STextBlock>(Window, TEXT("Upload")).IsValid());
 	EXPECT_FALSE(Driver.FindWithText<SButton>(Window, TEXT("upload")).IsValid()) << "text is matched exactly";
-	EXPECT_EQ(Driver.FindWithTag<STextBlock>(Window, FName(TEXT("status"))), Driver.FindWithText<STextBlock>(Window, TEXT("Status")));
-	EXPECT_EQ(Driver.FindByTypeName(Window, FName(TEXT("SImage"))), StaticCastSharedPtr<SWidget>(Driver.FindByType<SImage>(Window)));
-	EXPECT_TRUE(Driver.ReadText(Driver.FindWithToolTip(Window, TEXT("Upload the pak")).ToSharedRef()).Equals(TEXT("Upload")));
+	EXPECT_EQ(Driver.FindWithTag<STextBlock>(Window, FName(TEXT("status"))),
+		Driver.FindWithText<STextBlock>(Window, TEXT("Status")));
+	EXPECT_EQ(Driver.FindByTypeName(Window, FName(TEXT("SImage"))),
+		StaticCastSharedPtr<SWidget>(Driver.FindByType<SImage>(Window)));
+	EXPECT_TRUE(
+		Driver.ReadText(Driver.FindWithToolTip(Window, TEXT("Upload the pak")).ToSharedRef()).Equals(TEXT("Upload")));
 }
 
 TEST_F(FDriverTest, TypingReportsTheChangeAndTheCommit)
@@ -66,7 +70,8 @@ TEST_F(FDriverTest, TypingReportsTheChangeAndTheCommit)
 
 TEST_F(FDriverTest, PicksComboItemsByIndexOrShownText)
 {
-	TArray<TSharedPtr<FString>> Options = {MakeShared<FString>(TEXT("public")), MakeShared<FString>(TEXT("chunk/3004"))};
+	TArray<TSharedPtr<FString>> Options = {MakeShared<FString>(TEXT("public")),
+		MakeShared<FString>(TEXT("chunk/3004"))};
 	TArray<FString> Chosen;
 	TArray<ESelectInfo::Type> How;
 	TSharedPtr<SComboBox<TSharedPtr<FString>>> Combo;
@@ -89,7 +94,8 @@ TEST_F(FDriverTest, PicksComboItemsByIndexOrShownText)
 	EXPECT_TRUE(Driver.ReadText(Combo.ToSharedRef()).Equals(TEXT("pick one")));
 	EXPECT_TRUE(Driver.PickItem(Combo.ToSharedRef(), TEXT("scope chunk/3004")));
 	EXPECT_TRUE(Driver.ReadText(Combo.ToSharedRef()).Equals(TEXT("chunk/3004")));
-	EXPECT_TRUE(Driver.PickItem(Combo.ToSharedRef(), 1)) << "picking the selected item again reaches the combo but changes nothing";
+	EXPECT_TRUE(Driver.PickItem(Combo.ToSharedRef(), 1))
+		<< "picking the selected item again reaches the combo but changes nothing";
 	Combo->SetSelectedItem(Options[0]);
 	EXPECT_FALSE(Driver.PickItem(Combo.ToSharedRef(), 2));
 	EXPECT_FALSE(Driver.PickItem(Combo.ToSharedRef(), TEXT("missing")));
@@ -122,7 +128,8 @@ TEST_F(FDriverTest, ReadsColoursAndProgressAsTheyAreNow)
 	EXPECT_FLOAT_EQ(Driver.ReadPercent(Bar.ToSharedRef()).Get(-1.0f), 0.25f);
 	Progress = 1.0f;
 	EXPECT_FLOAT_EQ(Driver.ReadPercent(Bar.ToSharedRef()).Get(-1.0f), 1.0f);
-	EXPECT_EQ(Driver.ReadColor(Driver.FindByType<SBorder>(Window).ToSharedRef()).GetSpecifiedColor(), FLinearColor(0.1f, 0.2f, 0.3f, 1.0f));
+	EXPECT_EQ(Driver.ReadColor(Driver.FindByType<SBorder>(Window).ToSharedRef()).GetSpecifiedColor(),
+		FLinearColor(0.1f, 0.2f, 0.3f, 1.0f));
 }
 
 TEST_F(FDriverTest, DumpsAWindowAsIndentedLinesWithoutPasswords)
@@ -144,7 +151,8 @@ TEST_F(FDriverTest, DumpsAWindowAsIndentedLinesWithoutPasswords)
 	EXPECT_TRUE(Lines[1].StartsWith(TEXT("  SVerticalBox"))) << ToUtf8(Dump);
 	EXPECT_TRUE(Lines[2].StartsWith(TEXT("    STextBlock \"Log in\""))) << ToUtf8(Dump);
 	EXPECT_TRUE(Lines[3].StartsWith(TEXT("    SEditableTextBox \"********\""))) << ToUtf8(Dump);
-	EXPECT_TRUE(Lines[4].Contains(TEXT("[disabled]")) && Lines[4].Contains(TEXT("tooltip=\"Sign in\""))) << ToUtf8(Dump);
+	EXPECT_TRUE(Lines[4].Contains(TEXT("[disabled]")) && Lines[4].Contains(TEXT("tooltip=\"Sign in\"")))
+		<< ToUtf8(Dump);
 	EXPECT_TRUE(Lines[5].StartsWith(TEXT("      STextBlock \"Go\""))) << ToUtf8(Dump);
 	EXPECT_FALSE(Dump.Contains(TEXT("hunter2")));
 	EXPECT_TRUE(Driver.DumpAllWindows().Equals(Dump));

@@ -8,8 +8,10 @@ namespace
 	/** A settings dialog as tools make them: OK stores the typed path and closes, Cancel only closes. */
 	TSharedRef<SWindow> MakePathDialog(FString& OutPath)
 	{
-		TSharedRef<SWindow> Dialog = SNew(SWindow).Title(FText::FromString(TEXT("Paths"))).SizingRule(ESizingRule::FixedSize);
-		const TSharedRef<SEditableTextBox> PathBox = SNew(SEditableTextBox).HintText(FText::FromString(TEXT("Client path")));
+		TSharedRef<SWindow> Dialog =
+			SNew(SWindow).Title(FText::FromString(TEXT("Paths"))).SizingRule(ESizingRule::FixedSize);
+		const TSharedRef<SEditableTextBox> PathBox =
+			SNew(SEditableTextBox).HintText(FText::FromString(TEXT("Client path")));
 		const TWeakPtr<SWindow> WeakDialog = Dialog;
 		// clang-format off
 		Dialog->SetContent(
@@ -85,7 +87,8 @@ TEST_F(FModalTest, MessageDialogsTakeTheAnswersGivenThroughTheDriver)
 	Driver.AnswerNextMessageDialog(EAppReturnType::Yes);
 	Driver.AnswerNextMessageDialog(EAppReturnType::No);
 
-	EXPECT_EQ(FMessageDialog::Open(EAppMsgType::YesNo, FText::FromString(TEXT("Close and cancel?"))), EAppReturnType::Yes);
+	EXPECT_EQ(FMessageDialog::Open(EAppMsgType::YesNo, FText::FromString(TEXT("Close and cancel?"))),
+		EAppReturnType::Yes);
 	EXPECT_EQ(FMessageDialog::Open(EAppMsgType::YesNo, FText::FromString(TEXT("Overwrite?"))), EAppReturnType::No);
 	const TArray<FShownMessageDialog> Shown = Driver.GetShownMessageDialogs();
 	ASSERT_EQ(Shown.Num(), 2);

@@ -23,7 +23,8 @@ protected:
 
 	TSharedRef<SWindow> OpenWindow(const TSharedRef<SWidget>& Content, const TCHAR* Title = TEXT("Test window"))
 	{
-		return FSlateApplication::Get().AddWindow(SNew(SWindow).Title(FText::FromString(Title)).ClientSize(FVector2D(400.0, 300.0))[Content]);
+		return FSlateApplication::Get().AddWindow(
+			SNew(SWindow).Title(FText::FromString(Title)).ClientSize(FVector2D(400.0, 300.0))[Content]);
 	}
 
 	FScopedManualClock Clock;

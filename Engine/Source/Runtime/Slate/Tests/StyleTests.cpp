@@ -15,7 +15,9 @@ TEST_F(FStyleTest, AStyleSetHandsOutItsBrushesByNameOnceRegistered)
 {
 	FSlateStyleSet Style(FName(TEXT("ToolStyle")));
 	Style.SetContentRoot(TEXT("/plugins/tool/Resources"));
-	Style.Set(FName(TEXT("ToolIcon")), new FSlateImageBrush(Style.RootToContentDir(TEXT("Icon128"), TEXT(".png")), FVector2D(20.0, 20.0), FLinearColor(1.0f, 1.0f, 1.0f, 1.0f)));
+	Style.Set(FName(TEXT("ToolIcon")),
+		new FSlateImageBrush(Style.RootToContentDir(TEXT("Icon128"), TEXT(".png")), FVector2D(20.0, 20.0),
+			FLinearColor(1.0f, 1.0f, 1.0f, 1.0f)));
 
 	const FSlateIcon Icon(FName(TEXT("ToolStyle")), FName(TEXT("ToolIcon")));
 	EXPECT_EQ(Icon.GetStyleSet(), nullptr);
@@ -32,12 +34,14 @@ TEST_F(FStyleTest, AStyleSetHandsOutItsBrushesByNameOnceRegistered)
 
 TEST_F(FStyleTest, TheApplicationStyleHasTheBrushesColoursAndStylesToolsUse)
 {
-	const TCHAR* const Brushes[] = {TEXT("ToolPanel.GroupBorder"), TEXT("WhiteBrush"), TEXT("Icons.Window"), TEXT("ClassIcon.DataTable")};
+	const TCHAR* const Brushes[] = {TEXT("ToolPanel.GroupBorder"), TEXT("WhiteBrush"), TEXT("Icons.Window"),
+		TEXT("ClassIcon.DataTable")};
 	for (const TCHAR* Name : Brushes)
 	{
 		EXPECT_NE(FAppStyle::GetBrush(FName(Name)), FAppStyle::Get().GetDefaultBrush()) << ToUtf8(Name);
 	}
-	EXPECT_NE(FAppStyle::GetSlateColor(FName(TEXT("Colors.AccentGreen"))), FAppStyle::GetSlateColor(FName(TEXT("Colors.AccentRed"))));
+	EXPECT_NE(FAppStyle::GetSlateColor(FName(TEXT("Colors.AccentGreen"))),
+		FAppStyle::GetSlateColor(FName(TEXT("Colors.AccentRed"))));
 	EXPECT_TRUE(FAppStyle::Get().HasWidgetStyle<FButtonStyle>(FName(TEXT("NoBorder"))));
 	EXPECT_EQ(FSlateStyleRegistry::FindSlateStyle(FAppStyle::GetAppStyleSetName()), &FAppStyle::Get());
 

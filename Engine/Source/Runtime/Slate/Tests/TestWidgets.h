@@ -17,7 +17,9 @@ struct FPendingRequest
 class SRequestPanel : public SCompoundWidget
 {
 public:
-	SLATE_BEGIN_ARGS(SRequestPanel) {}
+	SLATE_BEGIN_ARGS(SRequestPanel)
+		{
+		}
 		SLATE_ARGUMENT(FPendingRequest*, Request)
 	SLATE_END_ARGS()
 

@@ -17,13 +17,15 @@ TEST_F(FWindowTest, ClosedWithARequestInFlightReleasesItsWidgetsAndDropsTheReply
 		WeakPanel = Panel;
 		Window = OpenWindow(Panel, TEXT("Uploads"));
 	}
-	Window->SetOnWindowClosed(FOnWindowClosed::CreateLambda([&ClosedTitles](const TSharedRef<SWindow>& Closed) { ClosedTitles.Add(Closed->GetTitle().ToString()); }));
+	Window->SetOnWindowClosed(FOnWindowClosed::CreateLambda(
+		[&ClosedTitles](const TSharedRef<SWindow>& Closed) { ClosedTitles.Add(Closed->GetTitle().ToString()); }));
 	ASSERT_TRUE(Driver.ClickButton(Window.ToSharedRef(), TEXT("Send")));
 	EXPECT_TRUE(Driver.ReadText(WeakPanel.Pin()->Status.ToSharedRef()).Equals(TEXT("sending")));
 
 	// The reply reaches the game thread's queue while the window is being closed.
 	TOptional<bool> bDelivered;
-	AsyncTask(ENamedThreads::GameThread, [&Request, &bDelivered]() { bDelivered = Request.OnComplete.ExecuteIfBound(); });
+	AsyncTask(ENamedThreads::GameThread,
+		[&Request, &bDelivered]() { bDelivered = Request.OnComplete.ExecuteIfBound(); });
 	Driver.CloseWindow(Window.ToSharedRef());
 	EXPECT_TRUE(Driver.IsOpen(Window.ToSharedRef())) << "closing waits for the next tick";
 	Driver.Tick();
@@ -54,7 +56,8 @@ TEST_F(FWindowTest, ACloseOverrideDecidesWhetherTheWindowCloses)
 	bool bAllowClose = false;
 	int32 Asked = 0;
 	const TSharedRef<SWindow> Window = OpenWindow(SNew(SRequestPanel));
-	Window->SetRequestDestroyWindowOverride(FRequestDestroyWindowOverride::CreateLambda([&](const TSharedRef<SWindow>& Closing)
+	Window->SetRequestDestroyWindowOverride(
+		FRequestDestroyWindowOverride::CreateLambda([&](const TSharedRef<SWindow>& Closing)
 	{
 		++Asked;
 		if (bAllowClose)
@@ -78,7 +81,8 @@ TEST_F(FWindowTest, ChildWindowsCloseWithTheirParentFirst)
 	TArray<FString> Order;
 	auto Record = [&Order](const TSharedRef<SWindow>& Closed) { Order.Add(Closed->GetTitle().ToString()); };
 	const TSharedRef<SWindow> Root = OpenWindow(SNew(SRequestPanel), TEXT("Root"));
-	const TSharedRef<SWindow> Child = FSlateApplication::Get().AddWindowAsNativeChild(SNew(SWindow).Title(FText::FromString(TEXT("Child"))), Root);
+	const TSharedRef<SWindow> Child =
+		FSlateApplication::Get().AddWindowAsNativeChild(SNew(SWindow).Title(FText::FromString(TEXT("Child"))), Root);
 	Root->GetOnWindowClosedEvent().AddLambda(Record);
 	Child->GetOnWindowClosedEvent().AddLambda(Record);
 
@@ -93,7 +97,8 @@ TEST_F(FWindowTest, ChildWindowsCloseWithTheirParentFirst)
 TEST_F(FWindowTest, CleanUpDestroysEveryWindowWithoutAskingItsOverride)
 {
 	const TSharedRef<SWindow> Guarded = OpenWindow(SNew(SRequestPanel), TEXT("Guarded"));
-	Guarded->SetRequestDestroyWindowOverride(FRequestDestroyWindowOverride::CreateLambda([](const TSharedRef<SWindow>&) {}));
+	Guarded->SetRequestDestroyWindowOverride(
+		FRequestDestroyWindowOverride::CreateLambda([](const TSharedRef<SWindow>&) {}));
 	FSlateApplication::Get().AddWindowAsNativeChild(SNew(SWindow), Guarded);
 	OpenWindow(SNew(SRequestPanel), TEXT("Plain"));
 
@@ -122,6 +127,7 @@ TEST_F(FWindowTest, KnowsTheWindowOfAWidgetAndTheActiveWindow)
 
 TEST_F(FWindowTest, KeepsTheArgumentsItWasDeclaredWith)
 {
+	// clang-format off
 	const TSharedRef<SWindow> Window = SNew(SWindow)
 		.Title(FText::FromString(TEXT("Settings")))
 		.ClientSize(FVector2D(1080.0, 760.0))
@@ -130,6 +136,7 @@ TEST_F(FWindowTest, KeepsTheArgumentsItWasDeclaredWith)
 		.SizingRule(ESizingRule::FixedSize)
 		.SupportsMaximize(false)
 		.SupportsMinimize(false);
+	// clang-format on
 
 	EXPECT_TRUE(Window->GetTitle().ToString().Equals(TEXT("Settings")));
 	EXPECT_EQ(Window->GetClientSizeInScreen(), FVector2D(1080.0, 760.0));

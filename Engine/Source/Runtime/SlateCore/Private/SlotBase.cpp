@@ -3,20 +3,16 @@
 #include "Widgets/SNullWidget.h"
 #include "Widgets/SWidget.h"
 
-FSlotBase::FSlotBase()
-	: Widget(SNullWidget::NullWidget)
+FSlotBase::FSlotBase() : Widget(SNullWidget::NullWidget)
 {
 }
 
-FSlotBase::FSlotBase(SWidget* InOwner)
-	: OwnerWidget(InOwner)
-	, Widget(SNullWidget::NullWidget)
+FSlotBase::FSlotBase(SWidget* InOwner) : OwnerWidget(InOwner), Widget(SNullWidget::NullWidget)
 {
 }
 
 // A copied slot is a declaration again: it has content but no owner until a panel takes it.
-FSlotBase::FSlotBase(const FSlotBase& Other)
-	: Widget(Other.Widget)
+FSlotBase::FSlotBase(const FSlotBase& Other) : Widget(Other.Widget)
 {
 }
 

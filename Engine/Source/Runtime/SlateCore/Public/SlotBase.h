@@ -4,6 +4,7 @@
 
 class SWidget;
 
+// clang-format off
 /**
  * Holds one child widget of a panel. A slot made by a declaration (SVerticalBox::Slot()) has no owner yet; once a
  * panel takes it, the child's parent link points at the panel.
@@ -33,7 +34,9 @@ private:
 	SWidget* OwnerWidget = nullptr;
 	TSharedRef<SWidget> Widget;
 };
+// clang-format on
 
+// clang-format off
 /** The content operator of a slot: Slot()[ SNew(...) ]. */
 template <typename SlotType, typename ParentSlotType = FSlotBase>
 class TSlotBase : public ParentSlotType
@@ -53,3 +56,4 @@ public:
 		return static_cast<SlotType&>(*this);
 	}
 };
+// clang-format on

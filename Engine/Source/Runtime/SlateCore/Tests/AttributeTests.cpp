@@ -24,13 +24,18 @@ namespace
 	class SScoreView : public SLeafWidget
 	{
 	public:
-		SLATE_BEGIN_ARGS(SScoreView) {}
+		SLATE_BEGIN_ARGS(SScoreView)
+			{
+			}
 			SLATE_ATTRIBUTE(int32, Score)
 		SLATE_END_ARGS()
 
 		void Construct(const FArguments& InArgs) { Score = InArgs._Score; }
 		int32 ReadScore() const { return Score.Get(-1); }
-		EVisibility GetShownWhenPositive() const { return Score.Get() > 0 ? EVisibility::Visible : EVisibility::Collapsed; }
+		EVisibility GetShownWhenPositive() const
+		{
+			return Score.Get() > 0 ? EVisibility::Visible : EVisibility::Collapsed;
+		}
 
 		TAttribute<int32> Score;
 	};
@@ -48,9 +53,12 @@ TEST(Attribute, IsReadFromItsSourceOnEveryGet)
 	};
 	const FCase Cases[] = {
 		{"value", TAttribute<int32>(7), [](int32) {}},
-		{"lambda", TAttribute<int32>::Create([&Lambda]() { return Lambda; }), [&Lambda](int32 NewValue) { Lambda = NewValue; }},
-		{"shared member", TAttribute<int32>(Score, &FScore::GetValue), [&Score](int32 NewValue) { Score->Value = NewValue; }},
-		{"raw member", TAttribute<int32>(&Score.Get(), &FScore::GetValue), [&Score](int32 NewValue) { Score->Value = NewValue; }},
+		{"lambda", TAttribute<int32>::Create([&Lambda]() { return Lambda; }),
+			[&Lambda](int32 NewValue) { Lambda = NewValue; }},
+		{"shared member", TAttribute<int32>(Score, &FScore::GetValue),
+			[&Score](int32 NewValue) { Score->Value = NewValue; }},
+		{"raw member", TAttribute<int32>(&Score.Get(), &FScore::GetValue),
+			[&Score](int32 NewValue) { Score->Value = NewValue; }},
 	};
 	for (const FCase& Case : Cases)
 	{

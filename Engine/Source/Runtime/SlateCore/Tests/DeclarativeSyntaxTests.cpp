@@ -14,8 +14,8 @@ namespace
 	public:
 		SLATE_BEGIN_ARGS(SLabelled)
 			: _Label(TEXT("none"))
-		{
-		}
+			{
+			}
 			SLATE_ARGUMENT(FString, Label)
 			SLATE_EVENT(FSimpleDelegate, OnPoked)
 			SLATE_DEFAULT_SLOT(FArguments, Content)
@@ -128,7 +128,8 @@ TEST(DeclarativeSyntax, OverlaySlotsAreOrderedByZOrder)
 	const TSharedRef<SImage> Back = SNew(SImage);
 	const TSharedRef<SImage> Front = SNew(SImage);
 	const TSharedRef<SImage> Middle = SNew(SImage);
-	const TSharedRef<SOverlay> Overlay = SNew(SOverlay) + SOverlay::Slot()[Back] + SOverlay::Slot().HAlign(HAlign_Center)[Front];
+	const TSharedRef<SOverlay> Overlay =
+		SNew(SOverlay) + SOverlay::Slot()[Back] + SOverlay::Slot().HAlign(HAlign_Center)[Front];
 	Overlay->AddSlot(0)[Middle];
 
 	ASSERT_EQ(Overlay->GetNumWidgets(), 3);

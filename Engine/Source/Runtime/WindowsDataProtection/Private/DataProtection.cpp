@@ -60,7 +60,8 @@ namespace UE::WindowsDataProtection::Private
 				&& EVP_CIPHER_CTX_ctrl(Ctx.Context, EVP_CTRL_GCM_GET_TAG, TagSize, Tag) == 1;
 		}
 
-		bool Decrypt(const FUserKey& Key, const FBytes& Aad, const uint8* Protected, size_t ProtectedSize, FBytes& OutPlain)
+		bool Decrypt(const FUserKey& Key, const FBytes& Aad, const uint8* Protected, size_t ProtectedSize,
+			FBytes& OutPlain)
 		{
 			if (ProtectedSize < HeaderSize + TagSize || Protected[0] != FormatVersion)
 			{
@@ -142,7 +143,8 @@ BOOL WINAPI CryptProtectData(DATA_BLOB* pDataIn, LPCWSTR szDataDescr, DATA_BLOB*
 	Plain.insert(Plain.end(), pDataIn->pbData, pDataIn->pbData + pDataIn->cbData);
 
 	FBytes Protected;
-	if (!Encrypt(*Key, MakeAad(pOptionalEntropy), Plain, Protected) || !HandOut(Protected.data(), Protected.size(), pDataOut))
+	if (!Encrypt(*Key, MakeAad(pOptionalEntropy), Plain, Protected)
+		|| !HandOut(Protected.data(), Protected.size(), pDataOut))
 	{
 		return Fail(ERROR_INVALID_DATA);
 	}
@@ -158,7 +160,8 @@ BOOL WINAPI CryptUnprotectData(DATA_BLOB* pDataIn, LPWSTR* ppszDataDescr, DATA_B
 	}
 	const std::optional<FUserKey> Key = LoadOrCreateUserKey();
 	FBytes Plain;
-	if (bFailUnprotect || !Key || !Decrypt(*Key, MakeAad(pOptionalEntropy), pDataIn->pbData, pDataIn->cbData, Plain) || Plain.size() < 4)
+	if (bFailUnprotect || !Key || !Decrypt(*Key, MakeAad(pOptionalEntropy), pDataIn->pbData, pDataIn->cbData, Plain)
+		|| Plain.size() < 4)
 	{
 		return Fail(ERROR_INVALID_DATA);
 	}

@@ -42,7 +42,8 @@ namespace UE::WindowsDataProtection::Private
 			}
 			FUserKey Key;
 			uint8 Extra = 0;
-			const bool bExactSize = read(File, Key.data(), Key.size()) == static_cast<ssize_t>(Key.size()) && read(File, &Extra, 1) == 0;
+			const bool bExactSize =
+				read(File, Key.data(), Key.size()) == static_cast<ssize_t>(Key.size()) && read(File, &Extra, 1) == 0;
 			close(File);
 			return bExactSize ? std::optional<FUserKey>(Key) : std::nullopt;
 		}
@@ -66,7 +67,8 @@ namespace UE::WindowsDataProtection::Private
 			{
 				return false;
 			}
-			const bool bWritten = fchmod(File, 0600) == 0 && write(File, Key.data(), Key.size()) == static_cast<ssize_t>(Key.size()) && fsync(File) == 0;
+			const bool bWritten = fchmod(File, 0600) == 0
+				&& write(File, Key.data(), Key.size()) == static_cast<ssize_t>(Key.size()) && fsync(File) == 0;
 			close(File);
 			// link() refuses to replace: when another process created the key meanwhile, its key stays.
 			const bool bLinked = bWritten && (link(TempPath.c_str(), Path.c_str()) == 0 || errno == EEXIST);

@@ -28,13 +28,15 @@ typedef struct _CRYPTPROTECT_PROMPTSTRUCT
  * Protects pDataIn for the current user. The optional entropy must be given again to unprotect; the description is
  * stored with the data. On success pDataOut->pbData is memory for LocalFree. No prompt is ever shown.
  */
-WINDOWSDATAPROTECTION_API BOOL WINAPI CryptProtectData(DATA_BLOB* pDataIn, LPCWSTR szDataDescr, DATA_BLOB* pOptionalEntropy, PVOID pvReserved,
-	CRYPTPROTECT_PROMPTSTRUCT* pPromptStruct, DWORD dwFlags, DATA_BLOB* pDataOut);
+WINDOWSDATAPROTECTION_API BOOL WINAPI CryptProtectData(DATA_BLOB* pDataIn, LPCWSTR szDataDescr,
+	DATA_BLOB* pOptionalEntropy, PVOID pvReserved, CRYPTPROTECT_PROMPTSTRUCT* pPromptStruct, DWORD dwFlags,
+	DATA_BLOB* pDataOut);
 
 /**
  * Unprotects data protected by CryptProtectData for the current user. Fails (FALSE, GetLastError ERROR_INVALID_DATA)
  * for data protected under another key, with other entropy, or altered. On success pDataOut->pbData and, when asked
  * for, *ppszDataDescr are memory for LocalFree.
  */
-WINDOWSDATAPROTECTION_API BOOL WINAPI CryptUnprotectData(DATA_BLOB* pDataIn, LPWSTR* ppszDataDescr, DATA_BLOB* pOptionalEntropy, PVOID pvReserved,
-	CRYPTPROTECT_PROMPTSTRUCT* pPromptStruct, DWORD dwFlags, DATA_BLOB* pDataOut);
+WINDOWSDATAPROTECTION_API BOOL WINAPI CryptUnprotectData(DATA_BLOB* pDataIn, LPWSTR* ppszDataDescr,
+	DATA_BLOB* pOptionalEntropy, PVOID pvReserved, CRYPTPROTECT_PROMPTSTRUCT* pPromptStruct, DWORD dwFlags,
+	DATA_BLOB* pDataOut);

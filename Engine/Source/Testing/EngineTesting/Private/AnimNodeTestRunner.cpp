@@ -42,10 +42,10 @@ struct FAnimNodeTestRunner::FEntry
 	TUniquePtr<FComponentSpacePoseContext> Output;
 };
 
-FAnimNodeTestRunner::FAnimNodeTestRunner(UWorld* InWorld)
-	: World(InWorld)
+FAnimNodeTestRunner::FAnimNodeTestRunner(UWorld* InWorld) : World(InWorld)
 {
-	PostActorTickHandle = FWorldDelegates::OnWorldPostActorTick.AddRaw(this, &FAnimNodeTestRunner::OnWorldPostActorTick);
+	PostActorTickHandle =
+		FWorldDelegates::OnWorldPostActorTick.AddRaw(this, &FAnimNodeTestRunner::OnWorldPostActorTick);
 }
 
 FAnimNodeTestRunner::~FAnimNodeTestRunner()
@@ -53,7 +53,8 @@ FAnimNodeTestRunner::~FAnimNodeTestRunner()
 	FWorldDelegates::OnWorldPostActorTick.Remove(PostActorTickHandle);
 }
 
-int32 FAnimNodeTestRunner::AddNodeInternal(USkeletalMeshComponent* Component, FAnimNode_Base& Node, FPoseLinkBase* InputLink)
+int32 FAnimNodeTestRunner::AddNodeInternal(USkeletalMeshComponent* Component, FAnimNode_Base& Node,
+	FPoseLinkBase* InputLink)
 {
 	check(Component);
 	if (!Component->GetAnimInstance())
@@ -64,7 +65,9 @@ int32 FAnimNodeTestRunner::AddNodeInternal(USkeletalMeshComponent* Component, FA
 	Entry->Component = Component;
 	Entry->AnimInstance = Component->GetAnimInstance();
 	Entry->Node = &Node;
-	Entry->Input.LocalTransforms = Component->GetSkinnedAsset() ? Component->GetSkinnedAsset()->GetRefSkeleton().GetRefBonePose() : TArray<FTransform>();
+	Entry->Input.LocalTransforms = Component->GetSkinnedAsset()
+		? Component->GetSkinnedAsset()->GetRefSkeleton().GetRefBonePose()
+		: TArray<FTransform>();
 	if (InputLink)
 	{
 		InputLink->SetLinkNode(&Entry->Input);
@@ -139,7 +142,8 @@ void FAnimNodeTestRunner::OnWorldPostActorTick(UWorld* TickedWorld, ELevelTick T
 		for (const TUniquePtr<FEntry>& Entry : Entries)
 		{
 			FEntry* RawEntry = Entry.Get();
-			Tasks.Add(Async(EAsyncExecution::ThreadPool, [RawEntry, DeltaSeconds]() { UpdateAndEvaluate(*RawEntry, DeltaSeconds); }));
+			Tasks.Add(Async(EAsyncExecution::ThreadPool,
+				[RawEntry, DeltaSeconds]() { UpdateAndEvaluate(*RawEntry, DeltaSeconds); }));
 		}
 		if (CurrentThreading == EAnimNodeTestThreading::WorkerThreadsOverlappingFrameEnd)
 		{
@@ -193,14 +197,16 @@ void FAnimNodeTestRunner::UpdateAndEvaluate(FEntry& Entry, float DeltaSeconds)
 void FAnimNodeTestRunner::FinishOnGameThread(FEntry& Entry)
 {
 	FStandInSkeletalMeshComponent::ApplyEvaluatedPose(*Entry.Component, Entry.Output->Pose.GetPose());
-	Entry.AnimInstance->GetProxyOnGameThread<FAnimInstanceProxy>().FlushQueuedDebugDrawItems(Entry.Component->GetOwner(), World);
+	Entry.AnimInstance->GetProxyOnGameThread<FAnimInstanceProxy>()
+		.FlushQueuedDebugDrawItems(Entry.Component->GetOwner(), World);
 }
 
 void FAnimNodeTestRunner::SetInputBoneTransform(int32 NodeIndex, FName BoneName, const FTransform& LocalTransform)
 {
 	FEntry& Entry = *Entries[NodeIndex];
 	const int32 BoneIndex = Entry.Component->GetBoneIndex(BoneName);
-	if (ensureMsgf(Entry.Input.LocalTransforms.IsValidIndex(BoneIndex), TEXT("%s is not a bone of the component"), *BoneName.ToString()))
+	if (ensureMsgf(Entry.Input.LocalTransforms.IsValidIndex(BoneIndex), TEXT("%s is not a bone of the component"),
+			*BoneName.ToString()))
 	{
 		Entry.Input.LocalTransforms[BoneIndex] = LocalTransform;
 	}

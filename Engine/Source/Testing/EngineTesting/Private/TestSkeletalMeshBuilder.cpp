@@ -4,13 +4,15 @@
 #include "Engine/SkeletalMesh.h"
 #include "Engine/SkeletalMeshSocket.h"
 
-FTestSkeletalMeshBuilder& FTestSkeletalMeshBuilder::AddBone(FName Name, FName Parent, const FTransform& LocalReferenceTransform)
+FTestSkeletalMeshBuilder& FTestSkeletalMeshBuilder::AddBone(FName Name, FName Parent,
+	const FTransform& LocalReferenceTransform)
 {
 	Bones.Add({Name, Parent, LocalReferenceTransform});
 	return *this;
 }
 
-FTestSkeletalMeshBuilder& FTestSkeletalMeshBuilder::AddChain(const FString& Prefix, FName Parent, int32 Count, const FVector& Offset)
+FTestSkeletalMeshBuilder& FTestSkeletalMeshBuilder::AddChain(const FString& Prefix, FName Parent, int32 Count,
+	const FVector& Offset)
 {
 	FName Previous = Parent;
 	for (int32 Index = 1; Index <= Count; ++Index)
@@ -22,7 +24,8 @@ FTestSkeletalMeshBuilder& FTestSkeletalMeshBuilder::AddChain(const FString& Pref
 	return *this;
 }
 
-FTestSkeletalMeshBuilder& FTestSkeletalMeshBuilder::AddSocket(FName SocketName, FName BoneName, const FTransform& RelativeTransform)
+FTestSkeletalMeshBuilder& FTestSkeletalMeshBuilder::AddSocket(FName SocketName, FName BoneName,
+	const FTransform& RelativeTransform)
 {
 	Sockets.Add({SocketName, BoneName, RelativeTransform});
 	return *this;

@@ -76,7 +76,12 @@ namespace
 
 	FString Quote(const FString& Text)
 	{
-		return TEXT("\"") + Text.Replace(TEXT("\\"), TEXT("\\\\")).Replace(TEXT("\""), TEXT("\\\"")).Replace(TEXT("\r"), TEXT("\\r")).Replace(TEXT("\n"), TEXT("\\n")) + TEXT("\"");
+		return TEXT("\"")
+			+ Text.Replace(TEXT("\\"), TEXT("\\\\"))
+				  .Replace(TEXT("\""), TEXT("\\\""))
+				  .Replace(TEXT("\r"), TEXT("\\r"))
+				  .Replace(TEXT("\n"), TEXT("\\n"))
+			+ TEXT("\"");
 	}
 
 	FString DescribeWidget(const TSharedRef<SWidget>& Widget)
@@ -105,7 +110,9 @@ namespace
 		if (const SCheckBox* CheckBox = As<SCheckBox>(Widget))
 		{
 			const ECheckBoxState State = CheckBox->GetCheckedState();
-			Line += State == ECheckBoxState::Checked ? TEXT(" [checked]") : (State == ECheckBoxState::Unchecked ? TEXT(" [unchecked]") : TEXT(" [undetermined]"));
+			Line += State == ECheckBoxState::Checked
+				? TEXT(" [checked]")
+				: (State == ECheckBoxState::Unchecked ? TEXT(" [unchecked]") : TEXT(" [undetermined]"));
 		}
 		if (As<STextBlock>(Widget) || As<SButton>(Widget))
 		{
@@ -171,7 +178,8 @@ FSlateTestDriver::FSlateTestDriver()
 	}
 }
 
-TArray<TSharedRef<SWidget>> FSlateTestDriver::FindAll(const TSharedRef<SWidget>& Root, TFunctionRef<bool(const TSharedRef<SWidget>&)> Predicate)
+TArray<TSharedRef<SWidget>> FSlateTestDriver::FindAll(const TSharedRef<SWidget>& Root,
+	TFunctionRef<bool(const TSharedRef<SWidget>&)> Predicate)
 {
 	TArray<TSharedRef<SWidget>> Found;
 	VisitDepthFirst(Root, [&Found, &Predicate](const TSharedRef<SWidget>& Widget)
@@ -185,7 +193,8 @@ TArray<TSharedRef<SWidget>> FSlateTestDriver::FindAll(const TSharedRef<SWidget>&
 	return Found;
 }
 
-TSharedPtr<SWidget> FSlateTestDriver::FindFirst(const TSharedRef<SWidget>& Root, TFunctionRef<bool(const TSharedRef<SWidget>&)> Predicate)
+TSharedPtr<SWidget> FSlateTestDriver::FindFirst(const TSharedRef<SWidget>& Root,
+	TFunctionRef<bool(const TSharedRef<SWidget>&)> Predicate)
 {
 	TSharedPtr<SWidget> Found;
 	VisitDepthFirst(Root, [&Found, &Predicate](const TSharedRef<SWidget>& Widget)
@@ -224,7 +233,8 @@ FText FSlateTestDriver::GetOwnText(const TSharedRef<SWidget>& Widget)
 
 FString FSlateTestDriver::ReadText(const TSharedRef<SWidget>& Widget)
 {
-	const TSharedPtr<SWidget> WithText = FindFirst(Widget, [](const TSharedRef<SWidget>& Candidate) { return !GetOwnText(Candidate).IsEmpty(); });
+	const TSharedPtr<SWidget> WithText =
+		FindFirst(Widget, [](const TSharedRef<SWidget>& Candidate) { return !GetOwnText(Candidate).IsEmpty(); });
 	return WithText.IsValid() ? GetOwnText(WithText.ToSharedRef()).ToString() : FString();
 }
 
@@ -268,7 +278,8 @@ bool FSlateTestDriver::CanInteract(const TSharedRef<SWidget>& Widget)
 	for (TSharedPtr<SWidget> Current = Widget; Current.IsValid(); Current = Current->GetParentWidget())
 	{
 		const EVisibility Visibility = Current->GetVisibility();
-		const bool bReachable = Current == Widget ? Visibility.IsHitTestVisible() : Visibility.AreChildrenHitTestVisible();
+		const bool bReachable =
+			Current == Widget ? Visibility.IsHitTestVisible() : Visibility.AreChildrenHitTestVisible();
 		if (!Current->IsEnabled() || !Visibility.IsVisible() || !bReachable)
 		{
 			return false;
@@ -276,7 +287,8 @@ bool FSlateTestDriver::CanInteract(const TSharedRef<SWidget>& Widget)
 	}
 	// While a modal window is up, only it (and its own child windows) takes input.
 	const TSharedPtr<SWindow> ModalWindow = FSlateApplication::Get().GetActiveModalWindow();
-	return !ModalWindow.IsValid() || IsSameOrChildWindow(FSlateApplication::Get().FindWidgetWindow(Widget), ModalWindow.ToSharedRef());
+	return !ModalWindow.IsValid()
+		|| IsSameOrChildWindow(FSlateApplication::Get().FindWidgetWindow(Widget), ModalWindow.ToSharedRef());
 }
 
 bool FSlateTestDriver::Click(const TSharedRef<SWidget>& Widget)
@@ -326,7 +338,8 @@ bool FSlateTestDriver::Unhover(const TSharedRef<SWidget>& Button)
 	return true;
 }
 
-bool FSlateTestDriver::Type(const TSharedRef<SWidget>& TextBox, const FString& Text, TOptional<ETextCommit::Type> CommitMethod)
+bool FSlateTestDriver::Type(const TSharedRef<SWidget>& TextBox, const FString& Text,
+	TOptional<ETextCommit::Type> CommitMethod)
 {
 	STextEntryBase* Entry = As<STextEntryBase>(TextBox);
 	if (Entry == nullptr || Entry->IsReadOnly() || !CanInteract(TextBox))
@@ -476,7 +489,10 @@ FString FSlateTestDriver::DumpAllWindows()
 
 bool FSlateTestDriver::ShowsText(const TSharedRef<SWidget>& Widget, const FString& Text)
 {
-	return FindFirst(Widget, [&Text](const TSharedRef<SWidget>& Candidate) { return GetOwnText(Candidate).ToString().Equals(Text); }).IsValid();
+	return FindFirst(Widget, [&Text](const TSharedRef<SWidget>& Candidate)
+	{
+		return GetOwnText(Candidate).ToString().Equals(Text);
+	}).IsValid();
 }
 
 bool FSlateTestDriver::HasToolTip(const TSharedRef<SWidget>& Widget, const FString& ToolTip)

@@ -65,8 +65,10 @@ void FToolMenusTestQuery::RegisterEditorMenus()
 {
 	UToolMenus* Menus = UToolMenus::Get();
 	Menus->RegisterMenu(FName(TEXT("LevelEditor.MainMenu")), NAME_None, EMultiBoxType::MenuBar, false);
-	Menus->RegisterMenu(FName(TEXT("LevelEditor.MainMenu.Window")), FName(TEXT("LevelEditor.MainMenu")), EMultiBoxType::Menu, false);
-	Menus->RegisterMenu(FName(TEXT("LevelEditor.LevelEditorToolBar.PlayToolBar")), NAME_None, EMultiBoxType::SlimHorizontalToolBar, false);
+	Menus->RegisterMenu(FName(TEXT("LevelEditor.MainMenu.Window")), FName(TEXT("LevelEditor.MainMenu")),
+		EMultiBoxType::Menu, false);
+	Menus->RegisterMenu(FName(TEXT("LevelEditor.LevelEditorToolBar.PlayToolBar")), NAME_None,
+		EMultiBoxType::SlimHorizontalToolBar, false);
 }
 
 bool FToolMenusTestQuery::HasMenu(FName MenuName)
@@ -130,8 +132,9 @@ FString FToolMenusTestQuery::Describe(FName MenuName)
 		Out += FString::Printf(TEXT("  [%s] \"%s\"\n"), *Section.Name.ToString(), *Section.Label);
 		for (const FToolMenuEntryRecord& Entry : Section.Entries)
 		{
-			Out += FString::Printf(TEXT("    %s \"%s\" tooltip=\"%s\" icon=%s/%s%s\n"), *Entry.Name.ToString(), *Entry.Label, *Entry.ToolTip, *Entry.IconStyleSet.ToString(),
-				*Entry.IconName.ToString(), Entry.bCanExecute ? TEXT("") : TEXT(" [cannot run]"));
+			Out += FString::Printf(TEXT("    %s \"%s\" tooltip=\"%s\" icon=%s/%s%s\n"), *Entry.Name.ToString(),
+				*Entry.Label, *Entry.ToolTip, *Entry.IconStyleSet.ToString(), *Entry.IconName.ToString(),
+				Entry.bCanExecute ? TEXT("") : TEXT(" [cannot run]"));
 		}
 	}
 	return Out;

@@ -86,28 +86,33 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 
 	/** 隣り合うシミュレーションボーンの間に挿入するダミーの最小数。0 で無効。
 	 Minimum number of inter-bone dummies inserted between adjacent simulated bones; 0 disables. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Bones|Bone Subdivision", meta = (PinHiddenByDefault, ClampMin = "0", ClampMax = "10"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Bones|Bone Subdivision",
+		meta = (PinHiddenByDefault, ClampMin = "0", ClampMax = "10"))
 	int32 BoneSubdivisionCount = 0;
 
 	/** ボーン間ダミーは速度積分をせず、補間位置からコリジョンとコンストレイントにだけ参加する。
 	 Inter-bone dummies skip velocity integration and take part in collision and constraints from their interpolated positions. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Bones|Bone Subdivision", meta = (PinHiddenByDefault, EditCondition = "BoneSubdivisionCount > 0"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Bones|Bone Subdivision",
+		meta = (PinHiddenByDefault, EditCondition = "BoneSubdivisionCount > 0"))
 	bool bBoneSubdivisionCollisionOnly = true;
 
 	/** コリジョン球が区間を覆うようにダミーを追加する（区間あたり最大 50）。
 	 Adds dummies so that the collision spheres cover each segment (up to 50 per segment). */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Bones|Bone Subdivision", meta = (PinHiddenByDefault, EditCondition = "BoneSubdivisionCount > 0"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Bones|Bone Subdivision",
+		meta = (PinHiddenByDefault, EditCondition = "BoneSubdivisionCount > 0"))
 	bool bBoneSubdivisionDensifyByRadius = false;
 
 	/** ボーンコンストレイントごとのコリジョン代理（ブリッジ）ダミーの数。0 で無効。
 	 Number of collision-proxy (bridge) dummies along each bone constraint; 0 disables. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Bones|Bone Subdivision", meta = (PinHiddenByDefault, ClampMin = "0", ClampMax = "10"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Bones|Bone Subdivision",
+		meta = (PinHiddenByDefault, ClampMin = "0", ClampMax = "10"))
 	int32 BoneConstraintSubdivisionCount = 0;
 
 	/** ブリッジダミーのコリジョンによる移動を両端のボーンへ伝える強さ。
 	 Strength with which a bridge dummy's collision displacement is passed to its end bones. */
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Bones|Bone Subdivision",
-		meta = (PinHiddenByDefault, ClampMin = "0.0", ClampMax = "2.0", UIMin = "0.0", UIMax = "2.0", EditCondition = "BoneConstraintSubdivisionCount > 0"))
+		meta = (PinHiddenByDefault, ClampMin = "0.0", ClampMax = "2.0", UIMin = "0.0", UIMax = "2.0",
+			EditCondition = "BoneConstraintSubdivisionCount > 0"))
 	float BoneConstraintSubdivisionFeedbackScale = 1.0f;
 
 	/** ボーンの前方向。先端ダミーの配置に使う。
@@ -117,7 +122,8 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 
 	/** ノード全体の物理パラメータ。各ボーンはカーブで調整したコピーを受け取る。
 	 The node-wide physics parameters; each bone receives a copy scaled by the curves. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Physics Settings", meta = (PinHiddenByDefault, DisplayPriority = "0"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Physics Settings",
+		meta = (PinHiddenByDefault, DisplayPriority = "0"))
 	FBounzelPhysicsSettings PhysicsSettings;
 
 	/** 位置をシミュレーションする空間。
@@ -128,7 +134,8 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 	/** BaseBoneSpace の基準ボーン。
 	 Reference bone of BaseBoneSpace. */
 	UPROPERTY(EditAnywhere, Category = "Physics Settings",
-		meta = (PinHiddenByDefault, EditCondition = "SimulationSpace == EBounzelPhysicsSimulationSpace::BaseBoneSpace", EditConditionHides))
+		meta = (PinHiddenByDefault, EditCondition = "SimulationSpace == EBounzelPhysicsSimulationSpace::BaseBoneSpace",
+			EditConditionHides))
 	FBoneReference SimulationBaseBone;
 
 	/** 物理を調整したフレームレート。固定ステップの長さは 1/TargetFramerate。
@@ -138,17 +145,20 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 
 	/** 結果を表示する前に実行する空のシミュレーションステップの数。
 	 Number of idle simulation steps run before the result is shown. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Physics Settings", meta = (PinHiddenByDefault, ClampMin = "0", EditCondition = "bNeedWarmUp"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Physics Settings",
+		meta = (PinHiddenByDefault, ClampMin = "0", EditCondition = "bNeedWarmUp"))
 	int32 WarmUpFrames = 0;
 
 	/** ダイナミクスのリセットで新たなウォームアップを要求する。
 	 A dynamics reset requests a new warm-up. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Physics Settings", meta = (PinHiddenByDefault, EditCondition = "bNeedWarmUp"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Physics Settings",
+		meta = (PinHiddenByDefault, EditCondition = "bNeedWarmUp"))
 	bool bUseWarmUpWhenResetDynamics = true;
 
 	/** ウォームアップが保留中。実行後に解除される。
 	 A warm-up is pending; cleared after it ran. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Physics Settings", meta = (PinHiddenByDefault, InlineEditConditionToggle))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Physics Settings",
+		meta = (PinHiddenByDefault, InlineEditConditionToggle))
 	bool bNeedWarmUp = false;
 
 	/** 1 回の評価でのコンポーネントの移動がこの長さを超えるとテレポートとみなす。0 以下で無効。
@@ -173,12 +183,14 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 
 	/** 評価ごとに各ボーンの設定を導き直す。false なら一度だけ。
 	 Re-derive every bone's settings each evaluation; when false they are derived once. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, AdvancedDisplay, Category = "Physics Settings", meta = (PinHiddenByDefault))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, AdvancedDisplay, Category = "Physics Settings",
+		meta = (PinHiddenByDefault))
 	bool bUpdatePhysicsSettingsInGame = true;
 
 	/** 現在のボーンコンテナにないシミュレーションボーンを単位ポーズにする。
 	 A simulated bone missing from the current bone container gets an identity pose. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, AdvancedDisplay, Category = "Physics Settings", meta = (PinHiddenByDefault))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, AdvancedDisplay, Category = "Physics Settings",
+		meta = (PinHiddenByDefault))
 	bool ResetBoneTransformWhenBoneNotFound = false;
 
 	/** ルートからの長さの割合による Damping の倍率。
@@ -274,7 +286,8 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 
 	/** ファミリー内で公開されたコリジョンと衝突する。
 	 Collide with the colliders published in the family. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Limits|Shared Collision", meta = (PinHiddenByDefault, EditCondition = "!bSharedCollisionSource"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Limits|Shared Collision",
+		meta = (PinHiddenByDefault, EditCondition = "!bSharedCollisionSource"))
 	bool bUseSharedCollision = false;
 
 	/** 公開側と利用側が共有するグループ。空のタグで共有は無効。
@@ -315,7 +328,8 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 
 	/** データアセットから生成したコンストレイント（保存されない）。
 	 Constraints generated from the data asset; never saved. */
-	UPROPERTY(VisibleAnywhere, Transient, AdvancedDisplay, Category = "Limits|Bone Constraint", meta = (TitleProperty = "{Bone1} - {Bone2}"))
+	UPROPERTY(VisibleAnywhere, Transient, AdvancedDisplay, Category = "Limits|Bone Constraint",
+		meta = (TitleProperty = "{Bone1} - {Bone2}"))
 	TArray<FModifyBoneConstraint> BoneConstraintsData;
 
 	/** 実行時に使うコンストレイントの和集合と、生成されたダミーのコンストレイント。
@@ -355,12 +369,14 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 
 	/** 風の倍率。
 	 Scale of the wind. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Force", meta = (PinHiddenByDefault, EditCondition = "bEnableWind"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Force",
+		meta = (PinHiddenByDefault, EditCondition = "bEnableWind"))
 	float WindScale = 1.0f;
 
 	/** 風向きのランダムな揺らぎの角度。
 	 Angle of the random wind-direction noise. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Force", meta = (PinHiddenByDefault, EditCondition = "bEnableWind", ClampMin = "0", Units = "Degrees"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Force",
+		meta = (PinHiddenByDefault, EditCondition = "bEnableWind", ClampMin = "0", Units = "Degrees"))
 	float WindDirectionNoiseAngle = 0.0f;
 
 	/** 一定の外力。
@@ -381,7 +397,8 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 
 	/** Blueprint で実装した外力（実験的）。
 	 External forces implemented in Blueprints (experimental). */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Instanced, Category = "Force|External Force", meta = (DisplayName = "CustomExternalForces(EXPERIMENTAL)"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Instanced, Category = "Force|External Force",
+		meta = (DisplayName = "CustomExternalForces(EXPERIMENTAL)"))
 	TArray<TObjectPtr<UBounzelPhysics_CustomExternalForce>> CustomExternalForces;
 
 	/** ボーンをレベルのコリジョンに対してスイープする。
@@ -391,18 +408,21 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 
 	/** コンポーネントの代わりに CollisionChannelSettings のコリジョン設定を使う。
 	 Use the collision settings of CollisionChannelSettings instead of the component's. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Limits|World Collision", meta = (PinHiddenByDefault, InlineEditConditionToggle))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Limits|World Collision",
+		meta = (PinHiddenByDefault, InlineEditConditionToggle))
 	bool bOverrideCollisionParams = false;
 
 	/** コンポーネントの代わりに使うオブジェクトタイプと応答。
 	 Object type and responses used instead of the component's. */
 	UPROPERTY(EditAnywhere, Category = "Limits|World Collision",
-		meta = (PinHiddenByDefault, DisplayName = "Override SkelComp Collision Params", EditCondition = "bOverrideCollisionParams"))
+		meta = (PinHiddenByDefault, DisplayName = "Override SkelComp Collision Params",
+			EditCondition = "bOverrideCollisionParams"))
 	FBodyInstance CollisionChannelSettings;
 
 	/** 自身のコンポーネントのボディを無視する。
 	 Ignore the own component's bodies. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Limits|World Collision", meta = (PinHiddenByDefault, EditCondition = "bAllowWorldCollision"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Limits|World Collision",
+		meta = (PinHiddenByDefault, EditCondition = "bAllowWorldCollision"))
 	bool bIgnoreSelfComponent = true;
 
 	/** 無視する自身のボディ（ボーン指定）。
@@ -444,14 +464,16 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 	virtual void ResetDynamics(ETeleportType InTeleportType) override;
 	virtual bool NeedsOnInitializeAnimInstance() const override { return true; }
 	virtual ~FAnimNode_BounzelPhysics() override;
-	virtual void OnInitializeAnimInstance(const FAnimInstanceProxy* InProxy, const UAnimInstance* InAnimInstance) override;
+	virtual void OnInitializeAnimInstance(const FAnimInstanceProxy* InProxy,
+		const UAnimInstance* InAnimInstance) override;
 	// Shared collision: the family root is climbed to on the game thread, before the evaluation that resolves with it.
 	virtual bool HasPreUpdate() const override { return true; }
 	virtual void PreUpdate(const UAnimInstance* InAnimInstance) override;
 
 	// FAnimNode_SkeletalControlBase interface
 	virtual void UpdateInternal(const FAnimationUpdateContext& Context) override;
-	virtual void EvaluateSkeletalControl_AnyThread(FComponentSpacePoseContext& Output, TArray<FBoneTransform>& OutBoneTransforms) override;
+	virtual void EvaluateSkeletalControl_AnyThread(FComponentSpacePoseContext& Output,
+		TArray<FBoneTransform>& OutBoneTransforms) override;
 	virtual bool IsValidToEvaluate(const USkeleton* Skeleton, const FBoneContainer& RequiredBones) override;
 
 	void RequestModifyBonesReinit() { bModifyBonesReinitRequested = true; }
@@ -469,21 +491,28 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 
 	// Verlet step: the animated pose transform in simulation space that forces acting on Bone use (a dummy uses its real
 	// parent's); identity when that bone is outside the current level of detail.
-	FTransform ResolveExternalForceBoneTransform(FComponentSpacePoseContext& Output, const FBounzelPhysicsModifyBone& Bone,
-		const FBounzelPhysicsModifyBone& ParentBone) const;
+	FTransform ResolveExternalForceBoneTransform(FComponentSpacePoseContext& Output,
+		const FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& ParentBone) const;
 
 	// Position of the real bone of that name in ModifyBones; INDEX_NONE for None (dummies carry no name) and unknown names.
 	int32 FindModifyBoneIndex(const FName& BoneName) const;
 
 	// Simulation spaces
-	void ConvertSimulationSpace(FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To);
-	FVector ConvertSimulationSpaceLocation(FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To, const FVector& In) const;
-	FVector ConvertSimulationSpaceVector(FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To, const FVector& In) const;
-	FQuat ConvertSimulationSpaceRotation(FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To, const FQuat& In) const;
-	FTransform ConvertSimulationSpaceTransform(FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To, const FTransform& In) const;
-	FTransform GetBoneTransformInSimSpace(FComponentSpacePoseContext& Output, const FCompactPoseBoneIndex& BoneIndex) const;
+	void ConvertSimulationSpace(FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace From,
+		EBounzelPhysicsSimulationSpace To);
+	FVector ConvertSimulationSpaceLocation(FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace From,
+		EBounzelPhysicsSimulationSpace To, const FVector& In) const;
+	FVector ConvertSimulationSpaceVector(FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace From,
+		EBounzelPhysicsSimulationSpace To, const FVector& In) const;
+	FQuat ConvertSimulationSpaceRotation(FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace From,
+		EBounzelPhysicsSimulationSpace To, const FQuat& In) const;
+	FTransform ConvertSimulationSpaceTransform(FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace From,
+		EBounzelPhysicsSimulationSpace To, const FTransform& In) const;
+	FTransform GetBoneTransformInSimSpace(FComponentSpacePoseContext& Output,
+		const FCompactPoseBoneIndex& BoneIndex) const;
 
-	static FString FormatLogContext(const FName& AnimBPName, const FName& ComponentName, const FName& ActorName, const FName& RootBoneName);
+	static FString FormatLogContext(const FName& AnimBPName, const FName& ComponentName, const FName& ActorName,
+		const FName& RootBoneName);
 
 	// Keeps one transform per compact bone (the first, so the first root's block wins where roots overlap), drops
 	// bones outside the pose, and sorts by compact index without reordering equal entries.
@@ -495,7 +524,8 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 	void AdjustByBoxCollision(FBounzelPhysicsModifyBone& Bone, const TArray<FBoxLimit>& Limits) const;
 	void AdjustByPlanerCollision(FBounzelPhysicsModifyBone& Bone, const TArray<FPlanarLimit>& Limits) const;
 	// Sweeps the bone's sphere from PrevLocation to Location through the world and stops it at the first hit it takes.
-	void AdjustByWorldCollision(FComponentSpacePoseContext& Output, FBounzelPhysicsModifyBone& Bone, const USkeletalMeshComponent* SkelComp);
+	void AdjustByWorldCollision(FComponentSpacePoseContext& Output, FBounzelPhysicsModifyBone& Bone,
+		const USkeletalMeshComponent* SkelComp);
 
 protected:
 	// FAnimNode_SkeletalControlBase interface
@@ -505,17 +535,24 @@ protected:
 
 	// Bone chain
 	void InitModifyBones(FComponentSpacePoseContext& Output, const FBoneContainer& RequiredBones);
-	int32 AddModifyBone(TArray<FBounzelPhysicsModifyBone>& Bones, FComponentSpacePoseContext& Output, const FBoneContainer& RequiredBones,
-		const FReferenceSkeleton& RefSkeleton, int32 BoneIndex, const TArray<FBoneReference>& Excludes);
-	int32 CollectChildBones(const FReferenceSkeleton& RefSkeleton, int32 ParentBoneIndex, TArray<int32>& OutChildren) const;
-	int32 InsertInterBoneDummyBones(TArray<FBounzelPhysicsModifyBone>& Bones, FComponentSpacePoseContext& Output, const FBoneContainer& RequiredBones,
-		const FReferenceSkeleton& RefSkeleton, int32 ParentIndex, int32 ChildBoneIndex, TArray<int32>& OutInserted) const;
-	int32 InsertInterBoneDummyBonesCore(TArray<FBounzelPhysicsModifyBone>& Bones, int32 ParentIndex, const FVector& ChildLocation, const FQuat& ChildRotation,
-		const FVector& ChildScale, float Length, TArray<int32>& OutInserted) const;
+	int32 AddModifyBone(TArray<FBounzelPhysicsModifyBone>& Bones, FComponentSpacePoseContext& Output,
+		const FBoneContainer& RequiredBones, const FReferenceSkeleton& RefSkeleton, int32 BoneIndex,
+		const TArray<FBoneReference>& Excludes);
+	int32 CollectChildBones(const FReferenceSkeleton& RefSkeleton, int32 ParentBoneIndex,
+		TArray<int32>& OutChildren) const;
+	int32 InsertInterBoneDummyBones(TArray<FBounzelPhysicsModifyBone>& Bones, FComponentSpacePoseContext& Output,
+		const FBoneContainer& RequiredBones, const FReferenceSkeleton& RefSkeleton, int32 ParentIndex,
+		int32 ChildBoneIndex, TArray<int32>& OutInserted) const;
+	int32 InsertInterBoneDummyBonesCore(TArray<FBounzelPhysicsModifyBone>& Bones, int32 ParentIndex,
+		const FVector& ChildLocation, const FQuat& ChildRotation, const FVector& ChildScale, float Length,
+		TArray<int32>& OutInserted) const;
 	int32 CalcInterBoneDummyCoverageCount(float SegmentLength, float Radius) const;
-	void FinalizeInterBoneDummyBones(TArray<FBounzelPhysicsModifyBone>& Bones, const TArray<int32>& Inserted, int32 RealChildIndex) const;
-	void RollbackInterBoneDummyBones(TArray<FBounzelPhysicsModifyBone>& Bones, int32 RealParentIndex, const TArray<int32>& Inserted) const;
-	void CalcBoneLength(FBounzelPhysicsModifyBone& Bone, TArray<FBounzelPhysicsModifyBone>& Bones, const TArray<FTransform>& RefBonePose, float& InOutMaxLength);
+	void FinalizeInterBoneDummyBones(TArray<FBounzelPhysicsModifyBone>& Bones, const TArray<int32>& Inserted,
+		int32 RealChildIndex) const;
+	void RollbackInterBoneDummyBones(TArray<FBounzelPhysicsModifyBone>& Bones, int32 RealParentIndex,
+		const TArray<int32>& Inserted) const;
+	void CalcBoneLength(FBounzelPhysicsModifyBone& Bone, TArray<FBounzelPhysicsModifyBone>& Bones,
+		const TArray<FTransform>& RefBonePose, float& InOutMaxLength);
 	void UpdateModifyBonesPoseTransform(FComponentSpacePoseContext& Output, const FBoneContainer& RequiredBones);
 	void UpdateInterBoneDummyPose(FBounzelPhysicsModifyBone& Bone, const FBoneContainer& RequiredBones);
 	void UpdateTipDummyPose(FBounzelPhysicsModifyBone& Bone);
@@ -524,19 +561,26 @@ protected:
 	// Filled by the Verlet step, the limits, the constraints, the sync bones, shared collision and debug drawing
 	void UpdatePhysicsSettingsOfModifyBones();
 	void SimulateModifyBones(FComponentSpacePoseContext& Output, const FTransform& ComponentTransform);
-	void WarmUp(FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, FTransform& ComponentTransform);
-	void ApplySimulateResult(FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, TArray<FBoneTransform>& OutBoneTransforms);
-	void UpdateSphericalLimits(TArray<FSphericalLimit>& Limits, FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const;
-	void UpdateCapsuleLimits(TArray<FCapsuleLimit>& Limits, FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const;
-	void UpdateBoxLimits(TArray<FBoxLimit>& Limits, FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const;
-	void UpdatePlanerLimits(TArray<FPlanarLimit>& Limits, FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const;
+	void WarmUp(FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer,
+		FTransform& ComponentTransform);
+	void ApplySimulateResult(FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer,
+		TArray<FBoneTransform>& OutBoneTransforms);
+	void UpdateSphericalLimits(TArray<FSphericalLimit>& Limits, FComponentSpacePoseContext& Output,
+		const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const;
+	void UpdateCapsuleLimits(TArray<FCapsuleLimit>& Limits, FComponentSpacePoseContext& Output,
+		const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const;
+	void UpdateBoxLimits(TArray<FBoxLimit>& Limits, FComponentSpacePoseContext& Output,
+		const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const;
+	void UpdatePlanerLimits(TArray<FPlanarLimit>& Limits, FComponentSpacePoseContext& Output,
+		const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const;
 	void ApplyLimitsDataAsset(const FBoneContainer& BoneContainer);
 	void ApplyPhysicsAsset(const FBoneContainer& BoneContainer);
 	void ApplyBoneConstraintDataAsset(const FBoneContainer& BoneContainer);
 	void InitBoneConstraints();
 	// Sync bones
 	void InitSyncBones(FComponentSpacePoseContext& Context);
-	void InitSyncBone(FComponentSpacePoseContext& Context, const FBoneContainer& BoneContainer, FBounzelPhysicsSyncBone& SyncBone);
+	void InitSyncBone(FComponentSpacePoseContext& Context, const FBoneContainer& BoneContainer,
+		FBounzelPhysicsSyncBone& SyncBone);
 	void CollectSyncBoneChildTargets(FBounzelPhysicsSyncTargetRoot& Root);
 	// Inter-bone dummies and subdivided tip dummies follow their real bones, so they are never targets of their own.
 	bool IsExcludedFromSyncBoneChildTarget(const FBounzelPhysicsModifyBone& Bone) const;
@@ -548,17 +592,20 @@ protected:
 	void AnimDrawDebug(FComponentSpacePoseContext& Output);
 
 	// Verlet step: one step of the whole chain, one bone's integration, and the terms of that integration.
-	void SimulateOnce(FComponentSpacePoseContext& Output, const FTransform& ComponentTransform, const FSceneInterface* Scene, const USkeletalMeshComponent* SkelComp);
-	void Simulate(FBounzelPhysicsModifyBone& Bone, const FSceneInterface* Scene, const FTransform& ComponentTransform, float Exponent,
-		const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output);
+	void SimulateOnce(FComponentSpacePoseContext& Output, const FTransform& ComponentTransform,
+		const FSceneInterface* Scene, const USkeletalMeshComponent* SkelComp);
+	void Simulate(FBounzelPhysicsModifyBone& Bone, const FSceneInterface* Scene, const FTransform& ComponentTransform,
+		float Exponent, const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output);
 	FVector ComputeVerletStepVelocity(FBounzelPhysicsModifyBone& Bone, const FVector& Accel) const;
 	void IntegrateVerletStepPosition(FBounzelPhysicsModifyBone& Bone, const FVector& Velocity) const;
 	void ApplySimpleExternalForce(FBounzelPhysicsModifyBone& Bone) const;
 	void ApplyWorldMoveFollowNonBaseBone(FBounzelPhysicsModifyBone& Bone) const;
-	void ApplyStiffnessPull(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& ParentBone, float Exponent) const;
+	void ApplyStiffnessPull(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& ParentBone,
+		float Exponent) const;
 	// The fraction of the way back to the pose a bone goes in one step of Exponent target frames.
 	float GetStiffnessPull(const FBounzelPhysicsModifyBone& Bone, float Exponent) const;
-	FVector GetWindVelocity(FComponentSpacePoseContext& Output, const FSceneInterface* Scene, const FBounzelPhysicsModifyBone& Bone) const;
+	FVector GetWindVelocity(FComponentSpacePoseContext& Output, const FSceneInterface* Scene,
+		const FBounzelPhysicsModifyBone& Bone) const;
 	// Angle and planar limits: each moves only Bone's Location, on the direction from its parent.
 	void AdjustByAngleLimit(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& Parent) const;
 	void AdjustByPlanarConstraint(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& Parent) const;
@@ -566,8 +613,8 @@ protected:
 	FQuat GetStepPoseRotation(const FBounzelPhysicsModifyBone& Bone) const;
 	// Bone constraints: one XPBD pass over MergedBoneConstraints.
 	void AdjustByBoneConstraints();
-	void AnimDrawDebugBox(FComponentSpacePoseContext& Output, const FVector& Location, const FQuat& Rotation, const FVector& Extent, const FColor& Color,
-		float Thickness) const;
+	void AnimDrawDebugBox(FComponentSpacePoseContext& Output, const FVector& Location, const FQuat& Rotation,
+		const FVector& Extent, const FColor& Color, float Thickness) const;
 
 private:
 	bool ShouldReinitModifyBones() const;
@@ -583,8 +630,8 @@ private:
 	void AdvancePrevComponentTransform(const FTransform& ComponentTransform);
 
 	// Verlet step helpers
-	void StepFixedSubsteps(FComponentSpacePoseContext& Output, const FTransform& ComponentTransform, const FSceneInterface* Scene,
-		const USkeletalMeshComponent* SkelComp);
+	void StepFixedSubsteps(FComponentSpacePoseContext& Output, const FTransform& ComponentTransform,
+		const FSceneInterface* Scene, const USkeletalMeshComponent* SkelComp);
 	void PlaceInterBoneDummies();
 	void PlaceBridgeDummies();
 	void PostApplyExternalForces(FComponentSpacePoseContext& Output);
@@ -603,14 +650,20 @@ private:
 	void AdjustByLimitsAndLength();
 	void InsertBridgeDummiesForConstraints();
 
-	FSimulationSpaceCache BuildSimulationSpaceCache(FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace Space) const;
-	FSimulationSpaceCache GetSimulationSpaceCacheFor(FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace Space) const;
-	void ConvertSimulationSpaceCached(const FSimulationSpaceCache& FromCache, const FSimulationSpaceCache& ToCache, EBounzelPhysicsSimulationSpace From,
-		EBounzelPhysicsSimulationSpace To);
-	FVector ConvertSimulationSpaceLocationCached(const FSimulationSpaceCache& FromCache, const FSimulationSpaceCache& ToCache, const FVector& In) const;
-	FVector ConvertSimulationSpaceVectorCached(const FSimulationSpaceCache& FromCache, const FSimulationSpaceCache& ToCache, const FVector& In) const;
-	FQuat ConvertSimulationSpaceRotationCached(const FSimulationSpaceCache& FromCache, const FSimulationSpaceCache& ToCache, const FQuat& In) const;
-	FTransform ConvertSimulationSpaceTransformCached(const FSimulationSpaceCache& FromCache, const FSimulationSpaceCache& ToCache, const FTransform& In) const;
+	FSimulationSpaceCache BuildSimulationSpaceCache(FComponentSpacePoseContext& Output,
+		EBounzelPhysicsSimulationSpace Space) const;
+	FSimulationSpaceCache GetSimulationSpaceCacheFor(FComponentSpacePoseContext& Output,
+		EBounzelPhysicsSimulationSpace Space) const;
+	void ConvertSimulationSpaceCached(const FSimulationSpaceCache& FromCache, const FSimulationSpaceCache& ToCache,
+		EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To);
+	FVector ConvertSimulationSpaceLocationCached(const FSimulationSpaceCache& FromCache,
+		const FSimulationSpaceCache& ToCache, const FVector& In) const;
+	FVector ConvertSimulationSpaceVectorCached(const FSimulationSpaceCache& FromCache,
+		const FSimulationSpaceCache& ToCache, const FVector& In) const;
+	FQuat ConvertSimulationSpaceRotationCached(const FSimulationSpaceCache& FromCache,
+		const FSimulationSpaceCache& ToCache, const FQuat& In) const;
+	FTransform ConvertSimulationSpaceTransformCached(const FSimulationSpaceCache& FromCache,
+		const FSimulationSpaceCache& ToCache, const FTransform& In) const;
 
 	// The bones' settings were derived for this chain from the node's present settings and curves.
 	bool AreBoneSettingsCurrent() const;

@@ -36,10 +36,7 @@ struct alignas(16) FCollisionLimitBase
 {
 	GENERATED_BODY()
 
-	FCollisionLimitBase()
-		: FCollisionLimitBase(ECollisionLimitType::None)
-	{
-	}
+	FCollisionLimitBase() : FCollisionLimitBase(ECollisionLimitType::None) {}
 
 	explicit FCollisionLimitBase(ECollisionLimitType InType)
 	{
@@ -97,7 +94,8 @@ struct alignas(16) FCollisionLimitBase
 	/** OffsetRotation as a quaternion, worked out again only after OffsetRotation changed (bit for bit). */
 	const FQuat& GetOffsetQuaternion() const
 	{
-		if (!bOffsetQuaternionTaken || !IsSameAngle(OffsetQuaternionSource.Pitch, OffsetRotation.Pitch) || !IsSameAngle(OffsetQuaternionSource.Yaw, OffsetRotation.Yaw)
+		if (!bOffsetQuaternionTaken || !IsSameAngle(OffsetQuaternionSource.Pitch, OffsetRotation.Pitch)
+			|| !IsSameAngle(OffsetQuaternionSource.Yaw, OffsetRotation.Yaw)
 			|| !IsSameAngle(OffsetQuaternionSource.Roll, OffsetRotation.Roll))
 		{
 			OffsetQuaternionSource = OffsetRotation;
@@ -121,10 +119,7 @@ struct BOUNZELPHYSICS_API FSphericalLimit : public FCollisionLimitBase
 {
 	GENERATED_BODY()
 
-	FSphericalLimit()
-		: FCollisionLimitBase(ECollisionLimitType::Spherical)
-	{
-	}
+	FSphericalLimit() : FCollisionLimitBase(ECollisionLimitType::Spherical) {}
 
 	/** 球の半径。
 	 Radius of the sphere. */
@@ -142,10 +137,7 @@ struct BOUNZELPHYSICS_API FCapsuleLimit : public FCollisionLimitBase
 {
 	GENERATED_BODY()
 
-	FCapsuleLimit()
-		: FCollisionLimitBase(ECollisionLimitType::Capsule)
-	{
-	}
+	FCapsuleLimit() : FCollisionLimitBase(ECollisionLimitType::Capsule) {}
 
 	/** カプセルの半径。
 	 Radius of the capsule. */
@@ -163,10 +155,7 @@ struct BOUNZELPHYSICS_API FBoxLimit : public FCollisionLimitBase
 {
 	GENERATED_BODY()
 
-	FBoxLimit()
-		: FCollisionLimitBase(ECollisionLimitType::Box)
-	{
-	}
+	FBoxLimit() : FCollisionLimitBase(ECollisionLimitType::Box) {}
 
 	/** ローカル X, Y, Z 方向の半分のサイズ。
 	 Half size along the local X, Y and Z axes. */
@@ -179,10 +168,7 @@ struct BOUNZELPHYSICS_API FPlanarLimit : public FCollisionLimitBase
 {
 	GENERATED_BODY()
 
-	FPlanarLimit()
-		: FCollisionLimitBase(ECollisionLimitType::Planar)
-	{
-	}
+	FPlanarLimit() : FCollisionLimitBase(ECollisionLimitType::Planar) {}
 
 	/** 平面（法線はローカル Z 軸、配置で更新）。
 	 The plane: normal along the local Z axis, written by placement. */

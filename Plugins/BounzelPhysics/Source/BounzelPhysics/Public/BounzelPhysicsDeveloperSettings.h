@@ -24,7 +24,8 @@ public:
 	/** 1 回の評価で行う固定ステップの最大数。超えた時間は捨てる。
 	 Largest number of fixed steps per evaluation; time beyond it is dropped. */
 	UPROPERTY(Config, EditAnywhere, Category = "Simulation",
-		meta = (DisplayName = "Max Substeps", ClampMin = "1", ClampMax = "16", UIMin = "1", EditCondition = "bUseFixedSubstepping"))
+		meta = (DisplayName = "Max Substeps", ClampMin = "1", ClampMax = "16", UIMin = "1",
+			EditCondition = "bUseFixedSubstepping"))
 	int32 MaxSubsteps = 4;
 
 #if WITH_EDITORONLY_DATA

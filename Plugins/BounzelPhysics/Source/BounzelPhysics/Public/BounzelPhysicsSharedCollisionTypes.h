@@ -19,7 +19,10 @@ struct BOUNZELPHYSICS_API FBounzelPhysicsSharedCollisionData
 	TArray<FBoxLimit> BoxLimits;
 	TArray<FPlanarLimit> PlanarLimits;
 
-	bool IsEmpty() const { return SphericalLimits.IsEmpty() && CapsuleLimits.IsEmpty() && BoxLimits.IsEmpty() && PlanarLimits.IsEmpty(); }
+	bool IsEmpty() const
+	{
+		return SphericalLimits.IsEmpty() && CapsuleLimits.IsEmpty() && BoxLimits.IsEmpty() && PlanarLimits.IsEmpty();
+	}
 
 	// Counts to zero, allocations kept.
 	void Reset()

@@ -45,7 +45,8 @@ struct BOUNZELPHYSICS_API FBounzelPhysicsSyncTarget
 
 	/** 表示用の対象ボーン。
 	 The target's bone, for display. */
-	UPROPERTY(VisibleAnywhere, Category = "SyncTarget", meta = (EditCondition = "IsShowPreviewBone", EditConditionHides))
+	UPROPERTY(VisibleAnywhere, Category = "SyncTarget",
+		meta = (EditCondition = "IsShowPreviewBone", EditConditionHides))
 	FBoneReference PreviewBone;
 
 	/** 前回の評価でこの対象が受けた移動。
@@ -70,10 +71,7 @@ struct BOUNZELPHYSICS_API FBounzelPhysicsSyncTarget
 	int32 ModifyBoneIndex = INDEX_NONE;
 
 	FBounzelPhysicsSyncTarget() = default;
-	explicit FBounzelPhysicsSyncTarget(int32 InModifyBoneIndex)
-		: ModifyBoneIndex(InModifyBoneIndex)
-	{
-	}
+	explicit FBounzelPhysicsSyncTarget(int32 InModifyBoneIndex) : ModifyBoneIndex(InModifyBoneIndex) {}
 	FBounzelPhysicsSyncTarget(const FBounzelPhysicsSyncTarget&) = default;
 	FBounzelPhysicsSyncTarget(FBounzelPhysicsSyncTarget&&) = default;
 	FBounzelPhysicsSyncTarget& operator=(const FBounzelPhysicsSyncTarget&) = default;
@@ -119,7 +117,8 @@ struct BOUNZELPHYSICS_API FBounzelPhysicsSyncTargetRoot : public FBounzelPhysics
 
 	/** 集めた子孫。
 	 The collected descendants. */
-	UPROPERTY(VisibleAnywhere, Category = "SyncTarget", meta = (DisplayName = "ChildTargets(Preview)", TitleProperty = "PreviewBone"))
+	UPROPERTY(VisibleAnywhere, Category = "SyncTarget",
+		meta = (DisplayName = "ChildTargets(Preview)", TitleProperty = "PreviewBone"))
 	TArray<FBounzelPhysicsSyncTarget> ChildTargets;
 
 	FBounzelPhysicsSyncTargetRoot()
@@ -129,7 +128,10 @@ struct BOUNZELPHYSICS_API FBounzelPhysicsSyncTargetRoot : public FBounzelPhysics
 #endif
 	}
 
-	virtual bool IsValid(const FBoneContainer& BoneContainer) const override { return Bone.IsValidToEvaluate(BoneContainer); }
+	virtual bool IsValid(const FBoneContainer& BoneContainer) const override
+	{
+		return Bone.IsValidToEvaluate(BoneContainer);
+	}
 };
 
 /** シミュレーションボーンを押す、チェーン外のアニメーションボーン。
@@ -186,17 +188,20 @@ struct BOUNZELPHYSICS_API FBounzelPhysicsSyncBone
 
 	/** この距離までは減衰しない（cm）。
 	 No attenuation within this distance (cm). */
-	UPROPERTY(EditAnywhere, Category = "SyncBone|Distance Attenuation", meta = (EditCondition = "bEnableDistanceAttenuation", ClampMin = "0", Units = "cm"))
+	UPROPERTY(EditAnywhere, Category = "SyncBone|Distance Attenuation",
+		meta = (EditCondition = "bEnableDistanceAttenuation", ClampMin = "0", Units = "cm"))
 	float AttenuationInnerRadius = 0.0f;
 
 	/** この距離から完全に減衰する（cm）。
 	 Full attenuation from this distance on (cm). */
-	UPROPERTY(EditAnywhere, Category = "SyncBone|Distance Attenuation", meta = (EditCondition = "bEnableDistanceAttenuation", ClampMin = "0", Units = "cm"))
+	UPROPERTY(EditAnywhere, Category = "SyncBone|Distance Attenuation",
+		meta = (EditCondition = "bEnableDistanceAttenuation", ClampMin = "0", Units = "cm"))
 	float AttenuationOuterRadius = 0.0f;
 
 	/** 外側の半径で到達する減衰（1 で移動が消える）。
 	 Attenuation reached at the outer radius; 1 removes the movement entirely. */
-	UPROPERTY(EditAnywhere, Category = "SyncBone|Distance Attenuation", meta = (EditCondition = "bEnableDistanceAttenuation", ClampMin = "0", ClampMax = "1"))
+	UPROPERTY(EditAnywhere, Category = "SyncBone|Distance Attenuation",
+		meta = (EditCondition = "bEnableDistanceAttenuation", ClampMin = "0", ClampMax = "1"))
 	float MaxAttenuationRate = 1.0f;
 
 #if WITH_EDITORONLY_DATA

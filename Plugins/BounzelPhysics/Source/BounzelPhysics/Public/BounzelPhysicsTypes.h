@@ -75,7 +75,8 @@ struct BOUNZELPHYSICS_API FBounzelPhysicsSettings
 
 	/** ボーンのコリジョン球の半径。
 	 Radius of the bone's collision sphere. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics", meta = (ClampMin = "0", DisplayName = "Collision Radius"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics",
+		meta = (ClampMin = "0", DisplayName = "Collision Radius"))
 	float Radius = 3.0f;
 
 	/** アニメーションの向きからの最大角度（度）。0 で無効。

@@ -35,7 +35,8 @@ namespace
 UMerrowSampler::UMerrowSampler()
 {
 	PrimaryComponentTick.bCanEverTick = false;
-	static ConstructorHelpers::FObjectFinder<UMaterialInterface> OverlayMaterialFinder(TEXT("/MerrowComponent/M_MerrowOverlay"));
+	static ConstructorHelpers::FObjectFinder<UMaterialInterface> OverlayMaterialFinder(
+		TEXT("/MerrowComponent/M_MerrowOverlay"));
 	if (OverlayMaterialFinder.Succeeded())
 	{
 		OverlayBlendMaterial = OverlayMaterialFinder.Object;
@@ -65,10 +66,11 @@ UTextureRenderTarget2D* UMerrowSampler::GetDataTarget()
 	const int32 Capacity = GetDecalCapacity();
 	if (Capacity != MaxDecals)
 	{
-		UE_LOG(LogTemp, Warning, TEXT("%s: MaxDecals %d is outside 1..%d; the data target holds %d decals"), *GetName(), MaxDecals, MaxDecalCapacity,
-			Capacity);
+		UE_LOG(LogTemp, Warning, TEXT("%s: MaxDecals %d is outside 1..%d; the data target holds %d decals"), *GetName(),
+			MaxDecals, MaxDecalCapacity, Capacity);
 	}
-	DataTarget = UKismetRenderingLibrary::CreateRenderTarget2D(this, Capacity * TexelsPerDecal, 1, RTF_RGBA16f, FreeSlotColor, false, false);
+	DataTarget = UKismetRenderingLibrary::CreateRenderTarget2D(this, Capacity * TexelsPerDecal, 1, RTF_RGBA16f,
+		FreeSlotColor, false, false);
 	return DataTarget;
 }
 
@@ -77,9 +79,13 @@ void UMerrowSampler::SetDecalParameters(UMaterialInstanceDynamic* Instance)
 	UTextureRenderTarget2D* Target = GetDataTarget();
 	const EMaterialParameterAssociation ParameterAssociation = Association;
 	// The width the materials index with is the target's own, even after MaxDecals changed.
-	const float TextureWidth = Target ? static_cast<float>(Target->SizeX) : static_cast<float>(GetDecalCapacity() * TexelsPerDecal);
-	Instance->SetScalarParameterValueByInfo(FMaterialParameterInfo(TEXT("DecalMax"), ParameterAssociation, LayerIndex), TextureWidth);
-	Instance->SetTextureParameterValueByInfo(FMaterialParameterInfo(TEXT("DecalInfo"), ParameterAssociation, LayerIndex), Target);
+	const float TextureWidth =
+		Target ? static_cast<float>(Target->SizeX) : static_cast<float>(GetDecalCapacity() * TexelsPerDecal);
+	Instance->SetScalarParameterValueByInfo(FMaterialParameterInfo(TEXT("DecalMax"), ParameterAssociation, LayerIndex),
+		TextureWidth);
+	Instance->SetTextureParameterValueByInfo(FMaterialParameterInfo(TEXT("DecalInfo"), ParameterAssociation,
+												 LayerIndex),
+		Target);
 	Instance->SetScalarParameterValueByInfo(FMaterialParameterInfo(TEXT("DecalLast"), ParameterAssociation, LayerIndex),
 		static_cast<float>(SamplerState.DecalLocations.Num()));
 }
@@ -106,7 +112,8 @@ void UMerrowSampler::SetupOverlayMaterial(USkeletalMeshComponent* Component)
 		{
 			return;
 		}
-		OverlayBlendMaterialDynamic = UKismetMaterialLibrary::CreateDynamicMaterialInstance(this, Parent, NAME_None, EMIDCreationFlags::None);
+		OverlayBlendMaterialDynamic =
+			UKismetMaterialLibrary::CreateDynamicMaterialInstance(this, Parent, NAME_None, EMIDCreationFlags::None);
 		if (!OverlayBlendMaterialDynamic)
 		{
 			return;
@@ -186,7 +193,8 @@ void UMerrowSampler::SetMeshComponent(USkeletalMeshComponent* MeshComponent, boo
 	{
 		if (AActor* Owner = GetOwner())
 		{
-			for (UActorComponent* Tagged : Owner->GetComponentsByTag(USkeletalMeshComponent::StaticClass(), TranslucentDecalMeshTag))
+			for (UActorComponent* Tagged :
+				Owner->GetComponentsByTag(USkeletalMeshComponent::StaticClass(), TranslucentDecalMeshTag))
 			{
 				// The new main mesh itself may carry the tag; it must survive its own set-up.
 				if (Tagged != MeshComponent)
@@ -254,10 +262,12 @@ int32 UMerrowSampler::ChooseAutomaticSlot()
 	if (DataTarget && MaxDecals != GetDecalCapacity() && !bWarnedCapacityMismatch)
 	{
 		bWarnedCapacityMismatch = true;
-		UE_LOG(LogTemp, Warning, TEXT("%s: MaxDecals is %d but the data target holds %d decals; slots follow the target"), *GetName(), MaxDecals,
-			GetDecalCapacity());
+		UE_LOG(LogTemp, Warning,
+			TEXT("%s: MaxDecals is %d but the data target holds %d decals; slots follow the target"), *GetName(),
+			MaxDecals, GetDecalCapacity());
 	}
-	const int32 Slot = SamplerState.EmptyIndexes.Num() > 0 ? SamplerState.EmptyIndexes[0] : (SamplerState.LastDecalIndex + 1) % GetDecalCapacity();
+	const int32 Slot = SamplerState.EmptyIndexes.Num() > 0 ? SamplerState.EmptyIndexes[0]
+														   : (SamplerState.LastDecalIndex + 1) % GetDecalCapacity();
 	SamplerState.LastDecalIndex = Slot;
 	return Slot;
 }
@@ -288,7 +298,8 @@ int32 UMerrowSampler::SpawnDecal(FVector Location, FQuat Rotation, FName BoneNam
 	}
 	if (Index > MaxStoredSlot)
 	{
-		UE_LOG(LogTemp, Warning, TEXT("%s: decal slot %d is beyond %d; nothing spawned"), *GetName(), Index, MaxStoredSlot);
+		UE_LOG(LogTemp, Warning, TEXT("%s: decal slot %d is beyond %d; nothing spawned"), *GetName(), Index,
+			MaxStoredSlot);
 		return Index;
 	}
 
@@ -303,7 +314,8 @@ int32 UMerrowSampler::SpawnDecal(FVector Location, FQuat Rotation, FName BoneNam
 		}
 	}
 	const FTransform BoneWorld = Mesh->GetSocketTransform(FrameBoneName, RTS_World);
-	const FTransform BoneRefPose = FAnimationRuntime::GetComponentSpaceTransformRefPose(SkinnedAsset->GetRefSkeleton(), Mesh->GetBoneIndex(FrameBoneName));
+	const FTransform BoneRefPose = FAnimationRuntime::GetComponentSpaceTransformRefPose(SkinnedAsset->GetRefSkeleton(),
+		Mesh->GetBoneIndex(FrameBoneName));
 	Data.DecalLocation = BoneRefPose.TransformPosition(BoneWorld.InverseTransformPosition(Location));
 
 	TArray<FVector>& Locations = SamplerState.DecalLocations;
@@ -375,7 +387,8 @@ void UMerrowSampler::SpawnDecalFromData(FMerrowData Data)
 {
 	if (Data.Index < 0 || Data.Index > MaxStoredSlot)
 	{
-		UE_LOG(LogTemp, Warning, TEXT("%s: skipping a decal with slot %d, outside 0..%d"), *GetName(), Data.Index, MaxStoredSlot);
+		UE_LOG(LogTemp, Warning, TEXT("%s: skipping a decal with slot %d, outside 0..%d"), *GetName(), Data.Index,
+			MaxStoredSlot);
 		return;
 	}
 	TArray<FVector>& Locations = SamplerState.DecalLocations;
@@ -384,8 +397,8 @@ void UMerrowSampler::SpawnDecalFromData(FMerrowData Data)
 		Locations.SetNumZeroed(Data.Index + 1);
 	}
 	Locations[Data.Index] = Data.DecalLocation;
-	const FLinearColor Colors[TexelsPerDecal] = {FLinearColor(Data.DecalLocation), FLinearColor(Data.BasisX), FLinearColor(Data.BasisY),
-		FLinearColor(Data.BasisZ), FLinearColor(Data.Info)};
+	const FLinearColor Colors[TexelsPerDecal] = {FLinearColor(Data.DecalLocation), FLinearColor(Data.BasisX),
+		FLinearColor(Data.BasisY), FLinearColor(Data.BasisZ), FLinearColor(Data.Info)};
 	if (!DrawSlot(Data.Index, Colors))
 	{
 		return;
@@ -410,7 +423,8 @@ void UMerrowSampler::RemoveDecal(int32 Index)
 		return;
 	}
 	SamplerState.EmptyIndexes.Add(Index);
-	const FLinearColor Colors[TexelsPerDecal] = {FreeSlotColor, FreeSlotColor, FreeSlotColor, FreeSlotColor, FreeSlotColor};
+	const FLinearColor Colors[TexelsPerDecal] = {FreeSlotColor, FreeSlotColor, FreeSlotColor, FreeSlotColor,
+		FreeSlotColor};
 	DrawSlot(Index, Colors);
 }
 
@@ -437,7 +451,8 @@ void UMerrowSampler::SetSamplerState(FMerrowSamplerState State)
 	SamplerState = MoveTemp(State);
 	// Slots outside the texture would be handed out by automatic spawns without ever being drawn.
 	const int32 Capacity = GetDecalCapacity();
-	const int32 Dropped = SamplerState.EmptyIndexes.RemoveAll([Capacity](int32 Slot) { return Slot < 0 || Slot >= Capacity; });
+	const int32 Dropped =
+		SamplerState.EmptyIndexes.RemoveAll([Capacity](int32 Slot) { return Slot < 0 || Slot >= Capacity; });
 	if (Dropped > 0)
 	{
 		UE_LOG(LogTemp, Warning, TEXT("%s: skipping %d freed slots outside 0..%d"), *GetName(), Dropped, Capacity - 1);
@@ -495,14 +510,15 @@ void UMerrowSampler::UpdateInstance(UMerrowInstance* Instance)
 	{
 		UE_LOG(LogTemp, Warning, TEXT("Can't find the Instance Component"));
 	}
-	Slot = SpawnDecal(Instance->GetComponentLocation(), Instance->GetComponentQuat(), Instance->GetAttachSocketName(), Instance->Size, Instance->SubUV,
-		Slot);
+	Slot = SpawnDecal(Instance->GetComponentLocation(), Instance->GetComponentQuat(), Instance->GetAttachSocketName(),
+		Instance->Size, Instance->SubUV, Slot);
 	InstanceMap.Add(Instance, Slot);
 }
 
 void UMerrowSampler::SaveSampler(FString SlotName, int32 UserIndex)
 {
-	UMerrowSamplerSave* SaveObject = Cast<UMerrowSamplerSave>(UGameplayStatics::CreateSaveGameObject(UMerrowSamplerSave::StaticClass()));
+	UMerrowSamplerSave* SaveObject =
+		Cast<UMerrowSamplerSave>(UGameplayStatics::CreateSaveGameObject(UMerrowSamplerSave::StaticClass()));
 	if (!SaveObject)
 	{
 		UE_LOG(LogTemp, Warning, TEXT("%s: no save object could be created for slot \"%s\""), *GetName(), *SlotName);
@@ -517,7 +533,8 @@ void UMerrowSampler::SaveSampler(FString SlotName, int32 UserIndex)
 
 void UMerrowSampler::LoadSampler(FString SlotName, int32 UserIndex)
 {
-	const UMerrowSamplerSave* Loaded = Cast<UMerrowSamplerSave>(UGameplayStatics::LoadGameFromSlot(SlotName, UserIndex));
+	const UMerrowSamplerSave* Loaded =
+		Cast<UMerrowSamplerSave>(UGameplayStatics::LoadGameFromSlot(SlotName, UserIndex));
 	if (!Loaded)
 	{
 		return;

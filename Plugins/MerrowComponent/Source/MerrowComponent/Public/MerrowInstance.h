@@ -12,7 +12,8 @@ class UMerrowSampler;
  * moves in the editor, and frees the slot when it is destroyed.
  */
 UCLASS(ClassGroup = (Rendering), meta = (BlueprintSpawnableComponent), BlueprintType, Blueprintable,
-	HideCategories = (Collision, Object, Physics, Activation, "Components|Activation", Mobility, Trigger, PhysicsVolume))
+	HideCategories = (Collision, Object, Physics, Activation, "Components|Activation", Mobility, Trigger,
+		PhysicsVolume))
 class MERROWCOMPONENT_API UMerrowInstance : public USceneComponent
 {
 	GENERATED_BODY()

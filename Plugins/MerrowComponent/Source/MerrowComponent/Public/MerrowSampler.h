@@ -99,7 +99,8 @@ public:
  * compare against pre-skinning positions, nothing is recomputed when the mesh moves.
  */
 UCLASS(ClassGroup = (Rendering), meta = (BlueprintSpawnableComponent), BlueprintType, Blueprintable,
-	HideCategories = (Sockets, Collision, Object, Physics, SceneComponent, Activation, "Components|Activation", Mobility, ComponentTick))
+	HideCategories = (Sockets, Collision, Object, Physics, SceneComponent, Activation, "Components|Activation",
+		Mobility, ComponentTick))
 class MERROWCOMPONENT_API UMerrowSampler : public UActorComponent
 {
 	GENERATED_BODY()
@@ -138,7 +139,8 @@ public:
 	UPROPERTY(BlueprintReadWrite, Category = "Material")
 	TArray<TObjectPtr<UMaterialInstanceDynamic>> Materials;
 
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Save Game", meta = (ToolTip = "Disabled by default for better optimization."))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Save Game",
+		meta = (ToolTip = "Disabled by default for better optimization."))
 	bool EnableSaveGame = false;
 
 	// The decal slot of each instance placed through UpdateInstance.
@@ -201,7 +203,8 @@ public:
 	 * Index unchanged when nothing was spawned.
 	 */
 	UFUNCTION(BlueprintCallable, Category = "Merrow Component")
-	int32 SpawnDecal(FVector Location, FQuat Rotation, FName BoneName = NAME_None, float Size = 10.0f, int32 SubUV = 0, int32 Index = -1);
+	int32 SpawnDecal(FVector Location, FQuat Rotation, FName BoneName = NAME_None, float Size = 10.0f, int32 SubUV = 0,
+		int32 Index = -1);
 
 	UFUNCTION(Category = "Merrow Component")
 	void SpawnDecalFromData(FMerrowData Data);

@@ -48,5 +48,6 @@ bool FVandelSafeName::IsSafeRelativePath(const FString& Path)
 	TArray<FString> Components;
 	// Empty components are kept, so that a leading, trailing or doubled separator is refused.
 	Path.Replace(TEXT("\\"), TEXT("/")).ParseIntoArray(Components, TEXT("/"), false);
-	return !Components.IsEmpty() && !Components.ContainsByPredicate([](const FString& Component) { return !IsSafeFileName(Component); });
+	return !Components.IsEmpty()
+		&& !Components.ContainsByPredicate([](const FString& Component) { return !IsSafeFileName(Component); });
 }

@@ -31,12 +31,16 @@ public:
 	using FOnSaveDownloaded = TFunction<void(bool, const TArray<uint8>&, const FString&)>;
 
 	static void ListScopes(const FString& ServerUrl, FOnScopesListed OnDone);
-	static void ListFiles(const FString& ServerUrl, const FString& Scope, const FString& Category, FOnFilesListed OnDone);
+	static void ListFiles(const FString& ServerUrl, const FString& Scope, const FString& Category,
+		FOnFilesListed OnDone);
 	/** Without bOverwrite the server refuses to replace a file of that name ("__EXISTS__"). */
-	static void Upload(const FString& ServerUrl, const FString& Scope, const FString& Category, const FString& Name, const TArray<uint8>& Bytes, bool bOverwrite, FOnSaveDone OnDone);
+	static void Upload(const FString& ServerUrl, const FString& Scope, const FString& Category, const FString& Name,
+		const TArray<uint8>& Bytes, bool bOverwrite, FOnSaveDone OnDone);
 	/** Succeeds only with at least one byte. */
-	static void Download(const FString& ServerUrl, const FString& Scope, const FString& Category, const FString& Name, FOnSaveDownloaded OnDone);
-	static void Delete(const FString& ServerUrl, const FString& Scope, const FString& Category, const FString& Name, FOnSaveDone OnDone);
+	static void Download(const FString& ServerUrl, const FString& Scope, const FString& Category, const FString& Name,
+		FOnSaveDownloaded OnDone);
+	static void Delete(const FString& ServerUrl, const FString& Scope, const FString& Category, const FString& Name,
+		FOnSaveDone OnDone);
 
 	/** The whole file; false (and OutBytes empty) when it is missing or unreadable. */
 	static bool ReadLocalFile(const FString& Path, TArray<uint8>& OutBytes);
@@ -48,7 +52,8 @@ public:
 
 private:
 	/** The request of scopes, list, upload and delete; OnResponse gets the status (0 without a response) and the reply text. */
-	static void Send(const FString& Verb, const FString& Url, const TArray<uint8>* Body, const FString& ContentType, TFunction<void(int32, const FString&)> OnResponse);
+	static void Send(const FString& Verb, const FString& Url, const TArray<uint8>* Body, const FString& ContentType,
+		TFunction<void(int32, const FString&)> OnResponse);
 	/** Base without any trailing "/", followed by Path. */
 	static FString MakeUrl(const FString& Base, const FString& Path);
 };

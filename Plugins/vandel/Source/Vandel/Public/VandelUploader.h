@@ -5,6 +5,7 @@
 #include "VandelTransferTypes.h"
 
 class IHttpRequest;
+struct FVandelDownloadPlan;
 struct FVandelQueueJob;
 
 /** The one transfer job (pak upload, chunk sync, plug-in content download); its default value is the idle state. */
@@ -75,7 +76,8 @@ struct VANDEL_API FVandelBackupState
  * bRemoveExtras, bWholeChunk). Checked (all true) and bRemoveExtras (false) are only the starting state of the choice;
  * the answer always comes back through FVandelUploader::SubmitSelection, from inside the handler or later.
  */
-DECLARE_DELEGATE_EightParams(FOnVandelSelectFiles, EVandelTransferType, const TArray<FString>&, const FString&, const TArray<double>&, const TArray<double>&, TArray<bool>&, bool&, bool);
+DECLARE_DELEGATE_EightParams(FOnVandelSelectFiles, EVandelTransferType, const TArray<FString>&, const FString&,
+	const TArray<double>&, const TArray<double>&, TArray<bool>&, bool&, bool);
 
 /** (FilesToDownload, ManifestFileCount); (-1, 0) when the manifest could not be read. */
 DECLARE_DELEGATE_TwoParams(FOnVandelPluginContentChecked, int32, int32);
@@ -101,7 +103,8 @@ public:
 	 * Uploads the chunk's packaged pak: asks the server whether it holds one already, asks the user before replacing
 	 * it, and posts it as a multipart form. CookieFile is not read: the cookie comes from the login.
 	 */
-	static void UploadChunk(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress);
+	static void UploadChunk(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile,
+		const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress);
 
 	// ---- Chunk asset sync, file selection, status check, backups and plug-in content ----
 
@@ -113,9 +116,11 @@ public:
 	};
 
 	/** (bOk, bUpToDate, ToUpload, ToUpdate, Summary) of a chunk status check. */
-	using FOnChunkStatusChecked = TFunction<void(bool, bool, const TArray<FString>&, const TArray<FString>&, const FString&)>;
+	using FOnChunkStatusChecked =
+		TFunction<void(bool, bool, const TArray<FString>&, const TArray<FString>&, const FString&)>;
 	/** (bOk, Manifest keyed by relative path, Error). */
-	using FOnUAssetManifestFetched = TFunction<void(bool, const TMap<FString, FOrskUAssetManifestEntry>&, const FString&)>;
+	using FOnUAssetManifestFetched =
+		TFunction<void(bool, const TMap<FString, FOrskUAssetManifestEntry>&, const FString&)>;
 	/** (bOk, BackupNames). */
 	using FOnBackupsListed = TFunction<void(bool, const TArray<FString>&)>;
 
@@ -129,30 +134,41 @@ public:
 	 * Brings the server's copy of the chunk's .uasset files up to the local state (newer and missing files; with the
 	 * user's consent, server-only files removed). OnlyFiles, when given, limits the job to those relative paths.
 	 */
-	static void UploadChunkUAssets(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles);
+	static void UploadChunkUAssets(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile,
+		const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress,
+		const TArray<FString>* OnlyFiles);
 	/** Brings the local chunk folder up to the server state; the counterpart of UploadChunkUAssets. */
-	static void DownloadChunkUAssets(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles);
+	static void DownloadChunkUAssets(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile,
+		const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress,
+		const TArray<FString>* OnlyFiles);
 	/** MD5 of the whole file as 32 hexadecimal digits; empty when it cannot be read. */
 	static FString HashFileMd5(const FString& Path);
 	/** The file's modification time in Unix seconds, with its milliseconds. */
 	static double GetFileUnixTime(const FString& Path);
 
 	/** Compares the server's list of the chunk with its local folder; OnResult runs once, on the game thread. */
-	static void CheckChunkUpToDate(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile, const FOnChunkStatusChecked& OnResult);
+	static void CheckChunkUpToDate(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile,
+		const FOnChunkStatusChecked& OnResult);
 	/** The server's manifest of the chunk's .uasset files; CookieHeader is sent as the "Cookie" header unchanged. */
-	static void FetchUAssetManifest(const FString& ChunkId, const FString& ServerUrl, const FString& CookieHeader, FOnUAssetManifestFetched OnResult);
+	static void FetchUAssetManifest(const FString& ChunkId, const FString& ServerUrl, const FString& CookieHeader,
+		FOnUAssetManifestFetched OnResult);
 
 	/** Uploads every .uasset file of the chunk under BackupName (the backup job: runs beside a transfer). */
-	static void BackupChunkUAssets(const FString& ChunkId, const FString& BackupName, const FString& ServerUrl, const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress);
+	static void BackupChunkUAssets(const FString& ChunkId, const FString& BackupName, const FString& ServerUrl,
+		const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress);
 	/** The chunk's backup names; no job state, never refused because a job runs. */
-	static void ListBackups(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile, FOnBackupsListed OnResult);
+	static void ListBackups(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile,
+		FOnBackupsListed OnResult);
 	/** Downloads every file of the backup into Content/MetaHumans/<BackupName>. */
-	static void DownloadBackup(const FString& BackupName, const FString& ServerUrl, const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress);
+	static void DownloadBackup(const FString& BackupName, const FString& ServerUrl, const FString& CookieFile,
+		const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress);
 
 	/** Counts the plug-in content files that are missing or different locally, hashing on a background thread. */
-	static void CheckPluginContent(const FString& ServerUrl, const FString& CookieFile, const FOnVandelPluginContentChecked& OnChecked);
+	static void CheckPluginContent(const FString& ServerUrl, const FString& CookieFile,
+		const FOnVandelPluginContentChecked& OnChecked);
 	/** Downloads the out-of-date plug-in content files that the user picks (a transfer job of type PluginContent). */
-	static void DownloadPluginContent(const FString& ServerUrl, const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress);
+	static void DownloadPluginContent(const FString& ServerUrl, const FString& CookieFile,
+		const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress);
 	static FString GetPluginContentDir();
 	static FString GetPluginContentManifestUrl();
 	static FString GetPluginContentFileUrl(const FString& RelPath);
@@ -179,11 +195,15 @@ private:
 	static bool RefreshCookieHeader();
 	static void AddAuthHeaders(const FRequestRef& Request, const FString& CookieHeader);
 	static FString PercentEncode(const FString& Value);
-	static bool BuildMultipartBody(const TArray<TPair<FString, FString>>& Fields, const TArray<TPair<FString, FString>>& Files, const FString& Boundary, TArray<uint8>& OutBody);
+	static bool BuildMultipartBody(const TArray<TPair<FString, FString>>& Fields,
+		const TArray<TPair<FString, FString>>& Files, const FString& Boundary, TArray<uint8>& OutBody);
 	/** A multipart POST to the server's Path of Fields and the file at FilePath as "file"; null when the file cannot be read. */
-	static TSharedPtr<IHttpRequest, ESPMode::ThreadSafe> MakeUploadPost(const TCHAR* Path, const TArray<TPair<FString, FString>>& Fields, const FString& FilePath, const FString& ServerUrl, const FString& CookieHeader);
+	static TSharedPtr<IHttpRequest, ESPMode::ThreadSafe> MakeUploadPost(const TCHAR* Path,
+		const TArray<TPair<FString, FString>>& Fields, const FString& FilePath, const FString& ServerUrl,
+		const FString& CookieHeader);
 	static FString GetChunkContentDir(const FString& ChunkId);
-	static void ScanChunkUAssets(const FString& ChunkId, const FString& Dir, TArray<FString>& OutFull, TArray<FString>& OutRel);
+	static void ScanChunkUAssets(const FString& ChunkId, const FString& Dir, TArray<FString>& OutFull,
+		TArray<FString>& OutRel);
 	static FString MakeRelative(const FString& Full, const FString& Base);
 	static FString GetTransferLabel();
 
@@ -197,13 +217,17 @@ private:
 	/** Refuses a chunk's transfer job while a transfer runs or for an unsafe chunk id (the done callback says why). */
 	static bool AcceptChunkTransfer(const FString& ChunkId, const FOnVandelTransferDone& OnDone);
 	/** Fills the job record of a sync, then checks the cookie and asks for the server's list. */
-	static void StartSync(EVandelTransferType Type, const FString& ChunkId, const FString& ServerUrl, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles, TArray<FString>&& LocalFull, TArray<FString>&& LocalRel);
+	static void StartSync(EVandelTransferType Type, const FString& ChunkId, const FString& ServerUrl,
+		const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress,
+		const TArray<FString>* OnlyFiles, TArray<FString>&& LocalFull, TArray<FString>&& LocalRel);
 	static void SendUAssetList();
-	/** The comparisons against the server's list; LocalMd5 holds the local hashes, taken off the game thread. */
+	/** The comparison against the server's list; LocalMd5 holds the local hashes, taken off the game thread. */
 	static void CompareAndFilterUpload(const TMap<FString, FString>& LocalMd5);
-	static void CompareAndFilterDownload(const TMap<FString, FString>& LocalMd5);
+	/** Takes up the download sync's decisions, all taken off the game thread. */
+	static void CompareAndFilterDownload(FVandelDownloadPlan&& Plan);
 	/** Stores the pending selection and calls the handler; the job then waits for SubmitSelection. */
-	static void AskSelection(uint8 Kind, const TArray<FString>& Files, const TArray<double>& ServerTimes, const TArray<double>& LocalTimes, const TArray<FString>& Extras, bool bWholeChunk);
+	static void AskSelection(uint8 Kind, const TArray<FString>& Files, const TArray<double>& ServerTimes,
+		const TArray<double>& LocalTimes, const TArray<FString>& Extras, bool bWholeChunk);
 	static void UploadNextUAsset();
 	static void DeleteNextServerFile();
 	static void FinishUploadSync();

@@ -73,7 +73,8 @@ public:
 	UY_livecam();
 
 	virtual void BeginPlay() override;
-	virtual void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
+	virtual void TickComponent(float DeltaTime, ELevelTick TickType,
+		FActorComponentTickFunction* ThisTickFunction) override;
 
 	/**
 	 * ---------- Input Smoothing / Inertia ----------
@@ -84,42 +85,52 @@ public:
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Camera|Input|Smoothing")
 	bool bEnableInputSmoothing = true;
 
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Camera|Input|Smoothing", meta = (EditCondition = "bEnableInputSmoothing"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Camera|Input|Smoothing",
+		meta = (EditCondition = "bEnableInputSmoothing"))
 	ECamInputMode ViewInputMode = ECamInputMode::Delta;
 
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Camera|Input|Smoothing", meta = (EditCondition = "bEnableInputSmoothing"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Camera|Input|Smoothing",
+		meta = (EditCondition = "bEnableInputSmoothing"))
 	ECamInputMode MoveInputMode = ECamInputMode::Delta;
 
 	/** Delta mode: degrees of rotation per pixel of mouse travel. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Camera|Input|Smoothing", meta = (EditCondition = "bEnableInputSmoothing", ClampMin = "0"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Camera|Input|Smoothing",
+		meta = (EditCondition = "bEnableInputSmoothing", ClampMin = "0"))
 	float YawSensitivity = 0.7f;
 
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Camera|Input|Smoothing", meta = (EditCondition = "bEnableInputSmoothing", ClampMin = "0"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Camera|Input|Smoothing",
+		meta = (EditCondition = "bEnableInputSmoothing", ClampMin = "0"))
 	float PitchSensitivity = 0.5f;
 
 	/** Delta mode: world units of pan per pixel of mouse travel. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Camera|Input|Smoothing", meta = (EditCondition = "bEnableInputSmoothing", ClampMin = "0"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Camera|Input|Smoothing",
+		meta = (EditCondition = "bEnableInputSmoothing", ClampMin = "0"))
 	float MoveSensitivity = 0.5f;
 
 	/** Axis mode: speed at full deflection (degrees/sec, and units/sec respectively). */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Camera|Input|Smoothing", meta = (EditCondition = "bEnableInputSmoothing", ClampMin = "0"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Camera|Input|Smoothing",
+		meta = (EditCondition = "bEnableInputSmoothing", ClampMin = "0"))
 	float MaxYawSpeed = 0.f;
 
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Camera|Input|Smoothing", meta = (EditCondition = "bEnableInputSmoothing", ClampMin = "0"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Camera|Input|Smoothing",
+		meta = (EditCondition = "bEnableInputSmoothing", ClampMin = "0"))
 	float MaxPitchSpeed = 0.f;
 
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Camera|Input|Smoothing", meta = (EditCondition = "bEnableInputSmoothing", ClampMin = "0"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Camera|Input|Smoothing",
+		meta = (EditCondition = "bEnableInputSmoothing", ClampMin = "0"))
 	float MaxMoveSpeed = 0.f;
 
 	/** 滚轮一格推拉多少单位(相机臂长)。120 ≈ 一格的十分之一视野, 想快就加大。 */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Camera|Input|Smoothing", meta = (EditCondition = "bEnableInputSmoothing", ClampMin = "1"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Camera|Input|Smoothing",
+		meta = (EditCondition = "bEnableInputSmoothing", ClampMin = "1"))
 	float WheelArmStep = 25.f;
 
 	/**
 	 * Spring stiffness (rad/s). Higher = tighter, more locked to the mouse.
 	 * 8-12 = floaty / heavy, 15-25 = snappy, >30 = nearly raw.
 	 */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Camera|Input|Smoothing", meta = (EditCondition = "bEnableInputSmoothing", ClampMin = "0.1"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Camera|Input|Smoothing",
+		meta = (EditCondition = "bEnableInputSmoothing", ClampMin = "0.1"))
 	float InputSmoothSpeed = 14.f;
 
 	/**
@@ -127,7 +138,8 @@ public:
 	 * 0.6-0.9 = the camera drifts past the mouse and settles -> 惯性手感.
 	 * <0.5 = visibly springy / bouncy.  >1.0 = sluggish, no inertia.
 	 */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Camera|Input|Smoothing", meta = (EditCondition = "bEnableInputSmoothing", ClampMin = "0.1", ClampMax = "3.0"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Camera|Input|Smoothing",
+		meta = (EditCondition = "bEnableInputSmoothing", ClampMin = "0.1", ClampMax = "3.0"))
 	float InputDampingRatio = 2.5f;
 
 	/**
@@ -235,8 +247,8 @@ public:
 	void CustomCam(float InAlpha);
 
 	UFUNCTION(BlueprintCallable, Category = "Camera|Custom")
-	void CustomCamCut(float InLocationX, float InLocationY, float InCamArmLength, float InFocalLength, float InYaw, float InPitch, float InRoll,
-		float InForceOffset);
+	void CustomCamCut(float InLocationX, float InLocationY, float InCamArmLength, float InFocalLength, float InYaw,
+		float InPitch, float InRoll, float InForceOffset);
 
 	UFUNCTION(BlueprintCallable, Category = "Camera|Custom")
 	void SetRotation();

@@ -25,18 +25,19 @@ namespace
 	const FName ToolbarIconName(TEXT("VandelIcon"));
 }
 
-FVandelEditorModule::FVandelEditorModule()
-	: Windows(MakeShared<FVandelEditorWindows>())
+FVandelEditorModule::FVandelEditorModule() : Windows(MakeShared<FVandelEditorWindows>())
 {
 }
 
 void FVandelEditorModule::StartupModule()
 {
-	UToolMenus::RegisterStartupCallback(FSimpleMulticastDelegate::FDelegate::CreateRaw(this, &FVandelEditorModule::RegisterMenus));
+	UToolMenus::RegisterStartupCallback(
+		FSimpleMulticastDelegate::FDelegate::CreateRaw(this, &FVandelEditorModule::RegisterMenus));
 	if (FModuleManager::Get().IsModuleLoaded(MainFrameModuleName))
 	{
 		IMainFrameModule& MainFrame = FModuleManager::LoadModuleChecked<IMainFrameModule>(MainFrameModuleName);
-		MainFrameCreatedHandle = MainFrame.OnMainFrameCreationFinished().AddRaw(this, &FVandelEditorModule::AddToolbarButton);
+		MainFrameCreatedHandle =
+			MainFrame.OnMainFrameCreationFinished().AddRaw(this, &FVandelEditorModule::AddToolbarButton);
 	}
 }
 
@@ -44,7 +45,9 @@ void FVandelEditorModule::ShutdownModule()
 {
 	if (MainFrameCreatedHandle.IsValid() && FModuleManager::Get().IsModuleLoaded(MainFrameModuleName))
 	{
-		FModuleManager::GetModuleChecked<IMainFrameModule>(MainFrameModuleName).OnMainFrameCreationFinished().Remove(MainFrameCreatedHandle);
+		FModuleManager::GetModuleChecked<IMainFrameModule>(MainFrameModuleName)
+			.OnMainFrameCreationFinished()
+			.Remove(MainFrameCreatedHandle);
 		MainFrameCreatedHandle.Reset();
 	}
 	UToolMenus::UnRegisterStartupCallback(this);
@@ -62,9 +65,11 @@ void FVandelEditorModule::RegisterMenus()
 	FToolMenuOwnerScoped OwnerScoped(this);
 	if (UToolMenu* WindowMenu = UToolMenus::Get()->FindMenu(WindowMenuName))
 	{
-		FToolMenuSection& Section = WindowMenu->FindOrAddSection(TEXT("VandelSection"), LOCTEXT("VandelSectionLabel", "Vandel"));
-		Section.AddMenuEntry(TEXT("OpenVandel"), LOCTEXT("OpenVandelLabel", "Vandel"), LOCTEXT("OpenVandelTooltip", "打开 Vandel 工具窗口（打包上传 / 资源库）"),
-			FSlateIcon(), FUIAction(FExecuteAction::CreateRaw(this, &FVandelEditorModule::OpenMainWindow)));
+		FToolMenuSection& Section =
+			WindowMenu->FindOrAddSection(TEXT("VandelSection"), LOCTEXT("VandelSectionLabel", "Vandel"));
+		Section.AddMenuEntry(TEXT("OpenVandel"), LOCTEXT("OpenVandelLabel", "Vandel"),
+			LOCTEXT("OpenVandelTooltip", "打开 Vandel 工具窗口（打包上传 / 资源库）"), FSlateIcon(),
+			FUIAction(FExecuteAction::CreateRaw(this, &FVandelEditorModule::OpenMainWindow)));
 		Section.AddMenuEntry(TEXT("OpenVandelSaves"), LOCTEXT("OpenVandelSavesLabel", "Vandel 存档管理"),
 			LOCTEXT("OpenVandelSavesTooltip", "存档管理：左本地 / 右服务器（公共存档 / 角色 chunk），可上传/下载/删除"),
 			FSlateIcon(), FUIAction(FExecuteAction::CreateRaw(this, &FVandelEditorModule::OpenSaveWindow)));
@@ -88,9 +93,12 @@ void FVandelEditorModule::AddToolbarButton(TSharedPtr<SWindow> RootWindow, bool 
 
 	// The style set is tried once per editor session, also when that try failed.
 	static const bool bStyleRegistered = RegisterToolbarStyle();
-	const FSlateIcon Icon = bStyleRegistered ? FSlateIcon(ToolbarStyleSetName, ToolbarIconName) : FSlateIcon(FAppStyle::GetAppStyleSetName(), TEXT("Icons.Window"));
-	Section.AddEntry(FToolMenuEntry::InitToolBarButton(TEXT("OpenVandel"), FUIAction(FExecuteAction::CreateRaw(this, &FVandelEditorModule::OpenMainWindow)),
-		LOCTEXT("VandelToolbarLabel", "Vandel"), LOCTEXT("VandelToolbarTooltip", "打开 Vandel 工具窗口（打包上传 / 资源库）"), Icon));
+	const FSlateIcon Icon = bStyleRegistered ? FSlateIcon(ToolbarStyleSetName, ToolbarIconName)
+											 : FSlateIcon(FAppStyle::GetAppStyleSetName(), TEXT("Icons.Window"));
+	Section.AddEntry(FToolMenuEntry::InitToolBarButton(TEXT("OpenVandel"),
+		FUIAction(FExecuteAction::CreateRaw(this, &FVandelEditorModule::OpenMainWindow)),
+		LOCTEXT("VandelToolbarLabel", "Vandel"),
+		LOCTEXT("VandelToolbarTooltip", "打开 Vandel 工具窗口（打包上传 / 资源库）"), Icon));
 }
 
 bool FVandelEditorModule::RegisterToolbarStyle()

@@ -91,5 +91,6 @@ public:
 	 * The packages under "/Game/" outside the chunk's folder that the chunk's packages depend on, sorted by name without
 	 * case. False only for an id that cannot name a chunk.
 	 */
-	static bool CheckExternalDependencies(const FString& ChunkId, TArray<FVandelExternalDependency>& OutDependencies, FString& OutSummary);
+	static bool CheckExternalDependencies(const FString& ChunkId, TArray<FVandelExternalDependency>& OutDependencies,
+		FString& OutSummary);
 };

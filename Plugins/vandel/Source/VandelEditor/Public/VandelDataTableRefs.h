@@ -17,5 +17,6 @@ class VANDELEDITOR_API FVandelDataTableRefs
 public:
 	static TArray<FSoftObjectPath> CollectSoftReferences(const UDataTable* Table);
 	static void CollectFromStruct(const void* StructData, const UStruct* Struct, TArray<FSoftObjectPath>& InOutPaths);
-	static void CollectFromProperty(const FProperty* Property, const void* ValueAddress, TArray<FSoftObjectPath>& InOutPaths);
+	static void CollectFromProperty(const FProperty* Property, const void* ValueAddress,
+		TArray<FSoftObjectPath>& InOutPaths);
 };

@@ -10,7 +10,8 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags FixtureFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags FixtureFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 }
 
 IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHostFixturePassesTest, "HostFixture.Passes", FixtureFlags)
@@ -31,14 +32,16 @@ bool FHostFixtureLatentTest::RunTest(const FString& Parameters)
 	const TSharedRef<bool> bDelivered = MakeShared<bool>(false);
 	AsyncTask(ENamedThreads::GameThread, [bDelivered]() { *bDelivered = true; });
 	ADD_LATENT_AUTOMATION_COMMAND(FFunctionLatentCommand([bDelivered]() { return *bDelivered; }));
-	ADD_LATENT_AUTOMATION_COMMAND(FDelayedFunctionLatentCommand([this, StartFrame]() { TestTrue(TEXT("later frames ran"), GFrameCounter > StartFrame); }, 0.05f));
+	ADD_LATENT_AUTOMATION_COMMAND(FDelayedFunctionLatentCommand([this, StartFrame]()
+	{ TestTrue(TEXT("later frames ran"), GFrameCounter > StartFrame); }, 0.05f));
 	return true;
 }
 
 IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHostFixtureLatentErrorTest, "HostFixture.Failing.LatentError", FixtureFlags)
 bool FHostFixtureLatentErrorTest::RunTest(const FString& Parameters)
 {
-	ADD_LATENT_AUTOMATION_COMMAND(FDelayedFunctionLatentCommand([]() { UE_LOG(LogTemp, Error, TEXT("A problem in a later frame")); }, 0.0f));
+	ADD_LATENT_AUTOMATION_COMMAND(
+		FDelayedFunctionLatentCommand([]() { UE_LOG(LogTemp, Error, TEXT("A problem in a later frame")); }, 0.0f));
 	return true;
 }
 
@@ -71,7 +74,8 @@ bool FHostFixtureLogsErrorTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHostFixtureLogsErrorOnWorkerTest, "HostFixture.Failing.LogsErrorOnWorkerThread", FixtureFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHostFixtureLogsErrorOnWorkerTest, "HostFixture.Failing.LogsErrorOnWorkerThread",
+	FixtureFlags)
 bool FHostFixtureLogsErrorOnWorkerTest::RunTest(const FString& Parameters)
 {
 	std::thread Worker([]() { UE_LOG(LogTemp, Error, TEXT("A problem on a worker thread")); });
@@ -93,7 +97,8 @@ bool FHostFixtureReturnsFalseTest::RunTest(const FString& Parameters)
 	return false;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHostFixtureMissingExpectedErrorTest, "HostFixture.Failing.MissingExpectedError", FixtureFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHostFixtureMissingExpectedErrorTest, "HostFixture.Failing.MissingExpectedError",
+	FixtureFlags)
 bool FHostFixtureMissingExpectedErrorTest::RunTest(const FString& Parameters)
 {
 	AddExpectedError(TEXT("a problem that never comes"));
@@ -117,13 +122,15 @@ bool FHostFixtureCrashTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHostFixtureDisabledTest, "HostFixture.Disabled", FixtureFlags | EAutomationTestFlags::Disabled)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHostFixtureDisabledTest, "HostFixture.Disabled",
+	FixtureFlags | EAutomationTestFlags::Disabled)
 bool FHostFixtureDisabledTest::RunTest(const FString& Parameters)
 {
 	return false;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHostFixtureClientOnlyTest, "HostFixture.ClientOnly", EAutomationTestFlags::ClientContext | EAutomationTestFlags::EngineFilter)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHostFixtureClientOnlyTest, "HostFixture.ClientOnly",
+	EAutomationTestFlags::ClientContext | EAutomationTestFlags::EngineFilter)
 bool FHostFixtureClientOnlyTest::RunTest(const FString& Parameters)
 {
 	return false;

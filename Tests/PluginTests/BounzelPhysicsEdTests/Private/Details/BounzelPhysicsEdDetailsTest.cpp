@@ -64,7 +64,7 @@ bool FBounzelPhysicsEdDetailsCategoryOrderTest::RunTest(const FString& Parameter
 		TEXT("Tag"),
 		TEXT("Alpha"),
 	};
-	for (int32 Index = 0; Index < UE_ARRAY_COUNT(Expected); ++Index)
+	for (int32 Index = 0; Index < int32(UE_ARRAY_COUNT(Expected)); ++Index)
 	{
 		const FTestDetailCategoryBuilder* Category = Panel.FindCategory(Expected[Index]);
 		if (TestNotNull(Expected[Index], Category))

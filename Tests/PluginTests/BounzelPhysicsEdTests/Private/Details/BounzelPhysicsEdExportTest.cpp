@@ -321,8 +321,10 @@ bool FBounzelPhysicsEdExportBoneConstraintsTest::RunTest(const FString& Paramete
 		TestEqual(TEXT("default path"), Dialogs[0].DefaultAssetPath.ToString(),
 			FString(TEXT("/BounzelEdExport/Characters/ABP_Hero_BoneConstraint")));
 	}
-	UBounzelPhysicsBoneConstraintsDataAsset* Asset = FindObject<UBounzelPhysicsBoneConstraintsDataAsset>(
-		FindPackage(nullptr, TEXT("/BounzelEdExport/Shared/BC_Hero")), TEXT("BC_Hero"));
+	UBounzelPhysicsBoneConstraintsDataAsset* Asset =
+		FindObject<UBounzelPhysicsBoneConstraintsDataAsset>(FindPackage(nullptr,
+																TEXT("/BounzelEdExport/Shared/BC_Hero")),
+			TEXT("BC_Hero"));
 	if (!TestNotNull(TEXT("asset"), Asset))
 	{
 		return true;
@@ -398,7 +400,8 @@ bool FBounzelPhysicsEdExportBoneConstraintsTest::RunTest(const FString& Paramete
 		}
 		Runner.Initialize();
 		Runner.RunFrames(20, 1.0f / 60.0f);
-		for (int32 Index = 0; Index < UE_ARRAY_COUNT(Pairs) && Index < AssetNode.MergedBoneConstraints.Num(); ++Index)
+		for (int32 Index = 0; Index < int32(UE_ARRAY_COUNT(Pairs)) && Index < AssetNode.MergedBoneConstraints.Num();
+			++Index)
 		{
 			const FModifyBoneConstraint& Constraint = AssetNode.MergedBoneConstraints[Index];
 			TestTrue(FString::Printf(TEXT("the asset's pair %d reaches the solver"), Index),

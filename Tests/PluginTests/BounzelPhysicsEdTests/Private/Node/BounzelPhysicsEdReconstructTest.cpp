@@ -38,8 +38,8 @@ bool FBounzelPhysicsEdNodeReconstructTest::RunTest(const FString& Parameters)
 		const int32 Before = FAnimGraphNodeTesting::GetNumReconstructions(*GraphNode);
 		FPropertyChangedEvent Event(FindFProperty<FProperty>(NodeStruct, Edit.Property), NodeProperty, Edit.ChangeType);
 		GraphNode->PostEditChangeProperty(Event);
-		TestEqual(FString(Edit.Property) + TEXT(": rebuilt once"), FAnimGraphNodeTesting::GetNumReconstructions(*GraphNode),
-			Before + 1);
+		TestEqual(FString(Edit.Property) + TEXT(": rebuilt once"),
+			FAnimGraphNodeTesting::GetNumReconstructions(*GraphNode), Before + 1);
 	}
 
 	// A debug toggle only changes what the viewport draws: the node stays as it is.

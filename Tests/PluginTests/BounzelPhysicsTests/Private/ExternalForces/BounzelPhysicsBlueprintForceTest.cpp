@@ -20,14 +20,17 @@ namespace BounzelPhysics::BlueprintForceTest
 
 	int32 BoneIndexIn(void* Parms)
 	{
-		const UFunction* Function = UBounzelPhysics_CustomExternalForce::StaticClass()->FindFunctionByName(TEXT("Apply"));
+		const UFunction* Function =
+			UBounzelPhysics_CustomExternalForce::StaticClass()->FindFunctionByName(TEXT("Apply"));
 		return *Function->FindPropertyByName(TEXT("ModifyBoneIndex"))->ContainerPtrToValuePtr<int32>(Parms);
 	}
 
 	// An instance of a Blueprint class deriving from the counting native force, its events implemented by the given graphs.
-	UBounzelPhysicsTestCustomForce* MakeBlueprintForce(FName Name, UFunction::FScriptFunction PreApply, UFunction::FScriptFunction Apply)
+	UBounzelPhysicsTestCustomForce* MakeBlueprintForce(FName Name, UFunction::FScriptFunction PreApply,
+		UFunction::FScriptFunction Apply)
 	{
-		UClass* Class = UE::CoreUObject::CreateScriptClass(GetTransientPackage(), Name, UBounzelPhysicsTestCustomForce::StaticClass());
+		UClass* Class = UE::CoreUObject::CreateScriptClass(GetTransientPackage(), Name,
+			UBounzelPhysicsTestCustomForce::StaticClass());
 		UE::CoreUObject::FinishScriptClass(Class);
 		UE::CoreUObject::SetScriptEventOverride(Class, TEXT("PreApply"), MoveTemp(PreApply));
 		UE::CoreUObject::SetScriptEventOverride(Class, TEXT("Apply"), MoveTemp(Apply));
@@ -35,8 +38,8 @@ namespace BounzelPhysics::BlueprintForceTest
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(
-	FBounzelPhysicsForcesBlueprintCopyTest, "BounzelPhysics.Forces.BlueprintCustomForceWorksOnACopy", BounzelPhysics::ForceTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsForcesBlueprintCopyTest,
+	"BounzelPhysics.Forces.BlueprintCustomForceWorksOnACopy", BounzelPhysics::ForceTest::Flags)
 
 bool FBounzelPhysicsForcesBlueprintCopyTest::RunTest(const FString& Parameters)
 {
@@ -54,15 +57,16 @@ bool FBounzelPhysicsForcesBlueprintCopyTest::RunTest(const FString& Parameters)
 	TestWorld.Runner->RunFrames(3, BounzelPhysics::ForceTest::FrameTime);
 
 	TestEqual(TEXT("the setting changed by the graph"), Node.WindScale, 7.0f);
-	TestTrue(TEXT("the bone lifted by the graph"), FBounzelPhysicsTestWorld::FindRecord(Node, TEXT("hair_03"))->Location.Z > 0.5);
+	TestTrue(TEXT("the bone lifted by the graph"),
+		FBounzelPhysicsTestWorld::FindRecord(Node, TEXT("hair_03"))->Location.Z > 0.5);
 	TestEqual(TEXT("the graphs ran instead of the native PreApply"), Force->PreApplyCount, 0);
 	TestEqual(TEXT("and instead of the native Apply"), Force->ApplyCounts.Num(), 0);
 	TestEqual(TEXT("the force list is the node's own"), Node.CustomExternalForces.Num(), 2);
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(
-	FBounzelPhysicsForcesBlueprintResizeTest, "BounzelPhysics.Forces.BlueprintCustomForceCannotResizeTheChain", BounzelPhysics::ForceTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsForcesBlueprintResizeTest,
+	"BounzelPhysics.Forces.BlueprintCustomForceCannotResizeTheChain", BounzelPhysics::ForceTest::Flags)
 
 bool FBounzelPhysicsForcesBlueprintResizeTest::RunTest(const FString& Parameters)
 {
@@ -72,16 +76,15 @@ bool FBounzelPhysicsForcesBlueprintResizeTest::RunTest(const FString& Parameters
 	// resize is dropped with a warning, and the setting it also changed still arrives.
 	UBounzelPhysicsTestCustomForce* Force = MakeBlueprintForce(TEXT("BP_BounzelResizingForce"),
 		[](UObject*, void* Parms)
-		{
-			FAnimNode_BounzelPhysics& Node = NodeIn(TEXT("PreApply"), Parms);
-			Node.CustomExternalForces.Add(nullptr);
-			Node.WindScale = 3.0f;
-		},
-		[](UObject*, void* Parms)
-		{
-			FAnimNode_BounzelPhysics& Node = NodeIn(TEXT("Apply"), Parms);
-			Node.ModifyBones.AddDefaulted(64);
-		});
+	{
+		FAnimNode_BounzelPhysics& Node = NodeIn(TEXT("PreApply"), Parms);
+		Node.CustomExternalForces.Add(nullptr);
+		Node.WindScale = 3.0f;
+	}, [](UObject*, void* Parms)
+	{
+		FAnimNode_BounzelPhysics& Node = NodeIn(TEXT("Apply"), Parms);
+		Node.ModifyBones.AddDefaulted(64);
+	});
 
 	FBounzelPhysicsTestWorld TestWorld;
 	FAnimNode_BounzelPhysics Node = BounzelPhysics::ForceTest::MakeHair();
@@ -94,8 +97,10 @@ bool FBounzelPhysicsForcesBlueprintResizeTest::RunTest(const FString& Parameters
 	TestEqual(TEXT("the chain keeps its bones"), Node.ModifyBones.Num(), ChainLength);
 	TestEqual(TEXT("the force list keeps its entries"), Node.CustomExternalForces.Num(), 1);
 	TestEqual(TEXT("the setting arrives"), Node.WindScale, 3.0f);
-	TestTrue(TEXT("a warning for the dropped bones"), Log.CountContaining(TEXT("changed the number of ModifyBones")) > 0);
-	TestTrue(TEXT("a warning for the dropped force"), Log.CountContaining(TEXT("changed the number of CustomExternalForces")) > 0);
+	TestTrue(TEXT("a warning for the dropped bones"),
+		Log.CountContaining(TEXT("changed the number of ModifyBones")) > 0);
+	TestTrue(TEXT("a warning for the dropped force"),
+		Log.CountContaining(TEXT("changed the number of CustomExternalForces")) > 0);
 	return true;
 }
 

@@ -9,7 +9,8 @@
 
 #if WITH_DEV_AUTOMATION_TESTS
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsForcesCustomEventsTest, "BounzelPhysics.Forces.CustomForceEvents", BounzelPhysics::ForceTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsForcesCustomEventsTest, "BounzelPhysics.Forces.CustomForceEvents",
+	BounzelPhysics::ForceTest::Flags)
 
 bool FBounzelPhysicsForcesCustomEventsTest::RunTest(const FString& Parameters)
 {
@@ -37,7 +38,8 @@ bool FBounzelPhysicsForcesCustomEventsTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("a disabled force is prepared"), Disabled->PreApplyCount, Enabled->PreApplyCount);
 	TestEqual(TEXT("but never applied"), Disabled->ApplyCounts.Num(), 0);
 	// Without gravity only the native force's lift moves the chain, on the node itself.
-	TestTrue(TEXT("the lift moved the tip up"), FBounzelPhysicsTestWorld::FindRecord(Node, TEXT("hair_03"))->Location.Z > 0.5);
+	TestTrue(TEXT("the lift moved the tip up"),
+		FBounzelPhysicsTestWorld::FindRecord(Node, TEXT("hair_03"))->Location.Z > 0.5);
 
 	UBounzelPhysicsTestCustomForce* Force = NewObject<UBounzelPhysicsTestCustomForce>();
 	Force->bDrawDebug = true;

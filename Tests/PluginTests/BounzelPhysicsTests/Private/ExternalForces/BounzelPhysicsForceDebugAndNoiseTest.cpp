@@ -20,7 +20,7 @@ namespace BounzelPhysics::ForceDebugTest
 	TArray<FRecordedPrimitive> RedArrows(const TArray<FRecordedPrimitive>& Draws)
 	{
 		return Draws.FilterByPredicate([](const FRecordedPrimitive& Draw)
-			{ return Draw.Kind == ERecordedPrimitiveKind::DirectionalArrow && Draw.Color == FColor::Red; });
+		{ return Draw.Kind == ERecordedPrimitiveKind::DirectionalArrow && Draw.Color == FColor::Red; });
 	}
 
 	// The wind's push on the two simulated bones in one frame after seeding the engine's generator with Seed.
@@ -38,11 +38,13 @@ namespace BounzelPhysics::ForceDebugTest
 		TestWorld.Runner->Initialize();
 		FMath::RandInit(Seed);
 		TestWorld.Runner->Tick(FrameTime);
-		return {LastPush(Node, 0, TEXT("hair_02"), EPush::Location), LastPush(Node, 0, TEXT("hair_03"), EPush::Location)};
+		return {LastPush(Node, 0, TEXT("hair_02"), EPush::Location),
+			LastPush(Node, 0, TEXT("hair_03"), EPush::Location)};
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsForcesWindNoiseTest, "BounzelPhysics.Forces.WindDirectionNoise", BounzelPhysics::ForceTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsForcesWindNoiseTest, "BounzelPhysics.Forces.WindDirectionNoise",
+	BounzelPhysics::ForceTest::Flags)
 
 bool FBounzelPhysicsForcesWindNoiseTest::RunTest(const FString& Parameters)
 {
@@ -56,8 +58,10 @@ bool FBounzelPhysicsForcesWindNoiseTest::RunTest(const FString& Parameters)
 	{
 		const FString What = FString::Printf(TEXT("bone %d"), Index);
 		TestEqual(What + TEXT(": full speed"), First[Index].Size(), 3.0 * FrameTime, 1e-9);
-		const double Angle = FMath::RadiansToDegrees(FMath::Acos(First[Index].GetSafeNormal() | FVector::ForwardVector));
-		TestTrue(FString::Printf(TEXT("%s: turned %f degrees, inside the cone"), *What, Angle), Angle > 0.0 && Angle <= 30.0 + 1e-6);
+		const double Angle =
+			FMath::RadiansToDegrees(FMath::Acos(First[Index].GetSafeNormal() | FVector::ForwardVector));
+		TestTrue(FString::Printf(TEXT("%s: turned %f degrees, inside the cone"), *What, Angle),
+			Angle > 0.0 && Angle <= 30.0 + 1e-6);
 		TestPush(*this, What + TEXT(": reproduced from the seed"), Again[Index], First[Index], 1e-12);
 		TestPush(*this, What + TEXT(": no cone, no turn"), Straight[Index], FVector(3.0, 0.0, 0.0) * FrameTime);
 	}
@@ -65,7 +69,8 @@ bool FBounzelPhysicsForcesWindNoiseTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsForcesDebugArrowsTest, "BounzelPhysics.Forces.DebugArrows", BounzelPhysics::ForceTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsForcesDebugArrowsTest, "BounzelPhysics.Forces.DebugArrows",
+	BounzelPhysics::ForceTest::Flags)
 
 bool FBounzelPhysicsForcesDebugArrowsTest::RunTest(const FString& Parameters)
 {
@@ -89,7 +94,8 @@ bool FBounzelPhysicsForcesDebugArrowsTest::RunTest(const FString& Parameters)
 	{
 		const FScopedBounzelConsoleVariable Debug(DebugVariable, TEXT("0"));
 		TestWorld.Runner->Tick(FrameTime);
-		TestEqual(TEXT("no arrows in game while the console variable is off"), RedArrows(FRecordedDrawing::Get(*TestWorld.World)).Num(), 0);
+		TestEqual(TEXT("no arrows in game while the console variable is off"),
+			RedArrows(FRecordedDrawing::Get(*TestWorld.World)).Num(), 0);
 	}
 	{
 		const FScopedBounzelConsoleVariable Debug(DebugVariable, TEXT("1"));
@@ -99,7 +105,10 @@ bool FBounzelPhysicsForcesDebugArrowsTest::RunTest(const FString& Parameters)
 		// the probe behind the force saw it), 5 long along the push.
 		if (TestEqual(TEXT("one arrow in game"), Arrows.Num(), 1))
 		{
-			const FVector Pushed = Node.ExternalForces[2].Get<FBounzelPhysicsTestProbeForce>().Locations.FindChecked(TEXT("hair_03")).Last();
+			const FVector Pushed = Node.ExternalForces[2]
+									   .Get<FBounzelPhysicsTestProbeForce>()
+									   .Locations.FindChecked(TEXT("hair_03"))
+									   .Last();
 			const FVector Start = ComponentTransform.TransformPosition(Pushed);
 			TestPush(*this, TEXT("arrow start"), Arrows[0].Start, Start);
 			TestPush(*this, TEXT("arrow end"), Arrows[0].End, Start + FVector(0.0, 0.0, 5.0));
@@ -113,7 +122,8 @@ bool FBounzelPhysicsForcesDebugArrowsTest::RunTest(const FString& Parameters)
 	{
 		for (const int32 ForceIndex : {1, 3})
 		{
-			FBounzelPhysics_ExternalForce::FromInstancedStruct(Node.ExternalForces[ForceIndex])->AnimDrawDebugForEditMode(Bone, Node, &PDI);
+			FBounzelPhysics_ExternalForce::FromInstancedStruct(Node.ExternalForces[ForceIndex])
+				->AnimDrawDebugForEditMode(Bone, Node, &PDI);
 		}
 	}
 	const TArray<FRecordedPrimitive> EditArrows = FRecordedDrawing::Get(PDI, ERecordedPrimitiveKind::DirectionalArrow);

@@ -57,7 +57,8 @@ namespace BounzelPhysics::ForceKindsTest
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsForcesOneStepTest, "BounzelPhysics.Forces.OneStepOnAHangingChain", BounzelPhysics::ForceTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsForcesOneStepTest, "BounzelPhysics.Forces.OneStepOnAHangingChain",
+	BounzelPhysics::ForceTest::Flags)
 
 bool FBounzelPhysicsForcesOneStepTest::RunTest(const FString& Parameters)
 {
@@ -78,9 +79,11 @@ bool FBounzelPhysicsForcesOneStepTest::RunTest(const FString& Parameters)
 		TFunction<void(FBounzelPhysicsTestWorld&, int32)> Prepare;
 	};
 
-	FBounzelPhysics_ExternalForce_Basic Tripled = MakeBasic(FVector(0.0, 100.0, 0.0), EExternalForceSpace::ComponentSpace);
+	FBounzelPhysics_ExternalForce_Basic Tripled =
+		MakeBasic(FVector(0.0, 100.0, 0.0), EExternalForceSpace::ComponentSpace);
 	Tripled.RandomForceScaleRange = FFloatInterval(3.0f, 3.0f);
-	FBounzelPhysics_ExternalForce_Basic Rising = MakeBasic(FVector(0.0, 100.0, 0.0), EExternalForceSpace::ComponentSpace);
+	FBounzelPhysics_ExternalForce_Basic Rising =
+		MakeBasic(FVector(0.0, 100.0, 0.0), EExternalForceSpace::ComponentSpace);
 	Rising.ForceRateByBoneLengthRate = MakeRisingRate();
 	FBounzelPhysics_ExternalForce_Curve Curve;
 	Curve.ForceCurve = MakeConstantCurve(FVector(50.0, 0.0, -20.0));
@@ -97,35 +100,44 @@ bool FBounzelPhysicsForcesOneStepTest::RunTest(const FString& Parameters)
 	const auto AddWind = [](FBounzelPhysicsTestWorld& TestWorld, int32)
 	{
 		UWindDirectionalSourceComponent* Source =
-			TestWorld.World->SpawnActor<AWindDirectionalSource>(FVector::ZeroVector, FRotator(0.0, 90.0, 0.0))->GetComponent();
+			TestWorld.World->SpawnActor<AWindDirectionalSource>(FVector::ZeroVector, FRotator(0.0, 90.0, 0.0))
+				->GetComponent();
 		Source->SetStrength(1.0f);
 		Source->SetSpeed(3.0f);
 	};
 	// hair_01 turned a quarter about Z, so that hair_02 and hair_03 point along component +Y.
 	const auto TurnHair = [](FBounzelPhysicsTestWorld& TestWorld, int32 NodeIndex)
 	{
-		TestWorld.Runner->SetInputBoneTransform(NodeIndex, TEXT("hair_01"), FTransform(FQuat(FVector::UpVector, UE_DOUBLE_HALF_PI)));
+		TestWorld.Runner->SetInputBoneTransform(NodeIndex, TEXT("hair_01"),
+			FTransform(FQuat(FVector::UpVector, UE_DOUBLE_HALF_PI)));
 	};
 
 	const FCase Cases[] = {
-		{TEXT("basic in component space"), FInstancedStruct::Make(MakeBasic(FVector(0.0, 100.0, 0.0), EExternalForceSpace::ComponentSpace)),
+		{TEXT("basic in component space"),
+			FInstancedStruct::Make(MakeBasic(FVector(0.0, 100.0, 0.0), EExternalForceSpace::ComponentSpace)),
 			FTransform(QuarterTurnAboutZ), EPush::Location, FVector(0.0, 100.0, 0.0), false, nullptr},
-		{TEXT("basic in world space on a turned component"), FInstancedStruct::Make(MakeBasic(FVector(0.0, 100.0, 0.0), EExternalForceSpace::WorldSpace)),
+		{TEXT("basic in world space on a turned component"),
+			FInstancedStruct::Make(MakeBasic(FVector(0.0, 100.0, 0.0), EExternalForceSpace::WorldSpace)),
 			FTransform(QuarterTurnAboutZ), EPush::Location, FVector(100.0, 0.0, 0.0), false, nullptr},
-		{TEXT("basic in bone space turns with each bone's pose"), FInstancedStruct::Make(MakeBasic(FVector(100.0, 0.0, 0.0), EExternalForceSpace::BoneSpace)),
+		{TEXT("basic in bone space turns with each bone's pose"),
+			FInstancedStruct::Make(MakeBasic(FVector(100.0, 0.0, 0.0), EExternalForceSpace::BoneSpace)),
 			FTransform::Identity, EPush::Location, FVector(0.0, 100.0, 0.0), false, TurnHair},
-		{TEXT("basic scaled by its random range"), FInstancedStruct::Make(Tripled), FTransform::Identity, EPush::Location, FVector(0.0, 300.0, 0.0), false, nullptr},
-		{TEXT("basic by the bone's length rate"), FInstancedStruct::Make(Rising), FTransform::Identity, EPush::Location, FVector(0.0, 100.0, 0.0), true, nullptr},
-		{TEXT("curve"), FInstancedStruct::Make(Curve), FTransform::Identity, EPush::Location, FVector(50.0, 0.0, -20.0), false, nullptr},
-		{TEXT("gravity down in the world, into the velocity"), FInstancedStruct::Make(MakeGravity(980.0f)), FTransform(QuarterTurnAboutX),
-			EPush::Velocity, FVector(0.0, -980.0, 0.0), false, nullptr},
-		{TEXT("gravity along its override, normalised"), FInstancedStruct::Make(Overridden), FTransform::Identity, EPush::Velocity,
-			FVector(980.0, 0.0, 0.0), false, nullptr},
-		{TEXT("gravity with a zero override"), FInstancedStruct::Make(ZeroOverride), FTransform::Identity, EPush::Velocity, FVector::ZeroVector, false,
-			nullptr},
-		{TEXT("wind from the scene, by the random scale"), FInstancedStruct::Make(Wind), FTransform(QuarterTurnAboutZ), EPush::Location,
-			FVector(6.0, 0.0, 0.0), false, AddWind},
-		{TEXT("wind without a source"), FInstancedStruct::Make(Wind), FTransform::Identity, EPush::Location, FVector::ZeroVector, false, nullptr},
+		{TEXT("basic scaled by its random range"), FInstancedStruct::Make(Tripled), FTransform::Identity,
+			EPush::Location, FVector(0.0, 300.0, 0.0), false, nullptr},
+		{TEXT("basic by the bone's length rate"), FInstancedStruct::Make(Rising), FTransform::Identity, EPush::Location,
+			FVector(0.0, 100.0, 0.0), true, nullptr},
+		{TEXT("curve"), FInstancedStruct::Make(Curve), FTransform::Identity, EPush::Location, FVector(50.0, 0.0, -20.0),
+			false, nullptr},
+		{TEXT("gravity down in the world, into the velocity"), FInstancedStruct::Make(MakeGravity(980.0f)),
+			FTransform(QuarterTurnAboutX), EPush::Velocity, FVector(0.0, -980.0, 0.0), false, nullptr},
+		{TEXT("gravity along its override, normalised"), FInstancedStruct::Make(Overridden), FTransform::Identity,
+			EPush::Velocity, FVector(980.0, 0.0, 0.0), false, nullptr},
+		{TEXT("gravity with a zero override"), FInstancedStruct::Make(ZeroOverride), FTransform::Identity,
+			EPush::Velocity, FVector::ZeroVector, false, nullptr},
+		{TEXT("wind from the scene, by the random scale"), FInstancedStruct::Make(Wind), FTransform(QuarterTurnAboutZ),
+			EPush::Location, FVector(6.0, 0.0, 0.0), false, AddWind},
+		{TEXT("wind without a source"), FInstancedStruct::Make(Wind), FTransform::Identity, EPush::Location,
+			FVector::ZeroVector, false, nullptr},
 	};
 
 	for (const FCase& Case : Cases)
@@ -145,17 +157,19 @@ bool FBounzelPhysicsForcesOneStepTest::RunTest(const FString& Parameters)
 		{
 			const float LengthRate = FBounzelPhysicsTestWorld::FindRecord(Node, Bone)->LengthRateFromRoot;
 			const double Rate = Case.bRisingRate ? 2.0 * LengthRate : 1.0;
-			TestPush(*this, FString::Printf(TEXT("%s, %s"), Case.What, *Bone.ToString()), LastPush(Node, 0, Bone, Case.Push),
-				Case.Expected * Rate * FrameTime);
+			TestPush(*this, FString::Printf(TEXT("%s, %s"), Case.What, *Bone.ToString()),
+				LastPush(Node, 0, Bone, Case.Push), Case.Expected * Rate * FrameTime);
 		}
 		// The other effect stays untouched: positions for an acceleration, the velocity for a push.
 		const EPush Other = Case.Push == EPush::Location ? EPush::Velocity : EPush::Location;
-		TestPush(*this, FString::Printf(TEXT("%s: nothing else"), Case.What), LastPush(Node, 0, SimulatedBones[1], Other), FVector::ZeroVector);
+		TestPush(*this, FString::Printf(TEXT("%s: nothing else"), Case.What),
+			LastPush(Node, 0, SimulatedBones[1], Other), FVector::ZeroVector);
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsForcesBoneFilterTest, "BounzelPhysics.Forces.BoneFilters", BounzelPhysics::ForceTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsForcesBoneFilterTest, "BounzelPhysics.Forces.BoneFilters",
+	BounzelPhysics::ForceTest::Flags)
 
 bool FBounzelPhysicsForcesBoneFilterTest::RunTest(const FString& Parameters)
 {
@@ -179,7 +193,8 @@ bool FBounzelPhysicsForcesBoneFilterTest::RunTest(const FString& Parameters)
 	for (const FCase& Case : Cases)
 	{
 		// One force of each kind that moves positions, and gravity in the velocity, under the same filters.
-		FBounzelPhysics_ExternalForce_Basic Basic = MakeBasic(FVector(0.0, 100.0, 0.0), EExternalForceSpace::ComponentSpace);
+		FBounzelPhysics_ExternalForce_Basic Basic =
+			MakeBasic(FVector(0.0, 100.0, 0.0), EExternalForceSpace::ComponentSpace);
 		FBounzelPhysics_ExternalForce_Gravity Gravity = MakeGravity(100.0f);
 		FBounzelPhysics_ExternalForce_Wind Wind;
 		for (FBounzelPhysics_ExternalForce* Force : TArray<FBounzelPhysics_ExternalForce*>{&Basic, &Gravity, &Wind})
@@ -209,14 +224,16 @@ bool FBounzelPhysicsForcesBoneFilterTest::RunTest(const FString& Parameters)
 			const FName Bone = SimulatedBones[BoneIndex];
 			const FString What = FString::Printf(TEXT("%s, %s"), Case.What, *Bone.ToString());
 			TestEqual(What + TEXT(": basic"), !LastPush(Node, 0, Bone, EPush::Location).IsZero(), bExpected[BoneIndex]);
-			TestEqual(What + TEXT(": gravity"), !LastPush(Node, 1, Bone, EPush::Velocity).IsZero(), bExpected[BoneIndex]);
+			TestEqual(What + TEXT(": gravity"), !LastPush(Node, 1, Bone, EPush::Velocity).IsZero(),
+				bExpected[BoneIndex]);
 			TestEqual(What + TEXT(": wind"), !LastPush(Node, 2, Bone, EPush::Location).IsZero(), bExpected[BoneIndex]);
 		}
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsForcesCharacterGravityTest, "BounzelPhysics.Forces.GravityOfTheOwningCharacter", BounzelPhysics::ForceTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsForcesCharacterGravityTest,
+	"BounzelPhysics.Forces.GravityOfTheOwningCharacter", BounzelPhysics::ForceTest::Flags)
 
 bool FBounzelPhysicsForcesCharacterGravityTest::RunTest(const FString& Parameters)
 {
@@ -243,9 +260,12 @@ bool FBounzelPhysicsForcesCharacterGravityTest::RunTest(const FString& Parameter
 	TestWorld.Runner->RunFrames(2, FrameTime);
 
 	const FName Tip = TEXT("hair_03");
-	TestPush(*this, TEXT("the character's direction and gravity scale"), LastPush(Node, 0, Tip, EPush::Velocity), FVector(200.0, 0.0, 0.0) * FrameTime);
-	TestPush(*this, TEXT("the character's direction alone"), LastPush(Node, 1, Tip, EPush::Velocity), FVector(100.0, 0.0, 0.0) * FrameTime);
-	TestPush(*this, TEXT("added later: straight down"), LastPush(Node, 2, Tip, EPush::Velocity), FVector(0.0, 0.0, -100.0) * FrameTime);
+	TestPush(*this, TEXT("the character's direction and gravity scale"), LastPush(Node, 0, Tip, EPush::Velocity),
+		FVector(200.0, 0.0, 0.0) * FrameTime);
+	TestPush(*this, TEXT("the character's direction alone"), LastPush(Node, 1, Tip, EPush::Velocity),
+		FVector(100.0, 0.0, 0.0) * FrameTime);
+	TestPush(*this, TEXT("added later: straight down"), LastPush(Node, 2, Tip, EPush::Velocity),
+		FVector(0.0, 0.0, -100.0) * FrameTime);
 	return true;
 }
 

@@ -42,7 +42,8 @@ namespace BounzelPhysics::ForceTest
 	}
 
 	// What happened to Bone between two probes of the list in each step so far.
-	inline TArray<FVector> PushesBetween(const FAnimNode_BounzelPhysics& Node, int32 BeforeProbe, int32 AfterProbe, FName Bone, EPush Push)
+	inline TArray<FVector> PushesBetween(const FAnimNode_BounzelPhysics& Node, int32 BeforeProbe, int32 AfterProbe,
+		FName Bone, EPush Push)
 	{
 		const auto Samples = [Push, Bone](const FInstancedStruct& Probe)
 		{
@@ -73,9 +74,12 @@ namespace BounzelPhysics::ForceTest
 		return All.IsEmpty() ? FVector::ZeroVector : All.Last();
 	}
 
-	inline bool TestPush(FAutomationTestBase& Test, const FString& What, const FVector& Got, const FVector& Expected, double Tolerance = 1e-6)
+	inline bool TestPush(FAutomationTestBase& Test, const FString& What, const FVector& Got, const FVector& Expected,
+		double Tolerance = 1e-6)
 	{
-		return Test.TestTrue(FString::Printf(TEXT("%s: got %s expected %s"), *What, *Got.ToString(), *Expected.ToString()), Got.Equals(Expected, Tolerance));
+		return Test.TestTrue(FString::Printf(TEXT("%s: got %s expected %s"), *What, *Got.ToString(),
+								 *Expected.ToString()),
+			Got.Equals(Expected, Tolerance));
 	}
 }
 

@@ -14,11 +14,13 @@ struct FBounzelPhysicsTestProbeForce : public FBounzelPhysics_ExternalForce
 {
 	GENERATED_BODY()
 
-	virtual void ApplyToVelocity(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output, FVector& InOutVelocity) override
+	virtual void ApplyToVelocity(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node,
+		FComponentSpacePoseContext& Output, FVector& InOutVelocity) override
 	{
 		Velocities.FindOrAdd(Bone.BoneRef.BoneName).Add(InOutVelocity);
 	}
-	virtual void Apply(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output, FTransform BoneTransform) override
+	virtual void Apply(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node,
+		FComponentSpacePoseContext& Output, FTransform BoneTransform) override
 	{
 		Locations.FindOrAdd(Bone.BoneRef.BoneName).Add(Bone.Location);
 	}
@@ -35,8 +37,13 @@ class UBounzelPhysicsTestCustomForce : public UBounzelPhysics_CustomExternalForc
 	GENERATED_BODY()
 
 public:
-	virtual void PreApply_Implementation(FAnimNode_BounzelPhysics& Node, const USkeletalMeshComponent* SkelComp) override { ++PreApplyCount; }
-	virtual void Apply_Implementation(FAnimNode_BounzelPhysics& Node, int32 ModifyBoneIndex, const USkeletalMeshComponent* SkelComp, const FTransform& BoneTransform) override
+	virtual void PreApply_Implementation(FAnimNode_BounzelPhysics& Node,
+		const USkeletalMeshComponent* SkelComp) override
+	{
+		++PreApplyCount;
+	}
+	virtual void Apply_Implementation(FAnimNode_BounzelPhysics& Node, int32 ModifyBoneIndex,
+		const USkeletalMeshComponent* SkelComp, const FTransform& BoneTransform) override
 	{
 		++ApplyCounts.FindOrAdd(Node.ModifyBones[ModifyBoneIndex].BoneRef.BoneName);
 		Node.ModifyBones[ModifyBoneIndex].Location += Lift;

@@ -14,7 +14,8 @@ namespace BounzelPhysics::ForceTimingTest
 	const FName Tip = TEXT("hair_03");
 
 	// X rises as 10 t, Y falls as 10 - 10 t, both keyed up to time 2; Z has no keys.
-	FBounzelPhysics_ExternalForce_Curve MakeRampCurve(EExternalForceCurveEvaluateType Type, int32 SubstepCount, float TimeScale)
+	FBounzelPhysics_ExternalForce_Curve MakeRampCurve(EExternalForceCurveEvaluateType Type, int32 SubstepCount,
+		float TimeScale)
 	{
 		FBounzelPhysics_ExternalForce_Curve Curve;
 		Curve.ExternalForceSpace = EExternalForceSpace::ComponentSpace;
@@ -29,7 +30,8 @@ namespace BounzelPhysics::ForceTimingTest
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsForcesCurveSamplingTest, "BounzelPhysics.Forces.CurveSampling", BounzelPhysics::ForceTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsForcesCurveSamplingTest, "BounzelPhysics.Forces.CurveSampling",
+	BounzelPhysics::ForceTest::Flags)
 
 bool FBounzelPhysicsForcesCurveSamplingTest::RunTest(const FString& Parameters)
 {
@@ -50,7 +52,8 @@ bool FBounzelPhysicsForcesCurveSamplingTest::RunTest(const FString& Parameters)
 	const FCase Cases[] = {
 		{TEXT("single, at the elapsed time"), EType::Single, 10, 1.0f, 0.5f, 1, FVector(5.0, 5.0, 0.0)},
 		{TEXT("single, time scaled"), EType::Single, 10, 2.0f, 0.5f, 1, FVector(10.0, 0.0, 0.0)},
-		{TEXT("the last key's time is still inside the loop"), EType::Single, 10, 1.0f, 0.5f, 4, FVector(20.0, -10.0, 0.0)},
+		{TEXT("the last key's time is still inside the loop"), EType::Single, 10, 1.0f, 0.5f, 4,
+			FVector(20.0, -10.0, 0.0)},
 		{TEXT("looping: 2.5 s read at 0.5"), EType::Single, 10, 1.0f, 0.5f, 5, FVector(5.0, 5.0, 0.0)},
 		// Four samples at 0.1, 0.2, 0.3 and 0.4.
 		{TEXT("average of four"), EType::Average, 4, 1.0f, 0.4f, 1, FVector(2.5, 7.5, 0.0)},
@@ -59,7 +62,8 @@ bool FBounzelPhysicsForcesCurveSamplingTest::RunTest(const FString& Parameters)
 		{TEXT("a count of one samples the end"), EType::Average, 1, 1.0f, 0.4f, 1, FVector(4.0, 6.0, 0.0)},
 		{TEXT("a count below one samples the end"), EType::Max, 0, 1.0f, 0.4f, 1, FVector(4.0, 6.0, 0.0)},
 		// At most 1000 samples, at 0.4 k / 1000: their mean time is 0.2002.
-		{TEXT("a huge count is held to 1000 samples"), EType::Average, 1000000000, 1.0f, 0.4f, 1, FVector(2.002, 7.998, 0.0)},
+		{TEXT("a huge count is held to 1000 samples"), EType::Average, 1000000000, 1.0f, 0.4f, 1,
+			FVector(2.002, 7.998, 0.0)},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -74,7 +78,8 @@ bool FBounzelPhysicsForcesCurveSamplingTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsForcesPulseTest, "BounzelPhysics.Forces.PulsesOverFrames", BounzelPhysics::ForceTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsForcesPulseTest, "BounzelPhysics.Forces.PulsesOverFrames",
+	BounzelPhysics::ForceTest::Flags)
 
 bool FBounzelPhysicsForcesPulseTest::RunTest(const FString& Parameters)
 {
@@ -105,17 +110,20 @@ bool FBounzelPhysicsForcesPulseTest::RunTest(const FString& Parameters)
 	const bool bPulsed[] = {false, false, true, false};
 	for (int32 Index = 0; Index < FMath::Min(Pulses.Num(), 4); ++Index)
 	{
-		TestPush(*this, FString::Printf(TEXT("pulse in evaluation %d"), Index + 1), Pulses[Index], bPulsed[Index] ? Push : FVector::ZeroVector);
+		TestPush(*this, FString::Printf(TEXT("pulse in evaluation %d"), Index + 1), Pulses[Index],
+			bPulsed[Index] ? Push : FVector::ZeroVector);
 		TestPush(*this, FString::Printf(TEXT("constant in evaluation %d"), Index + 1), Constants[Index], Push);
 	}
 	// The next pulse once 0.5 s have passed again, in the fifth or sixth evaluation as the float sums round, and only one.
 	TestWorld.Runner->RunFrames(2, Frame);
 	const TArray<FVector> Later = Pushes(Node, 0, Tip, EPush::Location);
-	TestEqual(TEXT("one more pulse in the next two evaluations"), Later.FilterByPredicate([](const FVector& V) { return !V.IsZero(); }).Num(), 2);
+	TestEqual(TEXT("one more pulse in the next two evaluations"),
+		Later.FilterByPredicate([](const FVector& V) { return !V.IsZero(); }).Num(), 2);
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsForcesOneShotTest, "BounzelPhysics.Forces.OneShotLivesOneStep", BounzelPhysics::ForceTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsForcesOneShotTest, "BounzelPhysics.Forces.OneShotLivesOneStep",
+	BounzelPhysics::ForceTest::Flags)
 
 bool FBounzelPhysicsForcesOneShotTest::RunTest(const FString& Parameters)
 {
@@ -147,8 +155,8 @@ bool FBounzelPhysicsForcesOneShotTest::RunTest(const FString& Parameters)
 		AddProbed(Node, FInstancedStruct::Make(OneShot));
 		TestWorld.Runner->Tick(Case.FrameTime);
 		TestEqual(FString::Printf(TEXT("%s: removed after its step"), Case.What), Node.ExternalForces.Num(), 2);
-		TestEqual(FString::Printf(TEXT("%s: steps in the frame"), Case.What), PushesBetween(Node, 0, 1, Tip, EPush::Location).Num(),
-			Case.StepsInFirstFrame);
+		TestEqual(FString::Printf(TEXT("%s: steps in the frame"), Case.What),
+			PushesBetween(Node, 0, 1, Tip, EPush::Location).Num(), Case.StepsInFirstFrame);
 		TestWorld.Runner->Tick(Case.FrameTime);
 
 		const TArray<FVector> Steps = PushesBetween(Node, 0, 1, Tip, EPush::Location);

@@ -47,7 +47,8 @@ namespace
 	};
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLibraryDiscoveryTest, "BounzelPhysics.Library.DiscoveryWalksMainLinkedAndPostProcessInstancesByTag",
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLibraryDiscoveryTest,
+	"BounzelPhysics.Library.DiscoveryWalksMainLinkedAndPostProcessInstancesByTag",
 	EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
 
 bool FBounzelPhysicsLibraryDiscoveryTest::RunTest(const FString& Parameters)
@@ -70,7 +71,8 @@ bool FBounzelPhysicsLibraryDiscoveryTest::RunTest(const FString& Parameters)
 		TArray<const FAnimNode_Base*> Expected;
 	};
 	const FCase Cases[] = {
-		{TEXT("no filter: every node, main then linked then post-process"), {}, false, {First, Second, LinkedNode, PostProcessNode}},
+		{TEXT("no filter: every node, main then linked then post-process"), {}, false,
+			{First, Second, LinkedNode, PostProcessNode}},
 		{TEXT("A lets its child tag through"), {A}, false, {First, PostProcessNode}},
 		{TEXT("A exactly"), {A}, true, {PostProcessNode}},
 		{TEXT("C or A.B exactly"), {C, AB}, true, {First, Second}},
@@ -79,8 +81,8 @@ bool FBounzelPhysicsLibraryDiscoveryTest::RunTest(const FString& Parameters)
 	for (const FCase& Case : Cases)
 	{
 		TArray<FBounzelPhysicsReference> Found;
-		const bool bFound = UBounzelPhysicsLibrary::CollectBounzelPhysicsNodes(Found, Fixture.Component, FGameplayTagContainer::CreateFromArray(Case.Filter),
-			Case.bExact);
+		const bool bFound = UBounzelPhysicsLibrary::CollectBounzelPhysicsNodes(Found, Fixture.Component,
+			FGameplayTagContainer::CreateFromArray(Case.Filter), Case.bExact);
 		TestTrue(FString(Case.What) + TEXT(": nodes"), FBounzelLibraryDiscoveryFixture::Nodes(Found) == Case.Expected);
 		TestEqual(FString(Case.What) + TEXT(": result"), bFound, !Case.Expected.IsEmpty());
 	}
@@ -88,13 +90,15 @@ bool FBounzelPhysicsLibraryDiscoveryTest::RunTest(const FString& Parameters)
 	// Collecting appends: a second call adds every handle again and reports it.
 	TArray<FBounzelPhysicsReference> Twice;
 	UBounzelPhysicsLibrary::CollectBounzelPhysicsNodes(Twice, Fixture.Component, FGameplayTagContainer(), false);
-	TestTrue(TEXT("second collection reports what it appended"), UBounzelPhysicsLibrary::CollectBounzelPhysicsNodes(Twice, Fixture.Component, FGameplayTagContainer(), false));
+	TestTrue(TEXT("second collection reports what it appended"),
+		UBounzelPhysicsLibrary::CollectBounzelPhysicsNodes(Twice, Fixture.Component, FGameplayTagContainer(), false));
 	TestEqual(TEXT("second collection appends"), Twice.Num(), 8);
 
 	// One anim instance alone: only its own graph, in graph order, skipping the node of another kind.
 	TArray<FBounzelPhysicsReference> MainOnly;
 	UBounzelPhysicsLibrary::CollectBounzelPhysicsNodes(MainOnly, Fixture.Main, FGameplayTagContainer(), false);
-	TestTrue(TEXT("main instance alone"), FBounzelLibraryDiscoveryFixture::Nodes(MainOnly) == TArray<const FAnimNode_Base*>{First, Second});
+	TestTrue(TEXT("main instance alone"),
+		FBounzelLibraryDiscoveryFixture::Nodes(MainOnly) == TArray<const FAnimNode_Base*>{First, Second});
 	return true;
 }
 

@@ -8,15 +8,15 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags ThunkTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags ThunkTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 	using EForceResult = EBounzelPhysicsAccessExternalForceResult;
 	using FTestForce = FBounzelPhysicsLibraryTestForce;
 
 	/** A node holding one test force, reached through its handle. */
 	struct FWildcardFixture
 	{
-		FWildcardFixture()
-			: Instance(NewObject<UBounzelPhysicsLibraryTestAnimInstance>())
+		FWildcardFixture() : Instance(NewObject<UBounzelPhysicsLibraryTestAnimInstance>())
 		{
 			Instance->First.ExternalForces = {FInstancedStruct::Make(FTestForce())};
 			EAnimNodeReferenceConversionResult Conversion;
@@ -37,7 +37,8 @@ namespace
 			Frame.AddArgument(int32(0));
 			Frame.AddArgument(PropertyName);
 			const int32 Pin = Frame.AddArgument(PinValue);
-			Frame.Call(GetMutableDefault<UBounzelPhysicsLibrary>(), UBounzelPhysicsLibrary::StaticClass()->FindFunctionByName(FunctionName));
+			Frame.Call(GetMutableDefault<UBounzelPhysicsLibrary>(),
+				UBounzelPhysicsLibrary::StaticClass()->FindFunctionByName(FunctionName));
 			return {Frame.GetArgument<EForceResult>(0), Frame.GetArgument<T>(Pin)};
 		}
 
@@ -50,8 +51,8 @@ namespace
 
 	/** A pin of the property's own type: the getter fills it with the force's value, the setter writes a new one. */
 	template <typename T>
-	void CheckMatchingPin(FAutomationTestBase& Test, const TCHAR* What, FName PropertyName, const T& Stored, const T& NewValue,
-		TFunctionRef<T(const FTestForce&)> Read)
+	void CheckMatchingPin(FAutomationTestBase& Test, const TCHAR* What, FName PropertyName, const T& Stored,
+		const T& NewValue, TFunctionRef<T(const FTestForce&)> Read)
 	{
 		const FWildcardFixture Fixture;
 		const TPair<EForceResult, T> Got = Fixture.Call(GetFunction, PropertyName, NewValue);
@@ -68,24 +69,31 @@ namespace
 	{
 		const FWildcardFixture Fixture;
 		const TPair<EForceResult, T> Got = Fixture.Call(GetFunction, PropertyName, PinValue);
-		Test.TestTrue(FString(What) + TEXT(": get is NotValid and leaves the pin"), Got.Key == EForceResult::NotValid && Got.Value == PinValue);
+		Test.TestTrue(FString(What) + TEXT(": get is NotValid and leaves the pin"),
+			Got.Key == EForceResult::NotValid && Got.Value == PinValue);
 		const TPair<EForceResult, T> Set = Fixture.Call(SetFunction, PropertyName, PinValue);
 		const FTestForce Untouched;
-		Test.TestTrue(FString(What) + TEXT(": set is NotValid and writes nothing"), Set.Key == EForceResult::NotValid
-			&& FTestForce::StaticStruct()->CompareScriptStruct(&Untouched, &Fixture.Force(), 0));
+		Test.TestTrue(FString(What) + TEXT(": set is NotValid and writes nothing"),
+			Set.Key == EForceResult::NotValid
+				&& FTestForce::StaticStruct()->CompareScriptStruct(&Untouched, &Fixture.Force(), 0));
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLibraryWildcardThunkTest, "BounzelPhysics.Library.WildcardThunksReadTheBlueprintPin", ThunkTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLibraryWildcardThunkTest,
+	"BounzelPhysics.Library.WildcardThunksReadTheBlueprintPin", ThunkTestFlags)
 
 bool FBounzelPhysicsLibraryWildcardThunkTest::RunTest(const FString& Parameters)
 {
 	const FTestForce Defaults;
-	CheckMatchingPin<int32>(*this, TEXT("int"), TEXT("Count"), Defaults.Count, 11, [](const FTestForce& Force) { return Force.Count; });
-	CheckMatchingPin<float>(*this, TEXT("float"), TEXT("Strength"), Defaults.Strength, 2.25f, [](const FTestForce& Force) { return Force.Strength; });
-	CheckMatchingPin<bool>(*this, TEXT("bool"), TEXT("bIsEnabled"), true, false, [](const FTestForce& Force) { return Force.bIsEnabled; });
+	CheckMatchingPin<int32>(*this, TEXT("int"), TEXT("Count"), Defaults.Count, 11,
+		[](const FTestForce& Force) { return Force.Count; });
+	CheckMatchingPin<float>(*this, TEXT("float"), TEXT("Strength"), Defaults.Strength, 2.25f,
+		[](const FTestForce& Force) { return Force.Strength; });
+	CheckMatchingPin<bool>(*this, TEXT("bool"), TEXT("bIsEnabled"), true, false,
+		[](const FTestForce& Force) { return Force.bIsEnabled; });
 	// A bit-field bool and a native bool pin: each side keeps its own bit.
-	CheckMatchingPin<bool>(*this, TEXT("bit-field bool"), TEXT("bPackedHigh"), false, true, [](const FTestForce& Force) { return Force.bPackedHigh != 0; });
+	CheckMatchingPin<bool>(*this, TEXT("bit-field bool"), TEXT("bPackedHigh"), false, true,
+		[](const FTestForce& Force) { return Force.bPackedHigh != 0; });
 	CheckMatchingPin<FVector>(*this, TEXT("vector"), TEXT("Direction"), Defaults.Direction, FVector(1.0, 2.0, 3.0),
 		[](const FTestForce& Force) { return Force.Direction; });
 

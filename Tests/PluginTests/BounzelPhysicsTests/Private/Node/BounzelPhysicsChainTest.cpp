@@ -31,7 +31,8 @@ namespace BounzelPhysics::ChainTest
 		TestWorld.Runner->Tick(FrameTime);
 	}
 
-	void ExpectChain(FAutomationTestBase& Test, const TCHAR* What, const FAnimNode_BounzelPhysics& Node, const TArray<FExpectedRecord>& Expected)
+	void ExpectChain(FAutomationTestBase& Test, const TCHAR* What, const FAnimNode_BounzelPhysics& Node,
+		const TArray<FExpectedRecord>& Expected)
 	{
 		if (!Test.TestEqual(FString::Printf(TEXT("%s: record count"), What), Node.ModifyBones.Num(), Expected.Num()))
 		{
@@ -49,13 +50,15 @@ namespace BounzelPhysics::ChainTest
 			Test.TestEqual(Prefix + TEXT(" length"), Bone.BoneLength, Expected[Index].BoneLength, 1e-4f);
 			if (Bone.HasParent())
 			{
-				Test.TestTrue(Prefix + TEXT(" listed by its parent"), Node.ModifyBones[Bone.ParentIndex].ChildIndices.Contains(Index));
+				Test.TestTrue(Prefix + TEXT(" listed by its parent"),
+					Node.ModifyBones[Bone.ParentIndex].ChildIndices.Contains(Index));
 			}
 		}
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsChainTopologyTest, "BounzelPhysics.Chain.Topology", BounzelPhysics::ChainTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsChainTopologyTest, "BounzelPhysics.Chain.Topology",
+	BounzelPhysics::ChainTest::Flags)
 
 bool FBounzelPhysicsChainTopologyTest::RunTest(const FString& Parameters)
 {
@@ -70,18 +73,22 @@ bool FBounzelPhysicsChainTopologyTest::RunTest(const FString& Parameters)
 		TArray<FExpectedRecord> Expected;
 	};
 	const FCase Cases[] = {
-		{TEXT("plain"), 0.0f, 0, {{H1, -1, FVector(10, 0, 0), 0}, {H2, 0, FVector(20, 0, 0), 10}, {H3, 1, FVector(30, 0, 0), 10}}},
+		{TEXT("plain"), 0.0f, 0,
+			{{H1, -1, FVector(10, 0, 0), 0}, {H2, 0, FVector(20, 0, 0), 10}, {H3, 1, FVector(30, 0, 0), 10}}},
 		{TEXT("tip dummy"), 5.0f, 0,
-			{{H1, -1, FVector(10, 0, 0), 0}, {H2, 0, FVector(20, 0, 0), 10}, {H3, 1, FVector(30, 0, 0), 10}, {NAME_None, 2, FVector(35, 0, 0), 5}}},
+			{{H1, -1, FVector(10, 0, 0), 0}, {H2, 0, FVector(20, 0, 0), 10}, {H3, 1, FVector(30, 0, 0), 10},
+				{NAME_None, 2, FVector(35, 0, 0), 5}}},
 		{TEXT("subdivided"), 0.0f, 2,
-			{{H1, -1, FVector(10, 0, 0), 0}, {NAME_None, 0, FVector(10 + Third, 0, 0), Third}, {NAME_None, 1, FVector(10 + 2 * Third, 0, 0), Third},
-				{H2, 2, FVector(20, 0, 0), 10}, {NAME_None, 3, FVector(20 + Third, 0, 0), Third}, {NAME_None, 4, FVector(20 + 2 * Third, 0, 0), Third},
+			{{H1, -1, FVector(10, 0, 0), 0}, {NAME_None, 0, FVector(10 + Third, 0, 0), Third},
+				{NAME_None, 1, FVector(10 + 2 * Third, 0, 0), Third}, {H2, 2, FVector(20, 0, 0), 10},
+				{NAME_None, 3, FVector(20 + Third, 0, 0), Third}, {NAME_None, 4, FVector(20 + 2 * Third, 0, 0), Third},
 				{H3, 5, FVector(30, 0, 0), 10}}},
 		{TEXT("subdivided with a tip"), 6.0f, 2,
-			{{H1, -1, FVector(10, 0, 0), 0}, {NAME_None, 0, FVector(10 + Third, 0, 0), Third}, {NAME_None, 1, FVector(10 + 2 * Third, 0, 0), Third},
-				{H2, 2, FVector(20, 0, 0), 10}, {NAME_None, 3, FVector(20 + Third, 0, 0), Third}, {NAME_None, 4, FVector(20 + 2 * Third, 0, 0), Third},
-				{H3, 5, FVector(30, 0, 0), 10}, {NAME_None, 6, FVector(32, 0, 0), 2}, {NAME_None, 7, FVector(34, 0, 0), 2},
-				{NAME_None, 8, FVector(36, 0, 0), 2}}},
+			{{H1, -1, FVector(10, 0, 0), 0}, {NAME_None, 0, FVector(10 + Third, 0, 0), Third},
+				{NAME_None, 1, FVector(10 + 2 * Third, 0, 0), Third}, {H2, 2, FVector(20, 0, 0), 10},
+				{NAME_None, 3, FVector(20 + Third, 0, 0), Third}, {NAME_None, 4, FVector(20 + 2 * Third, 0, 0), Third},
+				{H3, 5, FVector(30, 0, 0), 10}, {NAME_None, 6, FVector(32, 0, 0), 2},
+				{NAME_None, 7, FVector(34, 0, 0), 2}, {NAME_None, 8, FVector(36, 0, 0), 2}}},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -102,7 +109,8 @@ bool FBounzelPhysicsChainTopologyTest::RunTest(const FString& Parameters)
 	const TArray<FBounzelPhysicsModifyBone>& Bones = Node.ModifyBones;
 	if (TestEqual(TEXT("records"), Bones.Num(), 10))
 	{
-		TestTrue(TEXT("inter-bone flags"), Bones[1].bInterBoneDummy && Bones[7].bInterBoneDummy && !Bones[9].bInterBoneDummy);
+		TestTrue(TEXT("inter-bone flags"),
+			Bones[1].bInterBoneDummy && Bones[7].bInterBoneDummy && !Bones[9].bInterBoneDummy);
 		TestEqual(TEXT("first alpha"), Bones[1].InterBoneAlpha, 1.0f / 3.0f);
 		TestEqual(TEXT("second alpha"), Bones[2].InterBoneAlpha, 2.0f / 3.0f);
 		TestEqual(TEXT("real parent"), Bones[2].InterBoneRealParentIndex, 0);
@@ -119,12 +127,14 @@ bool FBounzelPhysicsChainTopologyTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsChainExclusionsTest, "BounzelPhysics.Chain.ExclusionsAndLevelOfDetail", BounzelPhysics::ChainTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsChainExclusionsTest, "BounzelPhysics.Chain.ExclusionsAndLevelOfDetail",
+	BounzelPhysics::ChainTest::Flags)
 
 bool FBounzelPhysicsChainExclusionsTest::RunTest(const FString& Parameters)
 {
 	using namespace BounzelPhysics::ChainTest;
-	const FName Root = TEXT("root"), H1 = TEXT("hair_01"), H2 = TEXT("hair_02"), S1 = TEXT("skirt_01"), S2 = TEXT("skirt_02");
+	const FName Root = TEXT("root"), H1 = TEXT("hair_01"), H2 = TEXT("hair_02"), S1 = TEXT("skirt_01"),
+				S2 = TEXT("skirt_02");
 
 	// hair_02 and below are excluded: the dummies made for the segment to it are taken back.
 	FAnimNode_BounzelPhysics Excluded;
@@ -133,8 +143,9 @@ bool FBounzelPhysicsChainExclusionsTest::RunTest(const FString& Parameters)
 	Excluded.BoneSubdivisionCount = 1;
 	BuildChain(Excluded);
 	ExpectChain(*this, TEXT("excluded"), Excluded,
-		{{Root, -1, FVector(0, 0, 0), 0}, {NAME_None, 0, FVector(5, 0, 0), 5}, {H1, 1, FVector(10, 0, 0), 10}, {NAME_None, 0, FVector(0, 5, 0), 5},
-			{S1, 3, FVector(0, 10, 0), 10}, {NAME_None, 4, FVector(0, 15, 0), 5}, {S2, 5, FVector(0, 20, 0), 10}});
+		{{Root, -1, FVector(0, 0, 0), 0}, {NAME_None, 0, FVector(5, 0, 0), 5}, {H1, 1, FVector(10, 0, 0), 10},
+			{NAME_None, 0, FVector(0, 5, 0), 5}, {S1, 3, FVector(0, 10, 0), 10}, {NAME_None, 4, FVector(0, 15, 0), 5},
+			{S2, 5, FVector(0, 20, 0), 10}});
 	if (Excluded.ModifyBones.Num() == 7)
 	{
 		TestTrue(TEXT("hair_01 keeps no child"), Excluded.ModifyBones[2].ChildIndices.IsEmpty());
@@ -146,7 +157,8 @@ bool FBounzelPhysicsChainExclusionsTest::RunTest(const FString& Parameters)
 	Lod.RootBone.BoneName = H1;
 	Lod.DummyBoneLength = 4.0f;
 	BuildChain(Lod, 2);
-	ExpectChain(*this, TEXT("level of detail"), Lod, {{H1, -1, FVector(10, 0, 0), 0}, {H2, 0, FVector(20, 0, 0), 10}, {NAME_None, 1, FVector(24, 0, 0), 4}});
+	ExpectChain(*this, TEXT("level of detail"), Lod,
+		{{H1, -1, FVector(10, 0, 0), 0}, {H2, 0, FVector(20, 0, 0), 10}, {NAME_None, 1, FVector(24, 0, 0), 4}});
 
 	// A second root makes a second block; its own excludes replace the node's.
 	FAnimNode_BounzelPhysics TwoRoots;
@@ -157,7 +169,8 @@ bool FBounzelPhysicsChainExclusionsTest::RunTest(const FString& Parameters)
 	Skirt.bUseOverrideExcludeBones = true;
 	BuildChain(TwoRoots);
 	ExpectChain(*this, TEXT("two roots"), TwoRoots,
-		{{H2, -1, FVector(20, 0, 0), 0}, {TEXT("hair_03"), 0, FVector(30, 0, 0), 10}, {S1, -1, FVector(0, 10, 0), 0}, {S2, 2, FVector(0, 20, 0), 10}});
+		{{H2, -1, FVector(20, 0, 0), 0}, {TEXT("hair_03"), 0, FVector(30, 0, 0), 10}, {S1, -1, FVector(0, 10, 0), 0},
+			{S2, 2, FVector(0, 20, 0), 10}});
 	if (TwoRoots.ModifyBones.Num() == 4)
 	{
 		TestEqual(TEXT("second block's children shifted"), TwoRoots.ModifyBones[2].ChildIndices, TArray<int32>{3});
@@ -166,7 +179,8 @@ bool FBounzelPhysicsChainExclusionsTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsChainDensityTest, "BounzelPhysics.Chain.DummyDensity", BounzelPhysics::ChainTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsChainDensityTest, "BounzelPhysics.Chain.DummyDensity",
+	BounzelPhysics::ChainTest::Flags)
 
 bool FBounzelPhysicsChainDensityTest::RunTest(const FString& Parameters)
 {
@@ -178,11 +192,13 @@ bool FBounzelPhysicsChainDensityTest::RunTest(const FString& Parameters)
 		float Radius;
 		int32 Expected;
 	};
-	const FCoverageCase Cases[] = {{10.0f, 5.0f, 0}, {10.5f, 5.0f, 1}, {20.0f, 5.0f, 1}, {21.0f, 5.0f, 2}, {10.0f, 0.0f, 0}, {0.0f, 5.0f, 0}};
+	const FCoverageCase Cases[] = {{10.0f, 5.0f, 0}, {10.5f, 5.0f, 1}, {20.0f, 5.0f, 1}, {21.0f, 5.0f, 2},
+		{10.0f, 0.0f, 0}, {0.0f, 5.0f, 0}};
 	for (const FCoverageCase& Case : Cases)
 	{
 		TestEqual(FString::Printf(TEXT("coverage of %g by %g"), Case.Length, Case.Radius),
-			FBounzelPhysicsTestAccessor::CalcInterBoneDummyCoverageCount(Node, Case.Length, Case.Radius), Case.Expected);
+			FBounzelPhysicsTestAccessor::CalcInterBoneDummyCoverageCount(Node, Case.Length, Case.Radius),
+			Case.Expected);
 	}
 
 	// Segments of 10 with spheres of radius 1 need 4 dummies; the radius curve's smallest rate scales the radius.
@@ -203,7 +219,8 @@ bool FBounzelPhysicsChainDensityTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsChainPoseRefreshTest, "BounzelPhysics.Chain.PoseRefresh", BounzelPhysics::ChainTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsChainPoseRefreshTest, "BounzelPhysics.Chain.PoseRefresh",
+	BounzelPhysics::ChainTest::Flags)
 
 bool FBounzelPhysicsChainPoseRefreshTest::RunTest(const FString& Parameters)
 {
@@ -236,13 +253,15 @@ bool FBounzelPhysicsChainPoseRefreshTest::RunTest(const FString& Parameters)
 		TestWorld.Runner->GetComponent(Index)->SetForcedLOD(2);
 		TestWorld.Runner->Tick(FrameTime);
 		TestEqual(TEXT("records kept"), Bones.Num(), 7);
-		TestEqual(TEXT("missing bone pose"), Bones[4].PoseLocation, bReset ? FVector::ZeroVector : FVector(30.0, 0.0, 0.0));
+		TestEqual(TEXT("missing bone pose"), Bones[4].PoseLocation,
+			bReset ? FVector::ZeroVector : FVector(30.0, 0.0, 0.0));
 		TestEqual(TEXT("dummy before a missing bone sits at its parent"), Bones[3].PoseLocation, Bones[2].PoseLocation);
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsChainComponentMoveTest, "BounzelPhysics.Chain.ComponentMoveAndTeleport", BounzelPhysics::ChainTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsChainComponentMoveTest, "BounzelPhysics.Chain.ComponentMoveAndTeleport",
+	BounzelPhysics::ChainTest::Flags)
 
 bool FBounzelPhysicsChainComponentMoveTest::RunTest(const FString& Parameters)
 {
@@ -264,9 +283,12 @@ bool FBounzelPhysicsChainComponentMoveTest::RunTest(const FString& Parameters)
 		bool bTeleport;
 	};
 	const FCase Cases[] = {
-		{TEXT("scaled move under the threshold"), FTransform::Identity, FTransform(FVector(-10, 0, 0)), FVector(0.5, 1, 1), 6.0f, false},
-		{TEXT("scaled move over the threshold"), FTransform::Identity, FTransform(FVector(-10, 0, 0)), FVector(0.5, 1, 1), 4.0f, true},
-		{TEXT("distance test off"), FTransform::Identity, FTransform(FVector(-1000, 0, 0)), FVector::OneVector, 0.0f, false},
+		{TEXT("scaled move under the threshold"), FTransform::Identity, FTransform(FVector(-10, 0, 0)),
+			FVector(0.5, 1, 1), 6.0f, false},
+		{TEXT("scaled move over the threshold"), FTransform::Identity, FTransform(FVector(-10, 0, 0)),
+			FVector(0.5, 1, 1), 4.0f, true},
+		{TEXT("distance test off"), FTransform::Identity, FTransform(FVector(-1000, 0, 0)), FVector::OneVector, 0.0f,
+			false},
 		{TEXT("turn of 5 degrees"), Yaw(0), Yaw(5), FVector::OneVector, 300.0f, false},
 		{TEXT("turn of 15 degrees"), Yaw(0), Yaw(15), FVector::OneVector, 300.0f, true},
 		{TEXT("turn across 180 degrees"), Yaw(179.9), Yaw(-179.9), FVector::OneVector, 300.0f, false},
@@ -276,18 +298,21 @@ bool FBounzelPhysicsChainComponentMoveTest::RunTest(const FString& Parameters)
 		Node.SkelCompMoveScale = Case.MoveScale;
 		Node.TeleportDistanceThreshold = Case.DistanceThreshold;
 		FBounzelPhysicsTestAccessor::MeasureSkelCompMove(Node, Output, Case.Previous, Case.Current);
-		TestEqual(Case.What, FBounzelPhysicsTestAccessor::GetTeleportType(Node) == ETeleportType::TeleportPhysics, Case.bTeleport);
+		TestEqual(Case.What, FBounzelPhysicsTestAccessor::GetTeleportType(Node) == ETeleportType::TeleportPhysics,
+			Case.bTeleport);
 	}
 
 	Node.SkelCompMoveScale = FVector(0.5, 1.0, 1.0);
-	FBounzelPhysicsTestAccessor::MeasureSkelCompMove(Node, Output, FTransform::Identity, FTransform(FVector(10.0, 0.0, 0.0)));
+	FBounzelPhysicsTestAccessor::MeasureSkelCompMove(Node, Output, FTransform::Identity,
+		FTransform(FVector(10.0, 0.0, 0.0)));
 	TestEqual(TEXT("move in component space, scaled"), Node.GetSkelCompMoveVector(), FVector(-5.0, 0.0, 0.0));
 	FBounzelPhysicsTestAccessor::MeasureSkelCompMove(Node, Output, Yaw(0), Yaw(15));
 	TestTrue(TEXT("move rotation"), Node.GetSkelCompMoveRotation().Equals(Yaw(15).GetRotation().Inverse(), 1e-9));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsChainSkeletonAssetTest, "BounzelPhysics.Chain.HierarchyOfTheSkeletonAsset", BounzelPhysics::ChainTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsChainSkeletonAssetTest,
+	"BounzelPhysics.Chain.HierarchyOfTheSkeletonAsset", BounzelPhysics::ChainTest::Flags)
 
 bool FBounzelPhysicsChainSkeletonAssetTest::RunTest(const FString& Parameters)
 {
@@ -300,12 +325,15 @@ bool FBounzelPhysicsChainSkeletonAssetTest::RunTest(const FString& Parameters)
 									.AddChain(TEXT("skirt"), TEXT("root"), 2, FVector(0.0, 6.0, 0.0))
 									.AddChain(TEXT("hair"), TEXT("root"), 3, FVector(10.0, 0.0, 0.0))
 									.Build();
-	const TArray<FExpectedRecord> Hair = {{TEXT("hair_01"), 0, FVector(10.0, 0.0, 0.0), 10.0f}, {TEXT("hair_02"), -1, FVector(20.0, 0.0, 0.0), 10.0f},
-		{TEXT("hair_03"), -1, FVector(30.0, 0.0, 0.0), 10.0f}};
-	const TArray<FExpectedRecord> Skirt = {{TEXT("skirt_01"), 0, FVector(0.0, 6.0, 0.0), 6.0f}, {TEXT("skirt_02"), -1, FVector(0.0, 12.0, 0.0), 6.0f}};
+	const TArray<FExpectedRecord> Hair = {{TEXT("hair_01"), 0, FVector(10.0, 0.0, 0.0), 10.0f},
+		{TEXT("hair_02"), -1, FVector(20.0, 0.0, 0.0), 10.0f}, {TEXT("hair_03"), -1, FVector(30.0, 0.0, 0.0), 10.0f}};
+	const TArray<FExpectedRecord> Skirt = {{TEXT("skirt_01"), 0, FVector(0.0, 6.0, 0.0), 6.0f},
+		{TEXT("skirt_02"), -1, FVector(0.0, 12.0, 0.0), 6.0f}};
 	for (const bool bBoneContainer : {true, false})
 	{
-		const FScopedBounzelConsoleVariable Variable(TEXT("a.AnimNode.BounzelPhysics.UseBoneContainerRefSkeletonWhenInit"), bBoneContainer ? TEXT("1") : TEXT("0"));
+		const FScopedBounzelConsoleVariable
+			Variable(TEXT("a.AnimNode.BounzelPhysics.UseBoneContainerRefSkeletonWhenInit"),
+				bBoneContainer ? TEXT("1") : TEXT("0"));
 		USkeletalMesh* Mesh = FTestSkeletalMeshBuilder()
 								  .AddBone(TEXT("root"), NAME_None, FTransform::Identity)
 								  .AddChain(TEXT("hair"), TEXT("root"), 3, FVector(10.0, 0.0, 0.0))
@@ -328,7 +356,8 @@ bool FBounzelPhysicsChainSkeletonAssetTest::RunTest(const FString& Parameters)
 		}
 		ExpectChain(*this, bBoneContainer ? TEXT("bone container") : TEXT("skeleton asset"), Node, Expected);
 		const FBounzelPhysicsModifyBone* SkirtTip = FBounzelPhysicsTestWorld::FindRecord(Node, TEXT("skirt_02"));
-		TestEqual(TEXT("skirt_02 at 12 of the longest 30"), SkirtTip ? SkirtTip->LengthRateFromRoot : -1.0f, 0.4f, 1e-6f);
+		TestEqual(TEXT("skirt_02 at 12 of the longest 30"), SkirtTip ? SkirtTip->LengthRateFromRoot : -1.0f, 0.4f,
+			1e-6f);
 	}
 	return true;
 }

@@ -76,7 +76,8 @@ namespace BounzelPhysics::ConstraintTest
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsConstraintSolverTest, "BounzelPhysics.Constraint.SolverPass", BounzelPhysics::ConstraintTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsConstraintSolverTest, "BounzelPhysics.Constraint.SolverPass",
+	BounzelPhysics::ConstraintTest::Flags)
 
 bool FBounzelPhysicsConstraintSolverTest::RunTest(const FString& Parameters)
 {
@@ -100,17 +101,20 @@ bool FBounzelPhysicsConstraintSolverTest::RunTest(const FString& Parameters)
 	const FCase Cases[] = {
 		{TEXT("at its rest length"), 10.0, Leather, false, Leather, 1.0f / 60.0f, 0.0f, 1, 10.0f},
 		// a~ = 1.44e-7: each end moves almost 1.
-		{TEXT("Concrete stretched to 12"), 12.0, EXPBDComplianceType::Concrete, false, Leather, 1.0f / 60.0f, 0.0f, 1, 10.0f},
+		{TEXT("Concrete stretched to 12"), 12.0, EXPBDComplianceType::Concrete, false, Leather, 1.0f / 60.0f, 0.0f, 1,
+			10.0f},
 		// a~ = 0.36: 20 - 2 * 10 / 2.36.
 		{TEXT("Fat at 1/60"), 20.0, Fat, false, Leather, 1.0f / 60.0f, 0.0f, 1, 11.525424f},
 		// a~ = 0.09: 20 - 2 * 10 / 2.09.
 		{TEXT("Fat at 1/30"), 20.0, Fat, false, Leather, 1.0f / 30.0f, 0.0f, 1, 10.430622f},
-		{TEXT("a 1/60 substep of a 1/30 frame uses the substep"), 20.0, Fat, false, Leather, 1.0f / 30.0f, 1.0f / 60.0f, 1, 11.525424f},
+		{TEXT("a 1/60 substep of a 1/30 frame uses the substep"), 20.0, Fat, false, Leather, 1.0f / 30.0f, 1.0f / 60.0f,
+			1, 11.525424f},
 		// dt 1e-4 gives a~ = 1e4: 20 - 2 * 10 / 10002.
 		{TEXT("a step time of 0 counts as 1e-4"), 20.0, Fat, false, Leather, 0.0f, 0.0f, 1, 19.998000f},
 		// Rubber: a~ = 3.6e-4, 20 - 2 * 10 / 2.00036.
 		{TEXT("an override uses its own preset"), 20.0, Fat, true, Rubber, 1.0f / 60.0f, 0.0f, 1, 10.001800f},
-		{TEXT("without the override the global preset holds"), 20.0, Fat, false, Rubber, 1.0f / 60.0f, 0.0f, 1, 11.525424f},
+		{TEXT("without the override the global preset holds"), 20.0, Fat, false, Rubber, 1.0f / 60.0f, 0.0f, 1,
+			11.525424f},
 		// The accumulated Lambda holds the compliant distance: a second pass of the group adds nothing.
 		{TEXT("a second pass of the group"), 20.0, Fat, false, Leather, 1.0f / 60.0f, 0.0f, 2, 11.525424f},
 	};
@@ -141,11 +145,13 @@ bool FBounzelPhysicsConstraintSolverTest::RunTest(const FString& Parameters)
 	FAnimNode_BounzelPhysics Coinciding = MakePair(0.0, 10.0f, Fat);
 	Coinciding.DeltaTime = 1.0f / 60.0f;
 	FAccess::AdjustByBoneConstraints(Coinciding);
-	TestTrue(TEXT("coinciding bones stay finite"), !Coinciding.ModifyBones[0].Location.ContainsNaN() && Coinciding.ModifyBones[0].Location.IsZero());
+	TestTrue(TEXT("coinciding bones stay finite"),
+		!Coinciding.ModifyBones[0].Location.ContainsNaN() && Coinciding.ModifyBones[0].Location.IsZero());
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsConstraintMergeTest, "BounzelPhysics.Constraint.MergedListAndDummyConstraints", BounzelPhysics::ConstraintTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsConstraintMergeTest,
+	"BounzelPhysics.Constraint.MergedListAndDummyConstraints", BounzelPhysics::ConstraintTest::Flags)
 
 bool FBounzelPhysicsConstraintMergeTest::RunTest(const FString& Parameters)
 {
@@ -161,7 +167,8 @@ bool FBounzelPhysicsConstraintMergeTest::RunTest(const FString& Parameters)
 	};
 	// Chain a: a1 (0), three dummies (1-3), a2 (4), tip (5). Chain b: b1 (6), two dummies (7, 8), b2 (9), tip (10).
 	const FCase Cases[] = {
-		{TEXT("middle bones pair their dummies up to the shorter chain"), TEXT("a1"), TEXT("b1"), true, {{1, 7}, {2, 8}}},
+		{TEXT("middle bones pair their dummies up to the shorter chain"), TEXT("a1"), TEXT("b1"), true,
+			{{1, 7}, {2, 8}}},
 		{TEXT("end bones pair their tip dummies"), TEXT("a2"), TEXT("b2"), true, {{5, 10}}},
 		{TEXT("no automatic constraints when switched off"), TEXT("a1"), TEXT("b1"), false, {}},
 		{TEXT("a bone without a name matches no dummy"), NAME_None, TEXT("b1"), true, {}},
@@ -177,27 +184,34 @@ bool FBounzelPhysicsConstraintMergeTest::RunTest(const FString& Parameters)
 
 		const FModifyBoneConstraint& Own = Node.MergedBoneConstraints[0];
 		const bool bResolved = !Case.Bone1.IsNone();
-		TestEqual(FString::Printf(TEXT("%s: first bone"), Case.What), Own.ModifyBoneIndex1, bResolved ? Node.FindModifyBoneIndex(Case.Bone1) : INDEX_NONE);
+		TestEqual(FString::Printf(TEXT("%s: first bone"), Case.What), Own.ModifyBoneIndex1,
+			bResolved ? Node.FindModifyBoneIndex(Case.Bone1) : INDEX_NONE);
 		TestEqual(FString::Printf(TEXT("%s: rest length"), Case.What), Own.Length, bResolved ? 6.0f : -1.0f);
-		if (!TestEqual(FString::Printf(TEXT("%s: automatic constraints"), Case.What), Node.MergedBoneConstraints.Num() - 1, Case.Automatic.Num()))
+		if (!TestEqual(FString::Printf(TEXT("%s: automatic constraints"), Case.What),
+				Node.MergedBoneConstraints.Num() - 1, Case.Automatic.Num()))
 		{
 			continue;
 		}
 		for (int32 Auto = 0; Auto < Case.Automatic.Num(); ++Auto)
 		{
 			const FModifyBoneConstraint& Constraint = Node.MergedBoneConstraints[Auto + 1];
-			TestEqual(FString::Printf(TEXT("%s: pair %d"), Case.What, Auto), Constraint.ModifyBoneIndex1, Case.Automatic[Auto].Key);
-			TestEqual(FString::Printf(TEXT("%s: pair %d"), Case.What, Auto), Constraint.ModifyBoneIndex2, Case.Automatic[Auto].Value);
-			TestTrue(FString::Printf(TEXT("%s: marked as the node's"), Case.What), Constraint.bIsDummy && !Constraint.bOverrideCompliance);
-			const float Expected = static_cast<float>(
-				FVector::Distance(Node.ModifyBones[Constraint.ModifyBoneIndex1].Location, Node.ModifyBones[Constraint.ModifyBoneIndex2].Location));
+			TestEqual(FString::Printf(TEXT("%s: pair %d"), Case.What, Auto), Constraint.ModifyBoneIndex1,
+				Case.Automatic[Auto].Key);
+			TestEqual(FString::Printf(TEXT("%s: pair %d"), Case.What, Auto), Constraint.ModifyBoneIndex2,
+				Case.Automatic[Auto].Value);
+			TestTrue(FString::Printf(TEXT("%s: marked as the node's"), Case.What),
+				Constraint.bIsDummy && !Constraint.bOverrideCompliance);
+			const float Expected =
+				static_cast<float>(FVector::Distance(Node.ModifyBones[Constraint.ModifyBoneIndex1].Location,
+					Node.ModifyBones[Constraint.ModifyBoneIndex2].Location));
 			TestEqual(FString::Printf(TEXT("%s: rest length of the dummies"), Case.What), Constraint.Length, Expected);
 		}
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsConstraintBridgeTest, "BounzelPhysics.Constraint.BridgeDummies", BounzelPhysics::ConstraintTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsConstraintBridgeTest, "BounzelPhysics.Constraint.BridgeDummies",
+	BounzelPhysics::ConstraintTest::Flags)
 
 bool FBounzelPhysicsConstraintBridgeTest::RunTest(const FString& Parameters)
 {
@@ -210,7 +224,8 @@ bool FBounzelPhysicsConstraintBridgeTest::RunTest(const FString& Parameters)
 		int32 Bridges;
 	};
 	// Radius 3 on both ends: the spheres meet up to a distance of 6.
-	const FCase Cases[] = {{TEXT("20 apart"), 20.0, false, 3}, {TEXT("6 apart"), 6.0, false, 0}, {TEXT("excluded"), 20.0, true, 0}};
+	const FCase Cases[] = {{TEXT("20 apart"), 20.0, false, 3}, {TEXT("6 apart"), 6.0, false, 0},
+		{TEXT("excluded"), 20.0, true, 0}};
 	for (const FCase& Case : Cases)
 	{
 		FAnimNode_BounzelPhysics Node;
@@ -230,7 +245,8 @@ bool FBounzelPhysicsConstraintBridgeTest::RunTest(const FString& Parameters)
 		{
 			const FBounzelPhysicsModifyBone& Bone = Node.ModifyBones[Bridge + 2];
 			TestEqual(TEXT("spaced along the constraint"), Bone.Location, FVector(5.0 * (Bridge + 1), 0.0, 0.0), 1e-6);
-			TestTrue(TEXT("a collision proxy outside the hierarchy"), Bone.bBridgeDummy && Bone.bDummy && Bone.ParentIndex == INDEX_NONE);
+			TestTrue(TEXT("a collision proxy outside the hierarchy"),
+				Bone.bBridgeDummy && Bone.bDummy && Bone.ParentIndex == INDEX_NONE);
 			TestEqual(TEXT("its first end"), Bone.InterBoneRealParentIndex, 0);
 			TestEqual(TEXT("its second end"), Bone.InterBoneRealChildIndex, 1);
 			TestEqual(TEXT("its place between them"), Bone.InterBoneAlpha, 0.25f * (Bridge + 1));
@@ -242,7 +258,8 @@ bool FBounzelPhysicsConstraintBridgeTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsConstraintBridgeFeedbackTest, "BounzelPhysics.Constraint.BridgeFeedback", BounzelPhysics::ConstraintTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsConstraintBridgeFeedbackTest,
+	"BounzelPhysics.Constraint.BridgeFeedback", BounzelPhysics::ConstraintTest::Flags)
 
 bool FBounzelPhysicsConstraintBridgeFeedbackTest::RunTest(const FString& Parameters)
 {
@@ -260,18 +277,22 @@ bool FBounzelPhysicsConstraintBridgeFeedbackTest::RunTest(const FString& Paramet
 		FAccess::InitBoneConstraints(Node);
 		Node.ModifyBones[2].Location.Z += 4.0;
 		FAccess::ApplyBridgeFeedback(Node);
-		TestEqual(FString::Printf(TEXT("scale %.0f: the near end"), Scale), Node.ModifyBones[0].Location.Z, 3.0 * Scale, 1e-6);
-		TestEqual(FString::Printf(TEXT("scale %.0f: the far end"), Scale), Node.ModifyBones[1].Location.Z, 1.0 * Scale, 1e-6);
+		TestEqual(FString::Printf(TEXT("scale %.0f: the near end"), Scale), Node.ModifyBones[0].Location.Z, 3.0 * Scale,
+			1e-6);
+		TestEqual(FString::Printf(TEXT("scale %.0f: the far end"), Scale), Node.ModifyBones[1].Location.Z, 1.0 * Scale,
+			1e-6);
 
 		// The next step starts from nothing: a bridge back in place feeds nothing back.
 		Node.ModifyBones[2].Location = Node.ModifyBones[2].PoseLocation;
 		FAccess::ApplyBridgeFeedback(Node);
-		TestEqual(FString::Printf(TEXT("scale %.0f: nothing more"), Scale), Node.ModifyBones[0].Location.Z, 3.0 * Scale, 1e-6);
+		TestEqual(FString::Printf(TEXT("scale %.0f: nothing more"), Scale), Node.ModifyBones[0].Location.Z, 3.0 * Scale,
+			1e-6);
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsConstraintNodeTest, "BounzelPhysics.Constraint.HoldInTheNodesEvaluation", BounzelPhysics::ConstraintTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsConstraintNodeTest,
+	"BounzelPhysics.Constraint.HoldInTheNodesEvaluation", BounzelPhysics::ConstraintTest::Flags)
 
 bool FBounzelPhysicsConstraintNodeTest::RunTest(const FString& Parameters)
 {
@@ -304,11 +325,13 @@ bool FBounzelPhysicsConstraintNodeTest::RunTest(const FString& Parameters)
 		{
 			continue;
 		}
-		TestEqual(TEXT("the rest length is the distance at the build"), Node.MergedBoneConstraints[0].Length, static_cast<float>(RestLength), 1e-4f);
+		TestEqual(TEXT("the rest length is the distance at the build"), Node.MergedBoneConstraints[0].Length,
+			static_cast<float>(RestLength), 1e-4f);
 		// Two bridges along it, placed between the two bones in each step before the step's corrections move the ends.
 		const FBounzelPhysicsModifyBone& Bridge = Node.ModifyBones.Last();
 		TestTrue(TEXT("bridges were added"), Bridge.bBridgeDummy);
-		TestEqual(TEXT("a bridge stays near the constraint"), Bridge.Location, FMath::Lerp(Hair->Location, Skirt->Location, static_cast<double>(Bridge.InterBoneAlpha)), 1.0);
+		TestEqual(TEXT("a bridge stays near the constraint"), Bridge.Location,
+			FMath::Lerp(Hair->Location, Skirt->Location, static_cast<double>(Bridge.InterBoneAlpha)), 1.0);
 	}
 	AddInfo(FString::Printf(TEXT("distance drift: free %.3f, constrained %.3f"), Drift[0], Drift[1]));
 	TestTrue(TEXT("the chains drift apart without the constraint"), Drift[0] > 5.0);

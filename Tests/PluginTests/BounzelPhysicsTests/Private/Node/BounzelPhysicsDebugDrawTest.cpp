@@ -23,14 +23,16 @@ namespace BounzelPhysics::DebugDrawTest
 
 	TArray<FRecordedPrimitive> DrawsOf(const UWorld* World, ERecordedPrimitiveKind Kind)
 	{
-		return FRecordedDrawing::Get(*World).FilterByPredicate([Kind](const FRecordedPrimitive& Draw) { return Draw.Kind == Kind; });
+		return FRecordedDrawing::Get(*World).FilterByPredicate(
+			[Kind](const FRecordedPrimitive& Draw) { return Draw.Kind == Kind; });
 	}
 
 	// What was drawn after the last text item: the limits, which follow the bones.
 	TArray<FRecordedPrimitive> LimitDraws(const UWorld* World)
 	{
 		const TArray<FRecordedPrimitive> Draws = FRecordedDrawing::Get(*World);
-		const int32 LastText = Draws.FindLastByPredicate([](const FRecordedPrimitive& Draw) { return Draw.Kind == ERecordedPrimitiveKind::String; });
+		const int32 LastText = Draws.FindLastByPredicate(
+			[](const FRecordedPrimitive& Draw) { return Draw.Kind == ERecordedPrimitiveKind::String; });
 		TArray<FRecordedPrimitive> Limits;
 		for (int32 Index = LastText + 1; Index < Draws.Num(); ++Index)
 		{
@@ -45,10 +47,10 @@ namespace BounzelPhysics::DebugDrawTest
 		const auto Name = [](const FRecordedPrimitive& Draw)
 		{
 			const TCHAR* Kind = Draw.Kind == ERecordedPrimitiveKind::WireSphere ? TEXT("Sphere")
-				: Draw.Kind == ERecordedPrimitiveKind::Line                    ? TEXT("Line")
-				: Draw.Kind == ERecordedPrimitiveKind::Plane                   ? TEXT("Plane")
-				: Draw.Kind == ERecordedPrimitiveKind::WireCapsule             ? TEXT("Capsule")
-																			   : TEXT("Other");
+				: Draw.Kind == ERecordedPrimitiveKind::Line                     ? TEXT("Line")
+				: Draw.Kind == ERecordedPrimitiveKind::Plane                    ? TEXT("Plane")
+				: Draw.Kind == ERecordedPrimitiveKind::WireCapsule              ? TEXT("Capsule")
+																				: TEXT("Other");
 			const TCHAR* Colour = Draw.Color == FColor::Orange ? TEXT("Orange")
 				: Draw.Color == FColor::Blue                   ? TEXT("Blue")
 				: Draw.Color == FColor::Green                  ? TEXT("Green")
@@ -77,7 +79,8 @@ namespace BounzelPhysics::DebugDrawTest
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsDebugBonesTest, "BounzelPhysics.Debug.Bones", BounzelPhysics::DebugDrawTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsDebugBonesTest, "BounzelPhysics.Debug.Bones",
+	BounzelPhysics::DebugDrawTest::Flags)
 
 bool FBounzelPhysicsDebugBonesTest::RunTest(const FString& Parameters)
 {
@@ -99,7 +102,8 @@ bool FBounzelPhysicsDebugBonesTest::RunTest(const FString& Parameters)
 	const TArray<FRecordedPrimitive> Spheres = DrawsOf(World, ERecordedPrimitiveKind::WireSphere);
 	const TArray<FRecordedPrimitive> Texts = DrawsOf(World, ERecordedPrimitiveKind::String);
 	const int32 NumBones = Node.ModifyBones.Num();
-	if (!TestEqual(TEXT("one sphere per bone"), Spheres.Num(), NumBones) || !TestEqual(TEXT("one text per bone"), Texts.Num(), NumBones))
+	if (!TestEqual(TEXT("one sphere per bone"), Spheres.Num(), NumBones)
+		|| !TestEqual(TEXT("one text per bone"), Texts.Num(), NumBones))
 	{
 		return true;
 	}
@@ -109,25 +113,31 @@ bool FBounzelPhysicsDebugBonesTest::RunTest(const FString& Parameters)
 		const FColor Expected = Record.bInterBoneDummy ? FColor::Cyan : Record.bDummy ? FColor::Red : FColor::Yellow;
 		const FString What = FString::Printf(TEXT("bone %d"), Bone);
 		TestTrue(What + TEXT(": colour by kind"), Spheres[Bone].Color == Expected);
-		TestEqual(What + TEXT(": sphere in the world"), Spheres[Bone].Start, Record.Location + ComponentLocation, Tolerance);
+		TestEqual(What + TEXT(": sphere in the world"), Spheres[Bone].Start, Record.Location + ComponentLocation,
+			Tolerance);
 		TestEqual(What + TEXT(": the bone's radius"), Spheres[Bone].Radius, Record.PhysicsSettings.Radius);
-		TestTrue(What + TEXT(": 8 segments, one frame, in the foreground"), Spheres[Bone].Segments == 8 && !Spheres[Bone].bPersistent &&
-			Spheres[Bone].LifeTime == -1.0f && Spheres[Bone].DepthPriority == SDPG_Foreground);
+		TestTrue(What + TEXT(": 8 segments, one frame, in the foreground"),
+			Spheres[Bone].Segments == 8 && !Spheres[Bone].bPersistent && Spheres[Bone].LifeTime == -1.0f
+				&& Spheres[Bone].DepthPriority == SDPG_Foreground);
 		TestEqual(What + TEXT(": the thickness of the variable"), Spheres[Bone].Thickness, 3.0f);
-		TestEqual(What + TEXT(": the length rate as text"), Texts[Bone].Text, FString::Printf(TEXT("%.2f"), Record.LengthRateFromRoot));
-		TestEqual(What + TEXT(": the text stands at the bone in the world"), Texts[Bone].Start, Record.Location + ComponentLocation, Tolerance);
+		TestEqual(What + TEXT(": the length rate as text"), Texts[Bone].Text,
+			FString::Printf(TEXT("%.2f"), Record.LengthRateFromRoot));
+		TestEqual(What + TEXT(": the text stands at the bone in the world"), Texts[Bone].Start,
+			Record.Location + ComponentLocation, Tolerance);
 		TestTrue(What + TEXT(": white text"), Texts[Bone].Color == FColor::White);
 	}
 	TestTrue(TEXT("the chain has tip and inter-bone dummies to tell apart"),
-		Node.ModifyBones.ContainsByPredicate([](const FBounzelPhysicsModifyBone& Bone) { return Bone.bInterBoneDummy; }) &&
-			Node.ModifyBones.ContainsByPredicate([](const FBounzelPhysicsModifyBone& Bone) { return Bone.bDummy && !Bone.bInterBoneDummy; }));
+		Node.ModifyBones.ContainsByPredicate([](const FBounzelPhysicsModifyBone& Bone) { return Bone.bInterBoneDummy; })
+			&& Node.ModifyBones.ContainsByPredicate(
+				[](const FBounzelPhysicsModifyBone& Bone) { return Bone.bDummy && !Bone.bInterBoneDummy; }));
 
 	{
 		FScopedBounzelConsoleVariable Thickness(ThicknessVariable, TEXT("-2"));
 		TestWorld.Runner->Tick(FrameTime);
 	}
-	TestTrue(TEXT("a negative thickness draws hairlines"), DrawsOf(World, ERecordedPrimitiveKind::WireSphere).ContainsByPredicate(
-		[](const FRecordedPrimitive& Draw) { return Draw.Thickness == 0.0f; }));
+	TestTrue(TEXT("a negative thickness draws hairlines"),
+		DrawsOf(World, ERecordedPrimitiveKind::WireSphere)
+			.ContainsByPredicate([](const FRecordedPrimitive& Draw) { return Draw.Thickness == 0.0f; }));
 
 	TestWorld.Runner->GetComponent(Index)->SetVisibility(false);
 	TestWorld.Runner->Tick(FrameTime);
@@ -151,7 +161,8 @@ bool FBounzelPhysicsDebugBonesTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsDebugLimitsTest, "BounzelPhysics.Debug.Limits", BounzelPhysics::DebugDrawTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsDebugLimitsTest, "BounzelPhysics.Debug.Limits",
+	BounzelPhysics::DebugDrawTest::Flags)
 
 bool FBounzelPhysicsDebugLimitsTest::RunTest(const FString& Parameters)
 {
@@ -186,7 +197,9 @@ bool FBounzelPhysicsDebugLimitsTest::RunTest(const FString& Parameters)
 	TestWorld.StartNode(Node, FTransform(ComponentLocation));
 	const TArray<FRecordedPrimitive> Draws = LimitDraws(TestWorld.World);
 
-	TestEqual(TEXT("spheres, boxes, planes, capsules; the node's own in orange (a disabled one too), the assets' in blue"), DescribeRuns(Draws),
+	TestEqual(
+		TEXT("spheres, boxes, planes, capsules; the node's own in orange (a disabled one too), the assets' in blue"),
+		DescribeRuns(Draws),
 		FString(TEXT("Sphere Orange x2, Sphere Blue x1, Line Orange x24, Plane Orange x1, Capsule Orange x1")));
 	if (Draws.Num() != 29)
 	{
@@ -207,10 +220,13 @@ bool FBounzelPhysicsDebugLimitsTest::RunTest(const FString& Parameters)
 			Max = Max.ComponentMax(End);
 		}
 	}
-	TestEqual(TEXT("box lines reach down to the centre minus the absolute extent"), Min, BoneInWorld - FVector(4.0, 5.0, 6.0), Tolerance);
-	TestEqual(TEXT("box lines reach up to the centre plus the absolute extent"), Max, BoneInWorld + FVector(4.0, 5.0, 6.0), Tolerance);
+	TestEqual(TEXT("box lines reach down to the centre minus the absolute extent"), Min,
+		BoneInWorld - FVector(4.0, 5.0, 6.0), Tolerance);
+	TestEqual(TEXT("box lines reach up to the centre plus the absolute extent"), Max,
+		BoneInWorld + FVector(4.0, 5.0, 6.0), Tolerance);
 
-	TestEqual(TEXT("plane at its offset in the world"), Draws[27].Start, FVector(0.0, 0.0, -20.0) + ComponentLocation, Tolerance);
+	TestEqual(TEXT("plane at its offset in the world"), Draws[27].Start, FVector(0.0, 0.0, -20.0) + ComponentLocation,
+		Tolerance);
 	TestEqual(TEXT("plane of radius 50"), Draws[27].Extent, FVector(50.0, 50.0, 0.0), Tolerance);
 	TestEqual(TEXT("capsule at its limit"), Draws[28].Start, BoneInWorld, Tolerance);
 	TestEqual(TEXT("capsule half height is half the length"), Draws[28].HalfHeight, 6.0f);
@@ -218,14 +234,16 @@ bool FBounzelPhysicsDebugLimitsTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsDebugSharedTest, "BounzelPhysics.Debug.SharedColliders", BounzelPhysics::DebugDrawTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsDebugSharedTest, "BounzelPhysics.Debug.SharedColliders",
+	BounzelPhysics::DebugDrawTest::Flags)
 
 bool FBounzelPhysicsDebugSharedTest::RunTest(const FString& Parameters)
 {
 	using namespace BounzelPhysics::DebugDrawTest;
 	FBounzelPhysicsTestWorld TestWorld;
 	const FGameplayTag Group(TEXT("Bounzel.Shared.Debug"));
-	const auto MakeNode = [&Group](bool bSource, bool bUser) { return FBounzelPhysicsTestWorld::MakeSharingNode(bSource, bUser, Group); };
+	const auto MakeNode = [&Group](bool bSource, bool bUser)
+	{ return FBounzelPhysicsTestWorld::MakeSharingNode(bSource, bUser, Group); };
 	FAnimNode_BounzelPhysics Source = MakeNode(true, false);
 	const FName Root(TEXT("root"));
 	Source.SphericalLimits.AddDefaulted_GetRef().DrivingBone.BoneName = Root;
@@ -248,13 +266,15 @@ bool FBounzelPhysicsDebugSharedTest::RunTest(const FString& Parameters)
 
 	FScopedBounzelConsoleVariable Debug(DebugVariable, TEXT("1"));
 	TestWorld.Runner->Tick(FrameTime);
-	const TArray<FRecordedPrimitive> Shared = FRecordedDrawing::Get(*TestWorld.World).FilterByPredicate(
-		[](const FRecordedPrimitive& Draw) { return Draw.Color == FColor::Green; });
-	TestEqual(TEXT("the user alone draws the family's colliders in green: spheres, boxes, planes, capsules"), DescribeRuns(Shared),
-		FString(TEXT("Sphere Green x1, Line Green x24, Plane Green x1, Capsule Green x1")));
+	const TArray<FRecordedPrimitive> Shared =
+		FRecordedDrawing::Get(*TestWorld.World)
+			.FilterByPredicate([](const FRecordedPrimitive& Draw) { return Draw.Color == FColor::Green; });
+	TestEqual(TEXT("the user alone draws the family's colliders in green: spheres, boxes, planes, capsules"),
+		DescribeRuns(Shared), FString(TEXT("Sphere Green x1, Line Green x24, Plane Green x1, Capsule Green x1")));
 	if (Shared.Num() == 27)
 	{
-		TestEqual(TEXT("the shared sphere stands where the source placed it, in the world"), Shared[0].Start, FVector::ZeroVector, Tolerance);
+		TestEqual(TEXT("the shared sphere stands where the source placed it, in the world"), Shared[0].Start,
+			FVector::ZeroVector, Tolerance);
 	}
 	return true;
 }

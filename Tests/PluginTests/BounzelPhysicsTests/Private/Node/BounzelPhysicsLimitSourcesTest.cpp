@@ -15,7 +15,8 @@ namespace BounzelPhysics::LimitSourcesTest
 	constexpr double Tolerance = 1e-6;
 
 	template <typename TLimit>
-	TLimit MakeDriven(FName DrivingBone, const FVector& OffsetLocation = FVector::ZeroVector, const FRotator& OffsetRotation = FRotator::ZeroRotator)
+	TLimit MakeDriven(FName DrivingBone, const FVector& OffsetLocation = FVector::ZeroVector,
+		const FRotator& OffsetRotation = FRotator::ZeroRotator)
 	{
 		TLimit Limit;
 		Limit.DrivingBone.BoneName = DrivingBone;
@@ -27,7 +28,10 @@ namespace BounzelPhysics::LimitSourcesTest
 	template <typename TLimit>
 	int32 CountOfSource(const TArray<TLimit>& Limits, ECollisionSourceType SourceType)
 	{
-		return Limits.FilterByPredicate([SourceType](const TLimit& Limit) { return Limit.SourceType == SourceType; }).Num();
+		return Limits.FilterByPredicate([SourceType](const TLimit& Limit)
+		{
+			return Limit.SourceType == SourceType;
+		}).Num();
 	}
 
 	// hair_02 with two spheres, a capsule, a box and a convex element; a body on a bone the mesh lacks.
@@ -57,7 +61,8 @@ namespace BounzelPhysics::LimitSourcesTest
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLimitSourcesPlacementTest, "BounzelPhysics.LimitSources.Placement", BounzelPhysics::LimitSourcesTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLimitSourcesPlacementTest, "BounzelPhysics.LimitSources.Placement",
+	BounzelPhysics::LimitSourcesTest::Flags)
 
 bool FBounzelPhysicsLimitSourcesPlacementTest::RunTest(const FString& Parameters)
 {
@@ -79,23 +84,27 @@ bool FBounzelPhysicsLimitSourcesPlacementTest::RunTest(const FString& Parameters
 	const int32 Index = TestWorld.AddNode(Node);
 	TestWorld.Runner->Initialize();
 	// hair_02 sits at (20, 0, 0), turned a quarter about Z and scaled by 2.
-	TestWorld.Runner->SetInputBoneTransform(Index, TEXT("hair_02"), FTransform(FQuat(FVector::UpVector, UE_DOUBLE_HALF_PI), FVector(10.0, 0.0, 0.0), FVector(2.0)));
+	TestWorld.Runner->SetInputBoneTransform(Index, TEXT("hair_02"),
+		FTransform(FQuat(FVector::UpVector, UE_DOUBLE_HALF_PI), FVector(10.0, 0.0, 0.0), FVector(2.0)));
 	TestWorld.Runner->Tick(FrameTime);
 
 	const FSphericalLimit& OnTurnedBone = Node.SphericalLimits[0];
 	TestTrue(TEXT("a limit on an evaluable bone is enabled"), OnTurnedBone.bEnable);
-	TestEqual(TEXT("the offset is turned and scaled with its bone"), OnTurnedBone.Location, FVector(20.0, 2.0, 0.0), Tolerance);
-	TestEqual(TEXT("the offset rotation turns the limit in its bone's frame"), OnTurnedBone.Rotation.RotateVector(FVector::ForwardVector),
-		FVector(-1.0, 0.0, 0.0), Tolerance);
+	TestEqual(TEXT("the offset is turned and scaled with its bone"), OnTurnedBone.Location, FVector(20.0, 2.0, 0.0),
+		Tolerance);
+	TestEqual(TEXT("the offset rotation turns the limit in its bone's frame"),
+		OnTurnedBone.Rotation.RotateVector(FVector::ForwardVector), FVector(-1.0, 0.0, 0.0), Tolerance);
 	TestFalse(TEXT("a limit on a missing bone is disabled"), Node.SphericalLimits[1].bEnable);
 	TestEqual(TEXT("capsule on its bone"), Node.CapsuleLimits[0].Location, FVector(10.0, 0.0, 5.0), Tolerance);
 	TestEqual(TEXT("box on its bone"), Node.BoxLimits[0].Location, FVector(10.0, 0.0, -5.0), Tolerance);
 
 	const FPlanarLimit& Unbound = Node.PlanarLimits[0];
 	TestTrue(TEXT("a plane without a driving bone is enabled"), Unbound.bEnable);
-	TestEqual(TEXT("a plane without a driving bone stands at its offsets"), Unbound.Location, FVector(0.0, 0.0, -5.0), Tolerance);
+	TestEqual(TEXT("a plane without a driving bone stands at its offsets"), Unbound.Location, FVector(0.0, 0.0, -5.0),
+		Tolerance);
 	// Rolled a quarter: its up axis, the normal, turns from +Z to +Y.
-	TestEqual(TEXT("its normal is its rotated up axis"), FVector(Unbound.Plane.X, Unbound.Plane.Y, Unbound.Plane.Z), FVector(0.0, 1.0, 0.0), Tolerance);
+	TestEqual(TEXT("its normal is its rotated up axis"), FVector(Unbound.Plane.X, Unbound.Plane.Y, Unbound.Plane.Z),
+		FVector(0.0, 1.0, 0.0), Tolerance);
 	TestEqual(TEXT("its W is the normal's dot with its location"), Unbound.Plane.W, 0.0, Tolerance);
 	TestFalse(TEXT("a plane whose named bone is missing is disabled"), Node.PlanarLimits[1].bEnable);
 	TestTrue(TEXT("and its plane is not computed"), FVector(Node.PlanarLimits[1].Plane) == FVector::ZeroVector);
@@ -110,13 +119,16 @@ bool FBounzelPhysicsLimitSourcesPlacementTest::RunTest(const FString& Parameters
 	WorldNode.SphericalLimits = {MakeDriven<FSphericalLimit>(TEXT("hair_02"), FVector(0.0, 0.0, 5.0))};
 	WorldNode.PlanarLimits = {MakeDriven<FPlanarLimit>(NAME_None, FVector(0.0, 0.0, -5.0))};
 	TestWorld.StartNode(WorldNode, FTransform(FVector(100.0, 0.0, 0.0)));
-	TestEqual(TEXT("world space: the sphere"), WorldNode.SphericalLimits[0].Location, FVector(120.0, 0.0, 5.0), Tolerance);
-	TestEqual(TEXT("world space: the unbound plane follows the component"), WorldNode.PlanarLimits[0].Location, FVector(100.0, 0.0, -5.0), Tolerance);
+	TestEqual(TEXT("world space: the sphere"), WorldNode.SphericalLimits[0].Location, FVector(120.0, 0.0, 5.0),
+		Tolerance);
+	TestEqual(TEXT("world space: the unbound plane follows the component"), WorldNode.PlanarLimits[0].Location,
+		FVector(100.0, 0.0, -5.0), Tolerance);
 	TestEqual(TEXT("world space: the plane's W"), WorldNode.PlanarLimits[0].Plane.W, -5.0, Tolerance);
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLimitSourcesDataAssetTest, "BounzelPhysics.LimitSources.DataAssetLimits", BounzelPhysics::LimitSourcesTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLimitSourcesDataAssetTest,
+	"BounzelPhysics.LimitSources.DataAssetLimits", BounzelPhysics::LimitSourcesTest::Flags)
 
 bool FBounzelPhysicsLimitSourcesDataAssetTest::RunTest(const FString& Parameters)
 {
@@ -138,33 +150,41 @@ bool FBounzelPhysicsLimitSourcesDataAssetTest::RunTest(const FString& Parameters
 	TestWorld.StartNode(Node);
 	TestWorld.Runner->RunFrames(3, FrameTime);
 
-	TestEqual(TEXT("one copy of the asset's sphere after several evaluations"), CountOfSource(Node.SphericalLimitsData, ECollisionSourceType::DataAsset), 1);
-	TestEqual(TEXT("one copy of the asset's capsule"), CountOfSource(Node.CapsuleLimitsData, ECollisionSourceType::DataAsset), 1);
-	TestEqual(TEXT("one copy of the asset's box"), CountOfSource(Node.BoxLimitsData, ECollisionSourceType::DataAsset), 1);
+	TestEqual(TEXT("one copy of the asset's sphere after several evaluations"),
+		CountOfSource(Node.SphericalLimitsData, ECollisionSourceType::DataAsset), 1);
+	TestEqual(TEXT("one copy of the asset's capsule"),
+		CountOfSource(Node.CapsuleLimitsData, ECollisionSourceType::DataAsset), 1);
+	TestEqual(TEXT("one copy of the asset's box"), CountOfSource(Node.BoxLimitsData, ECollisionSourceType::DataAsset),
+		1);
 	TestEqual(TEXT("one copy of the asset's plane, and nothing else"), Node.PlanarLimitsData.Num(), 1);
-	TestEqual(TEXT("the physics asset's spheres remain beside them"), CountOfSource(Node.SphericalLimitsData, ECollisionSourceType::PhysicsAsset), 2);
-	TestEqual(TEXT("the physics asset's capsule remains"), CountOfSource(Node.CapsuleLimitsData, ECollisionSourceType::PhysicsAsset), 1);
+	TestEqual(TEXT("the physics asset's spheres remain beside them"),
+		CountOfSource(Node.SphericalLimitsData, ECollisionSourceType::PhysicsAsset), 2);
+	TestEqual(TEXT("the physics asset's capsule remains"),
+		CountOfSource(Node.CapsuleLimitsData, ECollisionSourceType::PhysicsAsset), 1);
 
-	const FSphericalLimit* Copy =
-		Node.SphericalLimitsData.FindByPredicate([](const FSphericalLimit& Limit) { return Limit.SourceType == ECollisionSourceType::DataAsset; });
+	const FSphericalLimit* Copy = Node.SphericalLimitsData.FindByPredicate(
+		[](const FSphericalLimit& Limit) { return Limit.SourceType == ECollisionSourceType::DataAsset; });
 	if (TestNotNull(TEXT("the sphere's copy"), Copy))
 	{
 		TestTrue(TEXT("the copy keeps the asset's identity"), Copy->Guid == Asset->SphericalLimits[0].Guid);
 		TestTrue(TEXT("the copy's driving bone is resolved and the copy placed"), Copy->bEnable);
 		TestEqual(TEXT("the copy is placed on its bone"), Copy->Location, FVector(20.0, 0.0, 5.0), Tolerance);
 	}
-	TestTrue(TEXT("the asset itself is not changed"), Asset->SphericalLimits[0].SourceType == ECollisionSourceType::AnimNode);
+	TestTrue(TEXT("the asset itself is not changed"),
+		Asset->SphericalLimits[0].SourceType == ECollisionSourceType::AnimNode);
 
 	// Without the asset its copies go and the physics asset's stay.
 	Node.LimitsDataAsset = nullptr;
 	TestWorld.Runner->Tick(FrameTime);
-	TestEqual(TEXT("no data-asset spheres without the asset"), CountOfSource(Node.SphericalLimitsData, ECollisionSourceType::DataAsset), 0);
+	TestEqual(TEXT("no data-asset spheres without the asset"),
+		CountOfSource(Node.SphericalLimitsData, ECollisionSourceType::DataAsset), 0);
 	TestEqual(TEXT("no planes without the asset"), Node.PlanarLimitsData.Num(), 0);
 	TestEqual(TEXT("the physics asset's spheres stay"), Node.SphericalLimitsData.Num(), 2);
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLimitSourcesPhysicsAssetTest, "BounzelPhysics.LimitSources.PhysicsAssetLimits", BounzelPhysics::LimitSourcesTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLimitSourcesPhysicsAssetTest,
+	"BounzelPhysics.LimitSources.PhysicsAssetLimits", BounzelPhysics::LimitSourcesTest::Flags)
 
 bool FBounzelPhysicsLimitSourcesPhysicsAssetTest::RunTest(const FString& Parameters)
 {
@@ -178,29 +198,34 @@ bool FBounzelPhysicsLimitSourcesPhysicsAssetTest::RunTest(const FString& Paramet
 	TestWorld.Runner->RunFrames(2, FrameTime);
 
 	// The body on a missing bone and the convex element contribute nothing.
-	if (!TestEqual(TEXT("two spheres"), Node.SphericalLimitsData.Num(), 2) || !TestEqual(TEXT("one capsule"), Node.CapsuleLimitsData.Num(), 1) ||
-		!TestEqual(TEXT("one box"), Node.BoxLimitsData.Num(), 1))
+	if (!TestEqual(TEXT("two spheres"), Node.SphericalLimitsData.Num(), 2)
+		|| !TestEqual(TEXT("one capsule"), Node.CapsuleLimitsData.Num(), 1)
+		|| !TestEqual(TEXT("one box"), Node.BoxLimitsData.Num(), 1))
 	{
 		return true;
 	}
 	TestEqual(TEXT("no planes"), Node.PlanarLimitsData.Num(), 0);
 	const FSphericalLimit& Sphere = Node.SphericalLimitsData[0];
-	TestTrue(TEXT("sphere: physics-asset source, outer, its kind"), Sphere.SourceType == ECollisionSourceType::PhysicsAsset &&
-		Sphere.LimitType == ESphericalLimitType::Outer && Sphere.Type == ECollisionLimitType::Spherical);
+	TestTrue(TEXT("sphere: physics-asset source, outer, its kind"),
+		Sphere.SourceType == ECollisionSourceType::PhysicsAsset && Sphere.LimitType == ESphericalLimitType::Outer
+			&& Sphere.Type == ECollisionLimitType::Spherical);
 	TestEqual(TEXT("sphere: radius"), Sphere.Radius, 2.0f);
 	TestEqual(TEXT("sphere: placed at its centre on the bone"), Sphere.Location, FVector(20.0, 0.0, 3.0), Tolerance);
 	TestTrue(TEXT("sphere: enabled"), Sphere.bEnable);
 	TestFalse(TEXT("the limits get new identities at each refill"), Sphere.Guid == FirstGuid);
 
 	const FCapsuleLimit& Capsule = Node.CapsuleLimitsData[0];
-	TestTrue(TEXT("capsule: physics-asset source, its kind"), Capsule.SourceType == ECollisionSourceType::PhysicsAsset && Capsule.Type == ECollisionLimitType::Capsule);
+	TestTrue(TEXT("capsule: physics-asset source, its kind"),
+		Capsule.SourceType == ECollisionSourceType::PhysicsAsset && Capsule.Type == ECollisionLimitType::Capsule);
 	TestEqual(TEXT("capsule: radius"), Capsule.Radius, 1.0f);
 	TestEqual(TEXT("capsule: length"), Capsule.Length, 6.0f);
 	TestEqual(TEXT("capsule: offset"), Capsule.OffsetLocation, FVector(1.0, 0.0, 0.0), Tolerance);
-	TestEqual(TEXT("capsule: pitched a quarter, its axis lies along X"), Capsule.Rotation.RotateVector(FVector::UpVector).GetAbs(), FVector(1.0, 0.0, 0.0), Tolerance);
+	TestEqual(TEXT("capsule: pitched a quarter, its axis lies along X"),
+		Capsule.Rotation.RotateVector(FVector::UpVector).GetAbs(), FVector(1.0, 0.0, 0.0), Tolerance);
 
 	const FBoxLimit& Box = Node.BoxLimitsData[0];
-	TestTrue(TEXT("box: physics-asset source, its kind"), Box.SourceType == ECollisionSourceType::PhysicsAsset && Box.Type == ECollisionLimitType::Box);
+	TestTrue(TEXT("box: physics-asset source, its kind"),
+		Box.SourceType == ECollisionSourceType::PhysicsAsset && Box.Type == ECollisionLimitType::Box);
 	TestEqual(TEXT("box: half its edge lengths"), Box.Extent, FVector(2.0, 3.0, 4.0), Tolerance);
 
 	// The bodies become colliders: a bone inside the sphere body is pushed out of it.
@@ -212,7 +237,8 @@ bool FBounzelPhysicsLimitSourcesPhysicsAssetTest::RunTest(const FString& Paramet
 
 	Node.PhysicsAssetForLimits = nullptr;
 	TestWorld.Runner->Tick(FrameTime);
-	TestEqual(TEXT("without the physics asset its limits go"), Node.SphericalLimitsData.Num() + Node.CapsuleLimitsData.Num() + Node.BoxLimitsData.Num(), 0);
+	TestEqual(TEXT("without the physics asset its limits go"),
+		Node.SphericalLimitsData.Num() + Node.CapsuleLimitsData.Num() + Node.BoxLimitsData.Num(), 0);
 	return true;
 }
 

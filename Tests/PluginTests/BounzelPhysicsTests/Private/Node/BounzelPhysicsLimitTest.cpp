@@ -10,7 +10,8 @@ namespace BounzelPhysics::LimitTest
 	constexpr EAutomationTestFlags Flags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 	using FAccess = FBounzelPhysicsTestAccessor;
 
-	FBounzelPhysicsModifyBone MakeBone(const FVector& Location, const FVector& PoseLocation, const FQuat& PoseRotation = FQuat::Identity)
+	FBounzelPhysicsModifyBone MakeBone(const FVector& Location, const FVector& PoseLocation,
+		const FQuat& PoseRotation = FQuat::Identity)
 	{
 		FBounzelPhysicsModifyBone Bone;
 		Bone.Location = Location;
@@ -20,7 +21,8 @@ namespace BounzelPhysics::LimitTest
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLimitAngleTest, "BounzelPhysics.Limit.AngleLimit", BounzelPhysics::LimitTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLimitAngleTest, "BounzelPhysics.Limit.AngleLimit",
+	BounzelPhysics::LimitTest::Flags)
 
 bool FBounzelPhysicsLimitAngleTest::RunTest(const FString& Parameters)
 {
@@ -36,15 +38,20 @@ bool FBounzelPhysicsLimitAngleTest::RunTest(const FString& Parameters)
 	};
 	const double Cos30 = FMath::Cos(UE_DOUBLE_PI / 6.0);
 	const FCase Cases[] = {
-		{TEXT("turned 90 degrees comes back to 30"), FVector(10.0, 0.0, 0.0), FVector(0.0, 10.0, 0.0), 30.0f, FVector(10.0 * Cos30, 5.0, 0.0)},
+		{TEXT("turned 90 degrees comes back to 30"), FVector(10.0, 0.0, 0.0), FVector(0.0, 10.0, 0.0), 30.0f,
+			FVector(10.0 * Cos30, 5.0, 0.0)},
 		{TEXT("along the pose"), FVector(10.0, 0.0, 0.0), FVector(10.0, 0.0, 0.0), 30.0f, FVector(10.0, 0.0, 0.0)},
-		{TEXT("inside the cone"), FVector(10.0, 0.0, 0.0), FVector(10.0 * Cos30, 4.0, 0.0), 30.0f, FVector(10.0 * Cos30, 4.0, 0.0)},
+		{TEXT("inside the cone"), FVector(10.0, 0.0, 0.0), FVector(10.0 * Cos30, 4.0, 0.0), 30.0f,
+			FVector(10.0 * Cos30, 4.0, 0.0)},
 		{TEXT("no limit at 0"), FVector(10.0, 0.0, 0.0), FVector(0.0, -7.0, 0.0), 0.0f, FVector(0.0, -7.0, 0.0)},
-		{TEXT("a longer bone keeps its length"), FVector(10.0, 0.0, 0.0), FVector(0.0, 0.0, 20.0), 30.0f, FVector(20.0 * Cos30, 0.0, 10.0)},
+		{TEXT("a longer bone keeps its length"), FVector(10.0, 0.0, 0.0), FVector(0.0, 0.0, 20.0), 30.0f,
+			FVector(20.0 * Cos30, 0.0, 10.0)},
 		// Reversed: no common normal, so the parent's pose X axis is the axis.
-		{TEXT("reversed across Y turns about X"), FVector(0.0, 1.0, 0.0), FVector(0.0, -1.0, 0.0), 30.0f, FVector(0.0, Cos30, 0.5)},
+		{TEXT("reversed across Y turns about X"), FVector(0.0, 1.0, 0.0), FVector(0.0, -1.0, 0.0), 30.0f,
+			FVector(0.0, Cos30, 0.5)},
 		// Along X that axis is parallel to both: the bone is not limited.
-		{TEXT("reversed along X stays"), FVector(1.0, 0.0, 0.0), FVector(-1.0, 0.0, 0.0), 30.0f, FVector(-1.0, 0.0, 0.0)},
+		{TEXT("reversed along X stays"), FVector(1.0, 0.0, 0.0), FVector(-1.0, 0.0, 0.0), 30.0f,
+			FVector(-1.0, 0.0, 0.0)},
 	};
 	FAnimNode_BounzelPhysics Node;
 	const FBounzelPhysicsModifyBone Parent = MakeBone(FVector::ZeroVector, FVector::ZeroVector);
@@ -65,7 +72,8 @@ bool FBounzelPhysicsLimitAngleTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLimitPlanarTest, "BounzelPhysics.Limit.PlanarConstraint", BounzelPhysics::LimitTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLimitPlanarTest, "BounzelPhysics.Limit.PlanarConstraint",
+	BounzelPhysics::LimitTest::Flags)
 
 bool FBounzelPhysicsLimitPlanarTest::RunTest(const FString& Parameters)
 {
@@ -91,7 +99,8 @@ bool FBounzelPhysicsLimitPlanarTest::RunTest(const FString& Parameters)
 	{
 		FAnimNode_BounzelPhysics Node;
 		Node.PlanarConstraint = Case.Constraint;
-		const FBounzelPhysicsModifyBone Parent = MakeBone(FVector(0.0, 0.0, 1.0), FVector::ZeroVector, Case.ParentPoseRotation);
+		const FBounzelPhysicsModifyBone Parent =
+			MakeBone(FVector(0.0, 0.0, 1.0), FVector::ZeroVector, Case.ParentPoseRotation);
 		FBounzelPhysicsModifyBone Bone = MakeBone(FVector(3.0, 4.0, 5.0), FVector(10.0, 0.0, 0.0));
 		FAccess::AdjustByPlanarConstraint(Node, Bone, Parent);
 		TestEqual(Case.What, Bone.Location, Case.Expected, 1e-9);
@@ -99,7 +108,8 @@ bool FBounzelPhysicsLimitPlanarTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLimitHoldTest, "BounzelPhysics.Limit.HoldWhileSimulating", BounzelPhysics::LimitTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLimitHoldTest, "BounzelPhysics.Limit.HoldWhileSimulating",
+	BounzelPhysics::LimitTest::Flags)
 
 bool FBounzelPhysicsLimitHoldTest::RunTest(const FString& Parameters)
 {
@@ -123,9 +133,12 @@ bool FBounzelPhysicsLimitHoldTest::RunTest(const FString& Parameters)
 			const FBounzelPhysicsModifyBone& Parent = Node.ModifyBones[Bone.ParentIndex];
 			const FVector Direction = (Bone.Location - Parent.Location).GetSafeNormal();
 			const FVector PoseDirection = (Bone.PoseLocation - Parent.PoseLocation).GetSafeNormal();
-			const double Degrees = FMath::RadiansToDegrees(FMath::Acos(FMath::Clamp(Direction | PoseDirection, -1.0, 1.0)));
-			if (!TestTrue(FString::Printf(TEXT("frame %d, bone %d within 20 degrees (%.4f)"), Frame, Index, Degrees), Degrees <= 20.0 + 1e-3)
-				|| !TestEqual(FString::Printf(TEXT("frame %d, bone %d in the plane"), Frame, Index), Bone.Location.Z, 0.0, 1e-9))
+			const double Degrees =
+				FMath::RadiansToDegrees(FMath::Acos(FMath::Clamp(Direction | PoseDirection, -1.0, 1.0)));
+			if (!TestTrue(FString::Printf(TEXT("frame %d, bone %d within 20 degrees (%.4f)"), Frame, Index, Degrees),
+					Degrees <= 20.0 + 1e-3)
+				|| !TestEqual(FString::Printf(TEXT("frame %d, bone %d in the plane"), Frame, Index), Bone.Location.Z,
+					0.0, 1e-9))
 			{
 				return true;
 			}

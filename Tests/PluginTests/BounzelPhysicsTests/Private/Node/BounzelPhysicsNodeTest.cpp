@@ -28,7 +28,8 @@ namespace BounzelPhysics::NodeTest
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeDefaultsTest, "BounzelPhysics.Node.Defaults", BounzelPhysics::NodeTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeDefaultsTest, "BounzelPhysics.Node.Defaults",
+	BounzelPhysics::NodeTest::Flags)
 
 bool FBounzelPhysicsNodeDefaultsTest::RunTest(const FString& Parameters)
 {
@@ -47,8 +48,9 @@ bool FBounzelPhysicsNodeDefaultsTest::RunTest(const FString& Parameters)
 	TestTrue(TEXT("compliance Leather"), Node.BoneConstraintGlobalComplianceType == EXPBDComplianceType::Leather);
 	TestEqual(TEXT("iterations before collision"), Node.BoneConstraintIterationCountBeforeCollision, 1);
 	TestEqual(TEXT("iterations after collision"), Node.BoneConstraintIterationCountAfterCollision, 1);
-	const bool SetFlags[] = {Node.bUseWorldSpaceGravity, Node.bUseWorldSpaceSimpleExternalForce, Node.bIgnoreSelfComponent,
-		Node.bUpdatePhysicsSettingsInGame, Node.bUseWarmUpWhenResetDynamics, Node.bBoneSubdivisionCollisionOnly, Node.bAutoAddChildDummyBoneConstraint};
+	const bool SetFlags[] = {Node.bUseWorldSpaceGravity, Node.bUseWorldSpaceSimpleExternalForce,
+		Node.bIgnoreSelfComponent, Node.bUpdatePhysicsSettingsInGame, Node.bUseWarmUpWhenResetDynamics,
+		Node.bBoneSubdivisionCollisionOnly, Node.bAutoAddChildDummyBoneConstraint};
 	for (const bool bFlag : SetFlags)
 	{
 		TestTrue(TEXT("flag set by default"), bFlag);
@@ -62,20 +64,25 @@ bool FBounzelPhysicsNodeDefaultsTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("InterBoneRealParentIndex"), Bone.InterBoneRealParentIndex, INDEX_NONE);
 	TestFalse(TEXT("HasParent"), Bone.HasParent());
 	TestEqual(TEXT("PoseScale"), Bone.PoseScale, FVector::OneVector);
-	TestTrue(TEXT("identity rotations"), Bone.PrevRotation.Equals(FQuat::Identity, 0.0) && Bone.PoseRotation.Equals(FQuat::Identity, 0.0));
+	TestTrue(TEXT("identity rotations"),
+		Bone.PrevRotation.Equals(FQuat::Identity, 0.0) && Bone.PoseRotation.Equals(FQuat::Identity, 0.0));
 
 	// Run-time caches are transient: never saved with the graph.
 	const UScriptStruct* NodeStruct = FAnimNode_BounzelPhysics::StaticStruct();
-	for (const TCHAR* Name : {TEXT("ModifyBones"), TEXT("MergedBoneConstraints"), TEXT("BoneConstraintsData"), TEXT("SphericalLimitsData"),
-			 TEXT("CapsuleLimitsData"), TEXT("BoxLimitsData"), TEXT("PlanarLimitsData")})
+	for (const TCHAR* Name : {TEXT("ModifyBones"), TEXT("MergedBoneConstraints"), TEXT("BoneConstraintsData"),
+			 TEXT("SphericalLimitsData"), TEXT("CapsuleLimitsData"), TEXT("BoxLimitsData"), TEXT("PlanarLimitsData")})
 	{
 		const FProperty* Property = NodeStruct->FindPropertyByName(Name);
-		TestTrue(FString::Printf(TEXT("%s is transient"), Name), Property && Property->HasAnyPropertyFlags(CPF_Transient));
+		TestTrue(FString::Printf(TEXT("%s is transient"), Name),
+			Property && Property->HasAnyPropertyFlags(CPF_Transient));
 	}
 	const FProperty* Subdivision = NodeStruct->FindPropertyByName(TEXT("BoneSubdivisionCount"));
 	TestTrue(TEXT("subdivision clamp"), Subdivision && Subdivision->GetMetaData(TEXT("ClampMax")) == TEXT("10"));
-	TestTrue(TEXT("subdivision category"), Subdivision && Subdivision->GetMetaData(TEXT("Category")) == TEXT("Bones|Bone Subdivision"));
-	TestTrue(TEXT("bilingual tooltip"), Subdivision && Subdivision->GetMetaData(TEXT("ToolTip")).Contains(TEXT("Minimum number of inter-bone dummies")));
+	TestTrue(TEXT("subdivision category"),
+		Subdivision && Subdivision->GetMetaData(TEXT("Category")) == TEXT("Bones|Bone Subdivision"));
+	TestTrue(TEXT("bilingual tooltip"),
+		Subdivision
+			&& Subdivision->GetMetaData(TEXT("ToolTip")).Contains(TEXT("Minimum number of inter-bone dummies")));
 
 	const UBounzelPhysicsDeveloperSettings* Project = GetDefault<UBounzelPhysicsDeveloperSettings>();
 	TestTrue(TEXT("fixed substepping"), Project->bUseFixedSubstepping);
@@ -89,8 +96,9 @@ bool FBounzelPhysicsNodeDefaultsTest::RunTest(const FString& Parameters)
 		const TCHAR* Name;
 		float Default;
 	};
-	const FConsoleCase Cases[] = {{TEXT("a.AnimNode.BounzelPhysics.Debug"), 0.0f}, {TEXT("a.AnimNode.BounzelPhysics.DebugDrawThickness"), 1.0f},
-		{TEXT("a.AnimNode.BounzelPhysics.Enable"), 1.0f}, {TEXT("a.AnimNode.BounzelPhysics.UseBoneContainerRefSkeletonWhenInit"), 1.0f}};
+	const FConsoleCase Cases[] = {{TEXT("a.AnimNode.BounzelPhysics.Debug"), 0.0f},
+		{TEXT("a.AnimNode.BounzelPhysics.DebugDrawThickness"), 1.0f}, {TEXT("a.AnimNode.BounzelPhysics.Enable"), 1.0f},
+		{TEXT("a.AnimNode.BounzelPhysics.UseBoneContainerRefSkeletonWhenInit"), 1.0f}};
 	for (const FConsoleCase& Case : Cases)
 	{
 		const IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(Case.Name);
@@ -104,7 +112,8 @@ bool FBounzelPhysicsNodeDefaultsTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeAccessorsTest, "BounzelPhysics.Node.Accessors", BounzelPhysics::NodeTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeAccessorsTest, "BounzelPhysics.Node.Accessors",
+	BounzelPhysics::NodeTest::Flags)
 
 bool FBounzelPhysicsNodeAccessorsTest::RunTest(const FString& Parameters)
 {
@@ -116,37 +125,45 @@ bool FBounzelPhysicsNodeAccessorsTest::RunTest(const FString& Parameters)
 
 	Node.TargetFramerate = 0;
 	TestEqual(TEXT("effective frame rate of 0"), Node.GetEffectiveTargetFramerate(), 1);
-	TestTrue(TEXT("base-bone transform outside base-bone space"), Node.GetBaseBoneSpace2ComponentSpace().Equals(FTransform::Identity, 0.0));
+	TestTrue(TEXT("base-bone transform outside base-bone space"),
+		Node.GetBaseBoneSpace2ComponentSpace().Equals(FTransform::Identity, 0.0));
 
 	struct FForwardCase
 	{
 		EBoneForwardAxis Axis;
 		FVector Expected;
 	};
-	const FForwardCase Cases[] = {{EBoneForwardAxis::X_Positive, FVector(1, 0, 0)}, {EBoneForwardAxis::X_Negative, FVector(-1, 0, 0)},
-		{EBoneForwardAxis::Y_Positive, FVector(0, 1, 0)}, {EBoneForwardAxis::Y_Negative, FVector(0, -1, 0)},
-		{EBoneForwardAxis::Z_Positive, FVector(0, 0, 1)}, {EBoneForwardAxis::Z_Negative, FVector(0, 0, -1)}};
+	const FForwardCase Cases[] = {{EBoneForwardAxis::X_Positive, FVector(1, 0, 0)},
+		{EBoneForwardAxis::X_Negative, FVector(-1, 0, 0)}, {EBoneForwardAxis::Y_Positive, FVector(0, 1, 0)},
+		{EBoneForwardAxis::Y_Negative, FVector(0, -1, 0)}, {EBoneForwardAxis::Z_Positive, FVector(0, 0, 1)},
+		{EBoneForwardAxis::Z_Negative, FVector(0, 0, -1)}};
 	const FQuat Yaw90(FVector::UpVector, UE_DOUBLE_HALF_PI);
 	for (const FForwardCase& Case : Cases)
 	{
 		Node.BoneForwardAxis = Case.Axis;
-		TestEqual(TEXT("forward with identity"), FBounzelPhysicsTestAccessor::GetBoneForwardVector(Node, FQuat::Identity), Case.Expected);
-		TestEqual(TEXT("forward turned with the bone"), FBounzelPhysicsTestAccessor::GetBoneForwardVector(Node, Yaw90), Yaw90.RotateVector(Case.Expected));
+		TestEqual(TEXT("forward with identity"),
+			FBounzelPhysicsTestAccessor::GetBoneForwardVector(Node, FQuat::Identity), Case.Expected);
+		TestEqual(TEXT("forward turned with the bone"), FBounzelPhysicsTestAccessor::GetBoneForwardVector(Node, Yaw90),
+			Yaw90.RotateVector(Case.Expected));
 	}
 
-	TestEqual(TEXT("log context"), FAnimNode_BounzelPhysics::FormatLogContext(TEXT("ABP_Hair"), TEXT("Mesh"), NAME_None, TEXT("hair_01")),
+	TestEqual(TEXT("log context"),
+		FAnimNode_BounzelPhysics::FormatLogContext(TEXT("ABP_Hair"), TEXT("Mesh"), NAME_None, TEXT("hair_01")),
 		FString(TEXT("AnimBP: ABP_Hair, Component: Mesh, Actor: None, RootBone: hair_01")));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeOutputTransformsTest, "BounzelPhysics.Node.OutputTransforms", BounzelPhysics::NodeTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeOutputTransformsTest, "BounzelPhysics.Node.OutputTransforms",
+	BounzelPhysics::NodeTest::Flags)
 
 bool FBounzelPhysicsNodeOutputTransformsTest::RunTest(const FString& Parameters)
 {
 	// Overlapping roots give two entries for a bone: the first (the earlier root's) is kept, the order is by bone, and
 	// bones outside the pose are dropped.
-	const auto Entry = [](int32 BoneIndex, double Marker) { return FBoneTransform(FCompactPoseBoneIndex(BoneIndex), FTransform(FVector(Marker, 0.0, 0.0))); };
-	TArray<FBoneTransform> Transforms = {Entry(3, 1.0), Entry(INDEX_NONE, 2.0), Entry(1, 3.0), Entry(3, 4.0), Entry(2, 5.0), Entry(1, 6.0)};
+	const auto Entry = [](int32 BoneIndex, double Marker)
+	{ return FBoneTransform(FCompactPoseBoneIndex(BoneIndex), FTransform(FVector(Marker, 0.0, 0.0))); };
+	TArray<FBoneTransform> Transforms = {Entry(3, 1.0), Entry(INDEX_NONE, 2.0), Entry(1, 3.0), Entry(3, 4.0),
+		Entry(2, 5.0), Entry(1, 6.0)};
 	FAnimNode_BounzelPhysics::FinalizeBoneTransforms(Transforms);
 
 	const int32 ExpectedBones[] = {1, 2, 3};
@@ -163,35 +180,44 @@ bool FBounzelPhysicsNodeOutputTransformsTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodePassesThePoseThroughTest, "BounzelPhysics.Node.PassesThePoseThrough", BounzelPhysics::NodeTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodePassesThePoseThroughTest,
+	"BounzelPhysics.Node.PassesThePoseThrough", BounzelPhysics::NodeTest::Flags)
 
 bool FBounzelPhysicsNodePassesThePoseThroughTest::RunTest(const FString& Parameters)
 {
 	using namespace BounzelPhysics::NodeTest;
-	for (const EAnimNodeTestThreading Threading : {EAnimNodeTestThreading::GameThread, EAnimNodeTestThreading::WorkerThreads})
+	for (const EAnimNodeTestThreading Threading :
+		{EAnimNodeTestThreading::GameThread, EAnimNodeTestThreading::WorkerThreads})
 	{
 		FBounzelPhysicsTestWorld TestWorld;
 		FAnimNode_BounzelPhysics Node = MakeHairNode();
 		const int32 Index = TestWorld.AddNode(Node, FTransform(FVector(0.0, 0.0, 100.0)));
 		TestWorld.Runner->Initialize();
-		TestWorld.Runner->SetInputBoneTransform(Index, TEXT("hair_02"), FTransform(FQuat(FVector::UpVector, 0.5), FVector(10.0, 2.0, 0.0)));
+		TestWorld.Runner->SetInputBoneTransform(Index, TEXT("hair_02"),
+			FTransform(FQuat(FVector::UpVector, 0.5), FVector(10.0, 2.0, 0.0)));
 		TestWorld.Runner->RunFrames(5, FrameTime, Threading);
 
 		TestEqual(TEXT("chain of three bones"), Node.ModifyBones.Num(), 3);
-		TestNotNull(TEXT("the world's shared-collision registry"), FBounzelPhysicsTestAccessor::GetSharedCollisionSubsystem(Node));
-		TestTrue(TEXT("the component's owner"), FBounzelPhysicsTestAccessor::GetSharedCollisionOwnerActor(Node) == TestWorld.Runner->GetComponent(Index)->GetOwner());
+		TestNotNull(TEXT("the world's shared-collision registry"),
+			FBounzelPhysicsTestAccessor::GetSharedCollisionSubsystem(Node));
+		TestTrue(TEXT("the component's owner"),
+			FBounzelPhysicsTestAccessor::GetSharedCollisionOwnerActor(Node)
+				== TestWorld.Runner->GetComponent(Index)->GetOwner());
 		TestEqual(TEXT("delta time of the update"), Node.DeltaTime, FrameTime);
 		TestTrue(TEXT("recently evaluated"), Node.IsRecentlyEvaluated());
 		USkeletalMeshComponent* Component = TestWorld.Runner->GetComponent(Index);
 		TestEqual(TEXT("hair_01 at its pose"), Component->GetBoneLocation(TEXT("hair_01")), FVector(10.0, 0.0, 100.0));
-		TestEqual(TEXT("hair_02 at its input pose"), Component->GetBoneLocation(TEXT("hair_02")), FVector(20.0, 2.0, 100.0));
-		const FVector Hair03 = FVector(20.0, 2.0, 100.0) + FQuat(FVector::UpVector, 0.5).RotateVector(FVector(10.0, 0.0, 0.0));
+		TestEqual(TEXT("hair_02 at its input pose"), Component->GetBoneLocation(TEXT("hair_02")),
+			FVector(20.0, 2.0, 100.0));
+		const FVector Hair03 =
+			FVector(20.0, 2.0, 100.0) + FQuat(FVector::UpVector, 0.5).RotateVector(FVector(10.0, 0.0, 0.0));
 		TestEqual(TEXT("hair_03 follows its parent"), Component->GetBoneLocation(TEXT("hair_03")), Hair03);
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeConsoleSwitchTest, "BounzelPhysics.Node.ConsoleSwitchSkipsEvaluation", BounzelPhysics::NodeTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeConsoleSwitchTest,
+	"BounzelPhysics.Node.ConsoleSwitchSkipsEvaluation", BounzelPhysics::NodeTest::Flags)
 
 bool FBounzelPhysicsNodeConsoleSwitchTest::RunTest(const FString& Parameters)
 {
@@ -205,7 +231,8 @@ bool FBounzelPhysicsNodeConsoleSwitchTest::RunTest(const FString& Parameters)
 		const double EvaluatedBefore = FBounzelPhysicsTestAccessor::GetLastEvaluatedTime(Node);
 		Node.BoneSubdivisionCount = 15;
 		TestWorld.Runner->RunFrames(3, FrameTime);
-		TestEqual(TEXT("not evaluated while off"), FBounzelPhysicsTestAccessor::GetLastEvaluatedTime(Node), EvaluatedBefore);
+		TestEqual(TEXT("not evaluated while off"), FBounzelPhysicsTestAccessor::GetLastEvaluatedTime(Node),
+			EvaluatedBefore);
 		TestEqual(TEXT("nothing clamped while off"), Node.BoneSubdivisionCount, 15);
 		Node.BoneSubdivisionCount = 0;
 	}
@@ -215,7 +242,8 @@ bool FBounzelPhysicsNodeConsoleSwitchTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeUnresolvedRootTest, "BounzelPhysics.Node.UnresolvedRootEndsEvaluation", BounzelPhysics::NodeTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeUnresolvedRootTest,
+	"BounzelPhysics.Node.UnresolvedRootEndsEvaluation", BounzelPhysics::NodeTest::Flags)
 
 bool FBounzelPhysicsNodeUnresolvedRootTest::RunTest(const FString& Parameters)
 {
@@ -254,10 +282,11 @@ bool FBounzelPhysicsNodeUnresolvedRootTest::RunTest(const FString& Parameters)
 		TestWorld.Runner->RunFrames(10, 0.05f);
 
 		TestTrue(FString::Printf(TEXT("%s: no chain"), Case.What), Node.ModifyBones.IsEmpty());
-		TestEqual(FString::Printf(TEXT("%s: evaluation not stamped"), Case.What), FBounzelPhysicsTestAccessor::GetLastEvaluatedTime(Node), InitializedAt);
+		TestEqual(FString::Printf(TEXT("%s: evaluation not stamped"), Case.What),
+			FBounzelPhysicsTestAccessor::GetLastEvaluatedTime(Node), InitializedAt);
 		TestFalse(FString::Printf(TEXT("%s: not recently evaluated"), Case.What), Node.IsRecentlyEvaluated());
-		TestEqual(FString::Printf(TEXT("%s: pose passes through"), Case.What), TestWorld.Runner->GetComponent(Index)->GetBoneLocation(TEXT("hair_02")),
-			FVector(20.0, 0.0, 0.0));
+		TestEqual(FString::Printf(TEXT("%s: pose passes through"), Case.What),
+			TestWorld.Runner->GetComponent(Index)->GetBoneLocation(TEXT("hair_02")), FVector(20.0, 0.0, 0.0));
 		TestEqual(TEXT("subdivision 15 reads 10"), Node.BoneSubdivisionCount, 10);
 		TestEqual(TEXT("constraint subdivision -3 reads 0"), Node.BoneConstraintSubdivisionCount, 0);
 		TestEqual(TEXT("feedback 5 reads 2"), Node.BoneConstraintSubdivisionFeedbackScale, 2.0f);
@@ -266,7 +295,8 @@ bool FBounzelPhysicsNodeUnresolvedRootTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeRebuildTest, "BounzelPhysics.Node.RebuildTriggers", BounzelPhysics::NodeTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeRebuildTest, "BounzelPhysics.Node.RebuildTriggers",
+	BounzelPhysics::NodeTest::Flags)
 
 bool FBounzelPhysicsNodeRebuildTest::RunTest(const FString& Parameters)
 {
@@ -280,12 +310,16 @@ bool FBounzelPhysicsNodeRebuildTest::RunTest(const FString& Parameters)
 	const FCase Cases[] = {
 		{TEXT("dummy length by 1e-9"), [](FAnimNode_BounzelPhysics& Node) { Node.DummyBoneLength += 1e-9f; }, false},
 		{TEXT("dummy length by 0.01"), [](FAnimNode_BounzelPhysics& Node) { Node.DummyBoneLength += 0.01f; }, true},
-		{TEXT("radius without densify"), [](FAnimNode_BounzelPhysics& Node) { Node.PhysicsSettings.Radius = 7.0f; }, false},
-		{TEXT("densify switched on"), [](FAnimNode_BounzelPhysics& Node) { Node.bBoneSubdivisionDensifyByRadius = true; }, true},
+		{TEXT("radius without densify"), [](FAnimNode_BounzelPhysics& Node) { Node.PhysicsSettings.Radius = 7.0f; },
+			false},
+		{TEXT("densify switched on"),
+			[](FAnimNode_BounzelPhysics& Node) { Node.bBoneSubdivisionDensifyByRadius = true; }, true},
 		{TEXT("subdivision count"), [](FAnimNode_BounzelPhysics& Node) { Node.BoneSubdivisionCount = 1; }, true},
-		{TEXT("constraint subdivision count"), [](FAnimNode_BounzelPhysics& Node) { Node.BoneConstraintSubdivisionCount = 2; }, true},
+		{TEXT("constraint subdivision count"),
+			[](FAnimNode_BounzelPhysics& Node) { Node.BoneConstraintSubdivisionCount = 2; }, true},
 		{TEXT("reinit request"), [](FAnimNode_BounzelPhysics& Node) { Node.RequestModifyBonesReinit(); }, true},
-		{TEXT("root bone alone"), [](FAnimNode_BounzelPhysics& Node) { Node.RootBone.BoneName = TEXT("hair_02"); }, false},
+		{TEXT("root bone alone"), [](FAnimNode_BounzelPhysics& Node) { Node.RootBone.BoneName = TEXT("hair_02"); },
+			false},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -310,7 +344,8 @@ bool FBounzelPhysicsNodeRebuildTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeResetDynamicsTest, "BounzelPhysics.Node.ResetDynamics", BounzelPhysics::NodeTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeResetDynamicsTest, "BounzelPhysics.Node.ResetDynamics",
+	BounzelPhysics::NodeTest::Flags)
 
 bool FBounzelPhysicsNodeResetDynamicsTest::RunTest(const FString& Parameters)
 {
@@ -323,17 +358,20 @@ bool FBounzelPhysicsNodeResetDynamicsTest::RunTest(const FString& Parameters)
 	TestWorld.Runner->RequestResetDynamics(Index, ETeleportType::TeleportPhysics);
 	TestWorld.Runner->Tick(FrameTime);
 	TestEqual(TEXT("a physics teleport keeps the chain"), Node.ModifyBones[0].LengthFromRoot, Sentinel);
-	TestTrue(TEXT("the teleport lives for one evaluation"), FBounzelPhysicsTestAccessor::GetTeleportType(Node) == ETeleportType::None);
+	TestTrue(TEXT("the teleport lives for one evaluation"),
+		FBounzelPhysicsTestAccessor::GetTeleportType(Node) == ETeleportType::None);
 	TestTrue(TEXT("a reset asks for a warm-up"), Node.bNeedWarmUp);
 
 	TestWorld.Runner->RequestResetDynamics(Index, ETeleportType::ResetPhysics);
 	TestWorld.Runner->Tick(FrameTime);
-	TestEqual(TEXT("a physics reset rebuilds the chain from the pose"), Node.ModifyBones[0].Location, FVector(10.0, 0.0, 0.0));
+	TestEqual(TEXT("a physics reset rebuilds the chain from the pose"), Node.ModifyBones[0].Location,
+		FVector(10.0, 0.0, 0.0));
 	TestTrue(TEXT("without warm-up frames the warm-up stays pending"), Node.bNeedWarmUp);
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeComponentMoveTest, "BounzelPhysics.Node.ComponentMoveCarriedWhenNothingSimulated", BounzelPhysics::NodeTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeComponentMoveTest,
+	"BounzelPhysics.Node.ComponentMoveCarriedWhenNothingSimulated", BounzelPhysics::NodeTest::Flags)
 
 bool FBounzelPhysicsNodeComponentMoveTest::RunTest(const FString& Parameters)
 {
@@ -345,17 +383,20 @@ bool FBounzelPhysicsNodeComponentMoveTest::RunTest(const FString& Parameters)
 
 	Component->SetWorldLocation(FVector(50.0, 0.0, 0.0));
 	TestWorld.Runner->Tick(FrameTime);
-	TestEqual(TEXT("an evaluation takes the move"), FBounzelPhysicsTestAccessor::GetPrevComponentTransform(Node).GetLocation(), FVector(50.0, 0.0, 0.0));
+	TestEqual(TEXT("an evaluation takes the move"),
+		FBounzelPhysicsTestAccessor::GetPrevComponentTransform(Node).GetLocation(), FVector(50.0, 0.0, 0.0));
 
 	// A frame of no time simulates nothing, so its move is still to come.
 	Component->SetWorldLocation(FVector(80.0, 0.0, 0.0));
 	TestWorld.Runner->Tick(0.0f);
-	TestEqual(TEXT("a frame without time keeps the move"), FBounzelPhysicsTestAccessor::GetPrevComponentTransform(Node).GetLocation(), FVector(50.0, 0.0, 0.0));
+	TestEqual(TEXT("a frame without time keeps the move"),
+		FBounzelPhysicsTestAccessor::GetPrevComponentTransform(Node).GetLocation(), FVector(50.0, 0.0, 0.0));
 	TestEqual(TEXT("the move is measured"), Node.GetSkelCompMoveVector(), FVector(-30.0, 0.0, 0.0));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeWorldTeleportTest, "BounzelPhysics.Node.WorldSpaceTeleportCarriesTheChain", BounzelPhysics::NodeTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeWorldTeleportTest,
+	"BounzelPhysics.Node.WorldSpaceTeleportCarriesTheChain", BounzelPhysics::NodeTest::Flags)
 
 bool FBounzelPhysicsNodeWorldTeleportTest::RunTest(const FString& Parameters)
 {
@@ -377,13 +418,15 @@ bool FBounzelPhysicsNodeWorldTeleportTest::RunTest(const FString& Parameters)
 	for (int32 BoneIndex = 0; BoneIndex < Node.ModifyBones.Num(); ++BoneIndex)
 	{
 		const FBounzelPhysicsModifyBone& Bone = Node.ModifyBones[BoneIndex];
-		TestEqual(TEXT("carried with the component"), Bone.Location, Teleported.TransformPosition(Relative[BoneIndex]), 1e-6);
+		TestEqual(TEXT("carried with the component"), Bone.Location, Teleported.TransformPosition(Relative[BoneIndex]),
+			1e-6);
 		TestEqual(TEXT("no velocity"), Bone.PrevLocation, Bone.Location);
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeBaseBoneWarningTest, "BounzelPhysics.Node.InvalidBaseBoneWarnsOnce", BounzelPhysics::NodeTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeBaseBoneWarningTest, "BounzelPhysics.Node.InvalidBaseBoneWarnsOnce",
+	BounzelPhysics::NodeTest::Flags)
 
 bool FBounzelPhysicsNodeBaseBoneWarningTest::RunTest(const FString& Parameters)
 {
@@ -396,9 +439,11 @@ bool FBounzelPhysicsNodeBaseBoneWarningTest::RunTest(const FString& Parameters)
 	TestWorld.AddNode(Node);
 	TestWorld.Runner->Initialize();
 	TestWorld.Runner->RunFrames(3, FrameTime);
-	TestEqual(TEXT("one warning"), Capture.CountContaining(TEXT("SimulationBaseBone [missing] is invalid. Reverting to Identity transform.")), 1);
+	TestEqual(TEXT("one warning"),
+		Capture.CountContaining(TEXT("SimulationBaseBone [missing] is invalid. Reverting to Identity transform.")), 1);
 	TestEqual(TEXT("with the log context"), Capture.CountContaining(TEXT("Component: SkeletalMeshComponent")), 1);
-	TestTrue(TEXT("simulates as in component space"), Node.GetBaseBoneSpace2ComponentSpace().Equals(FTransform::Identity, 0.0));
+	TestTrue(TEXT("simulates as in component space"),
+		Node.GetBaseBoneSpace2ComponentSpace().Equals(FTransform::Identity, 0.0));
 
 	Node.RequestModifyBonesReinit();
 	TestWorld.Runner->RunFrames(2, FrameTime);
@@ -406,7 +451,8 @@ bool FBounzelPhysicsNodeBaseBoneWarningTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeCopyAndMoveTest, "BounzelPhysics.Node.CopyAndMove", BounzelPhysics::NodeTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeCopyAndMoveTest, "BounzelPhysics.Node.CopyAndMove",
+	BounzelPhysics::NodeTest::Flags)
 
 bool FBounzelPhysicsNodeCopyAndMoveTest::RunTest(const FString& Parameters)
 {
@@ -421,11 +467,13 @@ bool FBounzelPhysicsNodeCopyAndMoveTest::RunTest(const FString& Parameters)
 
 	const FAnimNode_BounzelPhysics Moved(MoveTemp(Node));
 	TestTrue(TEXT("a move takes the slot over"), FBounzelPhysicsTestAccessor::GetSharedCollisionSlot(Moved) == Slot);
-	TestFalse(TEXT("the moved-from node holds none"), FBounzelPhysicsTestAccessor::GetSharedCollisionSlot(Node).IsValid());
+	TestFalse(TEXT("the moved-from node holds none"),
+		FBounzelPhysicsTestAccessor::GetSharedCollisionSlot(Node).IsValid());
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeChainSizeWarningTest, "BounzelPhysics.Node.ChainSizeWarning", BounzelPhysics::NodeTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeChainSizeWarningTest, "BounzelPhysics.Node.ChainSizeWarning",
+	BounzelPhysics::NodeTest::Flags)
 
 bool FBounzelPhysicsNodeChainSizeWarningTest::RunTest(const FString& Parameters)
 {
@@ -447,13 +495,15 @@ bool FBounzelPhysicsNodeChainSizeWarningTest::RunTest(const FString& Parameters)
 		Node.PhysicsSettings.Radius = Case.Radius;
 		TestWorld.StartNode(Node);
 		TestWorld.Runner->RunFrames(3, FrameTime);
-		TestEqual(TEXT("one warning per chain build"), Capture.CountContaining(TEXT("inter-bone dummy bones generated (warning threshold: 100)")),
+		TestEqual(TEXT("one warning per chain build"),
+			Capture.CountContaining(TEXT("inter-bone dummy bones generated (warning threshold: 100)")),
 			Case.ExpectedWarnings);
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeSharedCollisionRetryTest, "BounzelPhysics.Node.SharedCollisionRetries", BounzelPhysics::NodeTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNodeSharedCollisionRetryTest,
+	"BounzelPhysics.Node.SharedCollisionRetries", BounzelPhysics::NodeTest::Flags)
 
 bool FBounzelPhysicsNodeSharedCollisionRetryTest::RunTest(const FString& Parameters)
 {

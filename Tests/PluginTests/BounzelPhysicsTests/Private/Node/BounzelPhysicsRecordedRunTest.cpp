@@ -69,7 +69,8 @@ namespace BounzelPhysics::RecordedRunTest
 	}
 
 	// Frame (counted from 1): the hash of the chain's state and of the component-space output pose.
-	FString RecordFrame(int32 Frame, const FAnimNode_BounzelPhysics& Node, FBounzelPhysicsTestWorld& TestWorld, int32 Index)
+	FString RecordFrame(int32 Frame, const FAnimNode_BounzelPhysics& Node, FBounzelPhysicsTestWorld& TestWorld,
+		int32 Index)
 	{
 		FBitHash Hash;
 		for (const FBounzelPhysicsModifyBone& Bone : Node.ModifyBones)
@@ -92,7 +93,8 @@ namespace BounzelPhysics::RecordedRunTest
 // The node's results are pinned bit for bit: a run of a few hundred frames through every simulation space, with fixed
 // substeps at uneven frame times, a moving and turning component, a swinging pose and edits of a setting and a curve
 // on the way, hashed frame by frame and compared with the recording of the same run.
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsRecordedRunTest, "BounzelPhysics.Node.RecordedRunBitForBit", BounzelPhysics::RecordedRunTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsRecordedRunTest, "BounzelPhysics.Node.RecordedRunBitForBit",
+	BounzelPhysics::RecordedRunTest::Flags)
 
 bool FBounzelPhysicsRecordedRunTest::RunTest(const FString& Parameters)
 {
@@ -127,10 +129,14 @@ bool FBounzelPhysicsRecordedRunTest::RunTest(const FString& Parameters)
 			Node.DampingCurveData.GetRichCurve()->AddKey(0.5f, 2.0f);
 		}
 		const double Phase = 0.05 * Frame;
-		TestWorld.Runner->SetInputBoneTransform(Index, TEXT("root"), FTransform(FQuat(FVector::UpVector, 0.3 * FMath::Sin(Phase * 0.7))));
-		TestWorld.Runner->SetInputBoneTransform(Index, TEXT("hair_01"), FTransform(FQuat(FVector::UpVector, 0.4 * FMath::Sin(Phase)), FVector(10.0, 0.0, 0.0)));
-		TestWorld.Runner->SetInputBoneTransform(Index, TEXT("skirt_01"), FTransform(FQuat(FVector::ForwardVector, 0.3 * FMath::Cos(Phase)), FVector(0.0, 10.0, 0.0)));
-		Component->SetWorldTransform(FTransform(FQuat(FVector::UpVector, 0.8 * FMath::Sin(Phase * 0.5)), FVector(60.0 * FMath::Sin(Phase), 40.0 * FMath::Cos(Phase), 5.0 * Phase)));
+		TestWorld.Runner->SetInputBoneTransform(Index, TEXT("root"),
+			FTransform(FQuat(FVector::UpVector, 0.3 * FMath::Sin(Phase * 0.7))));
+		TestWorld.Runner->SetInputBoneTransform(Index, TEXT("hair_01"),
+			FTransform(FQuat(FVector::UpVector, 0.4 * FMath::Sin(Phase)), FVector(10.0, 0.0, 0.0)));
+		TestWorld.Runner->SetInputBoneTransform(Index, TEXT("skirt_01"),
+			FTransform(FQuat(FVector::ForwardVector, 0.3 * FMath::Cos(Phase)), FVector(0.0, 10.0, 0.0)));
+		Component->SetWorldTransform(FTransform(FQuat(FVector::UpVector, 0.8 * FMath::Sin(Phase * 0.5)),
+			FVector(60.0 * FMath::Sin(Phase), 40.0 * FMath::Cos(Phase), 5.0 * Phase)));
 		TestWorld.Runner->Tick(FrameTimes[Frame % UE_ARRAY_COUNT(FrameTimes)]);
 		Recorded.Add(RecordFrame(Frame, Node, TestWorld, Index));
 	}
@@ -146,7 +152,8 @@ bool FBounzelPhysicsRecordedRunTest::RunTest(const FString& Parameters)
 	}
 	if (FirstDifference != INDEX_NONE)
 	{
-		AddError(FString::Printf(TEXT("The run leaves the recording at frame %d: %s, recorded %s"), FirstDifference + 1, *Recorded[FirstDifference],
+		AddError(FString::Printf(TEXT("The run leaves the recording at frame %d: %s, recorded %s"), FirstDifference + 1,
+			*Recorded[FirstDifference],
 			FirstDifference < Expected ? BounzelPhysics::RecordedRun::Frames[FirstDifference] : TEXT("nothing")));
 		// The run as it is now, in the recording's form, for a deliberate change of results.
 		for (const FString& Line : Recorded)

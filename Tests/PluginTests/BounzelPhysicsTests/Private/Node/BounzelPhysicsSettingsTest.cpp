@@ -17,13 +17,14 @@ namespace BounzelPhysics::SettingsTest
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSettingsCurvesTest, "BounzelPhysics.Settings.CurvesAlongTheChain", BounzelPhysics::SettingsTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSettingsCurvesTest, "BounzelPhysics.Settings.CurvesAlongTheChain",
+	BounzelPhysics::SettingsTest::Flags)
 
 bool FBounzelPhysicsSettingsCurvesTest::RunTest(const FString& Parameters)
 {
 	using namespace BounzelPhysics::SettingsTest;
-	const TCHAR* const SettingNames[] = {TEXT("Damping"), TEXT("Stiffness"), TEXT("WorldDampingLocation"), TEXT("WorldDampingRotation"), TEXT("Radius"),
-		TEXT("LimitAngle")};
+	const TCHAR* const SettingNames[] = {TEXT("Damping"), TEXT("Stiffness"), TEXT("WorldDampingLocation"),
+		TEXT("WorldDampingRotation"), TEXT("Radius"), TEXT("LimitAngle")};
 	// hair_01, hair_02 and hair_03 sit at 0, 0.5 and 1 of the chain's length. Each setting has its own curve; the four
 	// rates are kept within 0..1, radius and angle only above 0.
 	struct FCase
@@ -36,9 +37,11 @@ bool FBounzelPhysicsSettingsCurvesTest::RunTest(const FString& Parameters)
 	};
 	const FCase Cases[] = {
 		{TEXT("by the curves"), true, {0.4f, 0.4f, 0.8f, 0.6f, 3.0f, 20.0f},
-			{{0.4f, 0.0f, 0.4f, 1.0f, 3.0f, 0.0f}, {0.8f, 0.2f, 0.8f, 0.6f, 9.0f, 80.0f}, {1.0f, 0.8f, 1.0f, 0.0f, 15.0f, 180.0f}}},
+			{{0.4f, 0.0f, 0.4f, 1.0f, 3.0f, 0.0f}, {0.8f, 0.2f, 0.8f, 0.6f, 9.0f, 80.0f},
+				{1.0f, 0.8f, 1.0f, 0.0f, 15.0f, 180.0f}}},
 		{TEXT("without curves"), false, {1.5f, -0.5f, 0.8f, 0.6f, 7.0f, -5.0f},
-			{{1.0f, 0.0f, 0.8f, 0.6f, 7.0f, 0.0f}, {1.0f, 0.0f, 0.8f, 0.6f, 7.0f, 0.0f}, {1.0f, 0.0f, 0.8f, 0.6f, 7.0f, 0.0f}}},
+			{{1.0f, 0.0f, 0.8f, 0.6f, 7.0f, 0.0f}, {1.0f, 0.0f, 0.8f, 0.6f, 7.0f, 0.0f},
+				{1.0f, 0.0f, 0.8f, 0.6f, 7.0f, 0.0f}}},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -63,21 +66,24 @@ bool FBounzelPhysicsSettingsCurvesTest::RunTest(const FString& Parameters)
 		}
 		TestWorld.StartNode(Node);
 		const TCHAR* const Bones[] = {TEXT("hair_01"), TEXT("hair_02"), TEXT("hair_03")};
-		for (int32 Bone = 0; Bone < UE_ARRAY_COUNT(Bones); ++Bone)
+		for (int32 Bone = 0; Bone < int32(UE_ARRAY_COUNT(Bones)); ++Bone)
 		{
-			const FBounzelPhysicsSettings& Derived = FBounzelPhysicsTestWorld::FindRecord(Node, Bones[Bone])->PhysicsSettings;
-			const float Actual[] = {Derived.Damping, Derived.Stiffness, Derived.WorldDampingLocation, Derived.WorldDampingRotation, Derived.Radius,
-				Derived.LimitAngle};
+			const FBounzelPhysicsSettings& Derived =
+				FBounzelPhysicsTestWorld::FindRecord(Node, Bones[Bone])->PhysicsSettings;
+			const float Actual[] = {Derived.Damping, Derived.Stiffness, Derived.WorldDampingLocation,
+				Derived.WorldDampingRotation, Derived.Radius, Derived.LimitAngle};
 			for (int32 Setting = 0; Setting < 6; ++Setting)
 			{
-				TestEqual(FString::Printf(TEXT("%s: %s of %s"), Case.What, SettingNames[Setting], Bones[Bone]), Actual[Setting], Case.Expected[Bone][Setting], 1e-6f);
+				TestEqual(FString::Printf(TEXT("%s: %s of %s"), Case.What, SettingNames[Setting], Bones[Bone]),
+					Actual[Setting], Case.Expected[Bone][Setting], 1e-6f);
 			}
 		}
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSettingsWhenDerivedTest, "BounzelPhysics.Settings.WhenTheyAreDerived", BounzelPhysics::SettingsTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSettingsWhenDerivedTest, "BounzelPhysics.Settings.WhenTheyAreDerived",
+	BounzelPhysics::SettingsTest::Flags)
 
 bool FBounzelPhysicsSettingsWhenDerivedTest::RunTest(const FString& Parameters)
 {
@@ -114,12 +120,14 @@ bool FBounzelPhysicsSettingsWhenDerivedTest::RunTest(const FString& Parameters)
 
 		Node.PhysicsSettings.Damping = 0.75f;
 		TestWorld.Runner->RunFrames(2, FrameTime);
-		TestEqual(FString::Printf(TEXT("%s: after the edit"), Case.What), Tip->PhysicsSettings.Damping, Case.bFollowsTheEdit ? 0.75f : 0.25f);
+		TestEqual(FString::Printf(TEXT("%s: after the edit"), Case.What), Tip->PhysicsSettings.Damping,
+			Case.bFollowsTheEdit ? 0.75f : 0.25f);
 
 		// A rebuilt chain derives them anew.
 		Node.RequestModifyBonesReinit();
 		TestWorld.Runner->Tick(FrameTime);
-		TestEqual(FString::Printf(TEXT("%s: after a rebuild"), Case.What), FBounzelPhysicsTestWorld::FindRecord(Node, TEXT("hair_03"))->PhysicsSettings.Damping, 0.75f);
+		TestEqual(FString::Printf(TEXT("%s: after a rebuild"), Case.What),
+			FBounzelPhysicsTestWorld::FindRecord(Node, TEXT("hair_03"))->PhysicsSettings.Damping, 0.75f);
 	}
 	return true;
 }

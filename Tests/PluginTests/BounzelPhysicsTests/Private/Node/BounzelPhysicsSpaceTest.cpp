@@ -10,10 +10,12 @@ namespace BounzelPhysics::SpaceTest
 	using ESpace = EBounzelPhysicsSimulationSpace;
 
 	// A turned, scaled and moved component.
-	const FTransform ComponentTransform(FQuat(FVector(0.0, 0.3, 1.0).GetSafeNormal(), 0.7), FVector(100.0, -40.0, 25.0), FVector(2.0, 2.0, 2.0));
+	const FTransform ComponentTransform(FQuat(FVector(0.0, 0.3, 1.0).GetSafeNormal(), 0.7), FVector(100.0, -40.0, 25.0),
+		FVector(2.0, 2.0, 2.0));
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSpaceConversionsTest, "BounzelPhysics.Space.Conversions", BounzelPhysics::SpaceTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSpaceConversionsTest, "BounzelPhysics.Space.Conversions",
+	BounzelPhysics::SpaceTest::Flags)
 
 bool FBounzelPhysicsSpaceConversionsTest::RunTest(const FString& Parameters)
 {
@@ -25,7 +27,8 @@ bool FBounzelPhysicsSpaceConversionsTest::RunTest(const FString& Parameters)
 	Node.SimulationBaseBone.BoneName = TEXT("hair_02");
 	const int32 Index = TestWorld.AddNode(Node, ComponentTransform);
 	TestWorld.Runner->Initialize();
-	TestWorld.Runner->SetInputBoneTransform(Index, TEXT("hair_02"), FTransform(FQuat(FVector::UpVector, 0.4), FVector(10.0, 3.0, 0.0)));
+	TestWorld.Runner->SetInputBoneTransform(Index, TEXT("hair_02"),
+		FTransform(FQuat(FVector::UpVector, 0.4), FVector(10.0, 3.0, 0.0)));
 	// A frame of no time builds the chain without a step, so the evaluated pose is the input pose.
 	TestWorld.Runner->Tick(0.0f);
 	FComponentSpacePoseContext Output = TestWorld.MakeOutput(Index);
@@ -39,16 +42,20 @@ bool FBounzelPhysicsSpaceConversionsTest::RunTest(const FString& Parameters)
 	for (const ESpace Space : {ESpace::ComponentSpace, ESpace::WorldSpace, ESpace::BaseBoneSpace})
 	{
 		TestTrue(TEXT("same-space point"), Node.ConvertSimulationSpaceLocation(Output, Space, Space, Point) == Point);
-		TestTrue(TEXT("same-space rotation"), Node.ConvertSimulationSpaceRotation(Output, Space, Space, Rotation) == Rotation);
+		TestTrue(TEXT("same-space rotation"),
+			Node.ConvertSimulationSpaceRotation(Output, Space, Space, Rotation) == Rotation);
 	}
 
 	// World space is the component's world transform.
-	TestEqual(TEXT("point to world"), Node.ConvertSimulationSpaceLocation(Output, ESpace::ComponentSpace, ESpace::WorldSpace, Point),
+	TestEqual(TEXT("point to world"),
+		Node.ConvertSimulationSpaceLocation(Output, ESpace::ComponentSpace, ESpace::WorldSpace, Point),
 		ComponentTransform.TransformPosition(Point), 1e-9);
 	TestEqual(TEXT("direction to world: turned and scaled, not moved"),
-		Node.ConvertSimulationSpaceVector(Output, ESpace::ComponentSpace, ESpace::WorldSpace, Direction), ComponentTransform.TransformVector(Direction), 1e-9);
-	TestTrue(TEXT("rotation to world"), Node.ConvertSimulationSpaceRotation(Output, ESpace::ComponentSpace, ESpace::WorldSpace, Rotation)
-											.Equals(ComponentTransform.GetRotation() * Rotation, 1e-9));
+		Node.ConvertSimulationSpaceVector(Output, ESpace::ComponentSpace, ESpace::WorldSpace, Direction),
+		ComponentTransform.TransformVector(Direction), 1e-9);
+	TestTrue(TEXT("rotation to world"),
+		Node.ConvertSimulationSpaceRotation(Output, ESpace::ComponentSpace, ESpace::WorldSpace, Rotation)
+			.Equals(ComponentTransform.GetRotation() * Rotation, 1e-9));
 
 	// Every pair of spaces converts there and back.
 	const ESpace Spaces[] = {ESpace::ComponentSpace, ESpace::WorldSpace, ESpace::BaseBoneSpace};
@@ -56,21 +63,27 @@ bool FBounzelPhysicsSpaceConversionsTest::RunTest(const FString& Parameters)
 	{
 		for (const ESpace To : Spaces)
 		{
-			const FString Pair = FString::Printf(TEXT("%d to %d and back"), static_cast<int32>(From), static_cast<int32>(To));
+			const FString Pair =
+				FString::Printf(TEXT("%d to %d and back"), static_cast<int32>(From), static_cast<int32>(To));
 			const FVector PointThere = Node.ConvertSimulationSpaceLocation(Output, From, To, Point);
-			TestEqual(Pair + TEXT(": point"), Node.ConvertSimulationSpaceLocation(Output, To, From, PointThere), Point, 1e-9);
+			TestEqual(Pair + TEXT(": point"), Node.ConvertSimulationSpaceLocation(Output, To, From, PointThere), Point,
+				1e-9);
 			const FVector DirectionThere = Node.ConvertSimulationSpaceVector(Output, From, To, Direction);
-			TestEqual(Pair + TEXT(": direction"), Node.ConvertSimulationSpaceVector(Output, To, From, DirectionThere), Direction, 1e-9);
+			TestEqual(Pair + TEXT(": direction"), Node.ConvertSimulationSpaceVector(Output, To, From, DirectionThere),
+				Direction, 1e-9);
 			const FQuat RotationThere = Node.ConvertSimulationSpaceRotation(Output, From, To, Rotation);
-			TestTrue(Pair + TEXT(": rotation"), Node.ConvertSimulationSpaceRotation(Output, To, From, RotationThere).Equals(Rotation, 1e-9));
+			TestTrue(Pair + TEXT(": rotation"),
+				Node.ConvertSimulationSpaceRotation(Output, To, From, RotationThere).Equals(Rotation, 1e-9));
 			const FTransform TransformThere = Node.ConvertSimulationSpaceTransform(Output, From, To, Transform);
-			TestTrue(Pair + TEXT(": transform"), Node.ConvertSimulationSpaceTransform(Output, To, From, TransformThere).Equals(Transform, 1e-9));
+			TestTrue(Pair + TEXT(": transform"),
+				Node.ConvertSimulationSpaceTransform(Output, To, From, TransformThere).Equals(Transform, 1e-9));
 		}
 	}
 
 	// Base-bone space is the pose of the base bone; a bone's own pose in it is the identity.
 	const FCompactPoseBoneIndex BaseBone(2);
-	TestTrue(TEXT("base bone in its own space"), Node.GetBoneTransformInSimSpace(Output, BaseBone).Equals(FTransform::Identity, 1e-9));
+	TestTrue(TEXT("base bone in its own space"),
+		Node.GetBoneTransformInSimSpace(Output, BaseBone).Equals(FTransform::Identity, 1e-9));
 	TestTrue(TEXT("base-bone transform of the last evaluation"),
 		Node.GetBaseBoneSpace2ComponentSpace().Equals(Output.Pose.GetComponentSpaceTransform(BaseBone), 1e-9));
 
@@ -78,13 +91,16 @@ bool FBounzelPhysicsSpaceConversionsTest::RunTest(const FString& Parameters)
 	Node.SimulationBaseBone.BoneName = NAME_None;
 	Node.SimulationBaseBone.InvalidateCachedBoneIndex();
 	TestWorld.Runner->Tick(0.0f);
-	TestEqual(TEXT("empty base bone"), Node.ConvertSimulationSpaceLocation(Output, ESpace::ComponentSpace, ESpace::BaseBoneSpace, Point), Point, 0.0);
+	TestEqual(TEXT("empty base bone"),
+		Node.ConvertSimulationSpaceLocation(Output, ESpace::ComponentSpace, ESpace::BaseBoneSpace, Point), Point, 0.0);
 	TestTrue(TEXT("pose in component space"),
-		Node.GetBoneTransformInSimSpace(Output, BaseBone).Equals(Output.Pose.GetComponentSpaceTransform(BaseBone), 0.0));
+		Node.GetBoneTransformInSimSpace(Output, BaseBone)
+			.Equals(Output.Pose.GetComponentSpaceTransform(BaseBone), 0.0));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSpaceChangeTest, "BounzelPhysics.Space.ChangeKeepsTheChainInTheWorld", BounzelPhysics::SpaceTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSpaceChangeTest, "BounzelPhysics.Space.ChangeKeepsTheChainInTheWorld",
+	BounzelPhysics::SpaceTest::Flags)
 
 bool FBounzelPhysicsSpaceChangeTest::RunTest(const FString& Parameters)
 {
@@ -108,8 +124,8 @@ bool FBounzelPhysicsSpaceChangeTest::RunTest(const FString& Parameters)
 		ESpace Space;
 		const TCHAR* What;
 	};
-	const FStep Steps[] = {{ESpace::WorldSpace, TEXT("component to world")}, {ESpace::BaseBoneSpace, TEXT("world to base bone")},
-		{ESpace::ComponentSpace, TEXT("base bone to component")}};
+	const FStep Steps[] = {{ESpace::WorldSpace, TEXT("component to world")},
+		{ESpace::BaseBoneSpace, TEXT("world to base bone")}, {ESpace::ComponentSpace, TEXT("base bone to component")}};
 	Node.SimulationBaseBone.BoneName = TEXT("hair_02");
 	for (const FStep& Step : Steps)
 	{
@@ -121,26 +137,36 @@ bool FBounzelPhysicsSpaceChangeTest::RunTest(const FString& Parameters)
 		{
 			const FBounzelPhysicsModifyBone& Before = InComponentSpace[BoneIndex];
 			const FBounzelPhysicsModifyBone& After = Node.ModifyBones[BoneIndex];
-			const FVector World = Node.ConvertSimulationSpaceLocation(Output, Step.Space, ESpace::WorldSpace, After.Location);
-			TestEqual(FString::Printf(TEXT("%s: bone %d stays in the world"), Step.What, BoneIndex), World, ComponentTransform.TransformPosition(Before.Location), 1e-6);
-			const FVector Motion = Node.ConvertSimulationSpaceVector(Output, Step.Space, ESpace::ComponentSpace, After.Location - After.PrevLocation);
-			TestEqual(FString::Printf(TEXT("%s: bone %d keeps its motion"), Step.What, BoneIndex), Motion, Before.Location - Before.PrevLocation, 1e-6);
+			const FVector World =
+				Node.ConvertSimulationSpaceLocation(Output, Step.Space, ESpace::WorldSpace, After.Location);
+			TestEqual(FString::Printf(TEXT("%s: bone %d stays in the world"), Step.What, BoneIndex), World,
+				ComponentTransform.TransformPosition(Before.Location), 1e-6);
+			const FVector Motion = Node.ConvertSimulationSpaceVector(Output, Step.Space, ESpace::ComponentSpace,
+				After.Location - After.PrevLocation);
+			TestEqual(FString::Printf(TEXT("%s: bone %d keeps its motion"), Step.What, BoneIndex), Motion,
+				Before.Location - Before.PrevLocation, 1e-6);
 		}
 		// The write-back gives every bone with one child the rotation towards it; the tip keeps the carried one.
-		const FQuat TipRotation = Node.ConvertSimulationSpaceRotation(Output, Step.Space, ESpace::ComponentSpace, Node.ModifyBones.Last().PrevRotation);
-		TestTrue(FString::Printf(TEXT("%s: the tip keeps its rotation"), Step.What), TipRotation.Equals(InComponentSpace.Last().PrevRotation, 1e-9));
+		const FQuat TipRotation = Node.ConvertSimulationSpaceRotation(Output, Step.Space, ESpace::ComponentSpace,
+			Node.ModifyBones.Last().PrevRotation);
+		TestTrue(FString::Printf(TEXT("%s: the tip keeps its rotation"), Step.What),
+			TipRotation.Equals(InComponentSpace.Last().PrevRotation, 1e-9));
 	}
 
 	// Into world space, positions are the component's transform applied to the component-space ones.
 	Node.SimulationSpace = ESpace::WorldSpace;
 	TestWorld.Runner->Tick(0.0f);
-	TestEqual(TEXT("tip in world space"), Node.ModifyBones.Last().Location, ComponentTransform.TransformPosition(InComponentSpace.Last().Location), 1e-6);
+	TestEqual(TEXT("tip in world space"), Node.ModifyBones.Last().Location,
+		ComponentTransform.TransformPosition(InComponentSpace.Last().Location), 1e-6);
 	TestTrue(TEXT("rotation turned by the component"),
-		Node.ModifyBones.Last().PrevRotation.Equals(ComponentTransform.GetRotation() * InComponentSpace.Last().PrevRotation, 1e-9));
+		Node.ModifyBones.Last().PrevRotation.Equals(ComponentTransform.GetRotation()
+				* InComponentSpace.Last().PrevRotation,
+			1e-9));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSpaceMirroredTest, "BounzelPhysics.Space.MirroredComponentAndBaseBone", BounzelPhysics::SpaceTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSpaceMirroredTest, "BounzelPhysics.Space.MirroredComponentAndBaseBone",
+	BounzelPhysics::SpaceTest::Flags)
 
 bool FBounzelPhysicsSpaceMirroredTest::RunTest(const FString& Parameters)
 {
@@ -148,7 +174,8 @@ bool FBounzelPhysicsSpaceMirroredTest::RunTest(const FString& Parameters)
 	// Mirrored in X, then turned 90 degrees about Z and moved: the component's transform in world space, or the base
 	// bone's pose. It takes (20, 0, 0) of the frame it maps from to (100, -20, 0). The way back is the engine's transform
 	// inverse, which unturns before it unmirrors: (100, -20, 0) comes back as (-20, 0, 0).
-	const FTransform Mirrored(FQuat(FVector::UpVector, UE_DOUBLE_HALF_PI), FVector(100.0, 0.0, 0.0), FVector(-1.0, 1.0, 1.0));
+	const FTransform Mirrored(FQuat(FVector::UpVector, UE_DOUBLE_HALF_PI), FVector(100.0, 0.0, 0.0),
+		FVector(-1.0, 1.0, 1.0));
 	struct FCase
 	{
 		const TCHAR* What;
@@ -176,10 +203,13 @@ bool FBounzelPhysicsSpaceMirroredTest::RunTest(const FString& Parameters)
 		TestWorld.Runner->Tick(0.0f);
 		FComponentSpacePoseContext Output = TestWorld.MakeOutput(Index);
 		TestEqual(FString::Printf(TEXT("%s: a point through the mirror"), Case.What),
-			Node.ConvertSimulationSpaceLocation(Output, Case.Inner, Case.Outer, FVector(20.0, 0.0, 0.0)), FVector(100.0, -20.0, 0.0), 1e-9);
-		TestEqual(FString::Printf(TEXT("%s: a point back"), Case.What), Node.ConvertSimulationSpaceLocation(Output, Case.Outer, Case.Inner, FVector(100.0, -20.0, 0.0)),
+			Node.ConvertSimulationSpaceLocation(Output, Case.Inner, Case.Outer, FVector(20.0, 0.0, 0.0)),
+			FVector(100.0, -20.0, 0.0), 1e-9);
+		TestEqual(FString::Printf(TEXT("%s: a point back"), Case.What),
+			Node.ConvertSimulationSpaceLocation(Output, Case.Outer, Case.Inner, FVector(100.0, -20.0, 0.0)),
 			FVector(-20.0, 0.0, 0.0), 1e-9);
-		TestEqual(FString::Printf(TEXT("%s: a direction back"), Case.What), Node.ConvertSimulationSpaceVector(Output, Case.Outer, Case.Inner, FVector(0.0, -1.0, 0.0)),
+		TestEqual(FString::Printf(TEXT("%s: a direction back"), Case.What),
+			Node.ConvertSimulationSpaceVector(Output, Case.Outer, Case.Inner, FVector(0.0, -1.0, 0.0)),
 			FVector(-1.0, 0.0, 0.0), 1e-12);
 	}
 	return true;

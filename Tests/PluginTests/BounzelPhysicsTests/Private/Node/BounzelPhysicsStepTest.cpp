@@ -52,11 +52,16 @@ namespace BounzelPhysics::StepTest
 
 	const FTransform& FindTransform(const TArray<FBoneTransform>& Transforms, int32 BoneIndex)
 	{
-		return Transforms.FindByPredicate([BoneIndex](const FBoneTransform& Entry) { return Entry.BoneIndex.GetInt() == BoneIndex; })->Transform;
+		return Transforms
+			.FindByPredicate([BoneIndex](const FBoneTransform& Entry)
+		{
+			return Entry.BoneIndex.GetInt() == BoneIndex;
+		})->Transform;
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepTermsTest, "BounzelPhysics.Step.Terms", BounzelPhysics::StepTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepTermsTest, "BounzelPhysics.Step.Terms",
+	BounzelPhysics::StepTest::Flags)
 
 bool FBounzelPhysicsStepTermsTest::RunTest(const FString& Parameters)
 {
@@ -91,7 +96,8 @@ bool FBounzelPhysicsStepTermsTest::RunTest(const FString& Parameters)
 		TestEqual(FString::Printf(TEXT("%s: location"), Case.What), Bone.Location, Case.Location, 1e-9);
 		TestEqual(FString::Printf(TEXT("%s: the step starts here"), Case.What), Bone.PrevLocation, FVector::ZeroVector);
 		FAccess::IntegrateVerletStepPosition(Node, Bone, Velocity);
-		TestEqual(FString::Printf(TEXT("%s: integrated over the step"), Case.What), Bone.Location, Case.Location + Case.Velocity * 0.5, 1e-3);
+		TestEqual(FString::Printf(TEXT("%s: integrated over the step"), Case.What), Bone.Location,
+			Case.Location + Case.Velocity * 0.5, 1e-3);
 	}
 
 	// The simple force moves the position per second; a force of at most 1e-4 (in single precision) per component is none.
@@ -152,12 +158,14 @@ bool FBounzelPhysicsStepTermsTest::RunTest(const FString& Parameters)
 		Bone.PoseLocation = FVector::ZeroVector;
 		Bone.PhysicsSettings.Stiffness = Case.Stiffness;
 		FAccess::ApplyStiffnessPull(Node, Bone, Parent, Case.Exponent);
-		TestEqual(FString::Printf(TEXT("pull with stiffness %.1f over %.0f frames"), Case.Stiffness, Case.Exponent), Bone.Location.Z, Case.ExpectedZ, 1e-5);
+		TestEqual(FString::Printf(TEXT("pull with stiffness %.1f over %.0f frames"), Case.Stiffness, Case.Exponent),
+			Bone.Location.Z, Case.ExpectedZ, 1e-5);
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepSubstepScheduleTest, "BounzelPhysics.Step.SubstepSchedule", BounzelPhysics::StepTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepSubstepScheduleTest, "BounzelPhysics.Step.SubstepSchedule",
+	BounzelPhysics::StepTest::Flags)
 
 bool FBounzelPhysicsStepSubstepScheduleTest::RunTest(const FString& Parameters)
 {
@@ -193,16 +201,21 @@ bool FBounzelPhysicsStepSubstepScheduleTest::RunTest(const FString& Parameters)
 		{
 			const int32 StepsBefore = GetRecordingForce(Node, 0).PostApplyCount;
 			TestWorld.Runner->Tick(Frame.DeltaTime);
-			TestEqual(FString::Printf(TEXT("%s: steps"), Case.What), GetRecordingForce(Node, 0).PostApplyCount - StepsBefore, Frame.Steps);
-			TestEqual(FString::Printf(TEXT("%s: time carried"), Case.What), FAccess::SubstepAccumulator(Node), Frame.Accumulator, 1e-6f);
-			TestEqual(FString::Printf(TEXT("%s: movement consumed"), Case.What), FAccess::GetSubstepMoveAlpha(Node), Frame.MoveAlpha, 1e-6f);
-			TestEqual(FString::Printf(TEXT("%s: the velocity divisor is the substep"), Case.What), Node.GetDeltaTimeOld(), 1.0f / 60.0f);
+			TestEqual(FString::Printf(TEXT("%s: steps"), Case.What),
+				GetRecordingForce(Node, 0).PostApplyCount - StepsBefore, Frame.Steps);
+			TestEqual(FString::Printf(TEXT("%s: time carried"), Case.What), FAccess::SubstepAccumulator(Node),
+				Frame.Accumulator, 1e-6f);
+			TestEqual(FString::Printf(TEXT("%s: movement consumed"), Case.What), FAccess::GetSubstepMoveAlpha(Node),
+				Frame.MoveAlpha, 1e-6f);
+			TestEqual(FString::Printf(TEXT("%s: the velocity divisor is the substep"), Case.What),
+				Node.GetDeltaTimeOld(), 1.0f / 60.0f);
 		}
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepForceCallsTest, "BounzelPhysics.Step.ForceCalls", BounzelPhysics::StepTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepForceCallsTest, "BounzelPhysics.Step.ForceCalls",
+	BounzelPhysics::StepTest::Flags)
 
 bool FBounzelPhysicsStepForceCallsTest::RunTest(const FString& Parameters)
 {
@@ -236,12 +249,14 @@ bool FBounzelPhysicsStepForceCallsTest::RunTest(const FString& Parameters)
 	TestWorld.Runner->Tick(1.0f / 60.0f);
 	if (TestEqual(TEXT("the one-shot force is gone"), Node.ExternalForces.Num(), 1))
 	{
-		TestEqual(TEXT("the force behind it ended the step"), GetRecordingForce(Node, 0).PostApplyCount, SecondPostApplies + 1);
+		TestEqual(TEXT("the force behind it ended the step"), GetRecordingForce(Node, 0).PostApplyCount,
+			SecondPostApplies + 1);
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepHangingChainTest, "BounzelPhysics.Step.HangingChainSettles", BounzelPhysics::StepTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepHangingChainTest, "BounzelPhysics.Step.HangingChainSettles",
+	BounzelPhysics::StepTest::Flags)
 
 bool FBounzelPhysicsStepHangingChainTest::RunTest(const FString& Parameters)
 {
@@ -257,18 +272,23 @@ bool FBounzelPhysicsStepHangingChainTest::RunTest(const FString& Parameters)
 		// Without stiffness the chain hangs straight down from hair_01 at its bone lengths.
 		const TCHAR* Mode = bFixedSubstepping ? TEXT("substeps") : TEXT("one step a frame");
 		const FBounzelPhysicsModifyBone* Tip = FBounzelPhysicsTestWorld::FindRecord(Node, TEXT("hair_03"));
-		TestEqual(FString::Printf(TEXT("%s: tip hangs below the root"), Mode), Tip->Location, FVector(10.0, 0.0, -20.0), 1e-2);
+		TestEqual(FString::Printf(TEXT("%s: tip hangs below the root"), Mode), Tip->Location, FVector(10.0, 0.0, -20.0),
+			1e-2);
 		TestTrue(FString::Printf(TEXT("%s: at rest"), Mode), (Tip->Location - Tip->PrevLocation).IsNearlyZero(1e-4));
 		USkeletalMeshComponent* Component = TestWorld.Runner->GetComponent(Index);
-		TestEqual(FString::Printf(TEXT("%s: the pose shows it"), Mode), Component->GetBoneLocation(TEXT("hair_03")), FVector(10.0, 0.0, 80.0), 1e-2);
+		TestEqual(FString::Printf(TEXT("%s: the pose shows it"), Mode), Component->GetBoneLocation(TEXT("hair_03")),
+			FVector(10.0, 0.0, 80.0), 1e-2);
 		TestEqual(FString::Printf(TEXT("%s: hair_02 turned to point at hair_03"), Mode),
-			Component->GetBoneTransform(TEXT("hair_02")).GetRotation().RotateVector(FVector::ForwardVector), FVector(0.0, 0.0, -1.0), 1e-3);
-		TestEqual(FString::Printf(TEXT("%s: the root stays animated"), Mode), Component->GetBoneLocation(TEXT("hair_01")), FVector(10.0, 0.0, 100.0), 1e-9);
+			Component->GetBoneTransform(TEXT("hair_02")).GetRotation().RotateVector(FVector::ForwardVector),
+			FVector(0.0, 0.0, -1.0), 1e-3);
+		TestEqual(FString::Printf(TEXT("%s: the root stays animated"), Mode),
+			Component->GetBoneLocation(TEXT("hair_01")), FVector(10.0, 0.0, 100.0), 1e-9);
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepFramerateIndependenceTest, "BounzelPhysics.Step.SubstepsAreFramerateIndependent", BounzelPhysics::StepTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepFramerateIndependenceTest,
+	"BounzelPhysics.Step.SubstepsAreFramerateIndependent", BounzelPhysics::StepTest::Flags)
 
 bool FBounzelPhysicsStepFramerateIndependenceTest::RunTest(const FString& Parameters)
 {
@@ -291,12 +311,14 @@ bool FBounzelPhysicsStepFramerateIndependenceTest::RunTest(const FString& Parame
 	TestEqual(TEXT("60 and 120 fps with substeps"), Substepped[1], Substepped[2], 0.5);
 	const double SubstepSpread = FVector::Distance(Substepped[0], Substepped[2]);
 	const double OneStepSpread = FVector::Distance(OneStep[0], OneStep[2]);
-	AddInfo(FString::Printf(TEXT("spread 30 to 120 fps: substeps %.4f, one step a frame %.4f"), SubstepSpread, OneStepSpread));
+	AddInfo(FString::Printf(TEXT("spread 30 to 120 fps: substeps %.4f, one step a frame %.4f"), SubstepSpread,
+		OneStepSpread));
 	TestTrue(TEXT("substeps depend less on the frame rate than one step a frame"), SubstepSpread < OneStepSpread);
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepWarmUpTest, "BounzelPhysics.Step.WarmUpSimulatesTheMoveOnce", BounzelPhysics::StepTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepWarmUpTest, "BounzelPhysics.Step.WarmUpSimulatesTheMoveOnce",
+	BounzelPhysics::StepTest::Flags)
 
 bool FBounzelPhysicsStepWarmUpTest::RunTest(const FString& Parameters)
 {
@@ -323,7 +345,8 @@ bool FBounzelPhysicsStepWarmUpTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepWriteBackTest, "BounzelPhysics.Step.WriteBack", BounzelPhysics::StepTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepWriteBackTest, "BounzelPhysics.Step.WriteBack",
+	BounzelPhysics::StepTest::Flags)
 
 bool FBounzelPhysicsStepWriteBackTest::RunTest(const FString& Parameters)
 {
@@ -351,18 +374,23 @@ bool FBounzelPhysicsStepWriteBackTest::RunTest(const FString& Parameters)
 	{
 		TestTrue(TEXT("sorted by bone"), Transforms[Entry - 1].BoneIndex < Transforms[Entry].BoneIndex);
 	}
-	const auto Find = [&Transforms](int32 BoneIndex) -> const FTransform& { return FindTransform(Transforms, BoneIndex); };
+	const auto Find = [&Transforms](int32 BoneIndex) -> const FTransform&
+	{ return FindTransform(Transforms, BoneIndex); };
 	const FTransform& Root = Find(0);
-	TestTrue(TEXT("a branching root keeps its pose rotation and a root its translation"), Root.Equals(FTransform::Identity, 1e-9));
-	const FQuat Expected = FQuat::FindBetweenVectors(FVector(10.0, 0.0, 0.0), FVector(0.0, 0.0, 10.0)) * Node.ModifyBones[Hair01].PoseRotation;
+	TestTrue(TEXT("a branching root keeps its pose rotation and a root its translation"),
+		Root.Equals(FTransform::Identity, 1e-9));
+	const FQuat Expected = FQuat::FindBetweenVectors(FVector(10.0, 0.0, 0.0), FVector(0.0, 0.0, 10.0))
+		* Node.ModifyBones[Hair01].PoseRotation;
 	TestTrue(TEXT("hair_01 turns towards its simulated child"), Find(1).GetRotation().Equals(Expected, 1e-9));
 	TestTrue(TEXT("and remembers it"), Node.ModifyBones[Hair01].PrevRotation.Equals(Expected, 1e-9));
 	TestEqual(TEXT("hair_02 is written at its simulated place"), Find(2).GetLocation(), FVector(10.0, 0.0, 10.0), 1e-9);
-	TestEqual(TEXT("a child of the branching root is written at its simulated place"), Find(4).GetLocation(), FVector(0.0, 10.0, 3.0), 1e-9);
+	TestEqual(TEXT("a child of the branching root is written at its simulated place"), Find(4).GetLocation(),
+		FVector(0.0, 10.0, 3.0), 1e-9);
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepForceSpacesTest, "BounzelPhysics.Step.GravityAndSimpleForceSpaces", BounzelPhysics::StepTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepForceSpacesTest, "BounzelPhysics.Step.GravityAndSimpleForceSpaces",
+	BounzelPhysics::StepTest::Flags)
 
 bool FBounzelPhysicsStepForceSpacesTest::RunTest(const FString& Parameters)
 {
@@ -380,11 +408,14 @@ bool FBounzelPhysicsStepForceSpacesTest::RunTest(const FString& Parameters)
 		FVector ExpectedSimpleForce;
 	};
 	const FCase Cases[] = {
-		{TEXT("world-space gravity and force"), FVector(1, 0, 0), true, false, FVector(2, 0, 0), true, FVector(0, -1, 0), FVector(0, -2, 0)},
-		{TEXT("component-space gravity, simulation-space force"), FVector(1, 0, 0), false, false, FVector(2, 0, 0), false, FVector(1, 0, 0),
-			FVector(2, 0, 0)},
-		{TEXT("gravity scaled by the project's |gravity Z|"), FVector(0, 0, -1), true, true, FVector::ZeroVector, true, FVector(0, 0, -980), FVector::ZeroVector},
-		{TEXT("a force of 1e-4 is none"), FVector::ZeroVector, true, false, FVector(1e-4f, -1e-4f, 0), true, FVector::ZeroVector, FVector::ZeroVector},
+		{TEXT("world-space gravity and force"), FVector(1, 0, 0), true, false, FVector(2, 0, 0), true,
+			FVector(0, -1, 0), FVector(0, -2, 0)},
+		{TEXT("component-space gravity, simulation-space force"), FVector(1, 0, 0), false, false, FVector(2, 0, 0),
+			false, FVector(1, 0, 0), FVector(2, 0, 0)},
+		{TEXT("gravity scaled by the project's |gravity Z|"), FVector(0, 0, -1), true, true, FVector::ZeroVector, true,
+			FVector(0, 0, -980), FVector::ZeroVector},
+		{TEXT("a force of 1e-4 is none"), FVector::ZeroVector, true, false, FVector(1e-4f, -1e-4f, 0), true,
+			FVector::ZeroVector, FVector::ZeroVector},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -397,13 +428,16 @@ bool FBounzelPhysicsStepForceSpacesTest::RunTest(const FString& Parameters)
 		Node.SimpleExternalForce = Case.SimpleForce;
 		Node.bUseWorldSpaceSimpleExternalForce = Case.bWorldSimpleForce;
 		TestWorld.StartNode(Node, FTransform(FQuat(FVector::UpVector, UE_DOUBLE_HALF_PI)));
-		TestEqual(FString::Printf(TEXT("%s: gravity"), Case.What), FAccess::GravityInSimSpace(Node), Case.ExpectedGravity, 1e-9);
-		TestEqual(FString::Printf(TEXT("%s: simple force"), Case.What), FAccess::SimpleExternalForceInSimSpace(Node), Case.ExpectedSimpleForce, 1e-9);
+		TestEqual(FString::Printf(TEXT("%s: gravity"), Case.What), FAccess::GravityInSimSpace(Node),
+			Case.ExpectedGravity, 1e-9);
+		TestEqual(FString::Printf(TEXT("%s: simple force"), Case.What), FAccess::SimpleExternalForceInSimSpace(Node),
+			Case.ExpectedSimpleForce, 1e-9);
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepWindTest, "BounzelPhysics.Step.WindFromTheScene", BounzelPhysics::StepTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepWindTest, "BounzelPhysics.Step.WindFromTheScene",
+	BounzelPhysics::StepTest::Flags)
 
 bool FBounzelPhysicsStepWindTest::RunTest(const FString& Parameters)
 {
@@ -439,7 +473,8 @@ bool FBounzelPhysicsStepWindTest::RunTest(const FString& Parameters)
 	{
 		FBounzelPhysicsTestWorld TestWorld;
 		UWindDirectionalSourceComponent* Wind =
-			TestWorld.World->SpawnActor<AWindDirectionalSource>(FVector::ZeroVector, FRotator(0.0, 90.0, 0.0))->GetComponent();
+			TestWorld.World->SpawnActor<AWindDirectionalSource>(FVector::ZeroVector, FRotator(0.0, 90.0, 0.0))
+				->GetComponent();
 		Wind->SetStrength(1.0f);
 		Wind->SetSpeed(3.0f);
 		FAnimNode_BounzelPhysics Node;
@@ -463,12 +498,14 @@ bool FBounzelPhysicsStepWindTest::RunTest(const FString& Parameters)
 		const FVector Tip = FBounzelPhysicsTestWorld::FindRecord(Node, TEXT("hair_03"))->Location;
 		TestEqual(FString::Printf(TEXT("%s: pushed along the wind"), Case.What), Tip.Y > 0.01, Case.WindScale > 0.0f);
 		// Without gravity only the turned wind leaves the plane of the chain and the wind.
-		TestEqual(FString::Printf(TEXT("%s: out of the plane by the turned wind"), Case.What), FMath::Abs(Tip.Z) > 1e-3, Case.NoiseAngle > 0.0f);
+		TestEqual(FString::Printf(TEXT("%s: out of the plane by the turned wind"), Case.What), FMath::Abs(Tip.Z) > 1e-3,
+			Case.NoiseAngle > 0.0f);
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepFollowTest, "BounzelPhysics.Step.WorldMoveFollowInEachSpace", BounzelPhysics::StepTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepFollowTest, "BounzelPhysics.Step.WorldMoveFollowInEachSpace",
+	BounzelPhysics::StepTest::Flags)
 
 bool FBounzelPhysicsStepFollowTest::RunTest(const FString& Parameters)
 {
@@ -487,7 +524,8 @@ bool FBounzelPhysicsStepFollowTest::RunTest(const FString& Parameters)
 		USkeletalMeshComponent* Component = TestWorld.Runner->GetComponent(Index);
 		for (int32 Frame = 1; Frame <= 10; ++Frame)
 		{
-			Component->SetWorldTransform(FTransform(FQuat(FVector::UpVector, FMath::DegreesToRadians(2.0 * Frame)), FVector(0.0, 3.0 * Frame, 0.0)));
+			Component->SetWorldTransform(FTransform(FQuat(FVector::UpVector, FMath::DegreesToRadians(2.0 * Frame)),
+				FVector(0.0, 3.0 * Frame, 0.0)));
 			TestWorld.Runner->Tick(1.0f / 60.0f);
 		}
 		return Component->GetBoneLocation(TEXT("hair_03"));
@@ -495,14 +533,18 @@ bool FBounzelPhysicsStepFollowTest::RunTest(const FString& Parameters)
 	const FVector Component = Run(EBounzelPhysicsSimulationSpace::ComponentSpace);
 	const FVector BaseBone = Run(EBounzelPhysicsSimulationSpace::BaseBoneSpace);
 	const FVector World = Run(EBounzelPhysicsSimulationSpace::WorldSpace);
-	const FVector Animated = FTransform(FQuat(FVector::UpVector, FMath::DegreesToRadians(20.0)), FVector(0.0, 30.0, 0.0)).TransformPosition(FVector(30.0, 0.0, 0.0));
+	const FVector Animated =
+		FTransform(FQuat(FVector::UpVector, FMath::DegreesToRadians(20.0)), FVector(0.0, 30.0, 0.0))
+			.TransformPosition(FVector(30.0, 0.0, 0.0));
 	TestEqual(TEXT("base-bone space on the root follows as component space"), BaseBone, Component, 1e-6);
 	TestTrue(TEXT("the chain lags behind its animated place"), FVector::Distance(Component, Animated) > 1.0);
-	TestTrue(TEXT("in world space it lags further"), FVector::Distance(World, Animated) > FVector::Distance(Component, Animated));
+	TestTrue(TEXT("in world space it lags further"),
+		FVector::Distance(World, Animated) > FVector::Distance(Component, Animated));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepSpaceChangeTest, "BounzelPhysics.Step.SpaceChangeBetweenSubsteps", BounzelPhysics::StepTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepSpaceChangeTest, "BounzelPhysics.Step.SpaceChangeBetweenSubsteps",
+	BounzelPhysics::StepTest::Flags)
 
 bool FBounzelPhysicsStepSpaceChangeTest::RunTest(const FString& Parameters)
 {
@@ -511,7 +553,8 @@ bool FBounzelPhysicsStepSpaceChangeTest::RunTest(const FString& Parameters)
 	// interpolate the pose from the previous frame's, which must be in the new space too, or the chain is thrown.
 	const FScopedBounzelSubstepping Substepping(true, 4);
 	const FTransform ComponentTransform(FRotator(0.0, 90.0, 0.0), FVector(1000.0, 0.0, 0.0));
-	const TPair<ESpace, ESpace> Changes[] = {{ESpace::ComponentSpace, ESpace::WorldSpace}, {ESpace::WorldSpace, ESpace::ComponentSpace}};
+	const TPair<ESpace, ESpace> Changes[] = {{ESpace::ComponentSpace, ESpace::WorldSpace},
+		{ESpace::WorldSpace, ESpace::ComponentSpace}};
 	for (const TPair<ESpace, ESpace>& Change : Changes)
 	{
 		FBounzelPhysicsTestWorld TestWorld;
@@ -526,13 +569,15 @@ bool FBounzelPhysicsStepSpaceChangeTest::RunTest(const FString& Parameters)
 
 		Node.SimulationSpace = Change.Value;
 		TestWorld.Runner->RunFrames(2, 1.0f / 30.0f);
-		TestEqual(FString::Printf(TEXT("space %d to %d: the chain stays at rest"), static_cast<int32>(Change.Key), static_cast<int32>(Change.Value)),
+		TestEqual(FString::Printf(TEXT("space %d to %d: the chain stays at rest"), static_cast<int32>(Change.Key),
+					  static_cast<int32>(Change.Value)),
 			Component->GetBoneLocation(TEXT("hair_03")), TipBefore, 1e-3);
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepWriteBackUnturnedTest, "BounzelPhysics.Step.WriteBackOfAnUnturnedSegment", BounzelPhysics::StepTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepWriteBackUnturnedTest,
+	"BounzelPhysics.Step.WriteBackOfAnUnturnedSegment", BounzelPhysics::StepTest::Flags)
 
 bool FBounzelPhysicsStepWriteBackUnturnedTest::RunTest(const FString& Parameters)
 {
@@ -562,21 +607,27 @@ bool FBounzelPhysicsStepWriteBackUnturnedTest::RunTest(const FString& Parameters
 		TArray<FBoneTransform> Transforms;
 		FAccess::ApplySimulateResult(Node, Output, Transforms);
 
-		const auto Find = [&Transforms](int32 BoneIndex) -> const FTransform& { return FindTransform(Transforms, BoneIndex); };
+		const auto Find = [&Transforms](int32 BoneIndex) -> const FTransform&
+		{ return FindTransform(Transforms, BoneIndex); };
 		// Bones 1, 2 and 3 of the mesh are hair_01 to hair_03.
-		const FQuat Hair01Turn = FQuat::FindBetweenVectors(FVector(10.0, 0.0, 0.0), FVector(10.0, 0.0, 3.0)) * Node.ModifyBones[Hair01].PoseRotation;
-		TestTrue(FString::Printf(TEXT("%s: hair_01 turns to the lifted hair_02"), Case.What), Find(1).GetRotation().Equals(Hair01Turn, 1e-12));
-		TestEqual(FString::Printf(TEXT("%s: hair_02 is written lifted"), Case.What), Find(2).GetLocation(), FVector(20.0, 0.0, 3.0), 0.0);
+		const FQuat Hair01Turn = FQuat::FindBetweenVectors(FVector(10.0, 0.0, 0.0), FVector(10.0, 0.0, 3.0))
+			* Node.ModifyBones[Hair01].PoseRotation;
+		TestTrue(FString::Printf(TEXT("%s: hair_01 turns to the lifted hair_02"), Case.What),
+			Find(1).GetRotation().Equals(Hair01Turn, 1e-12));
+		TestEqual(FString::Printf(TEXT("%s: hair_02 is written lifted"), Case.What), Find(2).GetLocation(),
+			FVector(20.0, 0.0, 3.0), 0.0);
 		const FVector TipWritten = Case.bTipWritten ? FVector(30.0, 0.0, Case.TipLift) : FVector(30.0, 0.0, 0.0);
 		TestEqual(FString::Printf(TEXT("%s: hair_03"), Case.What), Find(3).GetLocation(), TipWritten, 0.0);
-		TestEqual(FString::Printf(TEXT("%s: hair_02 turned"), Case.What), !Find(2).GetRotation().Equals(FQuat::Identity, 0.0), Case.bTipWritten);
-		TestEqual(FString::Printf(TEXT("%s: hair_02 keeps the rotation it carried"), Case.What), Node.ModifyBones[Hair02].PrevRotation.Equals(CarriedRotation, 0.0),
-			!Case.bTipWritten);
+		TestEqual(FString::Printf(TEXT("%s: hair_02 turned"), Case.What),
+			!Find(2).GetRotation().Equals(FQuat::Identity, 0.0), Case.bTipWritten);
+		TestEqual(FString::Printf(TEXT("%s: hair_02 keeps the rotation it carried"), Case.What),
+			Node.ModifyBones[Hair02].PrevRotation.Equals(CarriedRotation, 0.0), !Case.bTipWritten);
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepTurnedBaseBoneFollowTest, "BounzelPhysics.Step.FollowUnderATurnedBaseBone", BounzelPhysics::StepTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepTurnedBaseBoneFollowTest,
+	"BounzelPhysics.Step.FollowUnderATurnedBaseBone", BounzelPhysics::StepTest::Flags)
 
 bool FBounzelPhysicsStepTurnedBaseBoneFollowTest::RunTest(const FString& Parameters)
 {
@@ -600,7 +651,8 @@ bool FBounzelPhysicsStepTurnedBaseBoneFollowTest::RunTest(const FString& Paramet
 		TArray<FVector> Tips;
 		for (int32 Frame = 1; Frame <= 20; ++Frame)
 		{
-			Component->SetWorldTransform(FTransform(FQuat(FVector::UpVector, FMath::DegreesToRadians(4.0 * Frame)), FVector(2.0 * Frame, 5.0 * Frame, 0.0)));
+			Component->SetWorldTransform(FTransform(FQuat(FVector::UpVector, FMath::DegreesToRadians(4.0 * Frame)),
+				FVector(2.0 * Frame, 5.0 * Frame, 0.0)));
 			TestWorld.Runner->Tick(1.0f / 60.0f);
 			Tips.Add(Component->GetBoneLocation(TEXT("hair_03")));
 		}
@@ -610,7 +662,8 @@ bool FBounzelPhysicsStepTurnedBaseBoneFollowTest::RunTest(const FString& Paramet
 	const TArray<FVector> InBaseBoneSpace = Run(EBounzelPhysicsSimulationSpace::BaseBoneSpace);
 	for (int32 Frame = 0; Frame < InComponentSpace.Num(); ++Frame)
 	{
-		TestEqual(FString::Printf(TEXT("frame %d: the tip in base-bone space"), Frame + 1), InBaseBoneSpace[Frame], InComponentSpace[Frame], 1e-6);
+		TestEqual(FString::Printf(TEXT("frame %d: the tip in base-bone space"), Frame + 1), InBaseBoneSpace[Frame],
+			InComponentSpace[Frame], 1e-6);
 	}
 	return true;
 }

@@ -30,7 +30,10 @@ namespace BounzelPhysics::SubstepMoveTest
 			FAccess::SubstepAccumulator(Node) = 0.0f;
 		}
 
-		FBounzelPhysicsTestRecordingForce& GetForce() { return Node.ExternalForces[0].GetMutable<FBounzelPhysicsTestRecordingForce>(); }
+		FBounzelPhysicsTestRecordingForce& GetForce()
+		{
+			return Node.ExternalForces[0].GetMutable<FBounzelPhysicsTestRecordingForce>();
+		}
 		USkeletalMeshComponent* GetComponent() const { return TestWorld.Runner->GetComponent(Index); }
 
 		const FScopedBounzelSubstepping Substepping{true, 4};
@@ -40,7 +43,8 @@ namespace BounzelPhysics::SubstepMoveTest
 	};
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsUnconsumedMoveTest, "BounzelPhysics.Step.UnsimulatedMoveCarriesOver", BounzelPhysics::SubstepMoveTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsUnconsumedMoveTest, "BounzelPhysics.Step.UnsimulatedMoveCarriesOver",
+	BounzelPhysics::SubstepMoveTest::Flags)
 
 bool FBounzelPhysicsUnconsumedMoveTest::RunTest(const FString& Parameters)
 {
@@ -66,13 +70,15 @@ bool FBounzelPhysicsUnconsumedMoveTest::RunTest(const FString& Parameters)
 	// long frame consumes all of it.
 	Hair.TestWorld.Runner->Tick(1.0f);
 	// (-10, 0, 0) turned back by 30 degrees and halved by the scale.
-	TestEqual(TEXT("the last third of the move"), Node.GetSkelCompMoveVector(), FVector(-5.0 * FMath::Cos(UE_DOUBLE_PI / 6.0), 2.5, 0.0), 1e-5);
+	TestEqual(TEXT("the last third of the move"), Node.GetSkelCompMoveVector(),
+		FVector(-5.0 * FMath::Cos(UE_DOUBLE_PI / 6.0), 2.5, 0.0), 1e-5);
 	TestTrue(TEXT("the last third of the turn"), Node.GetSkelCompMoveRotation().Equals(TurnAboutZ(-10.0), 1e-6));
 	TestTrue(TEXT("all of it consumed"), FAccess::GetPrevComponentTransform(Node).Equals(Moved, 1e-9));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsMoveSpreadTest, "BounzelPhysics.Step.MoveSpreadOverSubsteps", BounzelPhysics::SubstepMoveTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsMoveSpreadTest, "BounzelPhysics.Step.MoveSpreadOverSubsteps",
+	BounzelPhysics::SubstepMoveTest::Flags)
 
 bool FBounzelPhysicsMoveSpreadTest::RunTest(const FString& Parameters)
 {
@@ -91,8 +97,10 @@ bool FBounzelPhysicsMoveSpreadTest::RunTest(const FString& Parameters)
 	{
 		for (int32 Step = 0; Step < 2; ++Step)
 		{
-			TestEqual(FString::Printf(TEXT("step %d moves 0.4 of the frame's move"), Step), Force.StepMoveVectors[Step], Move * 0.4, 1e-5);
-			TestTrue(FString::Printf(TEXT("step %d turns 0.4 of the frame's turn"), Step), Force.StepMoveRotations[Step].Equals(TurnAboutZ(-10.0), 1e-6));
+			TestEqual(FString::Printf(TEXT("step %d moves 0.4 of the frame's move"), Step), Force.StepMoveVectors[Step],
+				Move * 0.4, 1e-5);
+			TestTrue(FString::Printf(TEXT("step %d turns 0.4 of the frame's turn"), Step),
+				Force.StepMoveRotations[Step].Equals(TurnAboutZ(-10.0), 1e-6));
 		}
 	}
 	TestEqual(TEXT("0.8 of the move consumed"), FAccess::GetSubstepMoveAlpha(Hair.Node), 0.8f, 1e-6f);
@@ -101,7 +109,8 @@ bool FBounzelPhysicsMoveSpreadTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsWarmUpKeepsCarriedTimeTest, "BounzelPhysics.Step.WarmUpKeepsTheCarriedTime", BounzelPhysics::SubstepMoveTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsWarmUpKeepsCarriedTimeTest,
+	"BounzelPhysics.Step.WarmUpKeepsTheCarriedTime", BounzelPhysics::SubstepMoveTest::Flags)
 
 bool FBounzelPhysicsWarmUpKeepsCarriedTimeTest::RunTest(const FString& Parameters)
 {

@@ -13,7 +13,8 @@ namespace BounzelPhysics::SyncBoneTest
 {
 	using BounzelPhysics::Checks::IsNear;
 	constexpr float FrameTime = 1.0f / 60.0f;
-	const FName Hair01 = TEXT("hair_01"), Hair02 = TEXT("hair_02"), Hair03 = TEXT("hair_03"), Skirt01 = TEXT("skirt_01"), Skirt02 = TEXT("skirt_02");
+	const FName Hair01 = TEXT("hair_01"), Hair02 = TEXT("hair_02"), Hair03 = TEXT("hair_03"),
+				Skirt01 = TEXT("skirt_01"), Skirt02 = TEXT("skirt_02");
 	// skirt_01's local reference translation from the root.
 	const FVector Skirt01Reference(0, 10, 0);
 
@@ -52,7 +53,8 @@ namespace BounzelPhysics::SyncBoneTest
 	}
 
 	// A record at Position with the given parent (linked as its child).
-	int32 AddBone(TArray<FBounzelPhysicsModifyBone>& Bones, int32 ParentIndex, const FVector& Position, float BoneLength)
+	int32 AddBone(TArray<FBounzelPhysicsModifyBone>& Bones, int32 ParentIndex, const FVector& Position,
+		float BoneLength)
 	{
 		FBounzelPhysicsModifyBone& Bone = Bones.AddDefaulted_GetRef();
 		Bone.Index = Bones.Num() - 1;
@@ -68,7 +70,8 @@ namespace BounzelPhysics::SyncBoneTest
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSyncBoneInitialisationTest, "BounzelPhysics.SyncBone.Initialisation", BounzelPhysics::Checks::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSyncBoneInitialisationTest, "BounzelPhysics.SyncBone.Initialisation",
+	BounzelPhysics::Checks::Flags)
 
 bool FBounzelPhysicsSyncBoneInitialisationTest::RunTest(const FString& Parameters)
 {
@@ -87,8 +90,10 @@ bool FBounzelPhysicsSyncBoneInitialisationTest::RunTest(const FString& Parameter
 	}
 
 	const FBounzelPhysicsSyncBone& SyncBone = Node.SyncBones[0];
-	TestTrue(TEXT("reference-pose location of the sync bone"), IsNear(SyncBone.InitialPoseLocation, Skirt01Reference, 1e-4));
-	TestTrue(TEXT("a missing sync bone starts from zero"), IsNear(Node.SyncBones[1].InitialPoseLocation, FVector::ZeroVector, 0.0));
+	TestTrue(TEXT("reference-pose location of the sync bone"),
+		IsNear(SyncBone.InitialPoseLocation, Skirt01Reference, 1e-4));
+	TestTrue(TEXT("a missing sync bone starts from zero"),
+		IsNear(Node.SyncBones[1].InitialPoseLocation, FVector::ZeroVector, 0.0));
 	if (!TestEqual(TEXT("every root stays configured"), SyncBone.TargetRoots.Num(), 4))
 	{
 		return true;
@@ -98,13 +103,16 @@ bool FBounzelPhysicsSyncBoneInitialisationTest::RunTest(const FString& Parameter
 	TestEqual(TEXT("root rate"), WithChildren.LengthRateFromSyncTargetRoot, 0.0f);
 	if (TestEqual(TEXT("the descendant is a child target"), WithChildren.ChildTargets.Num(), 1))
 	{
-		TestEqual(TEXT("child target record"), WithChildren.ChildTargets[0].ModifyBoneIndex, Node.FindModifyBoneIndex(Hair03));
+		TestEqual(TEXT("child target record"), WithChildren.ChildTargets[0].ModifyBoneIndex,
+			Node.FindModifyBoneIndex(Hair03));
 		TestEqual(TEXT("child target rate"), WithChildren.ChildTargets[0].LengthRateFromSyncTargetRoot, 1.0f);
 		TestEqual(TEXT("child target preview bone"), WithChildren.ChildTargets[0].PreviewBone.BoneName, Hair03);
 	}
 	TestTrue(TEXT("without child bones no child targets"), SyncBone.TargetRoots[1].ChildTargets.IsEmpty());
-	TestEqual(TEXT("a bone outside the chain stays unresolved"), SyncBone.TargetRoots[2].ModifyBoneIndex, static_cast<int32>(INDEX_NONE));
-	TestEqual(TEXT("an unknown bone stays unresolved"), SyncBone.TargetRoots[3].ModifyBoneIndex, static_cast<int32>(INDEX_NONE));
+	TestEqual(TEXT("a bone outside the chain stays unresolved"), SyncBone.TargetRoots[2].ModifyBoneIndex,
+		static_cast<int32>(INDEX_NONE));
+	TestEqual(TEXT("an unknown bone stays unresolved"), SyncBone.TargetRoots[3].ModifyBoneIndex,
+		static_cast<int32>(INDEX_NONE));
 
 	// A root whose bone the level of detail strips is skipped for this build and kept for the next.
 	FAnimNode_BounzelPhysics Stripped = MakeSkirtDrivenHair();
@@ -117,11 +125,13 @@ bool FBounzelPhysicsSyncBoneInitialisationTest::RunTest(const FString& Parameter
 		TestWorld.Runner->Tick(FrameTime);
 	}
 	const TArray<FBounzelPhysicsSyncTargetRoot>& StrippedRoots = Stripped.SyncBones[0].TargetRoots;
-	TestTrue(TEXT("stripped root kept unresolved"), StrippedRoots.Num() == 1 && StrippedRoots[0].ModifyBoneIndex == INDEX_NONE);
+	TestTrue(TEXT("stripped root kept unresolved"),
+		StrippedRoots.Num() == 1 && StrippedRoots[0].ModifyBoneIndex == INDEX_NONE);
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSyncBoneMovementTest, "BounzelPhysics.SyncBone.Movement", BounzelPhysics::Checks::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSyncBoneMovementTest, "BounzelPhysics.SyncBone.Movement",
+	BounzelPhysics::Checks::Flags)
 
 bool FBounzelPhysicsSyncBoneMovementTest::RunTest(const FString& Parameters)
 {
@@ -139,33 +149,34 @@ bool FBounzelPhysicsSyncBoneMovementTest::RunTest(const FString& Parameters)
 	const FCase Cases[] = {
 		{TEXT("both directions"), FVector(0, 0, 4), NoChange, FVector(0, 0, 4)},
 		{TEXT("at the reference pose"), FVector::ZeroVector, NoChange, FVector::ZeroVector},
-		{TEXT("positive filter on a negative move"), FVector(0, 0, -4), [](FBounzelPhysicsSyncBone& Bone) { Bone.ApplyDirectionZ = ESyncBoneDirection::Positive; },
-			FVector::ZeroVector},
-		{TEXT("negative filter on a negative move"), FVector(0, 0, -4), [](FBounzelPhysicsSyncBone& Bone) { Bone.ApplyDirectionZ = ESyncBoneDirection::Negative; },
-			FVector(0, 0, -4)},
-		{TEXT("positive filter on a positive move"), FVector(0, 3, 0), [](FBounzelPhysicsSyncBone& Bone) { Bone.ApplyDirectionY = ESyncBoneDirection::Positive; },
-			FVector(0, 3, 0)},
-		{TEXT("none filter"), FVector(0, 3, 0), [](FBounzelPhysicsSyncBone& Bone) { Bone.ApplyDirectionY = ESyncBoneDirection::None; }, FVector::ZeroVector},
-		{TEXT("filter on another axis"), FVector(0, 3, 0), [](FBounzelPhysicsSyncBone& Bone) { Bone.ApplyDirectionZ = ESyncBoneDirection::None; },
-			FVector(0, 3, 0)},
-		{TEXT("global scale zero"), FVector(0, 3, 4), [](FBounzelPhysicsSyncBone& Bone) { Bone.GlobalScale = FVector::ZeroVector; }, FVector::ZeroVector},
-		{TEXT("global scale per axis"), FVector(0, 4, 4), [](FBounzelPhysicsSyncBone& Bone) { Bone.GlobalScale = FVector(1, 0.5, 1); }, FVector(0, 2, 4)},
-		{TEXT("distance curve"), FVector(0, 0, 4), [](FBounzelPhysicsSyncBone& Bone) { SetCurve(Bone.ScaleCurveByDeltaDistance, {{0.0f, 0.0f}, {8.0f, 0.5f}}); },
-			FVector(0, 0, 1)},
+		{TEXT("positive filter on a negative move"), FVector(0, 0, -4), [](FBounzelPhysicsSyncBone& Bone)
+	{ Bone.ApplyDirectionZ = ESyncBoneDirection::Positive; }, FVector::ZeroVector},
+		{TEXT("negative filter on a negative move"), FVector(0, 0, -4), [](FBounzelPhysicsSyncBone& Bone)
+	{ Bone.ApplyDirectionZ = ESyncBoneDirection::Negative; }, FVector(0, 0, -4)},
+		{TEXT("positive filter on a positive move"), FVector(0, 3, 0), [](FBounzelPhysicsSyncBone& Bone)
+	{ Bone.ApplyDirectionY = ESyncBoneDirection::Positive; }, FVector(0, 3, 0)},
+		{TEXT("none filter"), FVector(0, 3, 0), [](FBounzelPhysicsSyncBone& Bone)
+	{ Bone.ApplyDirectionY = ESyncBoneDirection::None; }, FVector::ZeroVector},
+		{TEXT("filter on another axis"), FVector(0, 3, 0),
+			[](FBounzelPhysicsSyncBone& Bone) { Bone.ApplyDirectionZ = ESyncBoneDirection::None; }, FVector(0, 3, 0)},
+		{TEXT("global scale zero"), FVector(0, 3, 4),
+			[](FBounzelPhysicsSyncBone& Bone) { Bone.GlobalScale = FVector::ZeroVector; }, FVector::ZeroVector},
+		{TEXT("global scale per axis"), FVector(0, 4, 4),
+			[](FBounzelPhysicsSyncBone& Bone) { Bone.GlobalScale = FVector(1, 0.5, 1); }, FVector(0, 2, 4)},
+		{TEXT("distance curve"), FVector(0, 0, 4), [](FBounzelPhysicsSyncBone& Bone)
+	{ SetCurve(Bone.ScaleCurveByDeltaDistance, {{0.0f, 0.0f}, {8.0f, 0.5f}}); }, FVector(0, 0, 1)},
 		{TEXT("target beyond the outer radius"), FVector(0, 0, 4),
 			[](FBounzelPhysicsSyncBone& Bone)
-			{
-				Bone.bEnableDistanceAttenuation = true;
-				Bone.AttenuationOuterRadius = 5.0f;
-			},
-			FVector::ZeroVector},
+	{
+		Bone.bEnableDistanceAttenuation = true;
+		Bone.AttenuationOuterRadius = 5.0f;
+	}, FVector::ZeroVector},
 		{TEXT("target within the inner radius"), FVector(0, 0, 4),
 			[](FBounzelPhysicsSyncBone& Bone)
-			{
-				Bone.bEnableDistanceAttenuation = true;
-				Bone.AttenuationInnerRadius = 100.0f;
-			},
-			FVector(0, 0, 4)},
+	{
+		Bone.bEnableDistanceAttenuation = true;
+		Bone.AttenuationInnerRadius = 100.0f;
+	}, FVector(0, 0, 4)},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -185,10 +196,14 @@ bool FBounzelPhysicsSyncBoneMovementTest::RunTest(const FString& Parameters)
 		const FBounzelPhysicsSyncTargetRoot& Target = Node.SyncBones[0].TargetRoots[0];
 		const FVector ExpectedRoot = KeepLength(Hair01Reference, Hair02Reference + Case.ExpectedTranslation, 10.0);
 		const FVector ExpectedChild = KeepLength(ExpectedRoot, Hair03Reference + Case.ExpectedTranslation, 10.0);
-		TestTrue(FString::Printf(TEXT("%s: target root pose %s"), Case.What, *Root->PoseLocation.ToString()), IsNear(Root->PoseLocation, ExpectedRoot, 1e-4));
-		TestTrue(FString::Printf(TEXT("%s: child target pose %s"), Case.What, *Child->PoseLocation.ToString()), IsNear(Child->PoseLocation, ExpectedChild, 1e-4));
-		TestTrue(FString::Printf(TEXT("%s: translation received"), Case.What), IsNear(Target.TranslationBySyncBone, Case.ExpectedTranslation, 1e-4));
-		TestTrue(FString::Printf(TEXT("%s: movement from the reference pose"), Case.What), IsNear(Node.SyncBones[0].DeltaDistance, Case.Offset, 1e-4));
+		TestTrue(FString::Printf(TEXT("%s: target root pose %s"), Case.What, *Root->PoseLocation.ToString()),
+			IsNear(Root->PoseLocation, ExpectedRoot, 1e-4));
+		TestTrue(FString::Printf(TEXT("%s: child target pose %s"), Case.What, *Child->PoseLocation.ToString()),
+			IsNear(Child->PoseLocation, ExpectedChild, 1e-4));
+		TestTrue(FString::Printf(TEXT("%s: translation received"), Case.What),
+			IsNear(Target.TranslationBySyncBone, Case.ExpectedTranslation, 1e-4));
+		TestTrue(FString::Printf(TEXT("%s: movement from the reference pose"), Case.What),
+			IsNear(Node.SyncBones[0].DeltaDistance, Case.Offset, 1e-4));
 	}
 
 	// A length-rate curve moves the root fully and its tip not at all; the tip stays at its length from the moved root.
@@ -205,13 +220,16 @@ bool FBounzelPhysicsSyncBoneMovementTest::RunTest(const FString& Parameters)
 		const FVector MovedRoot = KeepLength(Hair01Reference, Hair02Reference + FVector(0, 0, 4), 10.0);
 		TestTrue(TEXT("curve: root moved fully"), IsNear(Root->PoseLocation, MovedRoot, 1e-4));
 		const FVector ExpectedChild = KeepLength(MovedRoot, Hair03Reference, 10.0);
-		TestTrue(FString::Printf(TEXT("curve: tip kept at its length, %s"), *Child->PoseLocation.ToString()), IsNear(Child->PoseLocation, ExpectedChild, 1e-4));
-		TestEqual(TEXT("curve: tip's share"), Node.SyncBones[0].TargetRoots[0].ChildTargets[0].ScaleByLengthRateCurve, 0.0f);
+		TestTrue(FString::Printf(TEXT("curve: tip kept at its length, %s"), *Child->PoseLocation.ToString()),
+			IsNear(Child->PoseLocation, ExpectedChild, 1e-4));
+		TestEqual(TEXT("curve: tip's share"), Node.SyncBones[0].TargetRoots[0].ChildTargets[0].ScaleByLengthRateCurve,
+			0.0f);
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSyncBoneLengthTest, "BounzelPhysics.SyncBone.TargetKeepsItsLength", BounzelPhysics::Checks::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSyncBoneLengthTest, "BounzelPhysics.SyncBone.TargetKeepsItsLength",
+	BounzelPhysics::Checks::Flags)
 
 bool FBounzelPhysicsSyncBoneLengthTest::RunTest(const FString& Parameters)
 {
@@ -229,10 +247,13 @@ bool FBounzelPhysicsSyncBoneLengthTest::RunTest(const FString& Parameters)
 	const double Diagonal = 10.0 / FMath::Sqrt(2.0);
 	const FCase Cases[] = {
 		{TEXT("plain parent"), -1.0f, FVector(10, 0, 0), 10.0f, FVector(0, 10, 0), FVector(Diagonal, Diagonal, 0)},
-		{TEXT("inter-bone parent: the whole segment's length"), 0.75f, FVector(10, 0, 0), 2.5f, FVector(0, 10, 0), FVector(Diagonal, Diagonal, 0)},
+		{TEXT("inter-bone parent: the whole segment's length"), 0.75f, FVector(10, 0, 0), 2.5f, FVector(0, 10, 0),
+			FVector(Diagonal, Diagonal, 0)},
 		{TEXT("inter-bone parent at the child"), 1.0f, FVector(10, 0, 0), 2.5f, FVector(0, 10, 0), FVector(10, 10, 0)},
-		{TEXT("moved onto the anchor keeps its direction"), -1.0f, FVector(10, 0, 0), 10.0f, FVector(-10, 0, 0), FVector(10, 0, 0)},
-		{TEXT("no direction at all takes the moved pose"), -1.0f, FVector(0, 0, 0), 10.0f, FVector::ZeroVector, FVector(0, 0, 0)},
+		{TEXT("moved onto the anchor keeps its direction"), -1.0f, FVector(10, 0, 0), 10.0f, FVector(-10, 0, 0),
+			FVector(10, 0, 0)},
+		{TEXT("no direction at all takes the moved pose"), -1.0f, FVector(0, 0, 0), 10.0f, FVector::ZeroVector,
+			FVector(0, 0, 0)},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -251,8 +272,10 @@ bool FBounzelPhysicsSyncBoneLengthTest::RunTest(const FString& Parameters)
 		}
 		FBounzelPhysicsSyncTarget Target(AddBone(Bones, Parent, Case.Pose, Case.BoneLength));
 		Target.Apply(Bones, Case.Translation);
-		TestTrue(FString::Printf(TEXT("%s: %s"), Case.What, *Bones.Last().PoseLocation.ToString()), IsNear(Bones.Last().PoseLocation, Case.Expected, 1e-4));
-		TestTrue(FString::Printf(TEXT("%s: translation received"), Case.What), IsNear(Target.TranslationBySyncBone, Case.Translation, 0.0));
+		TestTrue(FString::Printf(TEXT("%s: %s"), Case.What, *Bones.Last().PoseLocation.ToString()),
+			IsNear(Bones.Last().PoseLocation, Case.Expected, 1e-4));
+		TestTrue(FString::Printf(TEXT("%s: translation received"), Case.What),
+			IsNear(Target.TranslationBySyncBone, Case.Translation, 0.0));
 	}
 
 	// Targets that are not simulated or not in the chain are left alone.
@@ -263,12 +286,14 @@ bool FBounzelPhysicsSyncBoneLengthTest::RunTest(const FString& Parameters)
 	Skipped.Apply(Bones, FVector(0, 0, 5));
 	FBounzelPhysicsSyncTarget Unresolved;
 	Unresolved.Apply(Bones, FVector(0, 0, 5));
-	TestTrue(TEXT("skipped and unresolved targets leave the pose"), IsNear(Bones[0].PoseLocation, FVector(1, 2, 3), 0.0));
+	TestTrue(TEXT("skipped and unresolved targets leave the pose"),
+		IsNear(Bones[0].PoseLocation, FVector(1, 2, 3), 0.0));
 	TestTrue(TEXT("skipped target records nothing"), IsNear(Skipped.TranslationBySyncBone, FVector::ZeroVector, 0.0));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSyncBoneAttenuationTest, "BounzelPhysics.SyncBone.DistanceAttenuation", BounzelPhysics::Checks::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSyncBoneAttenuationTest, "BounzelPhysics.SyncBone.DistanceAttenuation",
+	BounzelPhysics::Checks::Flags)
 
 bool FBounzelPhysicsSyncBoneAttenuationTest::RunTest(const FString& Parameters)
 {
@@ -299,14 +324,15 @@ bool FBounzelPhysicsSyncBoneAttenuationTest::RunTest(const FString& Parameters)
 		SyncBone.AttenuationInnerRadius = Case.Inner;
 		SyncBone.AttenuationOuterRadius = Case.Outer;
 		SyncBone.MaxAttenuationRate = Case.MaxRate;
-		TestEqual(FString::Printf(TEXT("factor at %.2f (inner %.1f, outer %.1f, rate %.1f, %s)"), Case.Distance, Case.Inner, Case.Outer, Case.MaxRate,
-					  Case.bEnable ? TEXT("on") : TEXT("off")),
+		TestEqual(FString::Printf(TEXT("factor at %.2f (inner %.1f, outer %.1f, rate %.1f, %s)"), Case.Distance,
+					  Case.Inner, Case.Outer, Case.MaxRate, Case.bEnable ? TEXT("on") : TEXT("off")),
 			SyncBone.GetAttenuationFactor(Case.Distance), Case.ExpectedFactor, 1e-6f);
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSyncBoneLengthRatesTest, "BounzelPhysics.SyncBone.LengthRatesAndCurveScales", BounzelPhysics::Checks::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSyncBoneLengthRatesTest,
+	"BounzelPhysics.SyncBone.LengthRatesAndCurveScales", BounzelPhysics::Checks::Flags)
 
 bool FBounzelPhysicsSyncBoneLengthRatesTest::RunTest(const FString& Parameters)
 {
@@ -345,7 +371,8 @@ bool FBounzelPhysicsSyncBoneLengthRatesTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSyncBoneDebugDrawTest, "BounzelPhysics.SyncBone.DebugDraw", BounzelPhysics::Checks::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSyncBoneDebugDrawTest, "BounzelPhysics.SyncBone.DebugDraw",
+	BounzelPhysics::Checks::Flags)
 
 bool FBounzelPhysicsSyncBoneDebugDrawTest::RunTest(const FString& Parameters)
 {
@@ -361,11 +388,14 @@ bool FBounzelPhysicsSyncBoneDebugDrawTest::RunTest(const FString& Parameters)
 
 	const TArray<FRecordedPrimitive> Spheres = FRecordedDrawing::Get(PDI, ERecordedPrimitiveKind::Sphere);
 	const TArray<FRecordedPrimitive> Arrows = FRecordedDrawing::Get(PDI, ERecordedPrimitiveKind::DirectionalArrow);
-	if (TestEqual(TEXT("one sphere, for the target in the chain"), Spheres.Num(), 1) && TestEqual(TEXT("one arrow"), Arrows.Num(), 1))
+	if (TestEqual(TEXT("one sphere, for the target in the chain"), Spheres.Num(), 1)
+		&& TestEqual(TEXT("one arrow"), Arrows.Num(), 1))
 	{
-		TestTrue(TEXT("sphere at the simulated position"), BounzelPhysics::Checks::IsNear(Spheres[0].Start, FVector(1, 2, 13), 1e-9));
+		TestTrue(TEXT("sphere at the simulated position"),
+			BounzelPhysics::Checks::IsNear(Spheres[0].Start, FVector(1, 2, 13), 1e-9));
 		TestTrue(TEXT("unit sphere"), BounzelPhysics::Checks::IsNear(Spheres[0].Extent, FVector::OneVector, 0.0));
-		TestTrue(TEXT("arrow along the translation"), BounzelPhysics::Checks::IsNear(Arrows[0].End, FVector(1, 2, 18), 1e-9));
+		TestTrue(TEXT("arrow along the translation"),
+			BounzelPhysics::Checks::IsNear(Arrows[0].End, FVector(1, 2, 18), 1e-9));
 		TestTrue(TEXT("green arrow"), Arrows[0].Color == FColor::Green);
 		TestEqual(TEXT("arrow head"), Arrows[0].Size, 2.0f);
 	}

@@ -80,7 +80,8 @@ namespace BounzelPhysics::WorldCollisionTest
 	};
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsWorldSweepStopsAtBoxTest, "BounzelPhysics.World.SweepStopsAtStaticBox", BounzelPhysics::WorldCollisionTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsWorldSweepStopsAtBoxTest, "BounzelPhysics.World.SweepStopsAtStaticBox",
+	BounzelPhysics::WorldCollisionTest::Flags)
 
 bool FBounzelPhysicsWorldSweepStopsAtBoxTest::RunTest(const FString& Parameters)
 {
@@ -89,28 +90,37 @@ bool FBounzelPhysicsWorldSweepStopsAtBoxTest::RunTest(const FString& Parameters)
 	{
 		FWorldCollisionFixture Fixture(FTransform(FVector(100.0, 0.0, 0.0)));
 		SpawnStaticBox(Fixture.TestWorld.World, FVector(150.0, 0.0, 0.0), FVector(10.0));
-		const FBounzelPhysicsModifyBone Stopped = Fixture.Sweep(MakeMovingBone(FVector(20.0, 0.0, 0.0), FVector(60.0, 0.0, 0.0)));
-		TestEqual(TEXT("component space: stopped where its sphere meets the box face"), Stopped.Location, FVector(37.0, 0.0, 0.0), Tolerance);
-		TestEqual(TEXT("component space: PrevLocation is left alone"), Stopped.PrevLocation, FVector(20.0, 0.0, 0.0), Tolerance);
+		const FBounzelPhysicsModifyBone Stopped =
+			Fixture.Sweep(MakeMovingBone(FVector(20.0, 0.0, 0.0), FVector(60.0, 0.0, 0.0)));
+		TestEqual(TEXT("component space: stopped where its sphere meets the box face"), Stopped.Location,
+			FVector(37.0, 0.0, 0.0), Tolerance);
+		TestEqual(TEXT("component space: PrevLocation is left alone"), Stopped.PrevLocation, FVector(20.0, 0.0, 0.0),
+			Tolerance);
 
-		const FBounzelPhysicsModifyBone Missed = Fixture.Sweep(MakeMovingBone(FVector(20.0, 20.0, 0.0), FVector(60.0, 20.0, 0.0)));
+		const FBounzelPhysicsModifyBone Missed =
+			Fixture.Sweep(MakeMovingBone(FVector(20.0, 20.0, 0.0), FVector(60.0, 20.0, 0.0)));
 		TestEqual(TEXT("a sweep that misses leaves the bone"), Missed.Location, FVector(60.0, 20.0, 0.0), Tolerance);
 
 		// Starting inside the box, 2 past its -X face: out along the face normal from where the bone is now.
-		const FBounzelPhysicsModifyBone Buried = Fixture.Sweep(MakeMovingBone(FVector(42.0, 0.0, 0.0), FVector(43.0, 0.0, 0.0)));
-		TestEqual(TEXT("a sweep starting inside moves the new position out by the depth"), Buried.Location, FVector(38.0, 0.0, 0.0), Tolerance);
+		const FBounzelPhysicsModifyBone Buried =
+			Fixture.Sweep(MakeMovingBone(FVector(42.0, 0.0, 0.0), FVector(43.0, 0.0, 0.0)));
+		TestEqual(TEXT("a sweep starting inside moves the new position out by the depth"), Buried.Location,
+			FVector(38.0, 0.0, 0.0), Tolerance);
 	}
 	// World space: positions are the world's.
 	{
-		FWorldCollisionFixture Fixture(FTransform(FVector(100.0, 0.0, 0.0)), EBounzelPhysicsSimulationSpace::WorldSpace);
+		FWorldCollisionFixture Fixture(FTransform(FVector(100.0, 0.0, 0.0)),
+			EBounzelPhysicsSimulationSpace::WorldSpace);
 		SpawnStaticBox(Fixture.TestWorld.World, FVector(150.0, 0.0, 0.0), FVector(10.0));
-		const FBounzelPhysicsModifyBone Stopped = Fixture.Sweep(MakeMovingBone(FVector(120.0, 0.0, 0.0), FVector(160.0, 0.0, 0.0)));
+		const FBounzelPhysicsModifyBone Stopped =
+			Fixture.Sweep(MakeMovingBone(FVector(120.0, 0.0, 0.0), FVector(160.0, 0.0, 0.0)));
 		TestEqual(TEXT("world space: stopped at the box face"), Stopped.Location, FVector(137.0, 0.0, 0.0), Tolerance);
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsWorldQueryTest, "BounzelPhysics.World.Query", BounzelPhysics::WorldCollisionTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsWorldQueryTest, "BounzelPhysics.World.Query",
+	BounzelPhysics::WorldCollisionTest::Flags)
 
 bool FBounzelPhysicsWorldQueryTest::RunTest(const FString& Parameters)
 {
@@ -126,7 +136,8 @@ bool FBounzelPhysicsWorldQueryTest::RunTest(const FString& Parameters)
 		return FRecordedWorldQueries::Get(*World);
 	};
 
-	TArray<FStandInCollisionQuery> Queries = SweepAndRecord(MakeMovingBone(FVector(20.0, 0.0, 0.0), FVector(30.0, 0.0, 0.0)));
+	TArray<FStandInCollisionQuery> Queries =
+		SweepAndRecord(MakeMovingBone(FVector(20.0, 0.0, 0.0), FVector(30.0, 0.0, 0.0)));
 	if (TestEqual(TEXT("one sweep per bone"), Queries.Num(), 1))
 	{
 		const FStandInCollisionQuery& Query = Queries[0];
@@ -135,7 +146,8 @@ bool FBounzelPhysicsWorldQueryTest::RunTest(const FString& Parameters)
 		TestFalse(TEXT("ignoring its own component: a single-hit sweep"), Query.bMulti);
 		TestTrue(TEXT("the own component is ignored"), Query.IgnoredComponents.Contains(Component));
 		TestTrue(TEXT("no actor is ignored"), Query.IgnoredActors.IsEmpty());
-		TestTrue(TEXT("the component's object type is the channel"), Query.TraceChannel == Component->GetCollisionObjectType());
+		TestTrue(TEXT("the component's object type is the channel"),
+			Query.TraceChannel == Component->GetCollisionObjectType());
 		TestEqual(TEXT("a sphere of the bone's radius"), Query.Shape.GetSphereRadius(), 3.0f);
 		TestEqual(TEXT("from PrevLocation in the world"), Query.Start, FVector(120.0, 0.0, 0.0), Tolerance);
 		TestEqual(TEXT("to Location in the world"), Query.End, FVector(130.0, 0.0, 0.0), Tolerance);
@@ -148,7 +160,8 @@ bool FBounzelPhysicsWorldQueryTest::RunTest(const FString& Parameters)
 
 	Fixture.Node.bIgnoreSelfComponent = false;
 	Queries = SweepAndRecord(MakeMovingBone(FVector(20.0, 0.0, 0.0), FVector(30.0, 0.0, 0.0)));
-	TestTrue(TEXT("hitting its own bodies: a multi-hit sweep ignoring nothing"), Queries.Num() == 1 && Queries[0].bMulti && Queries[0].IgnoredComponents.IsEmpty());
+	TestTrue(TEXT("hitting its own bodies: a multi-hit sweep ignoring nothing"),
+		Queries.Num() == 1 && Queries[0].bMulti && Queries[0].IgnoredComponents.IsEmpty());
 
 	// Bones that never sweep, and the bridge dummy that does without a parent.
 	FBounzelPhysicsModifyBone Root = MakeMovingBone(FVector(20.0, 0.0, 0.0), FVector(30.0, 0.0, 0.0));
@@ -157,17 +170,20 @@ bool FBounzelPhysicsWorldQueryTest::RunTest(const FString& Parameters)
 	FBounzelPhysicsModifyBone Bridge = Root;
 	Bridge.bBridgeDummy = true;
 	TestEqual(TEXT("a bridge dummy without a parent sweeps"), SweepAndRecord(Bridge).Num(), 1);
-	TestEqual(TEXT("a bone of radius 1e-4 never sweeps"), SweepAndRecord(MakeMovingBone(FVector::ZeroVector, FVector::OneVector, 1e-4f)).Num(), 0);
+	TestEqual(TEXT("a bone of radius 1e-4 never sweeps"),
+		SweepAndRecord(MakeMovingBone(FVector::ZeroVector, FVector::OneVector, 1e-4f)).Num(), 0);
 
 	FRecordedWorldQueries::Clear(*World);
 	FComponentSpacePoseContext Output = Fixture.TestWorld.MakeOutput(Fixture.Index);
 	FBounzelPhysicsModifyBone Unswept = MakeMovingBone(FVector(20.0, 0.0, 0.0), FVector(30.0, 0.0, 0.0));
 	Fixture.Node.AdjustByWorldCollision(Output, Unswept, nullptr);
-	TestTrue(TEXT("without a component nothing is swept or moved"), FRecordedWorldQueries::Get(*World).IsEmpty() && Unswept.Location == FVector(30.0, 0.0, 0.0));
+	TestTrue(TEXT("without a component nothing is swept or moved"),
+		FRecordedWorldQueries::Get(*World).IsEmpty() && Unswept.Location == FVector(30.0, 0.0, 0.0));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsWorldOwnBodiesTest, "BounzelPhysics.World.OwnBodies", BounzelPhysics::WorldCollisionTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsWorldOwnBodiesTest, "BounzelPhysics.World.OwnBodies",
+	BounzelPhysics::WorldCollisionTest::Flags)
 
 bool FBounzelPhysicsWorldOwnBodiesTest::RunTest(const FString& Parameters)
 {
@@ -190,7 +206,8 @@ bool FBounzelPhysicsWorldOwnBodiesTest::RunTest(const FString& Parameters)
 		{TEXT("another bone's body is hit"), TEXT("root"), {}, {}, false, Stopped},
 		{TEXT("the simulated bone's own body is ignored"), TEXT("hair_02"), {}, {}, false, Passed},
 		{TEXT("a body of an ignored bone is ignored"), TEXT("skirt_01"), {TEXT("skirt_01")}, {}, false, Passed},
-		{TEXT("a body whose bone starts with a prefix is ignored, whatever the case"), TEXT("skirt_02"), {}, {TEXT("SKIRT")}, false, Passed},
+		{TEXT("a body whose bone starts with a prefix is ignored, whatever the case"), TEXT("skirt_02"), {},
+			{TEXT("SKIRT")}, false, Passed},
 		{TEXT("a body whose bone starts with no prefix is hit"), TEXT("hair_01"), {}, {TEXT("skirt")}, false, Stopped},
 		{TEXT("an empty prefix ignores nothing"), TEXT("root"), {}, {NAME_None}, false, Stopped},
 		{TEXT("ignoring the own component ignores all its bodies"), TEXT("root"), {}, {}, true, Passed},
@@ -219,7 +236,8 @@ bool FBounzelPhysicsWorldOwnBodiesTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsWorldStepTest, "BounzelPhysics.World.ChainRestsOnBox", BounzelPhysics::WorldCollisionTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsWorldStepTest, "BounzelPhysics.World.ChainRestsOnBox",
+	BounzelPhysics::WorldCollisionTest::Flags)
 
 bool FBounzelPhysicsWorldStepTest::RunTest(const FString& Parameters)
 {
@@ -246,11 +264,13 @@ bool FBounzelPhysicsWorldStepTest::RunTest(const FString& Parameters)
 		}
 		if (bWithBox)
 		{
-			TestTrue(FString::Printf(TEXT("the tip rests on the box (z = %.3f)"), Tip->Location.Z), Tip->Location.Z > -5.0);
+			TestTrue(FString::Printf(TEXT("the tip rests on the box (z = %.3f)"), Tip->Location.Z),
+				Tip->Location.Z > -5.0);
 		}
 		else
 		{
-			TestTrue(FString::Printf(TEXT("without the box the tip falls past its top (z = %.3f)"), Tip->Location.Z), Tip->Location.Z < -5.0);
+			TestTrue(FString::Printf(TEXT("without the box the tip falls past its top (z = %.3f)"), Tip->Location.Z),
+				Tip->Location.Z < -5.0);
 		}
 	}
 	return true;

@@ -99,31 +99,39 @@ namespace BounzelPhysics::SharedConcurrencyTest
 				int32 NumExpected = 0;
 				for (const FNodeInfo& Source : Nodes)
 				{
-					const bool bShares = Source.Code != 0 && Source.Family == User.Family && Source.TagIndex == User.TagIndex;
+					const bool bShares =
+						Source.Code != 0 && Source.Family == User.Family && Source.TagIndex == User.TagIndex;
 					NumExpected += bShares ? 1 : 0;
 					const TArray<float>* Radii = RadiiBySource.Find(Source.Code);
 					if (Radii && !bShares)
 					{
-						return FString::Printf(TEXT("frame %d: a user of family %d read source %d of another family or tag"), Frame, User.Family, Source.Code);
+						return FString::
+							Printf(TEXT("frame %d: a user of family %d read source %d of another family or tag"), Frame,
+								User.Family, Source.Code);
 					}
 					if (!Radii)
 					{
 						continue;
 					}
 					const float Radius = (*Radii)[0];
-					const bool bWhole = Radii->Num() == SpheresPerSource && Radii->FilterByPredicate([Radius](float Other) { return Other == Radius; }).Num() == SpheresPerSource;
+					const bool bWhole = Radii->Num() == SpheresPerSource
+						&& Radii->FilterByPredicate([Radius](float Other) { return Other == Radius; }).Num()
+							== SpheresPerSource;
 					if (!bWhole)
 					{
-						return FString::Printf(TEXT("frame %d: source %d's publish arrived torn (%d spheres)"), Frame, Source.Code, Radii->Num());
+						return FString::Printf(TEXT("frame %d: source %d's publish arrived torn (%d spheres)"), Frame,
+							Source.Code, Radii->Num());
 					}
 					if (Radius > Frame || Radius < Frame - ReadMaxAge - 1)
 					{
-						return FString::Printf(TEXT("frame %d: source %d's publish of frame %g is not fresh"), Frame, Source.Code, Radius);
+						return FString::Printf(TEXT("frame %d: source %d's publish of frame %g is not fresh"), Frame,
+							Source.Code, Radius);
 					}
 				}
 				if (bExpectEverySource && RadiiBySource.Num() != NumExpected)
 				{
-					return FString::Printf(TEXT("frame %d: a user of family %d reads %d of its %d sources"), Frame, User.Family, RadiiBySource.Num(), NumExpected);
+					return FString::Printf(TEXT("frame %d: a user of family %d reads %d of its %d sources"), Frame,
+						User.Family, RadiiBySource.Num(), NumExpected);
 				}
 			}
 			return FString();
@@ -135,7 +143,8 @@ namespace BounzelPhysics::SharedConcurrencyTest
 		FAnimNode_BounzelPhysics& MakeNode(int32 Family, int32 TagIndex, bool bSource, int32 ToggleEvery)
 		{
 			FNodeInfo& Info = Nodes.AddDefaulted_GetRef();
-			Info.Node = MakeUnique<FAnimNode_BounzelPhysics>(FBounzelPhysicsTestWorld::MakeSharingNode(bSource, !bSource, Tags[TagIndex]));
+			Info.Node = MakeUnique<FAnimNode_BounzelPhysics>(
+				FBounzelPhysicsTestWorld::MakeSharingNode(bSource, !bSource, Tags[TagIndex]));
 			Info.Family = Family;
 			Info.TagIndex = TagIndex;
 			Info.ToggleEvery = ToggleEvery;
@@ -156,9 +165,11 @@ namespace BounzelPhysics::SharedConcurrencyTest
 			return Node;
 		}
 
-		AActor* AddNode(int32 Family, int32 TagIndex, bool bSource, int32 ToggleEvery, const FVector& Location, AActor* AttachTo)
+		AActor* AddNode(int32 Family, int32 TagIndex, bool bSource, int32 ToggleEvery, const FVector& Location,
+			AActor* AttachTo)
 		{
-			const int32 Index = TestWorld.AddNode(MakeNode(Family, TagIndex, bSource, ToggleEvery), FTransform(Location));
+			const int32 Index =
+				TestWorld.AddNode(MakeNode(Family, TagIndex, bSource, ToggleEvery), FTransform(Location));
 			AActor* Actor = TestWorld.Runner->GetComponent(Index)->GetOwner();
 			if (AttachTo)
 			{
@@ -173,7 +184,8 @@ namespace BounzelPhysics::SharedConcurrencyTest
 			Spawner->SetChildActorClass(ASkeletalMeshActor::StaticClass());
 			Spawner->SetupAttachment(Parent->GetRootComponent());
 			Spawner->RegisterComponent();
-			USkeletalMeshComponent* Component = CastChecked<ASkeletalMeshActor>(Spawner->GetChildActor())->GetSkeletalMeshComponent();
+			USkeletalMeshComponent* Component =
+				CastChecked<ASkeletalMeshActor>(Spawner->GetChildActor())->GetSkeletalMeshComponent();
 			Component->SetSkeletalMesh(FBounzelPhysicsTestWorld::MakeMesh());
 			TestWorld.Runner->AddNode(Component, MakeNode(Family, TagIndex, false, 0));
 		}
@@ -183,14 +195,17 @@ namespace BounzelPhysics::SharedConcurrencyTest
 	};
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSharedConcurrencyTest, "BounzelPhysics.Shared.Concurrency.FamiliesOnWorkerThreads", BounzelPhysics::SharedConcurrencyTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSharedConcurrencyTest,
+	"BounzelPhysics.Shared.Concurrency.FamiliesOnWorkerThreads", BounzelPhysics::SharedConcurrencyTest::Flags)
 
 bool FBounzelPhysicsSharedConcurrencyTest::RunTest(const FString& Parameters)
 {
 	using namespace BounzelPhysics::SharedConcurrencyTest;
 	// A cleanup pass in every frame, while the nodes evaluate, and a short grace so that silent slots really go.
-	const FScopedBounzelConsoleVariable Interval(TEXT("a.AnimNode.BounzelPhysics.SharedCollision.CleanupInterval"), TEXT("0"));
-	const FScopedBounzelConsoleVariable MaxAge(TEXT("a.AnimNode.BounzelPhysics.SharedCollision.CleanupMaxAge"), TEXT("3"));
+	const FScopedBounzelConsoleVariable Interval(TEXT("a.AnimNode.BounzelPhysics.SharedCollision.CleanupInterval"),
+		TEXT("0"));
+	const FScopedBounzelConsoleVariable MaxAge(TEXT("a.AnimNode.BounzelPhysics.SharedCollision.CleanupMaxAge"),
+		TEXT("3"));
 	FSharingFamilies Families;
 
 	constexpr int32 NumToggledFrames = 240;
@@ -206,13 +221,15 @@ bool FBounzelPhysicsSharedConcurrencyTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSharedRacingCreationTest, "BounzelPhysics.Shared.Concurrency.RacingCreation", BounzelPhysics::SharedConcurrencyTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSharedRacingCreationTest,
+	"BounzelPhysics.Shared.Concurrency.RacingCreation", BounzelPhysics::SharedConcurrencyTest::Flags)
 
 bool FBounzelPhysicsSharedRacingCreationTest::RunTest(const FString& Parameters)
 {
 	using namespace BounzelPhysics::SharedConcurrencyTest;
 	FBounzelPhysicsTestWorld TestWorld;
-	UBounzelPhysicsSharedCollisionSubsystem* Registry = TestWorld.World->GetSubsystem<UBounzelPhysicsSharedCollisionSubsystem>();
+	UBounzelPhysicsSharedCollisionSubsystem* Registry =
+		TestWorld.World->GetSubsystem<UBounzelPhysicsSharedCollisionSubsystem>();
 	AActor* Root = TestWorld.World->SpawnActor<ASkeletalMeshActor>();
 	const FGameplayTag Tag(TEXT("Bounzel.Shared.Stress.A"));
 	constexpr int32 NumTasks = 16;
@@ -225,12 +242,11 @@ bool FBounzelPhysicsSharedRacingCreationTest::RunTest(const FString& Parameters)
 	TArray<TFuture<void>> Tasks;
 	for (int32 Task = 0; Task < NumTasks; ++Task)
 	{
-		Tasks.Add(Async(EAsyncExecution::ThreadPool,
-			[Registry, Root, Tag, Task, &Entries, &Slots]()
-			{
-				Entries[Task] = Registry->FindOrCreateEntryForFamilyRoot(Root, Tag);
-				Slots[Task] = Entries[Task]->GetOrCreateSlot(7);
-			}));
+		Tasks.Add(Async(EAsyncExecution::ThreadPool, [Registry, Root, Tag, Task, &Entries, &Slots]()
+		{
+			Entries[Task] = Registry->FindOrCreateEntryForFamilyRoot(Root, Tag);
+			Slots[Task] = Entries[Task]->GetOrCreateSlot(7);
+		}));
 	}
 	for (TFuture<void>& Task : Tasks)
 	{

@@ -22,7 +22,8 @@ namespace BounzelPhysics::SharedNodeTest
 
 	// A limit on the root bone, which rests at the component's origin, so that it is placed at its offset.
 	template <typename TLimit>
-	TLimit& AddRootLimit(TArray<TLimit>& Limits, const FVector& Offset, const FRotator& Rotation = FRotator::ZeroRotator)
+	TLimit& AddRootLimit(TArray<TLimit>& Limits, const FVector& Offset,
+		const FRotator& Rotation = FRotator::ZeroRotator)
 	{
 		TLimit& Limit = Limits.AddDefaulted_GetRef();
 		Limit.DrivingBone.BoneName = TEXT("root");
@@ -40,17 +41,19 @@ namespace BounzelPhysics::SharedNodeTest
 
 	void Attach(const FBounzelPhysicsTestWorld& TestWorld, int32 Child, int32 Parent)
 	{
-		GetActor(TestWorld, Child)->AttachToActor(GetActor(TestWorld, Parent), FAttachmentTransformRules::KeepWorldTransform);
+		GetActor(TestWorld, Child)
+			->AttachToActor(GetActor(TestWorld, Parent), FAttachmentTransformRules::KeepWorldTransform);
 	}
 
 	int32 NumShared(const FAnimNode_BounzelPhysics& Node)
 	{
-		return FAccess::GetSharedSphericalLimits(Node).Num() + FAccess::GetSharedCapsuleLimits(Node).Num() + FAccess::GetSharedBoxLimits(Node).Num()
-			+ FAccess::GetSharedPlanarLimits(Node).Num();
+		return FAccess::GetSharedSphericalLimits(Node).Num() + FAccess::GetSharedCapsuleLimits(Node).Num()
+			+ FAccess::GetSharedBoxLimits(Node).Num() + FAccess::GetSharedPlanarLimits(Node).Num();
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSharedNodeSpacesTest, "BounzelPhysics.Shared.Node.SourceAndUsers", BounzelPhysics::SharedNodeTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSharedNodeSpacesTest, "BounzelPhysics.Shared.Node.SourceAndUsers",
+	BounzelPhysics::SharedNodeTest::Flags)
 
 bool FBounzelPhysicsSharedNodeSpacesTest::RunTest(const FString& Parameters)
 {
@@ -97,7 +100,8 @@ bool FBounzelPhysicsSharedNodeSpacesTest::RunTest(const FString& Parameters)
 	const FVector BothSphereInWorld = BothTransform.TransformPosition(FVector(0.0, 0.0, 20.0));
 	const FVector BoxInWorld = SourceTransform.TransformPosition(FVector(0.0, 0.0, 5.0));
 	const FVector PlaneInWorld = SourceTransform.TransformPosition(FVector(0.0, 0.0, -10.0));
-	const FVector PlaneNormalInWorld = SourceTransform.GetRotation().RotateVector(PlaneRotation.Quaternion().RotateVector(FVector::UpVector));
+	const FVector PlaneNormalInWorld =
+		SourceTransform.GetRotation().RotateVector(PlaneRotation.Quaternion().RotateVector(FVector::UpVector));
 	struct FUserCase
 	{
 		const TCHAR* What;
@@ -115,15 +119,19 @@ bool FBounzelPhysicsSharedNodeSpacesTest::RunTest(const FString& Parameters)
 		const FString What(User.What);
 		if (!TestEqual(What + TEXT(": the enabled spheres of both publishers"), Spheres.Num(), 2)
 			|| !TestEqual(What + TEXT(": capsules"), FAccess::GetSharedCapsuleLimits(*User.Node).Num(), 1)
-			|| !TestEqual(What + TEXT(": boxes"), FAccess::GetSharedBoxLimits(*User.Node).Num(), 1) || !TestEqual(What + TEXT(": planes"), Planes.Num(), 1))
+			|| !TestEqual(What + TEXT(": boxes"), FAccess::GetSharedBoxLimits(*User.Node).Num(), 1)
+			|| !TestEqual(What + TEXT(": planes"), Planes.Num(), 1))
 		{
 			continue;
 		}
-		TestEqual(What + TEXT(": source sphere first"), Spheres[0].Location, User.WorldToSimulation.TransformPosition(SphereInWorld), 1e-3);
+		TestEqual(What + TEXT(": source sphere first"), Spheres[0].Location,
+			User.WorldToSimulation.TransformPosition(SphereInWorld), 1e-3);
 		TestEqual(What + TEXT(": radius unchanged"), Spheres[0].Radius, 7.0f);
-		TestEqual(What + TEXT(": the other publisher's sphere after it"), Spheres[1].Location, User.WorldToSimulation.TransformPosition(BothSphereInWorld), 1e-3);
+		TestEqual(What + TEXT(": the other publisher's sphere after it"), Spheres[1].Location,
+			User.WorldToSimulation.TransformPosition(BothSphereInWorld), 1e-3);
 		TestTrue(What + TEXT(": enabled"), Spheres[0].bEnable && Spheres[1].bEnable);
-		TestEqual(What + TEXT(": capsule length unchanged"), FAccess::GetSharedCapsuleLimits(*User.Node)[0].Length, 8.0f);
+		TestEqual(What + TEXT(": capsule length unchanged"), FAccess::GetSharedCapsuleLimits(*User.Node)[0].Length,
+			8.0f);
 		const FBoxLimit& Box = FAccess::GetSharedBoxLimits(*User.Node)[0];
 		TestEqual(What + TEXT(": box"), Box.Location, User.WorldToSimulation.TransformPosition(BoxInWorld), 1e-3);
 		TestEqual(What + TEXT(": extent unchanged"), Box.Extent, FVector(1.0, 2.0, 3.0), 1e-6);
@@ -131,18 +139,22 @@ bool FBounzelPhysicsSharedNodeSpacesTest::RunTest(const FString& Parameters)
 		const FVector PlaneLocation = User.WorldToSimulation.TransformPosition(PlaneInWorld);
 		TestEqual(What + TEXT(": plane location"), Planes[0].Location, PlaneLocation, 1e-3);
 		TestEqual(What + TEXT(": plane normal rebuilt"), FVector(Planes[0].Plane), Normal, 1e-4);
-		TestEqual(What + TEXT(": plane distance rebuilt"), Planes[0].Plane.W, FVector::DotProduct(PlaneLocation, Normal), 1e-3);
+		TestEqual(What + TEXT(": plane distance rebuilt"), Planes[0].Plane.W,
+			FVector::DotProduct(PlaneLocation, Normal), 1e-3);
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSharedNodeFreshnessTest, "BounzelPhysics.Shared.Node.FreshnessAndDetachedSlots", BounzelPhysics::SharedNodeTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSharedNodeFreshnessTest,
+	"BounzelPhysics.Shared.Node.FreshnessAndDetachedSlots", BounzelPhysics::SharedNodeTest::Flags)
 
 bool FBounzelPhysicsSharedNodeFreshnessTest::RunTest(const FString& Parameters)
 {
 	using namespace BounzelPhysics::SharedNodeTest;
-	const FScopedBounzelConsoleVariable Interval(TEXT("a.AnimNode.BounzelPhysics.SharedCollision.CleanupInterval"), TEXT("0"));
-	const FScopedBounzelConsoleVariable MaxAge(TEXT("a.AnimNode.BounzelPhysics.SharedCollision.CleanupMaxAge"), TEXT("20"));
+	const FScopedBounzelConsoleVariable Interval(TEXT("a.AnimNode.BounzelPhysics.SharedCollision.CleanupInterval"),
+		TEXT("0"));
+	const FScopedBounzelConsoleVariable MaxAge(TEXT("a.AnimNode.BounzelPhysics.SharedCollision.CleanupMaxAge"),
+		TEXT("20"));
 	FBounzelPhysicsTestWorld TestWorld;
 	// The user is evaluated before its source, so it reads the source's publish of the frame before.
 	FAnimNode_BounzelPhysics User = MakeNode(false, true);
@@ -183,12 +195,14 @@ bool FBounzelPhysicsSharedNodeFreshnessTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSharedNodeLateSourceTest, "BounzelPhysics.Shared.Node.ThrottledUserFindsALateSource", BounzelPhysics::SharedNodeTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSharedNodeLateSourceTest,
+	"BounzelPhysics.Shared.Node.ThrottledUserFindsALateSource", BounzelPhysics::SharedNodeTest::Flags)
 
 bool FBounzelPhysicsSharedNodeLateSourceTest::RunTest(const FString& Parameters)
 {
 	using namespace BounzelPhysics::SharedNodeTest;
-	const FScopedBounzelConsoleVariable Threshold(TEXT("a.AnimNode.BounzelPhysics.SharedCollision.InitRetryThreshold"), TEXT("5"));
+	const FScopedBounzelConsoleVariable Threshold(TEXT("a.AnimNode.BounzelPhysics.SharedCollision.InitRetryThreshold"),
+		TEXT("5"));
 	struct FCase
 	{
 		const TCHAR* Interval;
@@ -200,7 +214,9 @@ bool FBounzelPhysicsSharedNodeLateSourceTest::RunTest(const FString& Parameters)
 	// 10 it tries again only in frame 16, with an interval of 0 on every evaluation.
 	for (const FCase Case : {FCase{TEXT("10"), 8}, FCase{TEXT("0"), 1}})
 	{
-		const FScopedBounzelConsoleVariable ThrottleInterval(TEXT("a.AnimNode.BounzelPhysics.SharedCollision.InitRetryThrottleInterval"), Case.Interval);
+		const FScopedBounzelConsoleVariable
+			ThrottleInterval(TEXT("a.AnimNode.BounzelPhysics.SharedCollision.InitRetryThrottleInterval"),
+				Case.Interval);
 		const FString What = FString::Printf(TEXT("interval %s"), Case.Interval);
 		FBounzelPhysicsTestWorld TestWorld;
 		FAnimNode_BounzelPhysics User = MakeNode(false, true);
@@ -220,8 +236,8 @@ bool FBounzelPhysicsSharedNodeLateSourceTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSharedNodeCollideTest, "BounzelPhysics.Shared.Node.UsersCollideWithSharedLimits", BounzelPhysics::SharedNodeTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSharedNodeCollideTest,
+	"BounzelPhysics.Shared.Node.UsersCollideWithSharedLimits", BounzelPhysics::SharedNodeTest::Flags)
 
 bool FBounzelPhysicsSharedNodeCollideTest::RunTest(const FString& Parameters)
 {
@@ -246,7 +262,8 @@ bool FBounzelPhysicsSharedNodeCollideTest::RunTest(const FString& Parameters)
 	{
 		return false;
 	}
-	TestTrue(FString::Printf(TEXT("the shared sphere pushes the user's bone up (%g), not the bystander's (%g)"), Pushed->Location.Z, Unpushed->Location.Z),
+	TestTrue(FString::Printf(TEXT("the shared sphere pushes the user's bone up (%g), not the bystander's (%g)"),
+				 Pushed->Location.Z, Unpushed->Location.Z),
 		Pushed->Location.Z > 1.0 && Unpushed->Location.Z < Pushed->Location.Z - 1.0);
 	return true;
 }

@@ -21,11 +21,7 @@ namespace BounzelPhysics::SharedRegistryTest
 	class FScopedFrameCounter
 	{
 	public:
-		explicit FScopedFrameCounter(uint64 Frame)
-			: Previous(GFrameCounter)
-		{
-			Set(Frame);
-		}
+		explicit FScopedFrameCounter(uint64 Frame) : Previous(GFrameCounter) { Set(Frame); }
 		~FScopedFrameCounter() { GFrameCounter = Previous; }
 		UE_NONCOPYABLE(FScopedFrameCounter);
 
@@ -36,7 +32,8 @@ namespace BounzelPhysics::SharedRegistryTest
 	};
 
 	// Publishes Count spheres of radius Radius and, when bWithBoxAndPlane, one box and one plane, at Frame.
-	void PublishAt(FBounzelPhysicsSharedCollisionSourceSlot& Slot, uint64 Frame, int32 Count, float Radius, bool bWithBoxAndPlane = false)
+	void PublishAt(FBounzelPhysicsSharedCollisionSourceSlot& Slot, uint64 Frame, int32 Count, float Radius,
+		bool bWithBoxAndPlane = false)
 	{
 		FBounzelPhysicsSharedCollisionData Payload;
 		for (int32 Index = 0; Index < Count; ++Index)
@@ -76,7 +73,8 @@ namespace BounzelPhysics::SharedRegistryTest
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSharedSlotExpiryTest, "BounzelPhysics.Shared.Slot.Expiry", BounzelPhysics::SharedRegistryTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSharedSlotExpiryTest, "BounzelPhysics.Shared.Slot.Expiry",
+	BounzelPhysics::SharedRegistryTest::Flags)
 
 bool FBounzelPhysicsSharedSlotExpiryTest::RunTest(const FString& Parameters)
 {
@@ -117,7 +115,8 @@ bool FBounzelPhysicsSharedSlotExpiryTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSharedReadMergedTest, "BounzelPhysics.Shared.Entry.ReadMerged", BounzelPhysics::SharedRegistryTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSharedReadMergedTest, "BounzelPhysics.Shared.Entry.ReadMerged",
+	BounzelPhysics::SharedRegistryTest::Flags)
 
 bool FBounzelPhysicsSharedReadMergedTest::RunTest(const FString& Parameters)
 {
@@ -146,7 +145,8 @@ bool FBounzelPhysicsSharedReadMergedTest::RunTest(const FString& Parameters)
 	};
 	for (const FCase& Case : Cases)
 	{
-		const FScopedBounzelConsoleVariable MaxAge(TEXT("a.AnimNode.BounzelPhysics.SharedCollision.ReadMaxAge"), Case.ReadMaxAge);
+		const FScopedBounzelConsoleVariable MaxAge(TEXT("a.AnimNode.BounzelPhysics.SharedCollision.ReadMaxAge"),
+			Case.ReadMaxAge);
 		const FScopedFrameCounter Counter(Case.Now);
 		FBounzelPhysicsSharedCollisionData Out;
 		Out.CapsuleLimits.AddDefaulted();
@@ -165,7 +165,8 @@ bool FBounzelPhysicsSharedReadMergedTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSharedFamilyTest, "BounzelPhysics.Shared.Registry.FamilyAndGroup", BounzelPhysics::SharedRegistryTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSharedFamilyTest, "BounzelPhysics.Shared.Registry.FamilyAndGroup",
+	BounzelPhysics::SharedRegistryTest::Flags)
 
 bool FBounzelPhysicsSharedFamilyTest::RunTest(const FString& Parameters)
 {
@@ -253,11 +254,15 @@ bool FBounzelPhysicsSharedFamilyTest::RunTest(const FString& Parameters)
 	{
 		const FEntryPtr Created = Registry->FindOrCreateEntry(Case.Actor, Case.Tag);
 		TestEqual(Case.What, Created == Entry, Case.bSameEntry);
-		TestTrue(FString(Case.What) + TEXT(": a user finds what the source created"), Registry->FindEntry(Case.Actor, Case.Tag) == Created);
+		TestTrue(FString(Case.What) + TEXT(": a user finds what the source created"),
+			Registry->FindEntry(Case.Actor, Case.Tag) == Created);
 		TestTrue(FString(Case.What) + TEXT(": by the family root"),
-			Registry->FindEntryForFamilyRoot(UBounzelPhysicsSharedCollisionSubsystem::GetFamilyRoot(Case.Actor), Case.Tag) == Created);
+			Registry->FindEntryForFamilyRoot(UBounzelPhysicsSharedCollisionSubsystem::GetFamilyRoot(Case.Actor),
+				Case.Tag)
+				== Created);
 	}
-	TestTrue(TEXT("creating by the family root finds the same entry"), Registry->FindOrCreateEntryForFamilyRoot(Root, Skirt) == Entry);
+	TestTrue(TEXT("creating by the family root finds the same entry"),
+		Registry->FindOrCreateEntryForFamilyRoot(Root, Skirt) == Entry);
 	TestNull(TEXT("a family root is not climbed from"), Registry->FindEntryForFamilyRoot(Attached, Skirt).Get());
 
 	// A root that is being destroyed: users no longer find its entry, a source still gets it.
@@ -265,11 +270,13 @@ bool FBounzelPhysicsSharedFamilyTest::RunTest(const FString& Parameters)
 	const FEntryPtr DoomedEntry = Registry->FindOrCreateEntry(Doomed, Skirt);
 	Doomed->Destroy();
 	TestNull(TEXT("a dead root's entry is not found"), Registry->FindEntry(Doomed, Skirt).Get());
-	TestTrue(TEXT("a source still gets the dead root's entry"), Registry->FindOrCreateEntry(Doomed, Skirt) == DoomedEntry);
+	TestTrue(TEXT("a source still gets the dead root's entry"),
+		Registry->FindOrCreateEntry(Doomed, Skirt) == DoomedEntry);
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSharedCleanupTest, "BounzelPhysics.Shared.Registry.Cleanup", BounzelPhysics::SharedRegistryTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSharedCleanupTest, "BounzelPhysics.Shared.Registry.Cleanup",
+	BounzelPhysics::SharedRegistryTest::Flags)
 
 bool FBounzelPhysicsSharedCleanupTest::RunTest(const FString& Parameters)
 {
@@ -298,7 +305,8 @@ bool FBounzelPhysicsSharedCleanupTest::RunTest(const FString& Parameters)
 	Registry->Tick(0.5f);
 	TestEqual(TEXT("no pass before the interval"), Kept->GetSlotCount(), 2);
 	{
-		const FScopedBounzelConsoleVariable MaxAge(TEXT("a.AnimNode.BounzelPhysics.SharedCollision.CleanupMaxAge"), TEXT("-1"));
+		const FScopedBounzelConsoleVariable MaxAge(TEXT("a.AnimNode.BounzelPhysics.SharedCollision.CleanupMaxAge"),
+			TEXT("-1"));
 		Registry->Tick(0.5f);
 	}
 	TestEqual(TEXT("a negative age limit removes only the never-published and marked slots"), Kept->GetSlotCount(), 1);
@@ -311,7 +319,8 @@ bool FBounzelPhysicsSharedCleanupTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("slots left"), ReadStat(TEXT("STAT_BounzelPhysics_SharedCollision_NumSlots")), int64{2});
 
 	// With an interval of 0 every tick runs a pass; slots older than CleanupMaxAge (60) go, and so do emptied entries.
-	const FScopedBounzelConsoleVariable Interval(TEXT("a.AnimNode.BounzelPhysics.SharedCollision.CleanupInterval"), TEXT("0"));
+	const FScopedBounzelConsoleVariable Interval(TEXT("a.AnimNode.BounzelPhysics.SharedCollision.CleanupInterval"),
+		TEXT("0"));
 	Counter.Set(160);
 	Registry->Tick(0.0f);
 	TestFalse(TEXT("an age of 60 stays"), Published->IsDetached());

@@ -13,11 +13,13 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags LabelTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags LabelTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
 	FString ExplicitAssetsText(const UPrimaryAssetLabel& Label)
 	{
-		return FString::JoinBy(Label.ExplicitAssets, TEXT("\n"), [](const TSoftObjectPtr<UObject>& Entry) { return Entry.ToSoftObjectPath().ToString(); });
+		return FString::JoinBy(Label.ExplicitAssets, TEXT("\n"),
+			[](const TSoftObjectPtr<UObject>& Entry) { return Entry.ToSoftObjectPath().ToString(); });
 	}
 
 	/** The asset as its package file holds it: everything loaded is dropped first. */
@@ -77,7 +79,8 @@ namespace
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLabelFromTableTest, "VandelEditor.ChunkTools.Label.RebuiltFromTheAssetsInsideTheChunk", LabelTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLabelFromTableTest,
+	"VandelEditor.ChunkTools.Label.RebuiltFromTheAssetsInsideTheChunk", LabelTestFlags)
 
 bool FVandelLabelFromTableTest::RunTest(const FString& Parameters)
 {
@@ -108,12 +111,14 @@ bool FVandelLabelFromTableTest::RunTest(const FString& Parameters)
 	TestTrue(TEXT("runtime label"), !!Label->bIsRuntimeLabel);
 
 	const UDataTable* Table = LoadFromDisk<UDataTable>(TEXT("/Game/MetaHumans/4123/DataTable"));
-	TestTrue(TEXT("the existing table keeps its row struct"), Table && Table->GetRowStruct() == FVandelRefsTestRow::StaticStruct());
+	TestTrue(TEXT("the existing table keeps its row struct"),
+		Table && Table->GetRowStruct() == FVandelRefsTestRow::StaticStruct());
 	TestEqual(TEXT("and its rows"), Table ? Table->GetNumRows() : 0, 2);
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLabelFreshChunkTest, "VandelEditor.ChunkTools.Label.FreshChunkGetsItsTableAndLabel", LabelTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLabelFreshChunkTest,
+	"VandelEditor.ChunkTools.Label.FreshChunkGetsItsTableAndLabel", LabelTestFlags)
 
 bool FVandelLabelFreshChunkTest::RunTest(const FString& Parameters)
 {
@@ -125,14 +130,17 @@ bool FVandelLabelFreshChunkTest::RunTest(const FString& Parameters)
 	TestTrue(TEXT("label file"), ContentFileExists(TEXT("pet/6001/6001.uasset")));
 
 	const UDataTable* Table = LoadFromDisk<UDataTable>(TEXT("/Game/pet/6001/DataTable"));
-	TestTrue(TEXT("new table has the chunk's row struct"), Table && Table->GetRowStruct() == FPetConfigRow::StaticStruct());
+	TestTrue(TEXT("new table has the chunk's row struct"),
+		Table && Table->GetRowStruct() == FPetConfigRow::StaticStruct());
 	const UPrimaryAssetLabel* Label = LoadFromDisk<UPrimaryAssetLabel>(TEXT("/Game/pet/6001/6001"));
-	TestTrue(TEXT("label lists the table alone"), Label && ExplicitAssetsText(*Label) == TEXT("/Game/pet/6001/DataTable.DataTable"));
+	TestTrue(TEXT("label lists the table alone"),
+		Label && ExplicitAssetsText(*Label) == TEXT("/Game/pet/6001/DataTable.DataTable"));
 	TestEqual(TEXT("chunk id"), Label ? Label->Rules.ChunkId : 0, 6001);
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLabelRefusalTest, "VandelEditor.ChunkTools.Label.IdsThatNameNoChunkCreateNothing", LabelTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLabelRefusalTest,
+	"VandelEditor.ChunkTools.Label.IdsThatNameNoChunkCreateNothing", LabelTestFlags)
 
 bool FVandelLabelRefusalTest::RunTest(const FString& Parameters)
 {
@@ -152,14 +160,16 @@ bool FVandelLabelRefusalTest::RunTest(const FString& Parameters)
 	for (const FCase& Case : Cases)
 	{
 		FString Log;
-		TestFalse(FString::Printf(TEXT("\"%s\" refused"), Case.ChunkId), FVandelChunkTools::WriteLabelFromDataTable(Case.ChunkId, Log));
+		TestFalse(FString::Printf(TEXT("\"%s\" refused"), Case.ChunkId),
+			FVandelChunkTools::WriteLabelFromDataTable(Case.ChunkId, Log));
 		TestEqual(FString::Printf(TEXT("\"%s\" log"), Case.ChunkId), Log, FString(Case.Log));
 	}
 	TestFalse(TEXT("nothing written"), Project.HasContent());
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLabelSaveFailureTest, "VandelEditor.ChunkTools.Label.FailedSavesAreReported", LabelTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLabelSaveFailureTest, "VandelEditor.ChunkTools.Label.FailedSavesAreReported",
+	LabelTestFlags)
 
 bool FVandelLabelSaveFailureTest::RunTest(const FString& Parameters)
 {
@@ -177,7 +187,8 @@ bool FVandelLabelSaveFailureTest::RunTest(const FString& Parameters)
 	{
 		const FVandelChunkTestProject Project;
 		const FString Failing = Case.FailingPackage;
-		UE::CoreUObject::SetPackageSaveFailureHook([Failing](const FString& PackageName) { return PackageName == Failing; });
+		UE::CoreUObject::SetPackageSaveFailureHook(
+			[Failing](const FString& PackageName) { return PackageName == Failing; });
 		FString Log;
 		TestFalse(Failing + TEXT(" fails the label"), FVandelChunkTools::WriteLabelFromDataTable(TEXT("6001"), Log));
 		TestEqual(Failing + TEXT(" log"), Log, FString(Case.Log));
@@ -185,7 +196,8 @@ bool FVandelLabelSaveFailureTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSaveAssetPackageTest, "VandelEditor.ChunkTools.SaveAssetPackage.WritesTheFileAndAnnouncesTheAsset", LabelTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSaveAssetPackageTest,
+	"VandelEditor.ChunkTools.SaveAssetPackage.WritesTheFileAndAnnouncesTheAsset", LabelTestFlags)
 
 bool FVandelSaveAssetPackageTest::RunTest(const FString& Parameters)
 {
@@ -196,9 +208,11 @@ bool FVandelSaveAssetPackageTest::RunTest(const FString& Parameters)
 
 	int32 NumSaved = 0;
 	int32 NumAnnounced = 0;
-	const FDelegateHandle SavedHandle = UPackage::PackageSavedWithContextEvent.AddLambda([&NumSaved](const FString&, UPackage*, FObjectPostSaveContext) { ++NumSaved; });
+	const FDelegateHandle SavedHandle = UPackage::PackageSavedWithContextEvent.AddLambda(
+		[&NumSaved](const FString&, UPackage*, FObjectPostSaveContext) { ++NumSaved; });
 	IAssetRegistry& Registry = FModuleManager::LoadModuleChecked<FAssetRegistryModule>(TEXT("AssetRegistry")).Get();
-	const FDelegateHandle CreatedHandle = Registry.OnInMemoryAssetCreated().AddLambda([&NumAnnounced, Skin](UObject* Asset) { NumAnnounced += Asset == Skin; });
+	const FDelegateHandle CreatedHandle = Registry.OnInMemoryAssetCreated().AddLambda(
+		[&NumAnnounced, Skin](UObject* Asset) { NumAnnounced += Asset == Skin; });
 	const bool bSaved = FVandelChunkTools::SaveAssetPackage(Skin->GetOutermost(), Skin);
 	UPackage::PackageSavedWithContextEvent.Remove(SavedHandle);
 	Registry.OnInMemoryAssetCreated().Remove(CreatedHandle);

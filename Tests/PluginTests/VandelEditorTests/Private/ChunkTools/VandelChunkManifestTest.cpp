@@ -10,7 +10,8 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags ManifestTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags ManifestTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
 	/** "path=md5" pairs sorted by path, joined with ",". */
 	FString PathMapText(const TMap<FString, FString>& PathToMd5)
@@ -25,7 +26,8 @@ namespace
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelManifestReadTest, "VandelEditor.ChunkTools.Manifest.ReadFromGoodMalformedAndMissingFiles", ManifestTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelManifestReadTest,
+	"VandelEditor.ChunkTools.Manifest.ReadFromGoodMalformedAndMissingFiles", ManifestTestFlags)
 
 bool FVandelManifestReadTest::RunTest(const FString& Parameters)
 {
@@ -37,10 +39,14 @@ bool FVandelManifestReadTest::RunTest(const FString& Parameters)
 		const TCHAR* PathMap;
 	};
 	const FCase Cases[] = {
-		{TEXT("{\"files\":{\"Mesh/Body.uasset\":{\"md5\":\"841a2d689ad86bd1611447453c22c6fc\",\"mtime\":3},\"Textures/Skin.uasset\":{\"md5\":\"37c24a3158dc6f1aab7f6398e8cf5f70\"}},\"version\":2}"), true,
-			TEXT("Mesh/Body.uasset=841a2d689ad86bd1611447453c22c6fc,Textures/Skin.uasset=37c24a3158dc6f1aab7f6398e8cf5f70")},
+		{TEXT(
+			 "{\"files\":{\"Mesh/Body.uasset\":{\"md5\":\"841a2d689ad86bd1611447453c22c6fc\",\"mtime\":3},\"Textures/Skin.uasset\":{\"md5\":\"37c24a3158dc6f1aab7f6398e8cf5f70\"}},\"version\":2}"),
+			true,
+			TEXT(
+				"Mesh/Body.uasset=841a2d689ad86bd1611447453c22c6fc,Textures/Skin.uasset=37c24a3158dc6f1aab7f6398e8cf5f70")},
 		{TEXT("{\"files\":{}}"), true, TEXT("")},
-		{TEXT("{\"files\":{\"NoMd5.uasset\":{},\"NumberMd5.uasset\":{\"md5\":12},\"NotAnObject.uasset\":\"abc\"}}"), true, TEXT("NoMd5.uasset=,NumberMd5.uasset=")},
+		{TEXT("{\"files\":{\"NoMd5.uasset\":{},\"NumberMd5.uasset\":{\"md5\":12},\"NotAnObject.uasset\":\"abc\"}}"),
+			true, TEXT("NoMd5.uasset=,NumberMd5.uasset=")},
 		{TEXT("[{\"files\":{}}]"), false, TEXT("")},
 		{TEXT("{\"other\":{}}"), false, TEXT("")},
 		{TEXT("{\"files\":[]}"), false, TEXT("")},
@@ -48,18 +54,23 @@ bool FVandelManifestReadTest::RunTest(const FString& Parameters)
 		{TEXT(""), false, TEXT("")},
 	};
 	const FString ManifestFile = FVandelChunkTools::ManifestPath(TEXT("6001"));
-	TestEqual(TEXT("manifest path"), ManifestFile, FPaths::Combine(FPaths::ProjectDir(), TEXT("vandelcache/chunk_asset_manifest_6001.json")));
+	TestEqual(TEXT("manifest path"), ManifestFile,
+		FPaths::Combine(FPaths::ProjectDir(), TEXT("vandelcache/chunk_asset_manifest_6001.json")));
 	for (const FCase& Case : Cases)
 	{
 		FFileHelper::SaveStringToFile(Case.Text, *ManifestFile, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM);
 		TMap<FString, FString> PathToMd5 = {{TEXT("Stale.uasset"), TEXT("0")}};
-		TestEqual(FString(Case.Text) + TEXT(" loads"), FVandelChunkTools::LoadManifest(TEXT("6001"), PathToMd5), Case.bLoaded);
+		TestEqual(FString(Case.Text) + TEXT(" loads"), FVandelChunkTools::LoadManifest(TEXT("6001"), PathToMd5),
+			Case.bLoaded);
 		TestEqual(FString(Case.Text) + TEXT(" paths"), PathMapText(PathToMd5), FString(Case.PathMap));
 	}
 
-	FFileHelper::SaveStringToFile(TEXT("{\"files\":{\"贴图/瞳孔.uasset\":{\"md5\":\"ab\"}}}"), *ManifestFile, FFileHelper::EEncodingOptions::ForceUnicode);
+	FFileHelper::SaveStringToFile(TEXT("{\"files\":{\"贴图/瞳孔.uasset\":{\"md5\":\"ab\"}}}"), *ManifestFile,
+		FFileHelper::EEncodingOptions::ForceUnicode);
 	TMap<FString, FString> PathToMd5;
-	TestTrue(TEXT("UTF-16 manifest"), FVandelChunkTools::LoadManifest(TEXT("6001"), PathToMd5) && PathMapText(PathToMd5) == TEXT("贴图/瞳孔.uasset=ab"));
+	TestTrue(TEXT("UTF-16 manifest"),
+		FVandelChunkTools::LoadManifest(TEXT("6001"), PathToMd5)
+			&& PathMapText(PathToMd5) == TEXT("贴图/瞳孔.uasset=ab"));
 
 	IFileManager::Get().Delete(*ManifestFile);
 	TestFalse(TEXT("missing manifest"), FVandelChunkTools::LoadManifest(TEXT("6001"), PathToMd5));
@@ -67,12 +78,15 @@ bool FVandelManifestReadTest::RunTest(const FString& Parameters)
 
 	// An id that climbs out of the cache folder reads nothing there.
 	Project.WriteFile(TEXT("outside.json"), TEXT("{\"files\":{\"A.uasset\":{\"md5\":\"ab\"}}}"));
-	IFileManager::Get().MakeDirectory(*FPaths::Combine(FPaths::ProjectDir(), TEXT("vandelcache/chunk_asset_manifest_a")), true);
+	IFileManager::Get().MakeDirectory(*FPaths::Combine(FPaths::ProjectDir(),
+										  TEXT("vandelcache/chunk_asset_manifest_a")),
+		true);
 	TestFalse(TEXT("climbing id"), FVandelChunkTools::LoadManifest(TEXT("a/../../outside"), PathToMd5));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelManifestScanTest, "VandelEditor.ChunkTools.Manifest.ScanHashesTheChunksPackageFiles", ManifestTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelManifestScanTest,
+	"VandelEditor.ChunkTools.Manifest.ScanHashesTheChunksPackageFiles", ManifestTestFlags)
 
 bool FVandelManifestScanTest::RunTest(const FString& Parameters)
 {
@@ -87,10 +101,14 @@ bool FVandelManifestScanTest::RunTest(const FString& Parameters)
 	TMap<FString, FString> PathToMd5;
 	TestTrue(TEXT("scanned"), FVandelChunkTools::ScanChunkFiles(TEXT("6001"), PathToMd5));
 	TestEqual(TEXT("paths"), PathMapText(PathToMd5),
-		FString(TEXT("Locked.uasset=,Mesh/Body.uasset=841a2d689ad86bd1611447453c22c6fc,Textures/Skin_A.uasset=37c24a3158dc6f1aab7f6398e8cf5f70")));
-	TestEqual(TEXT("MD5 of one file"), FVandelChunkTools::FileMd5Hex(FPaths::Combine(FPaths::ProjectContentDir(), TEXT("pet/6001/Mesh/Body.uasset"))),
+		FString(TEXT(
+			"Locked.uasset=,Mesh/Body.uasset=841a2d689ad86bd1611447453c22c6fc,Textures/Skin_A.uasset=37c24a3158dc6f1aab7f6398e8cf5f70")));
+	TestEqual(TEXT("MD5 of one file"),
+		FVandelChunkTools::FileMd5Hex(FPaths::Combine(FPaths::ProjectContentDir(), TEXT("pet/6001/Mesh/Body.uasset"))),
 		FString(TEXT("841a2d689ad86bd1611447453c22c6fc")));
-	TestEqual(TEXT("MD5 of a missing file"), FVandelChunkTools::FileMd5Hex(FPaths::Combine(FPaths::ProjectContentDir(), TEXT("pet/6001/None.uasset"))), FString());
+	TestEqual(TEXT("MD5 of a missing file"),
+		FVandelChunkTools::FileMd5Hex(FPaths::Combine(FPaths::ProjectContentDir(), TEXT("pet/6001/None.uasset"))),
+		FString());
 
 	TestFalse(TEXT("a chunk folder never created"), FVandelChunkTools::ScanChunkFiles(TEXT("6002"), PathToMd5));
 	TestEqual(TEXT("and its paths"), PathToMd5.Num(), 0);

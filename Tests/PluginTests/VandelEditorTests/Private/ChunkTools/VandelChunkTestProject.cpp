@@ -31,7 +31,8 @@ FVandelChunkTestProject::~FVandelChunkTestProject()
 
 void FVandelChunkTestProject::WriteFile(const FString& RelativePath, const FString& Text) const
 {
-	FFileHelper::SaveStringToFile(Text, *FPaths::Combine(FPaths::ProjectDir(), RelativePath), FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM);
+	FFileHelper::SaveStringToFile(Text, *FPaths::Combine(FPaths::ProjectDir(), RelativePath),
+		FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM);
 }
 
 bool FVandelChunkTestProject::HasContent() const

@@ -10,7 +10,8 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags CookScopeTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags CookScopeTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
 	constexpr EPrimaryAssetCookRule Always = EPrimaryAssetCookRule::AlwaysCook;
 	constexpr EPrimaryAssetCookRule Never = EPrimaryAssetCookRule::NeverCook;
@@ -71,14 +72,16 @@ namespace
 	int32 ScopeAndCountSaves(const FString& ChunkId, bool bRestoreAll, FString& OutLog, bool& bOutOk)
 	{
 		int32 NumSaved = 0;
-		const FDelegateHandle Handle = UPackage::PackageSavedWithContextEvent.AddLambda([&NumSaved](const FString&, UPackage*, FObjectPostSaveContext) { ++NumSaved; });
+		const FDelegateHandle Handle = UPackage::PackageSavedWithContextEvent.AddLambda(
+			[&NumSaved](const FString&, UPackage*, FObjectPostSaveContext) { ++NumSaved; });
 		bOutOk = FVandelChunkTools::SetCookScope(ChunkId, bRestoreAll, OutLog);
 		UPackage::PackageSavedWithContextEvent.Remove(Handle);
 		return NumSaved;
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelCookScopeBothWaysTest, "VandelEditor.ChunkTools.CookScope.SwitchedBothWaysAcrossTheCategoryFolders", CookScopeTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelCookScopeBothWaysTest,
+	"VandelEditor.ChunkTools.CookScope.SwitchedBothWaysAcrossTheCategoryFolders", CookScopeTestFlags)
 
 bool FVandelCookScopeBothWaysTest::RunTest(const FString& Parameters)
 {
@@ -107,7 +110,8 @@ bool FVandelCookScopeBothWaysTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelCookScopeWholeIdTest, "VandelEditor.ChunkTools.CookScope.OnlyTheWholeIdWithoutCaseKeepsItsLabel", CookScopeTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelCookScopeWholeIdTest,
+	"VandelEditor.ChunkTools.CookScope.OnlyTheWholeIdWithoutCaseKeepsItsLabel", CookScopeTestFlags)
 
 bool FVandelCookScopeWholeIdTest::RunTest(const FString& Parameters)
 {
@@ -126,7 +130,8 @@ bool FVandelCookScopeWholeIdTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelCookScopeSaveFailureTest, "VandelEditor.ChunkTools.CookScope.AFailedSaveIsReported", CookScopeTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelCookScopeSaveFailureTest,
+	"VandelEditor.ChunkTools.CookScope.AFailedSaveIsReported", CookScopeTestFlags)
 
 bool FVandelCookScopeSaveFailureTest::RunTest(const FString& Parameters)
 {
@@ -135,12 +140,14 @@ bool FVandelCookScopeSaveFailureTest::RunTest(const FString& Parameters)
 	SaveLabel(TEXT("/Game/pet/6002/6002"), Always);
 	SaveLabel(TEXT("/Game/pet/6003/6003"), Always);
 	FVandelChunkTestAssets::UnloadGamePackages();
-	UE::CoreUObject::SetPackageSaveFailureHook([](const FString& PackageName) { return PackageName != TEXT("/Game/pet/6001/6001"); });
+	UE::CoreUObject::SetPackageSaveFailureHook(
+		[](const FString& PackageName) { return PackageName != TEXT("/Game/pet/6001/6001"); });
 	AddExpectedError(TEXT("Failed to save package"), EAutomationExpectedErrorFlags::Contains, 2);
 
 	FString Log;
 	TestFalse(TEXT("scope reports the failure"), FVandelChunkTools::SetCookScope(TEXT("6001"), false, Log));
-	TestEqual(TEXT("log"), Log, FString(TEXT("已限定 cook 范围: 仅 6001 (改了 2 个标签)\n2 个标签保存失败, 第一个: /Game/pet/6002/6002")));
+	TestEqual(TEXT("log"), Log,
+		FString(TEXT("已限定 cook 范围: 仅 6001 (改了 2 个标签)\n2 个标签保存失败, 第一个: /Game/pet/6002/6002")));
 	UE::CoreUObject::SetPackageSaveFailureHook(nullptr);
 	TestTrue(TEXT("the file still holds the old rule"), RuleOnDisk(TEXT("/Game/pet/6002/6002")) == Always);
 	return true;

@@ -12,7 +12,8 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags MaterialTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags MaterialTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 	constexpr int32 ClothRow = 7;
 
 	FString MaterialsDir(const FString& ChunkId)
@@ -23,11 +24,13 @@ namespace
 	/** The message of one instance of the cloth row named InstanceName in chunk 4002. */
 	FString ClothCreated(const TCHAR* InstanceName)
 	{
-		return FString::Printf(TEXT("材质实例已创建: 衣服材质 (%s)\n  /Game/MetaHumans/4002/Materials/%s"), InstanceName, InstanceName);
+		return FString::Printf(TEXT("材质实例已创建: 衣服材质 (%s)\n  /Game/MetaHumans/4002/Materials/%s"),
+			InstanceName, InstanceName);
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelParentMaterialTableTest, "VandelEditor.ChunkPrep.Materials.TableListsTheShippedParentsByGroup", MaterialTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelParentMaterialTableTest,
+	"VandelEditor.ChunkPrep.Materials.TableListsTheShippedParentsByGroup", MaterialTestFlags)
 
 bool FVandelParentMaterialTableTest::RunTest(const FString& Parameters)
 {
@@ -37,20 +40,24 @@ bool FVandelParentMaterialTableTest::RunTest(const FString& Parameters)
 	{
 		return false;
 	}
-	const FString Groups = FString::JoinBy(Table, TEXT(","), [](const FVandelParentMaterial& Row) { return Row.Group; });
+	const FString Groups =
+		FString::JoinBy(Table, TEXT(","), [](const FVandelParentMaterial& Row) { return Row.Group; });
 	TestEqual(TEXT("seven body rows, then eight of clothes and accessories"), Groups,
-		FString(TEXT("身体,身体,身体,身体,身体,身体,身体,衣服饰品,衣服饰品,衣服饰品,衣服饰品,衣服饰品,衣服饰品,衣服饰品,衣服饰品")));
+		FString(TEXT(
+			"身体,身体,身体,身体,身体,身体,身体,衣服饰品,衣服饰品,衣服饰品,衣服饰品,衣服饰品,衣服饰品,衣服饰品,衣服饰品")));
 	TestEqual(TEXT("the cloth row"), Table[ClothRow].Name + Table[ClothRow].ParentPath + Table[ClothRow].Label,
 		FString(TEXT("cloth/vandel/Common/cloth/cloth衣服材质")));
 	for (const FVandelParentMaterial& Row : Table)
 	{
 		TestEqual(Row.Name + TEXT(" is the parent's asset name"), FPackageName::GetShortName(Row.ParentPath), Row.Name);
-		TestNotNull(Row.Name + TEXT(" ships with the plug-in"), LoadObject<UMaterialInterface>(nullptr, *Row.ParentPath));
+		TestNotNull(Row.Name + TEXT(" ships with the plug-in"),
+			LoadObject<UMaterialInterface>(nullptr, *Row.ParentPath));
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelMaterialInstanceNamesTest, "VandelEditor.ChunkPrep.Materials.EachClickMakesAnInstanceUnderAFreeName", MaterialTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelMaterialInstanceNamesTest,
+	"VandelEditor.ChunkPrep.Materials.EachClickMakesAnInstanceUnderAFreeName", MaterialTestFlags)
 
 bool FVandelMaterialInstanceNamesTest::RunTest(const FString& Parameters)
 {
@@ -58,19 +65,24 @@ bool FVandelMaterialInstanceNamesTest::RunTest(const FString& Parameters)
 	FString Log;
 	for (const TCHAR* Expected : {TEXT("cloth"), TEXT("cloth_1"), TEXT("cloth_2")})
 	{
-		TestTrue(FString(Expected) + TEXT(" created"), FVandelChunkTools::CreateMaterialInstance(TEXT("4002"), ClothRow, Log));
+		TestTrue(FString(Expected) + TEXT(" created"),
+			FVandelChunkTools::CreateMaterialInstance(TEXT("4002"), ClothRow, Log));
 		TestEqual(FString(Expected) + TEXT(" message"), Log, ClothCreated(Expected));
 	}
 
 	FVandelChunkTestAssets::UnloadGamePackages();
-	const UMaterialInstanceConstant* Instance = LoadObject<UMaterialInstanceConstant>(nullptr, TEXT("/Game/MetaHumans/4002/Materials/cloth_1"));
-	TestTrue(TEXT("saved with the row's parent"), Instance && Instance->Parent && Instance->Parent->GetPathName() == TEXT("/vandel/Common/cloth/cloth.cloth"));
-	TestTrue(TEXT("no parameter of its own"), Instance && Instance->ScalarParameterValues.IsEmpty() && Instance->VectorParameterValues.IsEmpty()
-		&& Instance->TextureParameterValues.IsEmpty());
+	const UMaterialInstanceConstant* Instance =
+		LoadObject<UMaterialInstanceConstant>(nullptr, TEXT("/Game/MetaHumans/4002/Materials/cloth_1"));
+	TestTrue(TEXT("saved with the row's parent"),
+		Instance && Instance->Parent && Instance->Parent->GetPathName() == TEXT("/vandel/Common/cloth/cloth.cloth"));
+	TestTrue(TEXT("no parameter of its own"),
+		Instance && Instance->ScalarParameterValues.IsEmpty() && Instance->VectorParameterValues.IsEmpty()
+			&& Instance->TextureParameterValues.IsEmpty());
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelMaterialTakenNamesTest, "VandelEditor.ChunkPrep.Materials.NamesOnDiskOrInMemoryAreTaken", MaterialTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelMaterialTakenNamesTest,
+	"VandelEditor.ChunkPrep.Materials.NamesOnDiskOrInMemoryAreTaken", MaterialTestFlags)
 
 bool FVandelMaterialTakenNamesTest::RunTest(const FString& Parameters)
 {
@@ -79,7 +91,8 @@ bool FVandelMaterialTakenNamesTest::RunTest(const FString& Parameters)
 	FVandelChunkTools::CreateMaterialInstance(TEXT("4002"), ClothRow, Log);
 	FVandelChunkTestAssets::UnloadGamePackages();
 	// Not a package at all, and never loaded: its name is still taken.
-	FFileHelper::SaveStringToFile(TEXT("not a package"), *FPaths::Combine(MaterialsDir(TEXT("4002")), TEXT("cloth_1.uasset")));
+	FFileHelper::SaveStringToFile(TEXT("not a package"),
+		*FPaths::Combine(MaterialsDir(TEXT("4002")), TEXT("cloth_1.uasset")));
 	// Made in the editor and not saved yet.
 	CreatePackage(TEXT("/Game/MetaHumans/4002/Materials/cloth_2"));
 
@@ -91,7 +104,8 @@ bool FVandelMaterialTakenNamesTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelMaterialRefusalTest, "VandelEditor.ChunkPrep.Materials.RefusalsCreateNothing", MaterialTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelMaterialRefusalTest, "VandelEditor.ChunkPrep.Materials.RefusalsCreateNothing",
+	MaterialTestFlags)
 
 bool FVandelMaterialRefusalTest::RunTest(const FString& Parameters)
 {
@@ -111,7 +125,8 @@ bool FVandelMaterialRefusalTest::RunTest(const FString& Parameters)
 	for (const FCase& Case : Cases)
 	{
 		FString Log;
-		TestFalse(FString::Printf(TEXT("\"%s\" %d refused"), Case.ChunkId, Case.Index), FVandelChunkTools::CreateMaterialInstance(Case.ChunkId, Case.Index, Log));
+		TestFalse(FString::Printf(TEXT("\"%s\" %d refused"), Case.ChunkId, Case.Index),
+			FVandelChunkTools::CreateMaterialInstance(Case.ChunkId, Case.Index, Log));
 		TestEqual(FString::Printf(TEXT("\"%s\" %d log"), Case.ChunkId, Case.Index), Log, FString(Case.Log));
 	}
 	TestFalse(TEXT("nothing created"), Project.HasContent());
@@ -124,7 +139,8 @@ bool FVandelMaterialRefusalTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelMaterialFailureTest, "VandelEditor.ChunkPrep.Materials.FolderAndSaveFailuresAreReported", MaterialTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelMaterialFailureTest,
+	"VandelEditor.ChunkPrep.Materials.FolderAndSaveFailuresAreReported", MaterialTestFlags)
 
 bool FVandelMaterialFailureTest::RunTest(const FString& Parameters)
 {
@@ -137,7 +153,8 @@ bool FVandelMaterialFailureTest::RunTest(const FString& Parameters)
 
 	AddExpectedError(TEXT("Failed to save package"), EAutomationExpectedErrorFlags::Contains, 1);
 	{
-		const FScopedPackageSaveFailure SaveFailure([](const FString& PackageName) { return PackageName.EndsWith(TEXT("/Materials/cloth")); });
+		const FScopedPackageSaveFailure SaveFailure(
+			[](const FString& PackageName) { return PackageName.EndsWith(TEXT("/Materials/cloth")); });
 		TestFalse(TEXT("not saved"), FVandelChunkTools::CreateMaterialInstance(TEXT("4002"), ClothRow, Log));
 		TestEqual(TEXT("not saved log"), Log, FString(TEXT("[cloth] 保存失败")));
 	}

@@ -24,7 +24,8 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags ShellTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags ShellTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
 	const FName WindowMenu(TEXT("LevelEditor.MainMenu.Window"));
 	const FName PlayToolBar(TEXT("LevelEditor.LevelEditorToolBar.PlayToolBar"));
@@ -78,8 +79,9 @@ namespace
 		{
 			for (const FToolMenuEntryRecord& Entry : Section.Entries)
 			{
-				Lines.Add(FString::Printf(TEXT("%s/%s: %s | %s | %s.%s"), *Section.Name.ToString(), *Entry.Name.ToString(), *Entry.Label, *Entry.ToolTip,
-					*Entry.IconStyleSet.ToString(), *Entry.IconName.ToString()));
+				Lines.Add(
+					FString::Printf(TEXT("%s/%s: %s | %s | %s.%s"), *Section.Name.ToString(), *Entry.Name.ToString(),
+						*Entry.Label, *Entry.ToolTip, *Entry.IconStyleSet.ToString(), *Entry.IconName.ToString()));
 			}
 			if (Section.Entries.IsEmpty())
 			{
@@ -91,7 +93,9 @@ namespace
 
 	FString DescribeMinimumSize(const SWindow& Window)
 	{
-		return FVector2D(Window.GetSizeLimits().GetMinWidth().Get(0.0f), Window.GetSizeLimits().GetMinHeight().Get(0.0f)).ToString();
+		return FVector2D(Window.GetSizeLimits().GetMinWidth().Get(0.0f),
+			Window.GetSizeLimits().GetMinHeight().Get(0.0f))
+			.ToString();
 	}
 
 	void BroadcastMainFrameCreated()
@@ -106,34 +110,42 @@ bool FVandelEditorMenusTest::RunTest(const FString& Parameters)
 {
 	const FString ToolTip = TEXT("打开 Vandel 工具窗口（打包上传 / 资源库）");
 	const FString WindowEntries = FString::Printf(TEXT("VandelSection/OpenVandel: Vandel | %s | None.None\n"), *ToolTip)
-		+ TEXT("VandelSection/OpenVandelSaves: Vandel 存档管理 | 存档管理：左本地 / 右服务器（公共存档 / 角色 chunk），可上传/下载/删除 | None.None");
-	const FString ToolBarButton = FString::Printf(TEXT("Vandel/OpenVandel: Vandel | %s | VandelToolbarStyle.VandelIcon"), *ToolTip);
+		+ TEXT(
+			"VandelSection/OpenVandelSaves: Vandel 存档管理 | 存档管理：左本地 / 右服务器（公共存档 / 角色 chunk），可上传/下载/删除 | None.None");
+	const FString ToolBarButton =
+		FString::Printf(TEXT("Vandel/OpenVandel: Vandel | %s | VandelToolbarStyle.VandelIcon"), *ToolTip);
 	{
 		FScopedEditorMenus Menus;
 		FVandelEditorModule Module;
 		Module.StartupModule();
-		TestTrue(TEXT("nothing is added before the menu system is up"), FToolMenusTestQuery::GetSections(PlayToolBar).IsEmpty());
+		TestTrue(TEXT("nothing is added before the menu system is up"),
+			FToolMenusTestQuery::GetSections(PlayToolBar).IsEmpty());
 		FToolMenusTestQuery::RunStartupCallbacks();
 		TestEqual(TEXT("Window menu"), DescribeSections(WindowMenu), WindowEntries);
 		TestEqual(TEXT("play tool bar"), DescribeSections(PlayToolBar), ToolBarButton);
 
 		BroadcastMainFrameCreated();
-		TestEqual(TEXT("a second try (the main frame's event) adds nothing"), DescribeSections(PlayToolBar), ToolBarButton);
+		TestEqual(TEXT("a second try (the main frame's event) adds nothing"), DescribeSections(PlayToolBar),
+			ToolBarButton);
 
 		const ISlateStyle* Style = FSlateStyleRegistry::FindSlateStyle(TEXT("VandelToolbarStyle"));
 		if (TestNotNull(TEXT("the style set is registered"), Style))
 		{
 			const FSlateBrush* Icon = Style->GetBrush(TEXT("VandelIcon"));
-			TestEqual(TEXT("icon file"), Icon->GetResourceName().ToString(), GetPluginResourcePath(TEXT("Icon128.png")));
+			TestEqual(TEXT("icon file"), Icon->GetResourceName().ToString(),
+				GetPluginResourcePath(TEXT("Icon128.png")));
 			TestEqual(TEXT("icon size"), Icon->GetImageSize().ToString(), FVector2D(20.0, 20.0).ToString());
-			TestTrue(TEXT("the renderer was asked for the icon"), FSlateApplication::Get().GetRenderer()->GetGeneratedDynamicImageResources().Contains(Icon->GetResourceName()));
+			TestTrue(TEXT("the renderer was asked for the icon"),
+				FSlateApplication::Get().GetRenderer()->GetGeneratedDynamicImageResources().Contains(
+					Icon->GetResourceName()));
 		}
 
 		Module.ShutdownModule();
 		TestEqual(TEXT("Window menu after shut-down"), DescribeSections(WindowMenu), FString());
 		TestEqual(TEXT("play tool bar after shut-down"), DescribeSections(PlayToolBar), FString());
 		BroadcastMainFrameCreated();
-		TestEqual(TEXT("the main frame's event no longer reaches the module"), DescribeSections(PlayToolBar), FString());
+		TestEqual(TEXT("the main frame's event no longer reaches the module"), DescribeSections(PlayToolBar),
+			FString());
 	}
 	{
 		// The tool bar registered later than the menus' start-up: the main frame's creation adds the button.
@@ -144,7 +156,8 @@ bool FVandelEditorMenusTest::RunTest(const FString& Parameters)
 		TestFalse(TEXT("no Window menu: no section, and none later"), FToolMenusTestQuery::HasMenu(WindowMenu));
 		UToolMenus::Get()->RegisterMenu(PlayToolBar, NAME_None, EMultiBoxType::SlimHorizontalToolBar, false);
 		UToolMenus::Get()->RegisterMenu(WindowMenu, NAME_None, EMultiBoxType::Menu, false);
-		TestTrue(TEXT("no button before the main frame reports"), FToolMenusTestQuery::GetSections(PlayToolBar).IsEmpty());
+		TestTrue(TEXT("no button before the main frame reports"),
+			FToolMenusTestQuery::GetSections(PlayToolBar).IsEmpty());
 		BroadcastMainFrameCreated();
 		TestEqual(TEXT("button added by the main frame's event"), DescribeSections(PlayToolBar), ToolBarButton);
 		TestTrue(TEXT("the Window menu is not retried"), FToolMenusTestQuery::GetSections(WindowMenu).IsEmpty());
@@ -173,21 +186,26 @@ bool FVandelEditorWindowsTest::RunTest(const FString& Parameters)
 		const TSharedRef<SWindow> Window = MainWindows[0];
 		TestEqual(TEXT("client size"), Window->GetClientSizeInScreen().ToString(), FVector2D(1080.0, 760.0).ToString());
 		TestEqual(TEXT("minimum size"), DescribeMinimumSize(*Window), FVector2D(800.0, 560.0).ToString());
-		TestTrue(TEXT("resizable, with minimise and maximise"), Window->GetSizingRule() == ESizingRule::UserSized && Window->HasMinimizeBox() && Window->HasMaximizeBox());
-		TestTrue(TEXT("a child of the editor's root window"), RootWindow.IsValid() && Window->GetParentWindow() == RootWindow);
+		TestTrue(TEXT("resizable, with minimise and maximise"),
+			Window->GetSizingRule() == ESizingRule::UserSized && Window->HasMinimizeBox() && Window->HasMaximizeBox());
+		TestTrue(TEXT("a child of the editor's root window"),
+			RootWindow.IsValid() && Window->GetParentWindow() == RootWindow);
 		TestEqual(TEXT("brought to the front once"), Window->GetBringToFrontCount(), 1);
 		TestEqual(TEXT("flashed once"), Window->GetFlashCount(), 1);
 	}
 
 	TestTrue(TEXT("save manager entry runs"), FToolMenusTestQuery::ExecuteEntry(WindowMenu, TEXT("OpenVandelSaves")));
-	TestTrue(TEXT("save manager entry runs again"), FToolMenusTestQuery::ExecuteEntry(WindowMenu, TEXT("OpenVandelSaves")));
+	TestTrue(TEXT("save manager entry runs again"),
+		FToolMenusTestQuery::ExecuteEntry(WindowMenu, TEXT("OpenVandelSaves")));
 	const TArray<TSharedRef<SWindow>> SaveWindows = FindWindows(SaveWindowTitle);
 	if (TestEqual(TEXT("one save manager window"), SaveWindows.Num(), 1))
 	{
 		const TSharedRef<SWindow> Window = SaveWindows[0];
-		TestEqual(TEXT("save manager client size"), Window->GetClientSizeInScreen().ToString(), FVector2D(1000.0, 640.0).ToString());
+		TestEqual(TEXT("save manager client size"), Window->GetClientSizeInScreen().ToString(),
+			FVector2D(1000.0, 640.0).ToString());
 		TestEqual(TEXT("save manager minimum size"), DescribeMinimumSize(*Window), FVector2D(760.0, 480.0).ToString());
-		TestTrue(TEXT("save manager is a child of the root window"), RootWindow.IsValid() && Window->GetParentWindow() == RootWindow);
+		TestTrue(TEXT("save manager is a child of the root window"),
+			RootWindow.IsValid() && Window->GetParentWindow() == RootWindow);
 		TestEqual(TEXT("save manager brought to the front"), Window->GetBringToFrontCount(), 1);
 		TestEqual(TEXT("save manager not flashed"), Window->GetFlashCount(), 0);
 
@@ -201,7 +219,9 @@ bool FVandelEditorWindowsTest::RunTest(const FString& Parameters)
 			TestEqual(TEXT("nothing asked"), FSlateTestDriver::GetShownMessageDialogs().Num(), 0);
 			FVandelUploader::CancelAllTransfers();
 		}
-		TestTrue(TEXT("save manager entry opens a new one"), FToolMenusTestQuery::ExecuteEntry(WindowMenu, TEXT("OpenVandelSaves")) && FindWindows(SaveWindowTitle).Num() == 1);
+		TestTrue(TEXT("save manager entry opens a new one"),
+			FToolMenusTestQuery::ExecuteEntry(WindowMenu, TEXT("OpenVandelSaves"))
+				&& FindWindows(SaveWindowTitle).Num() == 1);
 	}
 
 	Module.ShutdownModule();
@@ -243,10 +263,14 @@ bool FVandelEditorCloseGuardTest::RunTest(const FString& Parameters)
 	{
 		switch (Job)
 		{
-		case EJob::PakUpload: return FVandelUploader::IsUploading();
-		case EJob::Backup: return FVandelUploader::IsBackupBusy();
-		case EJob::Packaging: return FVandelPackager::IsPackaging();
-		default: return false;
+		case EJob::PakUpload:
+			return FVandelUploader::IsUploading();
+		case EJob::Backup:
+			return FVandelUploader::IsBackupBusy();
+		case EJob::Packaging:
+			return FVandelPackager::IsPackaging();
+		default:
+			return false;
 		}
 	};
 	for (const FCase& Case : Cases)
@@ -258,14 +282,19 @@ bool FVandelEditorCloseGuardTest::RunTest(const FString& Parameters)
 		bool bStarted = World.Server != nullptr;
 		switch (Case.Job)
 		{
-		case EJob::PakUpload: bStarted = bStarted && StartHeldPakUpload(*this, World, TEXT("12")); break;
-		case EJob::Backup: bStarted = bStarted && StartHeldBackup(*this, World, TEXT("12")); break;
+		case EJob::PakUpload:
+			bStarted = bStarted && StartHeldPakUpload(*this, World, TEXT("12"));
+			break;
+		case EJob::Backup:
+			bStarted = bStarted && StartHeldBackup(*this, World, TEXT("12"));
+			break;
 		case EJob::Packaging:
 			Engine.SetAutomationScenario({TEXT("waitfor ") + Go});
 			FVandelPackager::PackageChunk(TEXT("12"), false, false, FOnVandelTransferDone());
 			bStarted = TestTrue(What + TEXT(": packaging"), FVandelPackager::IsPackaging());
 			break;
-		default: break;
+		default:
+			break;
 		}
 		if (!bStarted)
 		{
@@ -287,7 +316,8 @@ bool FVandelEditorCloseGuardTest::RunTest(const FString& Parameters)
 		if (Shown.Num() == 1)
 		{
 			TestTrue(What + TEXT(": a Yes/No question"), Shown[0].Type == EAppMsgType::YesNo);
-			TestEqual(What + TEXT(": question"), Shown[0].Message.ToString(), FString(TEXT("有任务正在进行中，确定关闭并中止吗？")));
+			TestEqual(What + TEXT(": question"), Shown[0].Message.ToString(),
+				FString(TEXT("有任务正在进行中，确定关闭并中止吗？")));
 		}
 		TestEqual(What + TEXT(": window open"), FSlateTestDriver::IsOpen(Window), Case.bStaysOpen);
 		TestEqual(What + TEXT(": job running"), IsJobRunning(Case.Job), Case.Job == EJob::Packaging || Case.bStaysOpen);
@@ -309,7 +339,8 @@ bool FVandelEditorCloseGuardTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelEditorShutdownTest, "VandelEditor.Shell.ShutdownAsksAndTheWindowOutlivesTheModule", ShellTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelEditorShutdownTest,
+	"VandelEditor.Shell.ShutdownAsksAndTheWindowOutlivesTheModule", ShellTestFlags)
 
 bool FVandelEditorShutdownTest::RunTest(const FString& Parameters)
 {
@@ -333,7 +364,8 @@ bool FVandelEditorShutdownTest::RunTest(const FString& Parameters)
 	Module.Reset();
 	FSlateTestDriver::CloseWindow(Window);
 	FSlateTestDriver().Tick();
-	TestEqual(TEXT("the window still asks after the module is gone"), FSlateTestDriver::GetShownMessageDialogs().Num(), 2);
+	TestEqual(TEXT("the window still asks after the module is gone"), FSlateTestDriver::GetShownMessageDialogs().Num(),
+		2);
 	TestFalse(TEXT("answered Yes: closed"), FSlateTestDriver::IsOpen(Window));
 	TestFalse(TEXT("answered Yes: the upload ended"), FVandelUploader::IsUploading());
 	return true;
@@ -348,7 +380,8 @@ bool FVandelEditorResourcePathTest::RunTest(const FString& Parameters)
 	{
 		return false;
 	}
-	TestEqual(TEXT("below the plug-in's folder"), GetPluginResourcePath(TEXT("Icon128.png")), Plugin->GetBaseDir() + TEXT("/Resources/Icon128.png"));
+	TestEqual(TEXT("below the plug-in's folder"), GetPluginResourcePath(TEXT("Icon128.png")),
+		Plugin->GetBaseDir() + TEXT("/Resources/Icon128.png"));
 	TestTrue(TEXT("the icon is there"), FPaths::FileExists(GetPluginResourcePath(TEXT("Icon128.png"))));
 	return true;
 }

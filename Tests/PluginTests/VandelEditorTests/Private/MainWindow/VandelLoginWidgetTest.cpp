@@ -12,7 +12,8 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags LoginTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags LoginTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
 	const FLinearColor FailureColor(1.0f, 0.35f, 0.35f, 1.0f);
 
@@ -59,14 +60,17 @@ bool FVandelLoginByHandTest::RunTest(const FString& Parameters)
 		FVandelMainWindowUnderTest Window;
 		TestEqual(What + TEXT(": no saved session, no check"), Window.ReadLoginStatus(), FString());
 		TypeLogin(Window, TEXT("dev"), Case.Password);
-		FSlateTestDriver::SetChecked(Window.GetRememberBox(), Case.bRemember ? ECheckBoxState::Checked : ECheckBoxState::Unchecked);
+		FSlateTestDriver::SetChecked(Window.GetRememberBox(),
+			Case.bRemember ? ECheckBoxState::Checked : ECheckBoxState::Unchecked);
 		TestTrue(What + TEXT(": clicked"), Window.Click(TEXT("登 录")));
 		TestTrue(What + TEXT(": answered"), PumpUntilLoginAnswered(Window));
 
 		const bool bSucceeds = FString(Case.Failure).IsEmpty();
 		TestEqual(What + TEXT(": panel shown"), Window.IsPanelShown(), bSucceeds);
-		TestEqual(What + TEXT(": session file kept"), World.Project.CacheFileExists(TEXT("session.json")), bSucceeds && Case.bRemember);
-		TestEqual(What + TEXT(": credentials saved"), World.Project.CacheFileExists(TEXT("credentials.json")), bSucceeds);
+		TestEqual(What + TEXT(": session file kept"), World.Project.CacheFileExists(TEXT("session.json")),
+			bSucceeds && Case.bRemember);
+		TestEqual(What + TEXT(": credentials saved"), World.Project.CacheFileExists(TEXT("credentials.json")),
+			bSucceeds);
 		if (!bSucceeds)
 		{
 			TestEqual(What + TEXT(": message"), Window.ReadLoginStatus(), FString(Case.Failure));
@@ -77,7 +81,8 @@ bool FVandelLoginByHandTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLoginSavesWhatItVerifiedTest, "VandelEditor.Login.SavesTheCredentialsItLoggedInWith", LoginTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLoginSavesWhatItVerifiedTest,
+	"VandelEditor.Login.SavesTheCredentialsItLoggedInWith", LoginTestFlags)
 
 bool FVandelLoginSavesWhatItVerifiedTest::RunTest(const FString& Parameters)
 {
@@ -103,12 +108,15 @@ bool FVandelLoginSavesWhatItVerifiedTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("one login sent"), World.Server->GetRequests(TEXT("/api/login")).Num(), 1);
 
 	FVandelMainWindowUnderTest Reopened;
-	TestEqual(TEXT("the next form is pre-filled"), FSlateTestDriver::ReadText(Reopened.GetUserBox()) + TEXT("/") + FSlateTestDriver::ReadText(Reopened.GetPasswordBox()),
+	TestEqual(TEXT("the next form is pre-filled"),
+		FSlateTestDriver::ReadText(Reopened.GetUserBox()) + TEXT("/")
+			+ FSlateTestDriver::ReadText(Reopened.GetPasswordBox()),
 		FString(TEXT("dev/secret")));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLoginSavedSessionAcceptedTest, "VandelEditor.Login.SavedSessionAccepted", LoginTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLoginSavedSessionAcceptedTest, "VandelEditor.Login.SavedSessionAccepted",
+	LoginTestFlags)
 
 bool FVandelLoginSavedSessionAcceptedTest::RunTest(const FString& Parameters)
 {
@@ -133,21 +141,25 @@ bool FVandelLoginSavedSessionAcceptedTest::RunTest(const FString& Parameters)
 		FVandelMainWindowUnderTest Window;
 		TestEqual(What + TEXT(": checking"), Window.ReadLoginStatus(), FString(TEXT("正在验证登录状态...")));
 		TestFalse(What + TEXT(": login button disabled meanwhile"), Window.CanUse(TEXT("登 录")));
-		TestTrue(What + TEXT(": the panel shows without a click"), PumpUntil([&Window]() { return Window.IsPanelShown(); }));
+		TestTrue(What + TEXT(": the panel shows without a click"),
+			PumpUntil([&Window]() { return Window.IsPanelShown(); }));
 		TestEqual(What + TEXT(": token checks"), World.Server->GetRequests(TEXT("/api/check_token")).Num(), 1);
 		const TArray<FVandelServerRequest> Probes = World.Server->GetRequests(TEXT("/admin/developer/list-backups"));
 		if (TestEqual(What + TEXT(": cookie probes"), Probes.Num(), 1))
 		{
-			TestTrue(What + TEXT(": probed chunk"), Probes[0].Query.Num() == 1 && Probes[0].Query[0].Value.Equals(Case.ProbedChunk));
+			TestTrue(What + TEXT(": probed chunk"),
+				Probes[0].Query.Num() == 1 && Probes[0].Query[0].Value.Equals(Case.ProbedChunk));
 		}
 		Window.GetContent()->SwitchToLogin();
-		TestEqual(What + TEXT(": the last check's text stays"), Window.ReadLoginStatus(), FString(TEXT("正在验证 Cookie...")));
+		TestEqual(What + TEXT(": the last check's text stays"), Window.ReadLoginStatus(),
+			FString(TEXT("正在验证 Cookie...")));
 		TestTrue(What + TEXT(": login button enabled"), Window.CanUse(TEXT("登 录")));
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLoginSavedSessionRefusedTest, "VandelEditor.Login.SavedSessionRefused", LoginTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLoginSavedSessionRefusedTest, "VandelEditor.Login.SavedSessionRefused",
+	LoginTestFlags)
 
 bool FVandelLoginSavedSessionRefusedTest::RunTest(const FString& Parameters)
 {
@@ -195,7 +207,8 @@ bool FVandelLoginSavedSessionRefusedTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLoginLateReplyTest, "VandelEditor.Login.ReplyAfterTheWindowClosed", LoginTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLoginLateReplyTest, "VandelEditor.Login.ReplyAfterTheWindowClosed",
+	LoginTestFlags)
 
 bool FVandelLoginLateReplyTest::RunTest(const FString& Parameters)
 {

@@ -21,7 +21,8 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags MainWindowTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags MainWindowTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
 	const FString ChunkId(TEXT("4001"));
 
@@ -53,26 +54,31 @@ namespace
 	/** The action bar's controls in a fixed order, each described by DescribeControl. */
 	FString DescribeActionBar(const FVandelMainWindowUnderTest& Window)
 	{
-		const TCHAR* const Labels[] = {TEXT("▶ 客户端"), TEXT("源文件夹"), TEXT("下载资产"), TEXT("上传资产"), TEXT("迭代烘培"), TEXT("打包"), TEXT("上传pak")};
+		const TCHAR* const Labels[] = {TEXT("▶ 客户端"), TEXT("源文件夹"), TEXT("下载资产"), TEXT("上传资产"),
+			TEXT("迭代烘培"), TEXT("打包"), TEXT("上传pak")};
 		TArray<FString> Cells;
 		for (const TCHAR* Label : Labels)
 		{
 			const TSharedPtr<SWidget> CheckBox = FSlateTestDriver::FindWithText<SCheckBox>(Window.GetWindow(), Label);
-			Cells.Add(FString(Label) + TEXT("=") + DescribeControl(CheckBox.IsValid() ? CheckBox : Window.FindButton(Label)));
+			Cells.Add(
+				FString(Label) + TEXT("=") + DescribeControl(CheckBox.IsValid() ? CheckBox : Window.FindButton(Label)));
 		}
-		Cells.Add(TEXT("status=") + FString(FindPackagingStatus(Window)->IsVisibleInHierarchy() ? TEXT("shown") : TEXT("hidden")));
+		Cells.Add(TEXT("status=")
+			+ FString(FindPackagingStatus(Window)->IsVisibleInHierarchy() ? TEXT("shown") : TEXT("hidden")));
 		return FString::Join(Cells, TEXT(" "));
 	}
 
-	FString ExpectedBar(const TCHAR* Client, const TCHAR* Source, const TCHAR* Download, const TCHAR* Upload, const TCHAR* Iterate, const TCHAR* Package,
-		const TCHAR* PakUpload, const TCHAR* Status)
+	FString ExpectedBar(const TCHAR* Client, const TCHAR* Source, const TCHAR* Download, const TCHAR* Upload,
+		const TCHAR* Iterate, const TCHAR* Package, const TCHAR* PakUpload, const TCHAR* Status)
 	{
-		return FString::Printf(TEXT("▶ 客户端=%s 源文件夹=%s 下载资产=%s 上传资产=%s 迭代烘培=%s 打包=%s 上传pak=%s status=%s"), Client, Source, Download, Upload, Iterate, Package,
-			PakUpload, Status);
+		return FString::
+			Printf(TEXT("▶ 客户端=%s 源文件夹=%s 下载资产=%s 上传资产=%s 迭代烘培=%s 打包=%s 上传pak=%s status=%s"),
+				Client, Source, Download, Upload, Iterate, Package, PakUpload, Status);
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelMainWindowActionBarTest, "VandelEditor.Shell.ActionBarRules", MainWindowTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelMainWindowActionBarTest, "VandelEditor.Shell.ActionBarRules",
+	MainWindowTestFlags)
 
 bool FVandelMainWindowActionBarTest::RunTest(const FString& Parameters)
 {
@@ -87,7 +93,9 @@ bool FVandelMainWindowActionBarTest::RunTest(const FString& Parameters)
 		FVandelRememberedChunk NoChunk(TEXT(""));
 		FVandelMainWindowUnderTest Window;
 		Window.GetContent()->SwitchToPanel();
-		TestEqual(TEXT("no chunk selected"), DescribeActionBar(Window), ExpectedBar(TEXT("on"), TEXT("off"), TEXT("off"), TEXT("off"), TEXT("off"), TEXT("off"), TEXT("off"), TEXT("hidden")));
+		TestEqual(TEXT("no chunk selected"), DescribeActionBar(Window),
+			ExpectedBar(TEXT("on"), TEXT("off"), TEXT("off"), TEXT("off"), TEXT("off"), TEXT("off"), TEXT("off"),
+				TEXT("hidden")));
 		TestFalse(TEXT("a click on a disabled control is not delivered"), Window.Click(TEXT("打包")));
 	}
 
@@ -99,48 +107,69 @@ bool FVandelMainWindowActionBarTest::RunTest(const FString& Parameters)
 		WritePak(Climbing);
 		FVandelMainWindowUnderTest Window;
 		Window.GetContent()->SwitchToPanel();
-		TestEqual(TEXT("unsafe chunk id"), DescribeActionBar(Window), ExpectedBar(TEXT("on"), TEXT("on"), TEXT("on"), TEXT("off"), TEXT("off"), TEXT("off"), TEXT("off"), TEXT("hidden")));
+		TestEqual(TEXT("unsafe chunk id"), DescribeActionBar(Window),
+			ExpectedBar(TEXT("on"), TEXT("on"), TEXT("on"), TEXT("off"), TEXT("off"), TEXT("off"), TEXT("off"),
+				TEXT("hidden")));
 	}
 
 	FVandelRememberedChunk Remembered(ChunkId);
 	FVandelMainWindowUnderTest Window;
 	Window.GetContent()->SwitchToPanel();
-	TestEqual(TEXT("chunk without a folder"), DescribeActionBar(Window), ExpectedBar(TEXT("on"), TEXT("on"), TEXT("on"), TEXT("off"), TEXT("off"), TEXT("off"), TEXT("off"), TEXT("hidden")));
+	TestEqual(TEXT("chunk without a folder"), DescribeActionBar(Window),
+		ExpectedBar(TEXT("on"), TEXT("on"), TEXT("on"), TEXT("off"), TEXT("off"), TEXT("off"), TEXT("off"),
+			TEXT("hidden")));
 
 	IFileManager::Get().MakeDirectory(*FVandelChunkTools::ChunkDiskDir(ChunkId), true);
-	TestEqual(TEXT("chunk folder, no pak"), DescribeActionBar(Window), ExpectedBar(TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("off"), TEXT("hidden")));
+	TestEqual(TEXT("chunk folder, no pak"), DescribeActionBar(Window),
+		ExpectedBar(TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("off"),
+			TEXT("hidden")));
 
 	WritePak(ChunkId);
-	TestEqual(TEXT("pak exists"), DescribeActionBar(Window), ExpectedBar(TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("hidden")));
+	TestEqual(TEXT("pak exists"), DescribeActionBar(Window),
+		ExpectedBar(TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"),
+			TEXT("hidden")));
 
 	if (StartHeldPakUpload(*this, World, ChunkId))
 	{
-		TestEqual(TEXT("uploading"), DescribeActionBar(Window), ExpectedBar(TEXT("on"), TEXT("on"), TEXT("off"), TEXT("off"), TEXT("on"), TEXT("on"), TEXT("off"), TEXT("hidden")));
+		TestEqual(TEXT("uploading"), DescribeActionBar(Window),
+			ExpectedBar(TEXT("on"), TEXT("on"), TEXT("off"), TEXT("off"), TEXT("on"), TEXT("on"), TEXT("off"),
+				TEXT("hidden")));
 		FVandelUploader::CancelAllTransfers();
 	}
 
 	const FString Go = Engine.GetScratchPath(TEXT("go"));
 	Engine.SetAutomationScenario({TEXT("waitfor ") + Go, TEXT("log Oops: Error: broken"), TEXT("exit 1")});
 	FVandelPackager::PackageChunk(ChunkId, false, false, FOnVandelTransferDone());
-	TestEqual(TEXT("packaging"), DescribeActionBar(Window), ExpectedBar(TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("hidden"), TEXT("shown")));
+	TestEqual(TEXT("packaging"), DescribeActionBar(Window),
+		ExpectedBar(TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("hidden"),
+			TEXT("shown")));
 	const TSharedRef<SWidget> Status = FindPackagingStatus(Window).ToSharedRef();
 	TestEqual(TEXT("packaging text"), FSlateTestDriver::ReadText(Status), FString(TEXT("打包中... 请查看命令行窗口")));
-	TestEqual(TEXT("packaging colour"), FSlateTestDriver::ReadColor(Status).GetSpecifiedColor(), FLinearColor(0.9f, 0.9f, 0.5f, 1.0f));
+	TestEqual(TEXT("packaging colour"), FSlateTestDriver::ReadColor(Status).GetSpecifiedColor(),
+		FLinearColor(0.9f, 0.9f, 0.5f, 1.0f));
 
 	// Only the open window's timer follows the job to its end.
 	IFileManager::Get().MakeDirectory(*FPaths::GetPath(Go), true);
 	FFileHelper::SaveStringToFile(TEXT(""), *Go);
-	TestTrue(TEXT("the window's timer delivers the result"), PumpUntil([]() { return FVandelPackager::HasLastResult(); }));
-	TestEqual(TEXT("failed"), DescribeActionBar(Window), ExpectedBar(TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("hidden"), TEXT("shown")));
-	TestTrue(TEXT("failure text"), FSlateTestDriver::ReadText(Status).StartsWith(TEXT("打包失败 (退出码 1)"), ESearchCase::CaseSensitive));
-	TestEqual(TEXT("failure colour"), FSlateTestDriver::ReadColor(Status).GetSpecifiedColor(), FLinearColor(1.0f, 0.45f, 0.45f, 1.0f));
+	TestTrue(TEXT("the window's timer delivers the result"),
+		PumpUntil([]() { return FVandelPackager::HasLastResult(); }));
+	TestEqual(TEXT("failed"), DescribeActionBar(Window),
+		ExpectedBar(TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("hidden"),
+			TEXT("shown")));
+	TestTrue(TEXT("failure text"),
+		FSlateTestDriver::ReadText(Status).StartsWith(TEXT("打包失败 (退出码 1)"), ESearchCase::CaseSensitive));
+	TestEqual(TEXT("failure colour"), FSlateTestDriver::ReadColor(Status).GetSpecifiedColor(),
+		FLinearColor(1.0f, 0.45f, 0.45f, 1.0f));
 
 	FVandelPackager::ClearLastResult();
-	TestEqual(TEXT("result cleared"), DescribeActionBar(Window), ExpectedBar(TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("hidden")));
+	TestEqual(TEXT("result cleared"), DescribeActionBar(Window),
+		ExpectedBar(TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"), TEXT("on"),
+			TEXT("hidden")));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelMainWindowIterateTest, "VandelEditor.Shell.IterateBoxAndPackageButton", MainWindowTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelMainWindowIterateTest, "VandelEditor.Shell.IterateBoxAndPackageButton",
+	MainWindowTestFlags)
 
 bool FVandelMainWindowIterateTest::RunTest(const FString& Parameters)
 {
@@ -150,7 +179,8 @@ bool FVandelMainWindowIterateTest::RunTest(const FString& Parameters)
 	FVandelMainWindowUnderTest Window;
 	Window.GetContent()->SwitchToPanel();
 	const TSharedPtr<SVandelPanel> Panel = Window.GetPanel();
-	const TSharedPtr<SCheckBox> Iterate = FSlateTestDriver::FindWithText<SCheckBox>(Window.GetWindow(), TEXT("迭代烘培"));
+	const TSharedPtr<SCheckBox> Iterate =
+		FSlateTestDriver::FindWithText<SCheckBox>(Window.GetWindow(), TEXT("迭代烘培"));
 	if (!TestNotNull(TEXT("panel"), Panel.Get()) || !TestNotNull(TEXT("iterate box"), Iterate.Get()))
 	{
 		return false;
@@ -190,30 +220,33 @@ bool FVandelMainWindowProgressTest::RunTest(const FString& Parameters)
 		return false;
 	}
 	const auto Report = [&Panel](EVandelTransferType Type, float Fraction)
-	{
-		Panel->OnTransferProgress(Type, ChunkId, Fraction, FString::Printf(TEXT("%g"), Fraction));
-	};
-	const auto Lines = [&Window]() { return FString::Printf(TEXT("%.2f/%.2f"), Window.ReadUpperProgress(), Window.ReadLowerProgress()); };
+	{ Panel->OnTransferProgress(Type, ChunkId, Fraction, FString::Printf(TEXT("%g"), Fraction)); };
+	const auto Lines = [&Window]()
+	{ return FString::Printf(TEXT("%.2f/%.2f"), Window.ReadUpperProgress(), Window.ReadLowerProgress()); };
 
 	TestEqual(TEXT("idle"), Lines(), FString(TEXT("0.00/0.00")));
 	Report(EVandelTransferType::UAssetUpload, 0.4f);
 	Report(EVandelTransferType::UAssetDownload, 0.3f);
 	Report(EVandelTransferType::PakUpload, 0.7f);
 	Report(EVandelTransferType::PluginContent, 0.9f);
-	TestEqual(TEXT("upper line: the larger sync value; lower line: the pak; plug-in content on neither"), Lines(), FString(TEXT("0.40/0.70")));
+	TestEqual(TEXT("upper line: the larger sync value; lower line: the pak; plug-in content on neither"), Lines(),
+		FString(TEXT("0.40/0.70")));
 
 	Window.Driver.AdvanceTime(0.6);
 	Report(EVandelTransferType::UAssetUpload, 0.5f);
 	Window.Driver.AdvanceTime(0.4);
-	TestEqual(TEXT("a second after the reports: the timer's tick at exactly 1 s keeps them"), Lines(), FString(TEXT("0.50/0.70")));
+	TestEqual(TEXT("a second after the reports: the timer's tick at exactly 1 s keeps them"), Lines(),
+		FString(TEXT("0.50/0.70")));
 	Window.Driver.AdvanceTime(0.5);
-	TestEqual(TEXT("first tick after 1 s: stale values fall back, the value reported again stays"), Lines(), FString(TEXT("0.50/0.00")));
+	TestEqual(TEXT("first tick after 1 s: stale values fall back, the value reported again stays"), Lines(),
+		FString(TEXT("0.50/0.00")));
 	Window.Driver.AdvanceTime(0.5);
 	TestEqual(TEXT("its own second has passed"), Lines(), FString(TEXT("0.00/0.00")));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelMainWindowProgressWhileUploadingTest, "VandelEditor.Shell.ProgressHeldWhileUploading", MainWindowTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelMainWindowProgressWhileUploadingTest,
+	"VandelEditor.Shell.ProgressHeldWhileUploading", MainWindowTestFlags)
 
 bool FVandelMainWindowProgressWhileUploadingTest::RunTest(const FString& Parameters)
 {
@@ -228,14 +261,19 @@ bool FVandelMainWindowProgressWhileUploadingTest::RunTest(const FString& Paramet
 	Window.GetPanel()->OnTransferProgress(EVandelTransferType::UAssetDownload, ChunkId, 0.25f, TEXT("down"));
 	Window.GetPanel()->OnTransferProgress(EVandelTransferType::PakUpload, ChunkId, 0.5f, TEXT("pak"));
 	Window.Driver.AdvanceTime(3.0);
-	TestEqual(TEXT("no value decays while an upload runs"), FString::Printf(TEXT("%.2f/%.2f"), Window.ReadUpperProgress(), Window.ReadLowerProgress()), FString(TEXT("0.25/0.50")));
+	TestEqual(TEXT("no value decays while an upload runs"),
+		FString::Printf(TEXT("%.2f/%.2f"), Window.ReadUpperProgress(), Window.ReadLowerProgress()),
+		FString(TEXT("0.25/0.50")));
 	FVandelUploader::CancelAllTransfers();
 	Window.Driver.AdvanceTime(0.5);
-	TestEqual(TEXT("after the upload"), FString::Printf(TEXT("%.2f/%.2f"), Window.ReadUpperProgress(), Window.ReadLowerProgress()), FString(TEXT("0.00/0.00")));
+	TestEqual(TEXT("after the upload"),
+		FString::Printf(TEXT("%.2f/%.2f"), Window.ReadUpperProgress(), Window.ReadLowerProgress()),
+		FString(TEXT("0.00/0.00")));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelMainWindowLogoutTest, "VandelEditor.Shell.LoginShowsThePanelAndLogoutTheForm", MainWindowTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelMainWindowLogoutTest, "VandelEditor.Shell.LoginShowsThePanelAndLogoutTheForm",
+	MainWindowTestFlags)
 
 bool FVandelMainWindowLogoutTest::RunTest(const FString& Parameters)
 {
@@ -255,7 +293,8 @@ bool FVandelMainWindowLogoutTest::RunTest(const FString& Parameters)
 	TestTrue(TEXT("the panel shows after the login"), PumpUntil([&Window]() { return Window.IsPanelShown(); }));
 	TestTrue(TEXT("the action rows show"), Window.FindButton(TEXT("打包"))->IsVisibleInHierarchy());
 	// With no chunk owners known, the login fetches them and so does every switch to the panel.
-	TestTrue(TEXT("the login's and the switch's owner requests"), World.Server->WaitForRequests(TEXT("/api/chunk-owners"), 2));
+	TestTrue(TEXT("the login's and the switch's owner requests"),
+		World.Server->WaitForRequests(TEXT("/api/chunk-owners"), 2));
 
 	if (StartHeldPakUpload(*this, World, TEXT("12")))
 	{
@@ -264,7 +303,8 @@ bool FVandelMainWindowLogoutTest::RunTest(const FString& Parameters)
 		TestTrue(TEXT("the upload goes on"), FVandelUploader::IsUploading());
 		TestFalse(TEXT("logged out locally"), FVandelLogin::GetSession().bLoggedIn);
 		TestTrue(TEXT("the server is told"), World.Server->WaitForRequests(TEXT("/api/logout"), 1));
-		TestEqual(TEXT("the same form: the account kept"), FSlateTestDriver::ReadText(Window.GetUserBox()), FString(TEXT("dev")));
+		TestEqual(TEXT("the same form: the account kept"), FSlateTestDriver::ReadText(Window.GetUserBox()),
+			FString(TEXT("dev")));
 		TestTrue(TEXT("the login button is enabled"), Window.CanUse(TEXT("登 录")));
 		FVandelUploader::CancelAllTransfers();
 	}
@@ -272,7 +312,8 @@ bool FVandelMainWindowLogoutTest::RunTest(const FString& Parameters)
 	TestTrue(TEXT("login again"), Window.Click(TEXT("登 录")));
 	TestTrue(TEXT("the panel shows again"), PumpUntil([&Window]() { return Window.IsPanelShown(); }));
 	Window.GetContent()->SwitchToPanel();
-	TestTrue(TEXT("each switch to the panel refreshes the chunk list"), World.Server->WaitForRequests(TEXT("/api/chunk-owners"), 5));
+	TestTrue(TEXT("each switch to the panel refreshes the chunk list"),
+		World.Server->WaitForRequests(TEXT("/api/chunk-owners"), 5));
 	return true;
 }
 

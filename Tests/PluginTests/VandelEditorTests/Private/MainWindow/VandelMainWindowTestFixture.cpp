@@ -43,7 +43,9 @@ FVandelRememberedChunk::~FVandelRememberedChunk()
 
 FVandelMainWindowUnderTest::FVandelMainWindowUnderTest()
 	: Content(SNew(SVandelWindow))
-	, Window(SNew(SWindow).Title(FText::FromString(TEXT("Vandel under test"))).ClientSize(FVector2D(1080.0, 760.0))[Content])
+	, Window(SNew(SWindow)
+			  .Title(FText::FromString(TEXT("Vandel under test")))
+			  .ClientSize(FVector2D(1080.0, 760.0))[Content])
 {
 	FSlateApplication::Get().AddWindow(Window);
 }
@@ -152,7 +154,8 @@ bool StartHeldPakUpload(FAutomationTestBase& Test, const FVandelServerWorld& Wor
 	}
 	WritePak(ChunkId);
 	const FVandelSession& Session = FVandelLogin::GetSession();
-	FVandelUploader::UploadChunk(ChunkId, Session.ServerUrl, Session.CookieFile, FOnVandelTransferDone(), FOnVandelTransferProgress());
+	FVandelUploader::UploadChunk(ChunkId, Session.ServerUrl, Session.CookieFile, FOnVandelTransferDone(),
+		FOnVandelTransferProgress());
 	return Test.TestTrue(TEXT("the pak upload started"), FVandelUploader::IsUploading());
 }
 
@@ -162,15 +165,18 @@ bool StartHeldBackup(FAutomationTestBase& Test, const FVandelServerWorld& World,
 	{
 		return false;
 	}
-	FFileHelper::SaveStringToFile(TEXT("asset"), *FPaths::Combine(FVandelChunkTools::ChunkDiskDir(ChunkId), TEXT("Held.uasset")));
+	FFileHelper::SaveStringToFile(TEXT("asset"),
+		*FPaths::Combine(FVandelChunkTools::ChunkDiskDir(ChunkId), TEXT("Held.uasset")));
 	const FVandelSession& Session = FVandelLogin::GetSession();
-	FVandelUploader::BackupChunkUAssets(ChunkId, ChunkId + TEXT("_held"), Session.ServerUrl, Session.CookieFile, FOnVandelTransferDone(), FOnVandelTransferProgress());
+	FVandelUploader::BackupChunkUAssets(ChunkId, ChunkId + TEXT("_held"), Session.ServerUrl, Session.CookieFile,
+		FOnVandelTransferDone(), FOnVandelTransferProgress());
 	return Test.TestTrue(TEXT("the backup started"), FVandelUploader::IsBackupBusy());
 }
 
 void WritePak(const FString& ChunkId)
 {
-	const FString PakFile = FPaths::Combine(FPaths::ProjectDir(), TEXT("vandelcache/Paks"), ChunkId, FString::Printf(TEXT("pakchunk%s-Windows.pak"), *ChunkId));
+	const FString PakFile = FPaths::Combine(FPaths::ProjectDir(), TEXT("vandelcache/Paks"), ChunkId,
+		FString::Printf(TEXT("pakchunk%s-Windows.pak"), *ChunkId));
 	FFileHelper::SaveStringToFile(TEXT("pak"), *PakFile);
 }
 

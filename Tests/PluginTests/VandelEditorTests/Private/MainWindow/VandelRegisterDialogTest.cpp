@@ -12,7 +12,8 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags RegisterTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags RegisterTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
 	const FString DialogTitle(TEXT("注册开发者账号"));
 	const FLinearColor RegisteredColor(0.6f, 0.9f, 0.6f, 1.0f);
@@ -45,7 +46,11 @@ namespace
 
 		static int32 CountDialogs()
 		{
-			return FSlateTestDriver::GetOpenWindows().FilterByPredicate([](const TSharedRef<SWindow>& Window) { return Window->GetTitle().ToString().Equals(DialogTitle, ESearchCase::CaseSensitive); }).Num();
+			return FSlateTestDriver::GetOpenWindows()
+				.FilterByPredicate([](const TSharedRef<SWindow>& Window)
+			{
+				return Window->GetTitle().ToString().Equals(DialogTitle, ESearchCase::CaseSensitive);
+			}).Num();
 		}
 
 		bool IsOpened() const { return bOpened; }
@@ -55,7 +60,8 @@ namespace
 		/** Types the three entries and clicks the register button. */
 		void Submit(const FString& Account, const FString& Password, const FString& Confirmation) const
 		{
-			const TArray<TSharedRef<SEditableTextBox>> Boxes = FSlateTestDriver::FindAllOfType<SEditableTextBox>(Dialog.ToSharedRef());
+			const TArray<TSharedRef<SEditableTextBox>> Boxes =
+				FSlateTestDriver::FindAllOfType<SEditableTextBox>(Dialog.ToSharedRef());
 			FSlateTestDriver::Type(Boxes[0], Account);
 			FSlateTestDriver::Type(Boxes[1], Password);
 			FSlateTestDriver::Type(Boxes[2], Confirmation);
@@ -65,7 +71,8 @@ namespace
 		FString ReadEntries() const
 		{
 			TArray<FString> Texts;
-			for (const TSharedRef<SEditableTextBox>& Box : FSlateTestDriver::FindAllOfType<SEditableTextBox>(Dialog.ToSharedRef()))
+			for (const TSharedRef<SEditableTextBox>& Box :
+				FSlateTestDriver::FindAllOfType<SEditableTextBox>(Dialog.ToSharedRef()))
 			{
 				Texts.Add(FSlateTestDriver::ReadText(Box));
 			}
@@ -75,8 +82,10 @@ namespace
 		/** The dialog's message line: its text that sits right after the confirmation row. */
 		FString ReadMessage() const
 		{
-			const TArray<TSharedRef<STextBlock>> Texts = FSlateTestDriver::FindAllOfType<STextBlock>(Dialog.ToSharedRef());
-			const int32 ConfirmLabel = Texts.IndexOfByPredicate([](const TSharedRef<STextBlock>& Text) { return Text->GetText().ToString() == TEXT("确认密码"); });
+			const TArray<TSharedRef<STextBlock>> Texts =
+				FSlateTestDriver::FindAllOfType<STextBlock>(Dialog.ToSharedRef());
+			const int32 ConfirmLabel = Texts.IndexOfByPredicate(
+				[](const TSharedRef<STextBlock>& Text) { return Text->GetText().ToString() == TEXT("确认密码"); });
 			return Texts[ConfirmLabel + 1]->GetText().ToString();
 		}
 
@@ -106,12 +115,16 @@ bool FVandelRegisterInputTest::RunTest(const FString& Parameters)
 		const TCHAR* Refusal;
 	};
 	const FCase Cases[] = {
-		{TEXT("two characters with blanks around"), TEXT(" ab "), TEXT("secret"), TEXT("secret"), TEXT("账号长度需 3-20 位")},
-		{TEXT("21 characters"), FString::ChrN(21, TEXT('a')), TEXT("secret"), TEXT("secret"), TEXT("账号长度需 3-20 位")},
+		{TEXT("two characters with blanks around"), TEXT(" ab "), TEXT("secret"), TEXT("secret"),
+			TEXT("账号长度需 3-20 位")},
+		{TEXT("21 characters"), FString::ChrN(21, TEXT('a')), TEXT("secret"), TEXT("secret"),
+			TEXT("账号长度需 3-20 位")},
 		{TEXT("5-character password"), TEXT("abc"), TEXT("12345"), TEXT("12345"), TEXT("密码至少 6 位")},
-		{TEXT("confirmation differs in case"), TEXT("abc"), TEXT("Secret"), TEXT("secret"), TEXT("两次输入的密码不一致")},
+		{TEXT("confirmation differs in case"), TEXT("abc"), TEXT("Secret"), TEXT("secret"),
+			TEXT("两次输入的密码不一致")},
 		{TEXT("3 characters"), TEXT("abc"), TEXT("secret"), TEXT("secret"), TEXT("")},
-		{TEXT("20 characters after trimming"), TEXT("  ") + FString::ChrN(20, TEXT('b')) + TEXT("\t"), TEXT("secret"), TEXT("secret"), TEXT("")},
+		{TEXT("20 characters after trimming"), TEXT("  ") + FString::ChrN(20, TEXT('b')) + TEXT("\t"), TEXT("secret"),
+			TEXT("secret"), TEXT("")},
 		{TEXT("10 CJK characters"), TEXT("开发者账号开发者账号"), TEXT("secret"), TEXT("secret"), TEXT("")},
 	};
 	int32 Sent = 0;
@@ -128,21 +141,28 @@ bool FVandelRegisterInputTest::RunTest(const FString& Parameters)
 		{
 			++Sent;
 			TestEqual(What + TEXT(": waiting"), Dialog.ReadMessage(), FString(TEXT("正在注册...")));
-			TestTrue(What + TEXT(": the dialog closes on success"), PumpUntil([&Dialog]() { return !Dialog.IsOpen(); }));
+			TestTrue(What + TEXT(": the dialog closes on success"),
+				PumpUntil([&Dialog]() { return !Dialog.IsOpen(); }));
 			const TArray<FVandelServerRequest> Requests = World.Server->GetRequests(TEXT("/api/plugin/register"));
-			TestTrue(What + TEXT(": the trimmed account is sent"), Requests.Num() == Sent && Requests.Last().GetBodyText().Contains(TEXT("\"") + Case.Account.TrimStartAndEnd() + TEXT("\"")));
-			TestEqual(What + TEXT(": the login form takes the account"), FSlateTestDriver::ReadText(LoginWindow.GetUserBox()), Case.Account.TrimStartAndEnd());
+			TestTrue(What + TEXT(": the trimmed account is sent"),
+				Requests.Num() == Sent
+					&& Requests.Last().GetBodyText().Contains(
+						TEXT("\"") + Case.Account.TrimStartAndEnd() + TEXT("\"")));
+			TestEqual(What + TEXT(": the login form takes the account"),
+				FSlateTestDriver::ReadText(LoginWindow.GetUserBox()), Case.Account.TrimStartAndEnd());
 			continue;
 		}
 		TestEqual(What + TEXT(": message"), Dialog.ReadMessage(), FString(Case.Refusal));
 		TestEqual(What + TEXT(": nothing sent"), World.Server->GetRequests(TEXT("/api/plugin/register")).Num(), Sent);
 	}
-	TestTrue(TEXT("the login form reports the registration"), LoginWindow.ReadLoginStatus().StartsWith(TEXT("注册成功"), ESearchCase::CaseSensitive));
+	TestTrue(TEXT("the login form reports the registration"),
+		LoginWindow.ReadLoginStatus().StartsWith(TEXT("注册成功"), ESearchCase::CaseSensitive));
 	TestEqual(TEXT("in the registration colour"), LoginWindow.ReadLoginStatusColor(), RegisteredColor);
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelRegisterRefusedTest, "VandelEditor.Login.RegistrationRefused", RegisterTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelRegisterRefusedTest, "VandelEditor.Login.RegistrationRefused",
+	RegisterTestFlags)
 
 bool FVandelRegisterRefusedTest::RunTest(const FString& Parameters)
 {
@@ -163,12 +183,14 @@ bool FVandelRegisterRefusedTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("the service's message"), First.ReadMessage(), FString(TEXT("用户名已被使用")));
 	TestTrue(TEXT("the dialog stays open"), First.IsOpen());
 	TestEqual(TEXT("with its entries"), First.ReadEntries(), FString(TEXT("taken|secret|secret")));
-	TestEqual(TEXT("the login form is untouched"), FSlateTestDriver::ReadText(LoginWindow.GetUserBox()) + LoginWindow.ReadLoginStatus(), FString(TEXT("me")));
+	TestEqual(TEXT("the login form is untouched"),
+		FSlateTestDriver::ReadText(LoginWindow.GetUserBox()) + LoginWindow.ReadLoginStatus(), FString(TEXT("me")));
 	TestTrue(TEXT("the other dialog is untouched"), Second.IsOpen());
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelRegisterOutlivesDialogTest, "VandelEditor.Login.RegistrationOutlivesItsDialog", RegisterTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelRegisterOutlivesDialogTest, "VandelEditor.Login.RegistrationOutlivesItsDialog",
+	RegisterTestFlags)
 
 bool FVandelRegisterOutlivesDialogTest::RunTest(const FString& Parameters)
 {
@@ -186,7 +208,8 @@ bool FVandelRegisterOutlivesDialogTest::RunTest(const FString& Parameters)
 		TestTrue(TEXT("the first success closes the dialog"), PumpUntil([&Dialog]() { return !Dialog.IsOpen(); }));
 		// The second reply (the name is taken now) finds no dialog.
 		FSlateTestDriver().Tick();
-		TestEqual(TEXT("the login form takes the account"), FSlateTestDriver::ReadText(LoginWindow.GetUserBox()), FString(TEXT("alpha")));
+		TestEqual(TEXT("the login form takes the account"), FSlateTestDriver::ReadText(LoginWindow.GetUserBox()),
+			FString(TEXT("alpha")));
 	}
 	{
 		FRegisterDialog Dialog(LoginWindow);
@@ -194,7 +217,9 @@ bool FVandelRegisterOutlivesDialogTest::RunTest(const FString& Parameters)
 		TestTrue(TEXT("cancelled"), Dialog.Click(TEXT("取消")));
 		FSlateTestDriver().Tick();
 		TestFalse(TEXT("the dialog is gone"), Dialog.IsOpen());
-		TestTrue(TEXT("the registration still fills the login form"), PumpUntil([&LoginWindow]() { return FSlateTestDriver::ReadText(LoginWindow.GetUserBox()) == TEXT("beta"); }));
+		TestTrue(TEXT("the registration still fills the login form"),
+			PumpUntil(
+				[&LoginWindow]() { return FSlateTestDriver::ReadText(LoginWindow.GetUserBox()) == TEXT("beta"); }));
 	}
 	return true;
 }

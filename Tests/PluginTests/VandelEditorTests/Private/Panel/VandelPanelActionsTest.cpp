@@ -18,7 +18,8 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags PanelTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags PanelTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
 	/** The first material button's label: the body group's first row. */
 	FString FirstMaterialLabel()
@@ -29,7 +30,8 @@ namespace
 	/** The action panel's rows as the user meets them: label, material caption, a material button, pet, stage light, eye. */
 	FString DescribeActions(const FVandelPanelUnderTest& Panel)
 	{
-		const FString Controls[] = {TEXT("创建标签"), TEXT("创建材质实例:"), FirstMaterialLabel(), TEXT("创建伴宠 Actor"), TEXT("添加舞台灯光"), TEXT("制作高光贴图")};
+		const FString Controls[] = {TEXT("创建标签"), TEXT("创建材质实例:"), FirstMaterialLabel(),
+			TEXT("创建伴宠 Actor"), TEXT("添加舞台灯光"), TEXT("制作高光贴图")};
 		TArray<FString> Cells;
 		for (const FString& Control : Controls)
 		{
@@ -43,8 +45,7 @@ namespace
 	{
 	public:
 		FScopedEditorLevel()
-			: World(GEditor->GetEditorWorldContext().World())
-			, ActorCount(World->GetStandInActors().Num())
+			: World(GEditor->GetEditorWorldContext().World()), ActorCount(World->GetStandInActors().Num())
 		{
 		}
 
@@ -65,7 +66,8 @@ namespace
 	};
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelActionRowsTest, "VandelEditor.Panel.Actions.RowsFollowTheKindOfChunk", PanelTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelActionRowsTest, "VandelEditor.Panel.Actions.RowsFollowTheKindOfChunk",
+	PanelTestFlags)
 
 bool FVandelPanelActionRowsTest::RunTest(const FString& Parameters)
 {
@@ -91,13 +93,16 @@ bool FVandelPanelActionRowsTest::RunTest(const FString& Parameters)
 		FVandelTestProject Project;
 		FVandelPanelRememberedChunk Remembered(Case.Selected);
 		const FVandelPanelUnderTest Panel;
-		TestEqual(FString::Printf(TEXT("selection \"%s\""), Case.Selected), DescribeActions(Panel), FString(Case.Expected));
-		TestEqual(FString::Printf(TEXT("\"%s\" is special"), Case.Selected), Panel.GetPanel()->IsSpecialChunk(), Case.bSpecial);
+		TestEqual(FString::Printf(TEXT("selection \"%s\""), Case.Selected), DescribeActions(Panel),
+			FString(Case.Expected));
+		TestEqual(FString::Printf(TEXT("\"%s\" is special"), Case.Selected), Panel.GetPanel()->IsSpecialChunk(),
+			Case.bSpecial);
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelPrepareTest, "VandelEditor.Panel.Actions.PreparingAChunkEnablesItsMaterialButtons", PanelTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelPrepareTest,
+	"VandelEditor.Panel.Actions.PreparingAChunkEnablesItsMaterialButtons", PanelTestFlags)
 
 bool FVandelPanelPrepareTest::RunTest(const FString& Parameters)
 {
@@ -110,12 +115,15 @@ bool FVandelPanelPrepareTest::RunTest(const FString& Parameters)
 		TestTrue(TEXT("label button clicked"), Panel.Click(TEXT("创建标签")));
 		TestEqual(TEXT("preparation succeeded"), Panel.ReadStatusColor(), VandelPanelTestColors::Success);
 		TestTrue(TEXT("its log is shown"), Panel.ReadStatus().Contains(TEXT("DataTable 已创建")));
-		TestEqual(TEXT("material button after, without a rebuild"), Panel.Describe(FirstMaterialLabel()), FString(TEXT("on")));
+		TestEqual(TEXT("material button after, without a rebuild"), Panel.Describe(FirstMaterialLabel()),
+			FString(TEXT("on")));
 
 		const FVandelParentMaterial& Row = FVandelChunkTools::ParentMaterialTable()[0];
 		TestTrue(TEXT("material button clicked"), Panel.Click(Row.Label));
 		TestEqual(TEXT("material created"), Panel.ReadStatusColor(), VandelPanelTestColors::Success);
-		TestNotNull(TEXT("the instance exists"), FindObject<UObject>(nullptr, *FString::Printf(TEXT("/Game/MetaHumans/4123/Materials/%s.%s"), *Row.Name, *Row.Name)));
+		TestNotNull(TEXT("the instance exists"),
+			FindObject<UObject>(nullptr,
+				*FString::Printf(TEXT("/Game/MetaHumans/4123/Materials/%s.%s"), *Row.Name, *Row.Name)));
 	}
 	{
 		FVandelPanelRememberedChunk Remembered(TEXT("6001"));
@@ -132,7 +140,8 @@ bool FVandelPanelPrepareTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelStageLightTest, "VandelEditor.Panel.Actions.StageLightStandsAtTheViewportCamera", PanelTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelStageLightTest,
+	"VandelEditor.Panel.Actions.StageLightStandsAtTheViewportCamera", PanelTestFlags)
 
 bool FVandelPanelStageLightTest::RunTest(const FString& Parameters)
 {
@@ -162,14 +171,18 @@ bool FVandelPanelStageLightTest::RunTest(const FString& Parameters)
 		TestTrue(FString(Case.What) + TEXT(": clicked"), Panel.Click(TEXT("添加舞台灯光")));
 		const TArray<AActor*>& Actors = Level.World->GetStandInActors();
 		AActor* const Light = Actors.IsEmpty() ? nullptr : Actors.Last();
-		if (!TestTrue(FString(Case.What) + TEXT(": a stage light was placed"), Light && Light->GetClass()->GetName() == TEXT("linelight_C")))
+		if (!TestTrue(FString(Case.What) + TEXT(": a stage light was placed"),
+				Light && Light->GetClass()->GetName() == TEXT("linelight_C")))
 		{
 			continue;
 		}
-		TestEqual(FString(Case.What) + TEXT(": status"), Panel.ReadStatus(), FString::Printf(TEXT("已添加舞台灯光: %s %s"), *Light->GetName(), Case.ExpectedText));
-		TestEqual(FString(Case.What) + TEXT(": status colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Success);
+		TestEqual(FString(Case.What) + TEXT(": status"), Panel.ReadStatus(),
+			FString::Printf(TEXT("已添加舞台灯光: %s %s"), *Light->GetName(), Case.ExpectedText));
+		TestEqual(FString(Case.What) + TEXT(": status colour"), Panel.ReadStatusColor(),
+			VandelPanelTestColors::Success);
 		const USelection* const Selection = GEditor->GetSelectedActors();
-		TestTrue(FString(Case.What) + TEXT(": only the light is selected"), Selection->Num() == 1 && Selection->GetSelectedObject(0) == Light);
+		TestTrue(FString(Case.What) + TEXT(": only the light is selected"),
+			Selection->Num() == 1 && Selection->GetSelectedObject(0) == Light);
 	}
 
 	FContentBrowserRecorder::Reset();
@@ -177,7 +190,9 @@ bool FVandelPanelStageLightTest::RunTest(const FString& Parameters)
 	const FVandelPanelUnderTest Panel;
 	TestTrue(TEXT("eye folder clicked"), Panel.Click(TEXT("制作高光贴图")));
 	const TArray<FRecordedFolderSync> Syncs = FContentBrowserRecorder::GetFolderSyncs();
-	TestTrue(TEXT("the eye folder is shown"), Syncs.Num() == 1 && Syncs[0].Folders == TArray<FString>{TEXT("/vandel/BluePrints/eye")} && Syncs[0].bFocusContentBrowser);
+	TestTrue(TEXT("the eye folder is shown"),
+		Syncs.Num() == 1 && Syncs[0].Folders == TArray<FString>{TEXT("/vandel/BluePrints/eye")}
+			&& Syncs[0].bFocusContentBrowser);
 	TestEqual(TEXT("eye status"), Panel.ReadStatus(), FString(TEXT("已打开高光贴图目录: /vandel/BluePrints/eye")));
 	return true;
 }

@@ -13,7 +13,8 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags PanelTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags PanelTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
 	/**
 	 * Places a fixture program named Name in Dir that writes its arguments, one a line, into ArgsFile when it runs
@@ -23,7 +24,8 @@ namespace
 	{
 		const FString Program = FPaths::Combine(Dir, Name);
 		LinkProgram(Program, FPaths::ConvertRelativePathToFull(FPaths::Combine(FPaths::BaseDir(), TEXT("FakeRunUAT"))));
-		FFileHelper::SaveStringToFile(TEXT("args ") + ArgsFile + TEXT("\n"), *FPaths::Combine(Dir, TEXT("RunUAT.scenario")), FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM);
+		FFileHelper::SaveStringToFile(TEXT("args ") + ArgsFile + TEXT("\n"),
+			*FPaths::Combine(Dir, TEXT("RunUAT.scenario")), FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM);
 		return Program;
 	}
 
@@ -31,7 +33,8 @@ namespace
 	TOptional<FString> WaitForArguments(const FString& ArgsFile)
 	{
 		FString Text;
-		if (!PumpUntil([&ArgsFile]() { return FPaths::FileExists(ArgsFile); }) || !FFileHelper::LoadFileToString(Text, *ArgsFile))
+		if (!PumpUntil([&ArgsFile]() { return FPaths::FileExists(ArgsFile); })
+			|| !FFileHelper::LoadFileToString(Text, *ArgsFile))
 		{
 			return {};
 		}
@@ -49,17 +52,20 @@ namespace
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelFolderSettingsTest, "VandelEditor.Panel.Folders.SettingsAndTheClientSearch", PanelTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelFolderSettingsTest,
+	"VandelEditor.Panel.Folders.SettingsAndTheClientSearch", PanelTestFlags)
 
 bool FVandelPanelFolderSettingsTest::RunTest(const FString& Parameters)
 {
 	{
 		FVandelTestProject Project;
 		SVandelPanel::SaveAssetPath(TEXT("  D:/美术资源/角色 \t"));
-		TestEqual(TEXT("asset folder read back trimmed"), SVandelPanel::LoadAssetPath(), FString(TEXT("D:/美术资源/角色")));
+		TestEqual(TEXT("asset folder read back trimmed"), SVandelPanel::LoadAssetPath(),
+			FString(TEXT("D:/美术资源/角色")));
 		TArray<uint8> Bytes;
 		FFileHelper::LoadFileToArray(Bytes, *Project.GetCachePath(TEXT("assetpath.txt")));
-		TestTrue(TEXT("non-ASCII text is stored as UTF-16 with its mark"), Bytes.Num() > 2 && Bytes[0] == 0xFF && Bytes[1] == 0xFE);
+		TestTrue(TEXT("non-ASCII text is stored as UTF-16 with its mark"),
+			Bytes.Num() > 2 && Bytes[0] == 0xFF && Bytes[1] == 0xFE);
 		IFileManager::Get().Delete(*Project.GetCachePath(TEXT("assetpath.txt")));
 		TestEqual(TEXT("no asset folder file"), SVandelPanel::LoadAssetPath(), FString());
 	}
@@ -73,14 +79,23 @@ bool FVandelPanelFolderSettingsTest::RunTest(const FString& Parameters)
 		FString Expected;
 	};
 	const TArray<FCase> Cases = {
-		{TEXT("saved folder"), FString(TEXT("  /games/client \r\n")), {{TEXT("A"), TEXT("{\"installDir\":\"D:\\\\X\"}")}}, TEXT("/local"), TEXT("/games/client")},
-		{TEXT("saved but empty: no search"), FString(), {{TEXT("A"), TEXT("{\"installDir\":\"D:\\\\X\"}")}}, TEXT("/local"), TEXT("")},
-		{TEXT("launcher preview folder"), {}, {{TEXT("Vensholm"), TEXT("{\"installDir\": \"D:\\\\Games\\\\X\\\\preview\"}")}}, TEXT("/local"), TEXT("D:/Games/X/live/Windows")},
-		{TEXT("launcher root"), {}, {{TEXT("Vensholm"), TEXT("{\"installDir\":\"D:\\\\Games\\\\X\"}")}}, TEXT(""), TEXT("D:/Games/X/live/Windows")},
+		{TEXT("saved folder"), FString(TEXT("  /games/client \r\n")),
+			{{TEXT("A"), TEXT("{\"installDir\":\"D:\\\\X\"}")}}, TEXT("/local"), TEXT("/games/client")},
+		{TEXT("saved but empty: no search"), FString(), {{TEXT("A"), TEXT("{\"installDir\":\"D:\\\\X\"}")}},
+			TEXT("/local"), TEXT("")},
+		{TEXT("launcher preview folder"), {},
+			{{TEXT("Vensholm"), TEXT("{\"installDir\": \"D:\\\\Games\\\\X\\\\preview\"}")}}, TEXT("/local"),
+			TEXT("D:/Games/X/live/Windows")},
+		{TEXT("launcher root"), {}, {{TEXT("Vensholm"), TEXT("{\"installDir\":\"D:\\\\Games\\\\X\"}")}}, TEXT(""),
+			TEXT("D:/Games/X/live/Windows")},
 		{TEXT("an empty value does not stop the search"), {},
-			{{TEXT("A"), TEXT("{\"installDir\":\"\"}")}, {TEXT("B"), TEXT("{\"other\":1}")}, {TEXT("C"), TEXT("{\"installDir\":\"E:\\\\C\\\\game\"}")}, {TEXT("D"), TEXT("{\"installDir\":\"F:\\\\D\"}")}},
+			{{TEXT("A"), TEXT("{\"installDir\":\"\"}")}, {TEXT("B"), TEXT("{\"other\":1}")},
+				{TEXT("C"), TEXT("{\"installDir\":\"E:\\\\C\\\\game\"}")},
+				{TEXT("D"), TEXT("{\"installDir\":\"F:\\\\D\"}")}},
 			TEXT("/local"), TEXT("E:/C/live/Windows")},
-		{TEXT("every JSON escape of the value"), {}, {{TEXT("A"), TEXT("{\"installDir\":\"E:\\/\\u6e38\\u620f \\\"1\\\"\\\\live\"}")}}, TEXT(""), TEXT("E:/游戏 \"1\"/live/Windows")},
+		{TEXT("every JSON escape of the value"), {},
+			{{TEXT("A"), TEXT("{\"installDir\":\"E:\\/\\u6e38\\u620f \\\"1\\\"\\\\live\"}")}}, TEXT(""),
+			TEXT("E:/游戏 \"1\"/live/Windows")},
 		{TEXT("no launcher: local application data"), {}, {}, TEXT("/local"), TEXT("/local/Vensholm/live/Windows")},
 	};
 	for (const FCase& Case : Cases)
@@ -103,11 +118,13 @@ bool FVandelPanelFolderSettingsTest::RunTest(const FString& Parameters)
 
 	FVandelTestProject Project;
 	SVandelPanel::SaveClientPath(TEXT("/opt/vensholm"));
-	TestEqual(TEXT("a saved client folder ends the search"), SVandelPanel::LoadClientPath(), FString(TEXT("/opt/vensholm")));
+	TestEqual(TEXT("a saved client folder ends the search"), SVandelPanel::LoadClientPath(),
+		FString(TEXT("/opt/vensholm")));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelAssetFolderTest, "VandelEditor.Panel.Folders.AssetFolderOpensInTheFileBrowser", PanelTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelAssetFolderTest,
+	"VandelEditor.Panel.Folders.AssetFolderOpensInTheFileBrowser", PanelTestFlags)
 
 bool FVandelPanelAssetFolderTest::RunTest(const FString& Parameters)
 {
@@ -115,7 +132,8 @@ bool FVandelPanelAssetFolderTest::RunTest(const FString& Parameters)
 	const FString ProgramsDir = FPaths::Combine(Project.GetScratchDir(), TEXT("Programs"));
 	const FString ArgsFile = FPaths::Combine(Project.GetScratchDir(), TEXT("explorer-args.txt"));
 	PlaceRecordingProgram(ProgramsDir, TEXT("explorer.exe"), ArgsFile);
-	FVandelScopedEnvironmentVariable Path(TEXT("PATH"), ProgramsDir + TEXT(":") + FPlatformMisc::GetEnvironmentVariable(TEXT("PATH")));
+	FVandelScopedEnvironmentVariable Path(TEXT("PATH"),
+		ProgramsDir + TEXT(":") + FPlatformMisc::GetEnvironmentVariable(TEXT("PATH")));
 	const FString Root = FPaths::Combine(Project.GetScratchDir(), TEXT("Assets"));
 
 	{
@@ -160,10 +178,12 @@ bool FVandelPanelAssetFolderTest::RunTest(const FString& Parameters)
 		Panel.GetPanel()->OnOpenAssetFolder();
 		const FString Expected = FPaths::Combine(Root, Case.Folder).Replace(TEXT("/"), TEXT("\\"));
 		const FString What = FString::Printf(TEXT("owner \"%s\""), Case.Owner);
-		TestEqual(What + TEXT(": status"), Panel.ReadStatus(), FString::Printf(TEXT("已打开资产文件夹: %s"), *Expected));
+		TestEqual(What + TEXT(": status"), Panel.ReadStatus(),
+			FString::Printf(TEXT("已打开资产文件夹: %s"), *Expected));
 		TestEqual(What + TEXT(": colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Success);
 		TestTrue(What + TEXT(": folder made"), FPaths::DirectoryExists(FPaths::Combine(Root, Case.Folder)));
-		TestEqual(What + TEXT(": the file browser gets the folder as one argument"), WaitForArguments(ArgsFile), TOptional<FString>(Expected + TEXT("\n")));
+		TestEqual(What + TEXT(": the file browser gets the folder as one argument"), WaitForArguments(ArgsFile),
+			TOptional<FString>(Expected + TEXT("\n")));
 	}
 
 	IFileManager::Get().Delete(*ArgsFile);
@@ -172,7 +192,8 @@ bool FVandelPanelAssetFolderTest::RunTest(const FString& Parameters)
 		FVandelPanelRememberedChunk Remembered(TEXT("4002"));
 		const FVandelPanelUnderTest Panel;
 		Panel.GetPanel()->OnOpenAssetFolder();
-		TestEqual(TEXT("a quote in the asset folder"), Panel.ReadStatus(), FString::Printf(TEXT("资产地址无效: %s\" /evil"), *Root));
+		TestEqual(TEXT("a quote in the asset folder"), Panel.ReadStatus(),
+			FString::Printf(TEXT("资产地址无效: %s\" /evil"), *Root));
 	}
 	SVandelPanel::SaveAssetPath(Root);
 	FVandelPanelRememberedChunk Remembered(TEXT("../x"));
@@ -183,7 +204,8 @@ bool FVandelPanelAssetFolderTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelOpenClientTest, "VandelEditor.Panel.Folders.ClientGetsThePakAndStarts", PanelTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelOpenClientTest, "VandelEditor.Panel.Folders.ClientGetsThePakAndStarts",
+	PanelTestFlags)
 
 bool FVandelPanelOpenClientTest::RunTest(const FString& Parameters)
 {
@@ -195,14 +217,17 @@ bool FVandelPanelOpenClientTest::RunTest(const FString& Parameters)
 		FVandelPanelRememberedChunk Remembered(TEXT(""));
 		const FVandelPanelUnderTest Panel;
 		Panel.GetPanel()->OnOpenClient();
-		TestEqual(TEXT("no client"), Panel.ReadStatus(), FString::Printf(TEXT("未找到 vensholm.exe, 请检查客户端地址: %s"), *Client));
+		TestEqual(TEXT("no client"), Panel.ReadStatus(),
+			FString::Printf(TEXT("未找到 vensholm.exe, 请检查客户端地址: %s"), *Client));
 		TestEqual(TEXT("no client: colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Error);
 
 		// The later of two places is not looked at once the earlier one holds the client.
 		PlaceRecordingProgram(FPaths::Combine(Client, TEXT("Win64")), TEXT("vensholm.exe"), ArgsFile + TEXT(".win64"));
-		const FString Executable = PlaceRecordingProgram(FPaths::Combine(Client, TEXT("Windows")), TEXT("vensholm.exe"), ArgsFile);
+		const FString Executable =
+			PlaceRecordingProgram(FPaths::Combine(Client, TEXT("Windows")), TEXT("vensholm.exe"), ArgsFile);
 		Panel.GetPanel()->OnOpenClient();
-		TestEqual(TEXT("no chunk: started"), Panel.ReadStatus(), FString::Printf(TEXT("已启动客户端: %s"), *Executable));
+		TestEqual(TEXT("no chunk: started"), Panel.ReadStatus(),
+			FString::Printf(TEXT("已启动客户端: %s"), *Executable));
 		TestEqual(TEXT("no chunk: ran without arguments"), WaitForArguments(ArgsFile), TOptional<FString>(FString()));
 		TestFalse(TEXT("the later place was not used"), FPaths::FileExists(ArgsFile + TEXT(".win64")));
 	}
@@ -220,14 +245,16 @@ bool FVandelPanelOpenClientTest::RunTest(const FString& Parameters)
 	IFileManager::Get().MakeDirectory(*Target, true);
 	WriteFile(Source, TEXT("new pak"));
 	Panel.GetPanel()->OnOpenClient();
-	TestEqual(TEXT("target blocked"), Panel.ReadStatus(), FString::Printf(TEXT("复制 pak 失败: %s → %s"), *Source, *Target));
+	TestEqual(TEXT("target blocked"), Panel.ReadStatus(),
+		FString::Printf(TEXT("复制 pak 失败: %s → %s"), *Source, *Target));
 	TestEqual(TEXT("target blocked: colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Error);
 	TestFalse(TEXT("target blocked: not started"), FPaths::FileExists(ArgsFile));
 
 	IFileManager::Get().DeleteDirectory(*Target, false, true);
 	WriteFile(Target, TEXT("old pak"));
 	Panel.GetPanel()->OnOpenClient();
-	TestEqual(TEXT("copied and started"), Panel.ReadStatus(), FString(TEXT("已复制 pakchunk4002-Windows.pak 到客户端并启动")));
+	TestEqual(TEXT("copied and started"), Panel.ReadStatus(),
+		FString(TEXT("已复制 pakchunk4002-Windows.pak 到客户端并启动")));
 	TestEqual(TEXT("copied: colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Success);
 	FString Copied;
 	FFileHelper::LoadFileToString(Copied, *Target);
@@ -237,7 +264,8 @@ bool FVandelPanelOpenClientTest::RunTest(const FString& Parameters)
 	// An empty client folder names no place: relative paths would find whatever lies where the editor runs.
 	SVandelPanel::SaveClientPath(TEXT(""));
 	Panel.GetPanel()->OnOpenClient();
-	TestEqual(TEXT("empty client folder"), Panel.ReadStatus(), FString(TEXT("未找到 vensholm.exe, 请检查客户端地址: ")));
+	TestEqual(TEXT("empty client folder"), Panel.ReadStatus(),
+		FString(TEXT("未找到 vensholm.exe, 请检查客户端地址: ")));
 	return true;
 }
 

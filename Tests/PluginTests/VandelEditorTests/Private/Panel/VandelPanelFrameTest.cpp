@@ -20,7 +20,8 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags PanelTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags PanelTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
 	const TCHAR* const ToolbarTips[] = {
 		TEXT("打开当前 Chunk 的 DataTable"),
@@ -43,7 +44,8 @@ namespace
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelToolbarTest, "VandelEditor.Panel.Frame.ToolbarFollowsTheChunkAndItsFolder", PanelTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelToolbarTest, "VandelEditor.Panel.Frame.ToolbarFollowsTheChunkAndItsFolder",
+	PanelTestFlags)
 
 bool FVandelPanelToolbarTest::RunTest(const FString& Parameters)
 {
@@ -69,28 +71,34 @@ bool FVandelPanelToolbarTest::RunTest(const FString& Parameters)
 			IFileManager::Get().MakeDirectory(*FVandelChunkTools::ChunkDiskDir(Case.Remembered), true);
 		}
 		const FVandelPanelUnderTest Panel;
-		const FString What = FString::Printf(TEXT("%s%s"), Case.Remembered, Case.bMakeFolder ? TEXT(" with its folder") : TEXT(""));
+		const FString What =
+			FString::Printf(TEXT("%s%s"), Case.Remembered, Case.bMakeFolder ? TEXT(" with its folder") : TEXT(""));
 		TestEqual(What + TEXT(": selection"), Panel.GetPanel()->GetSelectedChunkId(), FString(Case.Remembered));
 		TestEqual(What + TEXT(": toolbar"), DescribeToolbar(Panel), FString(Case.Expected));
 		TestEqual(What + TEXT(": status line"), Panel.ReadStatus(), FString());
-		TestFalse(What + TEXT(": no prefix matches"), Panel.GetPanel()->IsChunkPrefix(nullptr) || Panel.GetPanel()->IsChunkPrefix(TEXT("")));
-		TestEqual(What + TEXT(": its own first character matches"), Panel.GetPanel()->IsChunkPrefix(*FString(Case.Remembered).Left(1)), *Case.Remembered != 0);
+		TestFalse(What + TEXT(": no prefix matches"),
+			Panel.GetPanel()->IsChunkPrefix(nullptr) || Panel.GetPanel()->IsChunkPrefix(TEXT("")));
+		TestEqual(What + TEXT(": its own first character matches"),
+			Panel.GetPanel()->IsChunkPrefix(*FString(Case.Remembered).Left(1)), *Case.Remembered != 0);
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelGroomIconTest, "VandelEditor.Panel.Frame.GroomsButtonShowsTheGroomIconWhenItsStyleIsThere", PanelTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelGroomIconTest,
+	"VandelEditor.Panel.Frame.GroomsButtonShowsTheGroomIconWhenItsStyleIsThere", PanelTestFlags)
 
 bool FVandelPanelGroomIconTest::RunTest(const FString& Parameters)
 {
 	FVandelTestProject Project;
 	const auto GroomsIcon = [](const FVandelPanelUnderTest& Panel)
 	{
-		return FSlateTestDriver::FindByType<SImage>(Panel.FindButton(TEXT("进入 Grooms 文件夹")).ToSharedRef())->GetImage();
+		return FSlateTestDriver::FindByType<SImage>(Panel.FindButton(TEXT("进入 Grooms 文件夹")).ToSharedRef())
+			->GetImage();
 	};
 	{
 		const FVandelPanelUnderTest Panel;
-		TestTrue(TEXT("without the groom style: the folder icon"), GroomsIcon(Panel) == FAppStyle::GetBrush(TEXT("ContentBrowser.AssetTreeFolderClosed")));
+		TestTrue(TEXT("without the groom style: the folder icon"),
+			GroomsIcon(Panel) == FAppStyle::GetBrush(TEXT("ContentBrowser.AssetTreeFolderClosed")));
 	}
 	FSlateStyleSet GroomStyle(TEXT("Groom"));
 	FSlateColorBrush* const GroomBrush = new FSlateColorBrush(FLinearColor::Green);
@@ -104,7 +112,8 @@ bool FVandelPanelGroomIconTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelBrowseTest, "VandelEditor.Panel.Frame.BrowsingShowsTheChunkFoldersAndItsDataTable", PanelTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelBrowseTest,
+	"VandelEditor.Panel.Frame.BrowsingShowsTheChunkFoldersAndItsDataTable", PanelTestFlags)
 
 bool FVandelPanelBrowseTest::RunTest(const FString& Parameters)
 {
@@ -132,21 +141,25 @@ bool FVandelPanelBrowseTest::RunTest(const FString& Parameters)
 		if (TestEqual(FString(Case.Tip) + TEXT(": one sync"), Syncs.Num(), 1))
 		{
 			TestEqual(FString(Case.Tip) + TEXT(": folder"), Syncs[0].Folders, TArray<FString>{Case.Folder});
-			TestTrue(FString(Case.Tip) + TEXT(": focused, unlocked, no new browser"), Syncs[0].bFocusContentBrowser && !Syncs[0].bAllowLockedBrowsers && !Syncs[0].bNewSpawnBrowser);
+			TestTrue(FString(Case.Tip) + TEXT(": focused, unlocked, no new browser"),
+				Syncs[0].bFocusContentBrowser && !Syncs[0].bAllowLockedBrowsers && !Syncs[0].bNewSpawnBrowser);
 		}
 		TestEqual(FString(Case.Tip) + TEXT(": status"), Panel.ReadStatus(), FString(TEXT("已定位到: ")) + Case.Folder);
 	}
 
 	TestTrue(TEXT("DataTable button clicked"), Panel.Click(TEXT("打开当前 Chunk 的 DataTable")));
-	TestEqual(TEXT("missing DataTable"), Panel.ReadStatus(), FString(TEXT("DataTable 不存在: /Game/MetaHumans/4123/DataTable（请先创建标签）")));
+	TestEqual(TEXT("missing DataTable"), Panel.ReadStatus(),
+		FString(TEXT("DataTable 不存在: /Game/MetaHumans/4123/DataTable（请先创建标签）")));
 	TestEqual(TEXT("missing DataTable colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Warning);
 
 	TestTrue(TEXT("label created"), Panel.Click(TEXT("创建标签")));
 	TestTrue(TEXT("DataTable button clicked again"), Panel.Click(TEXT("打开当前 Chunk 的 DataTable")));
-	TestEqual(TEXT("opened DataTable"), Panel.ReadStatus(), FString(TEXT("已打开 DataTable: /Game/MetaHumans/4123/DataTable")));
+	TestEqual(TEXT("opened DataTable"), Panel.ReadStatus(),
+		FString(TEXT("已打开 DataTable: /Game/MetaHumans/4123/DataTable")));
 	UAssetEditorSubsystem* const AssetEditors = GEditor->GetEditorSubsystem<UAssetEditorSubsystem>();
 	const TArray<UObject*> Edited = AssetEditors->GetAllEditedAssets();
-	TestTrue(TEXT("the DataTable's editor is open"), Edited.Num() == 1 && Edited[0]->GetPathName() == TEXT("/Game/MetaHumans/4123/DataTable.DataTable"));
+	TestTrue(TEXT("the DataTable's editor is open"),
+		Edited.Num() == 1 && Edited[0]->GetPathName() == TEXT("/Game/MetaHumans/4123/DataTable.DataTable"));
 	for (UObject* const Asset : Edited)
 	{
 		AssetEditors->CloseAllEditorsForAsset(Asset);

@@ -15,7 +15,8 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags PanelTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags PanelTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
 	const FString Packaged(TEXT("6001"));
 	const FString Other(TEXT("6002"));
@@ -34,11 +35,13 @@ namespace
 	bool PrepareOtherChunk(FAutomationTestBase& Test)
 	{
 		FString Log;
-		return Test.TestTrue(TEXT("the other chunk is prepared"), FVandelChunkTools::PrepareChunk(Other, Log)) && Test.TestEqual(TEXT("other label"), ReadSavedCookRule(Other), FString(TEXT("AlwaysCook")));
+		return Test.TestTrue(TEXT("the other chunk is prepared"), FVandelChunkTools::PrepareChunk(Other, Log))
+			&& Test.TestEqual(TEXT("other label"), ReadSavedCookRule(Other), FString(TEXT("AlwaysCook")));
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelPackageAndUploadTest, "VandelEditor.Panel.Package.PackageThenUploadWithProgress", PanelTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelPackageAndUploadTest,
+	"VandelEditor.Panel.Package.PackageThenUploadWithProgress", PanelTestFlags)
 
 bool FVandelPanelPackageAndUploadTest::RunTest(const FString& Parameters)
 {
@@ -56,15 +59,15 @@ bool FVandelPanelPackageAndUploadTest::RunTest(const FString& Parameters)
 	FVandelPanelRememberedChunk Remembered(Packaged);
 	const FVandelPanelUnderTest Panel;
 	const TSharedRef<TArray<FString>> Forwarded = MakeShared<TArray<FString>>();
-	Panel.GetPanel()->SetTransferProgressDelegate(FOnVandelTransferProgress::CreateLambda([Forwarded](EVandelTransferType Type, const FString& Subject, float Fraction, const FString& Text)
-	{
-		Forwarded->Add(FString::Printf(TEXT("%d %s %s"), static_cast<int32>(Type), *Subject, *Text));
-	}));
+	Panel.GetPanel()->SetTransferProgressDelegate(FOnVandelTransferProgress::CreateLambda(
+		[Forwarded](EVandelTransferType Type, const FString& Subject, float Fraction, const FString& Text)
+	{ Forwarded->Add(FString::Printf(TEXT("%d %s %s"), static_cast<int32>(Type), *Subject, *Text)); }));
 
 	const FString Go = Engine.GetScratchPath(TEXT("go"));
 	SetWaitingScenario(Engine, Go);
 	TestTrue(TEXT("packaging started"), Panel.GetPanel()->DoPackage());
-	TestEqual(TEXT("packaging text"), Panel.ReadStatus(), FString(TEXT("正在打包 Chunk 6001 ... (迭代烘培)（请查看控制台窗口）")));
+	TestEqual(TEXT("packaging text"), Panel.ReadStatus(),
+		FString(TEXT("正在打包 Chunk 6001 ... (迭代烘培)（请查看控制台窗口）")));
 	TestEqual(TEXT("packaging colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Working);
 	TestEqual(TEXT("the chunk cooks"), ReadSavedCookRule(Packaged), FString(TEXT("AlwaysCook")));
 	TestEqual(TEXT("the other chunk does not"), ReadSavedCookRule(Other), FString(TEXT("NeverCook")));
@@ -78,20 +81,29 @@ bool FVandelPanelPackageAndUploadTest::RunTest(const FString& Parameters)
 	FFileHelper::SaveStringToFile(TEXT("go"), *Go);
 	TickPackagerUntilIdle(*this);
 	const FString PakFile = Engine.GetPakDirPath(Packaged, TEXT("pakchunk6001-Windows.pak"));
-	TestTrue(TEXT("packaged"), Panel.ReadStatus().StartsWith(FString::Printf(TEXT("打包成功(客户端挂载点): %s"), *PakFile)));
+	TestTrue(TEXT("packaged"),
+		Panel.ReadStatus().StartsWith(FString::Printf(TEXT("打包成功(客户端挂载点): %s"), *PakFile)));
 	TestEqual(TEXT("packaged colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Success);
 	TestEqual(TEXT("every label cooks again"), ReadSavedCookRule(Other), FString(TEXT("AlwaysCook")));
 
 	Panel.GetPanel()->OnUploadClicked();
-	TestTrue(TEXT("the upload ends"), PumpUntil([&Panel]() { return Panel.ReadStatusColor() == VandelPanelTestColors::Success || Panel.ReadStatusColor() == VandelPanelTestColors::Error; }));
+	TestTrue(TEXT("the upload ends"),
+		PumpUntil([&Panel]()
+	{
+		return Panel.ReadStatusColor() == VandelPanelTestColors::Success
+			|| Panel.ReadStatusColor() == VandelPanelTestColors::Error;
+	}));
 	TestTrue(TEXT("uploaded"), Panel.ReadStatus().StartsWith(TEXT("Chunk 6001: ")));
 	TestEqual(TEXT("upload colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Success);
-	TestEqual(TEXT("the pak reached the server"), World.Server->GetRequests(TEXT("/admin/developer/confirm-overwrite")).Num(), 1);
-	TestTrue(TEXT("progress went on to the main window"), Forwarded->Contains(TEXT("0 6001 正在检查服务器版本 (Chunk 6001)...")));
+	TestEqual(TEXT("the pak reached the server"),
+		World.Server->GetRequests(TEXT("/admin/developer/confirm-overwrite")).Num(), 1);
+	TestTrue(TEXT("progress went on to the main window"),
+		Forwarded->Contains(TEXT("0 6001 正在检查服务器版本 (Chunk 6001)...")));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelPackageRefusedTest, "VandelEditor.Panel.Package.NothingStartsWithoutAChunkOrItsLabel", PanelTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelPackageRefusedTest,
+	"VandelEditor.Panel.Package.NothingStartsWithoutAChunkOrItsLabel", PanelTestFlags)
 
 bool FVandelPanelPackageRefusedTest::RunTest(const FString& Parameters)
 {
@@ -106,14 +118,16 @@ bool FVandelPanelPackageRefusedTest::RunTest(const FString& Parameters)
 		FVandelPanelRememberedChunk Remembered(TEXT(""));
 		const FVandelPanelUnderTest Panel;
 		TestFalse(TEXT("no chunk: not started"), Panel.GetPanel()->DoPackage());
-		TestEqual(TEXT("no chunk: text"), Panel.ReadStatus(), FString(TEXT("请先在许可 Chunk 列表中选择一个 Chunk ID")));
+		TestEqual(TEXT("no chunk: text"), Panel.ReadStatus(),
+			FString(TEXT("请先在许可 Chunk 列表中选择一个 Chunk ID")));
 		TestEqual(TEXT("no chunk: colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Warning);
 		TestFalse(TEXT("no chunk: no job"), FVandelPackager::IsPackaging());
 	}
 
 	// A label that cannot be saved would cook the chunk from its old asset list: packaging stops instead.
 	AddExpectedError(TEXT("Failed to save package"), EAutomationExpectedErrorFlags::Contains, 1);
-	UE::CoreUObject::SetPackageSaveFailureHook([](const FString& PackageName) { return PackageName == TEXT("/Game/pet/6001/6001"); });
+	UE::CoreUObject::SetPackageSaveFailureHook(
+		[](const FString& PackageName) { return PackageName == TEXT("/Game/pet/6001/6001"); });
 	FVandelPanelRememberedChunk Remembered(Packaged);
 	const FVandelPanelUnderTest Panel;
 	TestFalse(TEXT("unsaved label: not started"), Panel.GetPanel()->DoPackage());
@@ -121,11 +135,13 @@ bool FVandelPanelPackageRefusedTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("unsaved label: its log"), Panel.ReadStatusColor(), VandelPanelTestColors::Error);
 	TestTrue(TEXT("unsaved label: the log names the chunk's label"), Panel.ReadStatus().Contains(TEXT("6001")));
 	TestFalse(TEXT("unsaved label: no job"), FVandelPackager::IsPackaging());
-	TestEqual(TEXT("unsaved label: the other chunk still cooks"), ReadSavedCookRule(Other), FString(TEXT("AlwaysCook")));
+	TestEqual(TEXT("unsaved label: the other chunk still cooks"), ReadSavedCookRule(Other),
+		FString(TEXT("AlwaysCook")));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelPackageScopeRestoreTest, "VandelEditor.Panel.Package.LabelsComeBackWhenTheJobEnds", PanelTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelPackageScopeRestoreTest,
+	"VandelEditor.Panel.Package.LabelsComeBackWhenTheJobEnds", PanelTestFlags)
 
 bool FVandelPanelPackageScopeRestoreTest::RunTest(const FString& Parameters)
 {
@@ -161,25 +177,31 @@ bool FVandelPanelPackageScopeRestoreTest::RunTest(const FString& Parameters)
 		}
 		if (Case.bFailRestore)
 		{
-			UE::CoreUObject::SetPackageSaveFailureHook([](const FString& PackageName) { return PackageName == TEXT("/Game/pet/6002/6002"); });
+			UE::CoreUObject::SetPackageSaveFailureHook(
+				[](const FString& PackageName) { return PackageName == TEXT("/Game/pet/6002/6002"); });
 		}
 		FFileHelper::SaveStringToFile(TEXT("go"), *Go);
 		TickPackagerUntilIdle(*this);
 		UE::CoreUObject::SetPackageSaveFailureHook(nullptr);
 		if (Case.bFailRestore)
 		{
-			TestTrue(FString(Case.What) + TEXT(": the result is shown"), Panel.ReadStatus().StartsWith(TEXT("打包成功")));
+			TestTrue(FString(Case.What) + TEXT(": the result is shown"),
+				Panel.ReadStatus().StartsWith(TEXT("打包成功")));
 			TestTrue(FString(Case.What) + TEXT(": with the unsaved label"), Panel.ReadStatus().Contains(TEXT("6002")));
-			TestEqual(FString(Case.What) + TEXT(": as a warning"), Panel.ReadStatusColor(), VandelPanelTestColors::Warning);
-			TestEqual(FString(Case.What) + TEXT(": still scoped on disk"), ReadSavedCookRule(Other), FString(TEXT("NeverCook")));
+			TestEqual(FString(Case.What) + TEXT(": as a warning"), Panel.ReadStatusColor(),
+				VandelPanelTestColors::Warning);
+			TestEqual(FString(Case.What) + TEXT(": still scoped on disk"), ReadSavedCookRule(Other),
+				FString(TEXT("NeverCook")));
 			continue;
 		}
-		TestEqual(FString(Case.What) + TEXT(": restored without the panel"), ReadSavedCookRule(Other), FString(TEXT("AlwaysCook")));
+		TestEqual(FString(Case.What) + TEXT(": restored without the panel"), ReadSavedCookRule(Other),
+			FString(TEXT("AlwaysCook")));
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelUploadRefusedTest, "VandelEditor.Panel.Package.UploadNeedsAChunkACookieAndAPak", PanelTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelUploadRefusedTest,
+	"VandelEditor.Panel.Package.UploadNeedsAChunkACookieAndAPak", PanelTestFlags)
 
 bool FVandelPanelUploadRefusedTest::RunTest(const FString& Parameters)
 {
@@ -205,13 +227,16 @@ bool FVandelPanelUploadRefusedTest::RunTest(const FString& Parameters)
 		return false;
 	}
 	Panel.GetPanel()->OnUploadClicked();
-	TestEqual(TEXT("no pak"), Panel.ReadStatus(), FString::Printf(TEXT("pak 文件不存在: %s（请先打包）"), *World.Project.GetCachePath(TEXT("Paks/6001/pakchunk6001-Windows.pak"))));
+	TestEqual(TEXT("no pak"), Panel.ReadStatus(),
+		FString::Printf(TEXT("pak 文件不存在: %s（请先打包）"),
+			*World.Project.GetCachePath(TEXT("Paks/6001/pakchunk6001-Windows.pak"))));
 	TestEqual(TEXT("no pak: colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Error);
 	TestEqual(TEXT("nothing was sent"), World.Server->GetRequests(TEXT("/admin/developer/check-file-exists")).Num(), 0);
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelProgressTest, "VandelEditor.Panel.Package.ProgressShowsNewTextsAndForwardsEveryReport", PanelTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelProgressTest,
+	"VandelEditor.Panel.Package.ProgressShowsNewTextsAndForwardsEveryReport", PanelTestFlags)
 
 bool FVandelPanelProgressTest::RunTest(const FString& Parameters)
 {
@@ -219,14 +244,16 @@ bool FVandelPanelProgressTest::RunTest(const FString& Parameters)
 	FVandelPanelRememberedChunk Remembered(TEXT(""));
 	const FVandelPanelUnderTest Panel;
 	const TSharedRef<int32> Forwarded = MakeShared<int32>(0);
-	Panel.GetPanel()->SetTransferProgressDelegate(FOnVandelTransferProgress::CreateLambda([Forwarded](EVandelTransferType, const FString&, float, const FString&) { ++*Forwarded; }));
+	Panel.GetPanel()->SetTransferProgressDelegate(FOnVandelTransferProgress::CreateLambda(
+		[Forwarded](EVandelTransferType, const FString&, float, const FString&) { ++*Forwarded; }));
 
 	Panel.GetPanel()->OnTransferProgress(EVandelTransferType::PakUpload, TEXT("6001"), 0.5f, TEXT("Uploading"));
 	TestEqual(TEXT("a new text is shown"), Panel.ReadStatus(), FString(TEXT("Uploading")));
 	TestEqual(TEXT("in the progress colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Progress);
 	Panel.GetPanel()->SetStatus(TEXT("something else"), VandelPanelTestColors::Working);
 	Panel.GetPanel()->OnTransferProgress(EVandelTransferType::PakUpload, TEXT("6001"), 0.6f, TEXT("UPLOADING"));
-	TestEqual(TEXT("a repeated text (in any case) leaves the line"), Panel.ReadStatus(), FString(TEXT("something else")));
+	TestEqual(TEXT("a repeated text (in any case) leaves the line"), Panel.ReadStatus(),
+		FString(TEXT("something else")));
 	TestEqual(TEXT("every report is forwarded"), *Forwarded, 2);
 	return true;
 }

@@ -22,7 +22,8 @@ namespace
 
 	bool IsChunkButton(const TSharedRef<SWidget>& Widget)
 	{
-		return dynamic_cast<SButton*>(&Widget.Get()) != nullptr && Widget->GetToolTipText().ToString().StartsWith(TEXT("Chunk "), ESearchCase::CaseSensitive);
+		return dynamic_cast<SButton*>(&Widget.Get()) != nullptr
+			&& Widget->GetToolTipText().ToString().StartsWith(TEXT("Chunk "), ESearchCase::CaseSensitive);
 	}
 }
 
@@ -50,7 +51,9 @@ TOptional<FString> FVandelPanelRememberedChunk::ReadFromDisk()
 
 FVandelPanelUnderTest::FVandelPanelUnderTest()
 	: Panel(SNew(SVandelPanel))
-	, Window(SNew(SWindow).Title(FText::FromString(TEXT("Vandel panel under test"))).ClientSize(FVector2D(1000.0, 700.0))[Panel.ToSharedRef()])
+	, Window(SNew(SWindow)
+			  .Title(FText::FromString(TEXT("Vandel panel under test")))
+			  .ClientSize(FVector2D(1000.0, 700.0))[Panel.ToSharedRef()])
 {
 	FSlateApplication::Get().AddWindow(Window);
 }
@@ -78,7 +81,8 @@ TSharedPtr<SButton> FVandelPanelUnderTest::FindButton(const FString& TextOrToolT
 FString FVandelPanelUnderTest::Describe(const FString& TextOrToolTip) const
 {
 	const TSharedPtr<SWidget> Widget = FindButton(TextOrToolTip);
-	const TSharedPtr<SWidget> Shown = Widget.IsValid() ? Widget : FSlateTestDriver::FindWithText<STextBlock>(Window, TextOrToolTip);
+	const TSharedPtr<SWidget> Shown =
+		Widget.IsValid() ? Widget : FSlateTestDriver::FindWithText<STextBlock>(Window, TextOrToolTip);
 	if (!Shown.IsValid())
 	{
 		return TEXT("missing");
@@ -131,9 +135,7 @@ TArray<FString> FVandelPanelUnderTest::ListChunkButtons() const
 TSharedPtr<SButton> FVandelPanelUnderTest::FindChunkButton(const FString& ChunkId) const
 {
 	const TSharedPtr<SWidget> Button = FSlateTestDriver::FindFirst(Window, [&ChunkId](const TSharedRef<SWidget>& Widget)
-	{
-		return IsChunkButton(Widget) && FSlateTestDriver::ReadText(Widget) == ChunkId;
-	});
+	{ return IsChunkButton(Widget) && FSlateTestDriver::ReadText(Widget) == ChunkId; });
 	return StaticCastSharedPtr<SButton>(Button);
 }
 
@@ -148,7 +150,8 @@ bool FVandelPanelUnderTest::Shows(const FString& Text) const
 	return Widget.IsValid() && Widget->IsVisibleInHierarchy();
 }
 
-void LoadPanelSession(const FVandelTestProject& Project, const TArray<FString>& ChunkIds, const TMap<FString, FString>& Owners)
+void LoadPanelSession(const FVandelTestProject& Project, const TArray<FString>& ChunkIds,
+	const TMap<FString, FString>& Owners)
 {
 	TArray<FString> IdTexts;
 	for (const FString& ChunkId : ChunkIds)
@@ -161,8 +164,11 @@ void LoadPanelSession(const FVandelTestProject& Project, const TArray<FString>& 
 		OwnerTexts.Add(FString::Printf(TEXT("{\"chunk\":\"%s\",\"owner\":\"%s\"}"), *Owner.Key, *Owner.Value));
 	}
 	// No server answers this address: asking the module for its own would fix it before a test server could start.
-	Project.WriteCacheFile(TEXT("session.json"), FString::Printf(TEXT("{\"server_url\":\"http://127.0.0.1:9\",\"username\":\"dev\",\"character_id\":\"developer\",\"chunk_ids\":[%s],\"chunk_owners\":[%s]}"),
-		*FString::Join(IdTexts, TEXT(",")), *FString::Join(OwnerTexts, TEXT(","))));
+	Project.WriteCacheFile(TEXT("session.json"),
+		FString::Printf(
+			TEXT(
+				"{\"server_url\":\"http://127.0.0.1:9\",\"username\":\"dev\",\"character_id\":\"developer\",\"chunk_ids\":[%s],\"chunk_owners\":[%s]}"),
+			*FString::Join(IdTexts, TEXT(",")), *FString::Join(OwnerTexts, TEXT(","))));
 	FVandelLogin::LoadSession();
 }
 

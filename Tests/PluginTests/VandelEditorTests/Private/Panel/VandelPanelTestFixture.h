@@ -81,7 +81,8 @@ private:
 };
 
 /** Makes the test project's saved login a developer's with these chunks and owners ("id" -> "owner"), and loads it. */
-void LoadPanelSession(const FVandelTestProject& Project, const TArray<FString>& ChunkIds, const TMap<FString, FString>& Owners = {});
+void LoadPanelSession(const FVandelTestProject& Project, const TArray<FString>& ChunkIds,
+	const TMap<FString, FString>& Owners = {});
 
 /** "AlwaysCook" or "NeverCook": the cook rule of the chunk's label as saved on disk; "missing" without a label. */
 FString ReadSavedCookRule(const FString& ChunkId);

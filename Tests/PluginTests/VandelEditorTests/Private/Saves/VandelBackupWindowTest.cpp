@@ -15,7 +15,8 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags BackupWindowTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags BackupWindowTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
 	const FString ChunkId(TEXT("4001"));
 	const TCHAR* const ListBackupsPath = TEXT("/admin/developer/list-backups");
@@ -35,7 +36,8 @@ namespace
 	{
 		explicit FBackupWorld(FAutomationTestBase& Test, bool bLogIn = true)
 			: World(Test)
-			, bReady(World.Server != nullptr && (!bLogIn || Test.TestTrue(TEXT("the developer logged in"), World.LogInAsDeveloper()->bOk)))
+			, bReady(World.Server != nullptr
+				  && (!bLogIn || Test.TestTrue(TEXT("the developer logged in"), World.LogInAsDeveloper()->bOk)))
 		{
 		}
 
@@ -82,7 +84,8 @@ namespace
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelBackupWindowNameRulesTest, "VandelEditor.BackupWindow.NameRules", BackupWindowTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelBackupWindowNameRulesTest, "VandelEditor.BackupWindow.NameRules",
+	BackupWindowTestFlags)
 
 bool FVandelBackupWindowNameRulesTest::RunTest(const FString& Parameters)
 {
@@ -130,16 +133,20 @@ bool FVandelBackupWindowNameRulesTest::RunTest(const FString& Parameters)
 		{
 			TestEqual(FString::Printf(TEXT("%s: refused"), *What), Window->ReadStatus(), FString(Case.Status));
 			TestEqual(FString::Printf(TEXT("%s: as a warning"), *What), Window->ReadStatusColor(), WarningColor);
-			TestEqual(FString::Printf(TEXT("%s: nothing asked of the server"), *What), CountSettledRequests(*Backups.World.Server, ListBackupsPath), 1);
+			TestEqual(FString::Printf(TEXT("%s: nothing asked of the server"), *What),
+				CountSettledRequests(*Backups.World.Server, ListBackupsPath), 1);
 			continue;
 		}
-		TestTrue(FString::Printf(TEXT("%s: backed up"), *What), Window->WaitForStatus(BackupDoneText(Case.BackupName, 1)));
-		TestEqual(FString::Printf(TEXT("%s: on the server"), *What), Backups.ListBackupFiles(Case.BackupName), TArray<FString>{TEXT("Hero.uasset")});
+		TestTrue(FString::Printf(TEXT("%s: backed up"), *What),
+			Window->WaitForStatus(BackupDoneText(Case.BackupName, 1)));
+		TestEqual(FString::Printf(TEXT("%s: on the server"), *What), Backups.ListBackupFiles(Case.BackupName),
+			TArray<FString>{TEXT("Hero.uasset")});
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelBackupWindowDuplicateTest, "VandelEditor.BackupWindow.ExistingNameRefused", BackupWindowTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelBackupWindowDuplicateTest, "VandelEditor.BackupWindow.ExistingNameRefused",
+	BackupWindowTestFlags)
 
 bool FVandelBackupWindowDuplicateTest::RunTest(const FString& Parameters)
 {
@@ -156,20 +163,24 @@ bool FVandelBackupWindowDuplicateTest::RunTest(const FString& Parameters)
 
 	Window.TypeName(TEXT("4001_old"));
 	Window.Click(BackupButton);
-	TestTrue(TEXT("a name on the server in another case is refused"), Window.WaitForStatus(TEXT("备份名称已存在，不能覆盖: 4001_old\n请换个名称")));
+	TestTrue(TEXT("a name on the server in another case is refused"),
+		Window.WaitForStatus(TEXT("备份名称已存在，不能覆盖: 4001_old\n请换个名称")));
 	TestEqual(TEXT("as an error"), Window.ReadStatusColor(), ErrorColor);
 
 	Backups.World.Server->SetFault(ListBackupsPath, FVandelServerFault::Reply(500));
 	Window.TypeName(TEXT("new"));
 	Window.Click(BackupButton);
-	TestTrue(TEXT("a failed check stops the backup"), Window.WaitForStatus(TEXT("无法获取备份列表，请检查网络/Cookie")));
+	TestTrue(TEXT("a failed check stops the backup"),
+		Window.WaitForStatus(TEXT("无法获取备份列表，请检查网络/Cookie")));
 	TestEqual(TEXT("as an error"), Window.ReadStatusColor(), ErrorColor);
 	TestEqual(TEXT("nothing was uploaded"), CountSettledRequests(*Backups.World.Server, BackupUploadPath), 0);
-	TestEqual(TEXT("the old backup is untouched"), Backups.ListBackupFiles(TEXT("4001_Old")), TArray<FString>{TEXT("Hero.uasset")});
+	TestEqual(TEXT("the old backup is untouched"), Backups.ListBackupFiles(TEXT("4001_Old")),
+		TArray<FString>{TEXT("Hero.uasset")});
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelBackupWindowOneCheckTest, "VandelEditor.BackupWindow.OneNameCheckAtATime", BackupWindowTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelBackupWindowOneCheckTest, "VandelEditor.BackupWindow.OneNameCheckAtATime",
+	BackupWindowTestFlags)
 
 bool FVandelBackupWindowOneCheckTest::RunTest(const FString& Parameters)
 {
@@ -196,7 +207,8 @@ bool FVandelBackupWindowOneCheckTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelBackupWindowRoundTripTest, "VandelEditor.BackupWindow.BackupThenRestore", BackupWindowTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelBackupWindowRoundTripTest, "VandelEditor.BackupWindow.BackupThenRestore",
+	BackupWindowTestFlags)
 
 bool FVandelBackupWindowRoundTripTest::RunTest(const FString& Parameters)
 {
@@ -222,7 +234,8 @@ bool FVandelBackupWindowRoundTripTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("the last report is the job's closing progress"), Window.ReadStatusColor(), ProgressColor);
 	TestEqual(TEXT("the bar is full"), Window.ReadProgress(), 1.0f);
 	TestTrue(TEXT("the list is fetched again"), Window.WaitForEntries({TEXT("4001_rt")}));
-	TestEqual(TEXT("the server has the chunk's assets"), Backups.ListBackupFiles(TEXT("4001_rt")), TArray<FString>{TEXT("A.uasset"), TEXT("Sub/B.uasset")});
+	TestEqual(TEXT("the server has the chunk's assets"), Backups.ListBackupFiles(TEXT("4001_rt")),
+		TArray<FString>{TEXT("A.uasset"), TEXT("Sub/B.uasset")});
 	TestEqual(TEXT("not selected yet"), Window.ReadEntryTint(TEXT("4001_rt")), FLinearColor::White);
 
 	TestTrue(TEXT("the entry clicked"), Window.ClickEntry(TEXT("4001_rt")));
@@ -234,12 +247,15 @@ bool FVandelBackupWindowRoundTripTest::RunTest(const FString& Parameters)
 	Window.Click(DownloadButton);
 	TestTrue(TEXT("restored"), Window.WaitForStatus(TEXT("下载备份完成: 4001_rt (2 个文件) ✅")));
 	TestEqual(TEXT("the bar is full"), Window.ReadProgress(), 1.0f);
-	TestEqual(TEXT("first file"), ReadTextOrMissing(RestoredPath(TEXT("4001_rt"), TEXT("A.uasset"))), FString(TEXT("alpha")));
-	TestEqual(TEXT("second file"), ReadTextOrMissing(RestoredPath(TEXT("4001_rt"), TEXT("Sub/B.uasset"))), FString(TEXT("beta")));
+	TestEqual(TEXT("first file"), ReadTextOrMissing(RestoredPath(TEXT("4001_rt"), TEXT("A.uasset"))),
+		FString(TEXT("alpha")));
+	TestEqual(TEXT("second file"), ReadTextOrMissing(RestoredPath(TEXT("4001_rt"), TEXT("Sub/B.uasset"))),
+		FString(TEXT("beta")));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelBackupWindowFailedJobTest, "VandelEditor.BackupWindow.FailedJobEmptiesTheBar", BackupWindowTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelBackupWindowFailedJobTest, "VandelEditor.BackupWindow.FailedJobEmptiesTheBar",
+	BackupWindowTestFlags)
 
 bool FVandelBackupWindowFailedJobTest::RunTest(const FString& Parameters)
 {
@@ -260,7 +276,8 @@ bool FVandelBackupWindowFailedJobTest::RunTest(const FString& Parameters)
 	TestTrue(TEXT("the job's message"), Window.WaitForStatus(TEXT("认证失败，Cookie 已失效，请重新登录")));
 	TestEqual(TEXT("as an error"), Window.ReadStatusColor(), ErrorColor);
 	TestEqual(TEXT("the bar is empty"), Window.ReadProgress(), 0.0f);
-	TestTrue(TEXT("the list is fetched again"), PumpUntil([&Backups]() { return Backups.World.Server->GetRequests(ListBackupsPath).Num() == 3; }));
+	TestTrue(TEXT("the list is fetched again"),
+		PumpUntil([&Backups]() { return Backups.World.Server->GetRequests(ListBackupsPath).Num() == 3; }));
 
 	// A refusal that the uploader gives from inside the job call is shown the same way.
 	Backups.World.Server->SetFault(BackupUploadPath, FVandelServerFault());
@@ -268,12 +285,14 @@ bool FVandelBackupWindowFailedJobTest::RunTest(const FString& Parameters)
 	IFileManager::Get().Delete(*(FVandelChunkTools::ChunkDiskDir(ChunkId) / TEXT("B.uasset")));
 	Window.TypeName(TEXT("empty"));
 	Window.Click(BackupButton);
-	TestTrue(TEXT("no asset to back up"), PumpUntil([&Window]() { return Window.ReadStatus().StartsWith(TEXT("未找到可备份的 uasset 文件: ")); }));
+	TestTrue(TEXT("no asset to back up"),
+		PumpUntil([&Window]() { return Window.ReadStatus().StartsWith(TEXT("未找到可备份的 uasset 文件: ")); }));
 	TestEqual(TEXT("as an error"), Window.ReadStatusColor(), ErrorColor);
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelBackupWindowListStatesTest, "VandelEditor.BackupWindow.ListStates", BackupWindowTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelBackupWindowListStatesTest, "VandelEditor.BackupWindow.ListStates",
+	BackupWindowTestFlags)
 
 bool FVandelBackupWindowListStatesTest::RunTest(const FString& Parameters)
 {
@@ -286,7 +305,8 @@ bool FVandelBackupWindowListStatesTest::RunTest(const FString& Parameters)
 	};
 	const FCase Cases[] = {
 		{TEXT("backups"), {}, {TEXT("4001_b"), TEXT("4001_a")}, TEXT("")},
-		{TEXT("no JSON object"), FVandelServerFault::Reply(200, TEXT("oops"), TEXT("text/plain")), {NoBackups}, TEXT("")},
+		{TEXT("no JSON object"), FVandelServerFault::Reply(200, TEXT("oops"), TEXT("text/plain")), {NoBackups},
+			TEXT("")},
 		{TEXT("server error"), FVandelServerFault::Reply(500), {}, TEXT("获取备份列表失败")},
 	};
 	for (const FCase& Case : Cases)
@@ -314,7 +334,8 @@ bool FVandelBackupWindowListStatesTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelBackupWindowNoFolderTest, "VandelEditor.BackupWindow.WithoutTheChunkFolderOnlyRestores", BackupWindowTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelBackupWindowNoFolderTest,
+	"VandelEditor.BackupWindow.WithoutTheChunkFolderOnlyRestores", BackupWindowTestFlags)
 
 bool FVandelBackupWindowNoFolderTest::RunTest(const FString& Parameters)
 {
@@ -328,22 +349,27 @@ bool FVandelBackupWindowNoFolderTest::RunTest(const FString& Parameters)
 	FVandelBackupWindowUnderTest Window(ChunkId);
 	Window.WaitForEntries({TEXT("4001_saved")});
 	Window.Click(BackupButton);
-	TestEqual(TEXT("refused at once"), Window.ReadStatus(), FString(TEXT("本地没有该 Chunk 的文件夹，无法备份；可以点选已有备份后下载。")));
+	TestEqual(TEXT("refused at once"), Window.ReadStatus(),
+		FString(TEXT("本地没有该 Chunk 的文件夹，无法备份；可以点选已有备份后下载。")));
 	TestEqual(TEXT("as a warning"), Window.ReadStatusColor(), WarningColor);
 	TestEqual(TEXT("nothing asked of the server"), CountSettledRequests(*Backups.World.Server, ListBackupsPath), 1);
 
 	Window.Click(DownloadButton);
-	TestEqual(TEXT("the download button waits for a choice"), Window.ReadStatus(), FString(TEXT("本地没有该 Chunk 的文件夹，无法备份；可以点选已有备份后下载。")));
+	TestEqual(TEXT("the download button waits for a choice"), Window.ReadStatus(),
+		FString(TEXT("本地没有该 Chunk 的文件夹，无法备份；可以点选已有备份后下载。")));
 	Window.ClickEntry(TEXT("4001_saved"));
 	Window.WaitForEntries({TEXT("4001_saved")});
 	Window.Click(DownloadButton);
 	TestTrue(TEXT("restored"), Window.WaitForStatus(TEXT("下载备份完成: 4001_saved (1 个文件) ✅")));
-	TestEqual(TEXT("under MetaHumans and the backup's name"), ReadTextOrMissing(RestoredPath(TEXT("4001_saved"), TEXT("Body/x.uasset"))), FString(TEXT("saved")));
-	TestFalse(TEXT("the chunk's own folder is not made"), FPaths::DirectoryExists(FVandelChunkTools::ChunkDiskDir(ChunkId)));
+	TestEqual(TEXT("under MetaHumans and the backup's name"),
+		ReadTextOrMissing(RestoredPath(TEXT("4001_saved"), TEXT("Body/x.uasset"))), FString(TEXT("saved")));
+	TestFalse(TEXT("the chunk's own folder is not made"),
+		FPaths::DirectoryExists(FVandelChunkTools::ChunkDiskDir(ChunkId)));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelBackupWindowNoCookieTest, "VandelEditor.BackupWindow.AnswersInsideTheClick", BackupWindowTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelBackupWindowNoCookieTest, "VandelEditor.BackupWindow.AnswersInsideTheClick",
+	BackupWindowTestFlags)
 
 bool FVandelBackupWindowNoCookieTest::RunTest(const FString& Parameters)
 {
@@ -356,10 +382,12 @@ bool FVandelBackupWindowNoCookieTest::RunTest(const FString& Parameters)
 		FScopedMessageDialogScript Dialogs;
 		Backups.WriteChunkFile(TEXT("A.uasset"), TEXT("alpha"));
 		FVandelBackupWindowUnderTest Window(ChunkId);
-		TestEqual(TEXT("without a cookie the list fails at once"), Window.ReadStatus(), FString(TEXT("获取备份列表失败")));
+		TestEqual(TEXT("without a cookie the list fails at once"), Window.ReadStatus(),
+			FString(TEXT("获取备份列表失败")));
 		TestEqual(TEXT("and stays empty"), Window.ReadEntries(), TArray<FString>());
 		Window.Click(BackupButton);
-		TestEqual(TEXT("the name check fails at once"), Window.ReadStatus(), FString(TEXT("无法获取备份列表，请检查网络/Cookie")));
+		TestEqual(TEXT("the name check fails at once"), Window.ReadStatus(),
+			FString(TEXT("无法获取备份列表，请检查网络/Cookie")));
 		TestTrue(TEXT("the button is usable again"), Window.CanUse(BackupButton));
 	}
 
@@ -381,7 +409,8 @@ bool FVandelBackupWindowNoCookieTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelBackupWindowUnsafeIdTest, "VandelEditor.BackupWindow.UnsafeChunkIdRefused", BackupWindowTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelBackupWindowUnsafeIdTest, "VandelEditor.BackupWindow.UnsafeChunkIdRefused",
+	BackupWindowTestFlags)
 
 bool FVandelBackupWindowUnsafeIdTest::RunTest(const FString& Parameters)
 {
@@ -404,7 +433,8 @@ bool FVandelBackupWindowUnsafeIdTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelBackupWindowBusyTest, "VandelEditor.BackupWindow.JobButtonsWaitForTheRunningJob", BackupWindowTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelBackupWindowBusyTest,
+	"VandelEditor.BackupWindow.JobButtonsWaitForTheRunningJob", BackupWindowTestFlags)
 
 bool FVandelBackupWindowBusyTest::RunTest(const FString& Parameters)
 {
@@ -439,7 +469,8 @@ bool FVandelBackupWindowBusyTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelBackupWindowClosedTest, "VandelEditor.BackupWindow.ClosedWithAJobRunning", BackupWindowTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelBackupWindowClosedTest, "VandelEditor.BackupWindow.ClosedWithAJobRunning",
+	BackupWindowTestFlags)
 
 bool FVandelBackupWindowClosedTest::RunTest(const FString& Parameters)
 {
@@ -459,7 +490,8 @@ bool FVandelBackupWindowClosedTest::RunTest(const FString& Parameters)
 
 		// The close button asks the window to close, so the host's guard decides.
 		int32 CloseRequests = 0;
-		Window.GetWindow()->SetRequestDestroyWindowOverride(FRequestDestroyWindowOverride::CreateLambda([&CloseRequests](const TSharedRef<SWindow>&) { ++CloseRequests; }));
+		Window.GetWindow()->SetRequestDestroyWindowOverride(FRequestDestroyWindowOverride::CreateLambda(
+			[&CloseRequests](const TSharedRef<SWindow>&) { ++CloseRequests; }));
 		Window.Click(TEXT("关闭"));
 		TestEqual(TEXT("the close button asks the host"), CloseRequests, 1);
 		TestTrue(TEXT("which kept it open"), FSlateTestDriver::IsOpen(Window.GetWindow()));
@@ -480,7 +512,8 @@ bool FVandelBackupWindowClosedTest::RunTest(const FString& Parameters)
 	TestFalse(TEXT("the closed window let go of its content"), Content.IsValid());
 	TestTrue(TEXT("the job ran on to its end without the window"), WaitForBackupIdle());
 	PumpUntil([&Backups]() { return Backups.World.Server->GetRequests(ListBackupsPath).Num() >= 3; });
-	TestEqual(TEXT("and did its work"), Backups.ListBackupFiles(TEXT("4001_closing")), TArray<FString>{TEXT("A.uasset"), TEXT("B.uasset")});
+	TestEqual(TEXT("and did its work"), Backups.ListBackupFiles(TEXT("4001_closing")),
+		TArray<FString>{TEXT("A.uasset"), TEXT("B.uasset")});
 	return true;
 }
 

@@ -15,7 +15,8 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags SaveWindowTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags SaveWindowTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
 	const TCHAR* const ListPath = TEXT("/api/plugin_saves/list");
 	const TCHAR* const UploadPath = TEXT("/api/plugin_saves/upload");
@@ -30,7 +31,8 @@ namespace
 		explicit FSaveWorld(FAutomationTestBase& Test)
 			: World(Test)
 			, LocalAppData(TEXT("LOCALAPPDATA"), World.Project.GetScratchDir() / TEXT("LocalAppData"))
-			, bReady(World.Server != nullptr && Test.TestTrue(TEXT("the developer logged in"), World.LogInAsDeveloper()->bOk))
+			, bReady(World.Server != nullptr
+				  && Test.TestTrue(TEXT("the developer logged in"), World.LogInAsDeveloper()->bOk))
 		{
 		}
 
@@ -42,7 +44,9 @@ namespace
 		FString GetSaveText(const FString& Scope, const FString& Category, const FString& Name) const
 		{
 			const TOptional<TArray<uint8>> Bytes = World.Server->GetSave(Scope, Category, Name);
-			return Bytes.IsSet() ? FString(FUTF8ToTCHAR(reinterpret_cast<const ANSICHAR*>(Bytes->GetData()), Bytes->Num())) : FString(TEXT("<missing>"));
+			return Bytes.IsSet()
+				? FString(FUTF8ToTCHAR(reinterpret_cast<const ANSICHAR*>(Bytes->GetData()), Bytes->Num()))
+				: FString(TEXT("<missing>"));
 		}
 
 		FVandelServerWorld World;
@@ -76,12 +80,14 @@ namespace
 
 	FString Query(const FVandelServerRequest& Request, const FString& Name)
 	{
-		const TPair<FString, FString>* Found = Request.Query.FindByPredicate([&Name](const TPair<FString, FString>& Pair) { return Pair.Key == Name; });
+		const TPair<FString, FString>* Found =
+			Request.Query.FindByPredicate([&Name](const TPair<FString, FString>& Pair) { return Pair.Key == Name; });
 		return Found ? Found->Value : FString(TEXT("<unset>"));
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSaveWindowListsTest, "VandelEditor.SaveWindow.ListsFollowCategoryLocationAndScope", SaveWindowTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSaveWindowListsTest,
+	"VandelEditor.SaveWindow.ListsFollowCategoryLocationAndScope", SaveWindowTestFlags)
 
 bool FVandelSaveWindowListsTest::RunTest(const FString& Parameters)
 {
@@ -98,7 +104,8 @@ bool FVandelSaveWindowListsTest::RunTest(const FString& Parameters)
 	WriteSave(Light / TEXT("sub"), TEXT("nested.sav"), 10);
 	WriteSave(GetProjectSaveDir(TEXT("scene")), TEXT("scene.sav"), 5000);
 	WriteSave(GetLauncherSaveDir(TEXT("light")), TEXT("client.sav"), 4096);
-	Saves.World.Server->PutSave(TEXT("public"), TEXT("light"), TEXT("zeta.sav"), TArray<uint8>(Utf8Bytes(FString::ChrN(3000, TEXT('z')))), 0.0);
+	Saves.World.Server->PutSave(TEXT("public"), TEXT("light"), TEXT("zeta.sav"),
+		TArray<uint8>(Utf8Bytes(FString::ChrN(3000, TEXT('z')))), 0.0);
 	Saves.PutSave(TEXT("public"), TEXT("light"), TEXT("alpha.sav"), TEXT("a"));
 	Saves.PutSave(TEXT("public"), TEXT("scene"), TEXT("s1.sav"), TEXT("s"));
 	Saves.PutSave(TEXT("chunk/4001"), TEXT("light"), TEXT("mine.sav"), TEXT("m"));
@@ -106,10 +113,13 @@ bool FVandelSaveWindowListsTest::RunTest(const FString& Parameters)
 	FVandelSaveWindowUnderTest Window(TEXT("4001"));
 	TestEqual(TEXT("scopes offered"), Window.ListScopes(), TArray<FString>{TEXT("公共存档"), TEXT("chunk 4001")});
 	TestEqual(TEXT("the public scope is selected"), Window.ReadScope(), FString(TEXT("公共存档")));
-	TestEqual(TEXT("locations offered"), Window.ListLocations(), TArray<FString>{TEXT("工程 Saved"), TEXT("启动器存档")});
+	TestEqual(TEXT("locations offered"), Window.ListLocations(),
+		TArray<FString>{TEXT("工程 Saved"), TEXT("启动器存档")});
 	TestEqual(TEXT("light is the first category"), Window.ReadSelectedCategory(), FString(TEXT("灯光")));
-	TestEqual(TEXT("local saves of the category folder only, oldest first, in whole KiB"), Window.ReadLocalRows(), TArray<FString>{TEXT("older.sav   (2 KB)"), TEXT("newer.sav   (0 KB)")});
-	TestTrue(TEXT("server saves in the server's order"), Window.WaitForServerRows({TEXT("zeta.sav   (2 KB)"), TEXT("alpha.sav   (0 KB)")}));
+	TestEqual(TEXT("local saves of the category folder only, oldest first, in whole KiB"), Window.ReadLocalRows(),
+		TArray<FString>{TEXT("older.sav   (2 KB)"), TEXT("newer.sav   (0 KB)")});
+	TestTrue(TEXT("server saves in the server's order"),
+		Window.WaitForServerRows({TEXT("zeta.sav   (2 KB)"), TEXT("alpha.sav   (0 KB)")}));
 
 	Window.Click(TEXT("场景"));
 	TestEqual(TEXT("the category's local saves"), Window.ReadLocalRows(), TArray<FString>{TEXT("scene.sav   (4 KB)")});
@@ -120,12 +130,14 @@ bool FVandelSaveWindowListsTest::RunTest(const FString& Parameters)
 	TestTrue(TEXT("picking the chunk's scope"), Window.PickScope(TEXT("chunk 4001")));
 	TestTrue(TEXT("the chunk's server saves"), Window.WaitForServerRows({TEXT("mine.sav   (0 KB)")}));
 	TestEqual(TEXT("the selector shows the chunk's scope"), Window.ReadScope(), FString(TEXT("chunk 4001")));
-	TestEqual(TEXT("the scope leaves the local list alone"), Window.ReadLocalRows(), TArray<FString>{TEXT("older.sav   (2 KB)"), TEXT("newer.sav   (0 KB)")});
+	TestEqual(TEXT("the scope leaves the local list alone"), Window.ReadLocalRows(),
+		TArray<FString>{TEXT("older.sav   (2 KB)"), TEXT("newer.sav   (0 KB)")});
 
 	const int32 ListsBefore = CountSettledRequests(*Saves.World.Server, ListPath);
 	TestTrue(TEXT("picking the client's location"), Window.PickLocation(TEXT("启动器存档")));
 	TestEqual(TEXT("the client's saves"), Window.ReadLocalRows(), TArray<FString>{TEXT("client.sav   (4 KB)")});
-	TestEqual(TEXT("the location leaves the server list alone"), CountSettledRequests(*Saves.World.Server, ListPath), ListsBefore);
+	TestEqual(TEXT("the location leaves the server list alone"), CountSettledRequests(*Saves.World.Server, ListPath),
+		ListsBefore);
 
 	Window.Click(TEXT("相机"));
 	TestEqual(TEXT("no local saves"), Window.ReadLocalRows(), TArray<FString>{NoLocalSaves});
@@ -133,7 +145,8 @@ bool FVandelSaveWindowListsTest::RunTest(const FString& Parameters)
 	WriteSave(GetLauncherSaveDir(TEXT("camera")), TEXT("cam.sav"), 1);
 	Saves.PutSave(TEXT("chunk/4001"), TEXT("camera"), TEXT("cam2.sav"), TEXT("c"));
 	Window.Click(TEXT("相机"));
-	TestEqual(TEXT("the selected category clicked again reloads the local list"), Window.ReadLocalRows(), TArray<FString>{TEXT("cam.sav   (0 KB)")});
+	TestEqual(TEXT("the selected category clicked again reloads the local list"), Window.ReadLocalRows(),
+		TArray<FString>{TEXT("cam.sav   (0 KB)")});
 	TestTrue(TEXT("and the server list"), Window.WaitForServerRows({TEXT("cam2.sav   (0 KB)")}));
 	const FVandelServerRequest LastList = Saves.World.Server->GetRequests(ListPath).Last();
 	TestEqual(TEXT("the scope sent"), Query(LastList, TEXT("scope")), FString(TEXT("chunk/4001")));
@@ -142,7 +155,8 @@ bool FVandelSaveWindowListsTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSaveWindowScopesTest, "VandelEditor.SaveWindow.ScopesOfferedForTheChunkId", SaveWindowTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSaveWindowScopesTest, "VandelEditor.SaveWindow.ScopesOfferedForTheChunkId",
+	SaveWindowTestFlags)
 
 bool FVandelSaveWindowScopesTest::RunTest(const FString& Parameters)
 {
@@ -174,7 +188,8 @@ bool FVandelSaveWindowScopesTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSaveWindowListFailureTest, "VandelEditor.SaveWindow.FailedServerListEmptiesTheList", SaveWindowTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSaveWindowListFailureTest,
+	"VandelEditor.SaveWindow.FailedServerListEmptiesTheList", SaveWindowTestFlags)
 
 bool FVandelSaveWindowListFailureTest::RunTest(const FString& Parameters)
 {
@@ -204,12 +219,14 @@ bool FVandelSaveWindowListFailureTest::RunTest(const FString& Parameters)
 		Saves.World.Server->SetFault(ListPath, Case.Fault);
 		Window.Click(TEXT("灯光"));
 		TestTrue(FString::Printf(TEXT("%s: reported"), Case.What), Window.WaitForStatus(Case.Status));
-		TestEqual(FString::Printf(TEXT("%s: the list is emptied"), Case.What), Window.ReadServerRows(), TArray<FString>{NoServerSaves});
+		TestEqual(FString::Printf(TEXT("%s: the list is emptied"), Case.What), Window.ReadServerRows(),
+			TArray<FString>{NoServerSaves});
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSaveWindowStaleListTest, "VandelEditor.SaveWindow.OvertakenListReplyIsDropped", SaveWindowTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSaveWindowStaleListTest, "VandelEditor.SaveWindow.OvertakenListReplyIsDropped",
+	SaveWindowTestFlags)
 
 bool FVandelSaveWindowStaleListTest::RunTest(const FString& Parameters)
 {
@@ -239,15 +256,19 @@ bool FVandelSaveWindowStaleListTest::RunTest(const FString& Parameters)
 	// Back to light, whose list is held back again: the scene rows still shown act on the scene's saves.
 	Saves.World.Server->SetFault(ListPath, Slow);
 	Window.Click(TEXT("灯光"));
-	TestTrue(TEXT("delete clicked on a row of the scene list"), Window.ClickRowButton(true, TEXT("other.sav"), TEXT("删除")));
+	TestTrue(TEXT("delete clicked on a row of the scene list"),
+		Window.ClickRowButton(true, TEXT("other.sav"), TEXT("删除")));
 	TestTrue(TEXT("deleted"), Window.WaitForStatus(TEXT("已删除: other.sav")));
-	TestEqual(TEXT("the scene save is gone"), Saves.GetSaveText(TEXT("public"), TEXT("scene"), TEXT("other.sav")), FString(TEXT("<missing>")));
-	TestEqual(TEXT("the light save is kept"), Saves.GetSaveText(TEXT("public"), TEXT("light"), TEXT("both.sav")), FString(TEXT("light")));
+	TestEqual(TEXT("the scene save is gone"), Saves.GetSaveText(TEXT("public"), TEXT("scene"), TEXT("other.sav")),
+		FString(TEXT("<missing>")));
+	TestEqual(TEXT("the light save is kept"), Saves.GetSaveText(TEXT("public"), TEXT("light"), TEXT("both.sav")),
+		FString(TEXT("light")));
 	TestTrue(TEXT("the list after the delete is the light list"), Window.WaitForServerRows(LightRows));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSaveWindowUploadTest, "VandelEditor.SaveWindow.UploadAndTheExistingNameQuestion", SaveWindowTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSaveWindowUploadTest,
+	"VandelEditor.SaveWindow.UploadAndTheExistingNameQuestion", SaveWindowTestFlags)
 
 bool FVandelSaveWindowUploadTest::RunTest(const FString& Parameters)
 {
@@ -264,10 +285,14 @@ bool FVandelSaveWindowUploadTest::RunTest(const FString& Parameters)
 	const FCase Cases[] = {
 		{TEXT("new name"), TEXT("a.sav"), {}, {}, TEXT("a.sav"), TEXT("已上传: a.sav -> 公共存档/灯光")},
 		{TEXT("cancelled"), TEXT("a.sav"), {TEXT("a.sav")}, {EAppReturnType::Cancel}, TEXT(""), TEXT("")},
-		{TEXT("overwritten"), TEXT("a.sav"), {TEXT("a.sav")}, {EAppReturnType::Yes}, TEXT("a.sav"), TEXT("已上传: a.sav -> 公共存档/灯光")},
-		{TEXT("numbered"), TEXT("a.sav"), {TEXT("a.sav")}, {EAppReturnType::No}, TEXT("a (2).sav"), TEXT("已上传: a (2).sav -> 公共存档/灯光")},
-		{TEXT("numbered again"), TEXT("a.sav"), {TEXT("a.sav"), TEXT("a (2).sav")}, {EAppReturnType::No, EAppReturnType::No}, TEXT("a (3).sav"), TEXT("已上传: a (3).sav -> 公共存档/灯光")},
-		{TEXT("brackets inside the name"), TEXT("x (y) z.sav"), {TEXT("x (y) z.sav")}, {EAppReturnType::No}, TEXT("x (y) z (2).sav"), TEXT("已上传: x (y) z (2).sav -> 公共存档/灯光")},
+		{TEXT("overwritten"), TEXT("a.sav"), {TEXT("a.sav")}, {EAppReturnType::Yes}, TEXT("a.sav"),
+			TEXT("已上传: a.sav -> 公共存档/灯光")},
+		{TEXT("numbered"), TEXT("a.sav"), {TEXT("a.sav")}, {EAppReturnType::No}, TEXT("a (2).sav"),
+			TEXT("已上传: a (2).sav -> 公共存档/灯光")},
+		{TEXT("numbered again"), TEXT("a.sav"), {TEXT("a.sav"), TEXT("a (2).sav")},
+			{EAppReturnType::No, EAppReturnType::No}, TEXT("a (3).sav"), TEXT("已上传: a (3).sav -> 公共存档/灯光")},
+		{TEXT("brackets inside the name"), TEXT("x (y) z.sav"), {TEXT("x (y) z.sav")}, {EAppReturnType::No},
+			TEXT("x (y) z (2).sav"), TEXT("已上传: x (y) z (2).sav -> 公共存档/灯光")},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -288,7 +313,8 @@ bool FVandelSaveWindowUploadTest::RunTest(const FString& Parameters)
 		WriteSaveText(GetProjectSaveDir(TEXT("light")), Case.LocalName, TEXT("new"));
 		FVandelSaveWindowUnderTest Window;
 		Window.WaitForServerRows(ToRows(Case.OnServer));
-		TestTrue(FString::Printf(TEXT("%s: upload clicked"), Case.What), Window.ClickRowButton(false, Case.LocalName, TEXT("上传")));
+		TestTrue(FString::Printf(TEXT("%s: upload clicked"), Case.What),
+			Window.ClickRowButton(false, Case.LocalName, TEXT("上传")));
 		if (*Case.Status)
 		{
 			TestTrue(FString::Printf(TEXT("%s: reported"), Case.What), Window.WaitForStatus(Case.Status));
@@ -297,33 +323,43 @@ bool FVandelSaveWindowUploadTest::RunTest(const FString& Parameters)
 		{
 			WaitForDialogs(Case.Answers.Num());
 		}
-		TestEqual(FString::Printf(TEXT("%s: uploads sent"), Case.What), CountSettledRequests(*Saves.World.Server, UploadPath), Case.Answers.Num() + (Case.Answers.Contains(EAppReturnType::Cancel) ? 0 : 1));
+		TestEqual(FString::Printf(TEXT("%s: uploads sent"), Case.What),
+			CountSettledRequests(*Saves.World.Server, UploadPath),
+			Case.Answers.Num() + (Case.Answers.Contains(EAppReturnType::Cancel) ? 0 : 1));
 		TestEqual(FString::Printf(TEXT("%s: status"), Case.What), Window.ReadStatus(), FString(Case.Status));
 		const TArray<FShownMessageDialog> Shown = FMessageDialogScript::GetShown();
-		if (TestEqual(FString::Printf(TEXT("%s: questions"), Case.What), Shown.Num(), Case.Answers.Num()) && !Shown.IsEmpty())
+		if (TestEqual(FString::Printf(TEXT("%s: questions"), Case.What), Shown.Num(), Case.Answers.Num())
+			&& !Shown.IsEmpty())
 		{
 			TestEqual(FString::Printf(TEXT("%s: the question"), Case.What), Shown[0].Message.ToString(),
-				FString::Printf(TEXT("服务器上已有同名存档「%s」。\n\n是=覆盖\n否=另存为（自动加序号）\n取消=不上传"), Case.LocalName));
+				FString::Printf(TEXT("服务器上已有同名存档「%s」。\n\n是=覆盖\n否=另存为（自动加序号）\n取消=不上传"),
+					Case.LocalName));
 			TestEqual(FString::Printf(TEXT("%s: three answers"), Case.What), Shown[0].Type, EAppMsgType::YesNoCancel);
 		}
 		for (const FString& Name : Case.OnServer)
 		{
-			TestEqual(FString::Printf(TEXT("%s: %s"), Case.What, *Name), Saves.GetSaveText(TEXT("public"), TEXT("light"), Name), FString(Name == Case.StoredAs ? TEXT("new") : TEXT("old")));
+			TestEqual(FString::Printf(TEXT("%s: %s"), Case.What, *Name),
+				Saves.GetSaveText(TEXT("public"), TEXT("light"), Name),
+				FString(Name == Case.StoredAs ? TEXT("new") : TEXT("old")));
 		}
 		if (*Case.StoredAs)
 		{
-			TestEqual(FString::Printf(TEXT("%s: stored"), Case.What), Saves.GetSaveText(TEXT("public"), TEXT("light"), Case.StoredAs), FString(TEXT("new")));
+			TestEqual(FString::Printf(TEXT("%s: stored"), Case.What),
+				Saves.GetSaveText(TEXT("public"), TEXT("light"), Case.StoredAs), FString(TEXT("new")));
 			TArray<FString> Listed = Case.OnServer;
 			Listed.AddUnique(Case.StoredAs);
-			TestTrue(FString::Printf(TEXT("%s: the server list is reloaded"), Case.What), Window.WaitForServerRows(ToRows(Listed)));
-			TestEqual(FString::Printf(TEXT("%s: overwrite asked for"), Case.What), Query(Saves.World.Server->GetRequests(UploadPath).Last(), TEXT("overwrite")),
+			TestTrue(FString::Printf(TEXT("%s: the server list is reloaded"), Case.What),
+				Window.WaitForServerRows(ToRows(Listed)));
+			TestEqual(FString::Printf(TEXT("%s: overwrite asked for"), Case.What),
+				Query(Saves.World.Server->GetRequests(UploadPath).Last(), TEXT("overwrite")),
 				FString(Case.Answers.Contains(EAppReturnType::Yes) ? TEXT("1") : TEXT("0")));
 		}
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSaveWindowUploadRefusedTest, "VandelEditor.SaveWindow.UploadRefusedOrFailed", SaveWindowTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSaveWindowUploadRefusedTest, "VandelEditor.SaveWindow.UploadRefusedOrFailed",
+	SaveWindowTestFlags)
 
 bool FVandelSaveWindowUploadRefusedTest::RunTest(const FString& Parameters)
 {
@@ -351,12 +387,15 @@ bool FVandelSaveWindowUploadRefusedTest::RunTest(const FString& Parameters)
 
 	Saves.World.Server->SetFault(UploadPath, FVandelServerFault());
 	Window.ClickRowButton(false, TEXT("full.sav"), TEXT("上传"));
-	TestTrue(TEXT("the scope and category used are named"), Window.WaitForStatus(TEXT("已上传: full.sav -> chunk 4001/场景")));
-	TestEqual(TEXT("stored in the chunk's scope"), Saves.GetSaveText(TEXT("chunk/4001"), TEXT("scene"), TEXT("full.sav")), FString(TEXT("bytes")));
+	TestTrue(TEXT("the scope and category used are named"),
+		Window.WaitForStatus(TEXT("已上传: full.sav -> chunk 4001/场景")));
+	TestEqual(TEXT("stored in the chunk's scope"),
+		Saves.GetSaveText(TEXT("chunk/4001"), TEXT("scene"), TEXT("full.sav")), FString(TEXT("bytes")));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSaveWindowDownloadTest, "VandelEditor.SaveWindow.DownloadAndTheOverwriteQuestion", SaveWindowTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSaveWindowDownloadTest,
+	"VandelEditor.SaveWindow.DownloadAndTheOverwriteQuestion", SaveWindowTestFlags)
 
 bool FVandelSaveWindowDownloadTest::RunTest(const FString& Parameters)
 {
@@ -378,13 +417,21 @@ bool FVandelSaveWindowDownloadTest::RunTest(const FString& Parameters)
 	const FCase Cases[] = {
 		{TEXT("new file"), TEXT("d.sav"), TEXT("server"), nullptr, {}, {}, TEXT("已下载: d.sav"), TEXT("server")},
 		{TEXT("kept"), TEXT("d.sav"), TEXT("server"), TEXT("local"), EAppReturnType::No, {}, TEXT(""), TEXT("local")},
-		{TEXT("replaced"), TEXT("d.sav"), TEXT("server"), TEXT("local"), EAppReturnType::Yes, {}, TEXT("已下载: d.sav"), TEXT("server")},
-		{TEXT("folders in the name"), TEXT("sub/d.sav"), TEXT("server"), nullptr, {}, {}, TEXT("已下载: sub/d.sav"), TEXT("server")},
-		{TEXT("backslash folders"), TEXT("sub\\d.sav"), TEXT("server"), nullptr, {}, {}, TEXT("已下载: sub\\d.sav"), TEXT("server")},
-		{TEXT("not found"), TEXT("d.sav"), TEXT("server"), TEXT("local"), EAppReturnType::Yes, FVandelServerFault::Reply(404), TEXT("下载失败: HTTP 404"), TEXT("local")},
-		{TEXT("empty reply"), TEXT("d.sav"), TEXT(""), TEXT("local"), EAppReturnType::Yes, FVandelServerFault::Reply(200, TEXT(""), TEXT("application/octet-stream")), TEXT("下载失败: 服务器返回空文件"), TEXT("local")},
-		{TEXT("not writable"), TEXT("d.sav"), TEXT("server"), TEXT("local"), EAppReturnType::Yes, {}, TEXT("写入失败: <target>"), TEXT("local"), true},
-		{TEXT("client folder made"), TEXT("d.sav"), TEXT("server"), nullptr, {}, {}, TEXT("已下载: d.sav"), TEXT("server"), false, true},
+		{TEXT("replaced"), TEXT("d.sav"), TEXT("server"), TEXT("local"), EAppReturnType::Yes, {}, TEXT("已下载: d.sav"),
+			TEXT("server")},
+		{TEXT("folders in the name"), TEXT("sub/d.sav"), TEXT("server"), nullptr, {}, {}, TEXT("已下载: sub/d.sav"),
+			TEXT("server")},
+		{TEXT("backslash folders"), TEXT("sub\\d.sav"), TEXT("server"), nullptr, {}, {}, TEXT("已下载: sub\\d.sav"),
+			TEXT("server")},
+		{TEXT("not found"), TEXT("d.sav"), TEXT("server"), TEXT("local"), EAppReturnType::Yes,
+			FVandelServerFault::Reply(404), TEXT("下载失败: HTTP 404"), TEXT("local")},
+		{TEXT("empty reply"), TEXT("d.sav"), TEXT(""), TEXT("local"), EAppReturnType::Yes,
+			FVandelServerFault::Reply(200, TEXT(""), TEXT("application/octet-stream")),
+			TEXT("下载失败: 服务器返回空文件"), TEXT("local")},
+		{TEXT("not writable"), TEXT("d.sav"), TEXT("server"), TEXT("local"), EAppReturnType::Yes, {},
+			TEXT("写入失败: <target>"), TEXT("local"), true},
+		{TEXT("client folder made"), TEXT("d.sav"), TEXT("server"), nullptr, {}, {}, TEXT("已下载: d.sav"),
+			TEXT("server"), false, true},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -419,28 +466,36 @@ bool FVandelSaveWindowDownloadTest::RunTest(const FString& Parameters)
 		{
 			Saves.World.Server->SetFault(DownloadPath, Case.Fault.GetValue());
 		}
-		TestTrue(FString::Printf(TEXT("%s: download clicked"), Case.What), Window.ClickRowButton(true, Case.ServerName, TEXT("下载")));
+		TestTrue(FString::Printf(TEXT("%s: download clicked"), Case.What),
+			Window.ClickRowButton(true, Case.ServerName, TEXT("下载")));
 		const FString Status = FString(Case.Status).Replace(TEXT("<target>"), *Target);
 		if (!Status.IsEmpty())
 		{
 			TestTrue(FString::Printf(TEXT("%s: reported"), Case.What), Window.WaitForStatus(Status));
 		}
 		TestEqual(FString::Printf(TEXT("%s: status"), Case.What), Window.ReadStatus(), Status);
-		TestEqual(FString::Printf(TEXT("%s: local file"), Case.What), ReadTextOrMissing(Target), FString(Case.ExpectedText));
-		TestEqual(FString::Printf(TEXT("%s: asked only about an existing file"), Case.What), FMessageDialogScript::GetShown().Num(), Case.LocalText ? 1 : 0);
+		TestEqual(FString::Printf(TEXT("%s: local file"), Case.What), ReadTextOrMissing(Target),
+			FString(Case.ExpectedText));
+		TestEqual(FString::Printf(TEXT("%s: asked only about an existing file"), Case.What),
+			FMessageDialogScript::GetShown().Num(), Case.LocalText ? 1 : 0);
 		if (Case.LocalText)
 		{
-			TestEqual(FString::Printf(TEXT("%s: the question"), Case.What), FMessageDialogScript::GetShown()[0].Message.ToString(), FString(TEXT("本地已有同名存档「d.sav」，覆盖吗？")));
+			TestEqual(FString::Printf(TEXT("%s: the question"), Case.What),
+				FMessageDialogScript::GetShown()[0].Message.ToString(),
+				FString(TEXT("本地已有同名存档「d.sav」，覆盖吗？")));
 		}
-		TestEqual(FString::Printf(TEXT("%s: downloads"), Case.What), CountSettledRequests(*Saves.World.Server, DownloadPath), Case.Answer == EAppReturnType::No ? 0 : 1);
+		TestEqual(FString::Printf(TEXT("%s: downloads"), Case.What),
+			CountSettledRequests(*Saves.World.Server, DownloadPath), Case.Answer == EAppReturnType::No ? 0 : 1);
 		const bool bWritten = FString(Case.Status).StartsWith(TEXT("已下载"));
-		TestEqual(FString::Printf(TEXT("%s: the local list"), Case.What), Window.ReadLocalRows(), bWritten || Case.LocalText ? TArray<FString>{TEXT("d.sav   (0 KB)")} : TArray<FString>{NoLocalSaves});
+		TestEqual(FString::Printf(TEXT("%s: the local list"), Case.What), Window.ReadLocalRows(),
+			bWritten || Case.LocalText ? TArray<FString>{TEXT("d.sav   (0 KB)")} : TArray<FString>{NoLocalSaves});
 		FFileFaultInjection::ClearAll();
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSaveWindowUnsafeNamesTest, "VandelEditor.SaveWindow.ServerNamesThatAreNoFileNameAreNotDownloaded", SaveWindowTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSaveWindowUnsafeNamesTest,
+	"VandelEditor.SaveWindow.ServerNamesThatAreNoFileNameAreNotDownloaded", SaveWindowTestFlags)
 
 bool FVandelSaveWindowUnsafeNamesTest::RunTest(const FString& Parameters)
 {
@@ -464,16 +519,20 @@ bool FVandelSaveWindowUnsafeNamesTest::RunTest(const FString& Parameters)
 	for (const TCHAR* Name : Names)
 	{
 		const TSharedPtr<SButton> Download = Window.FindRowButton(true, Name, TEXT("下载"));
-		TestTrue(FString::Printf(TEXT("\"%s\" cannot be downloaded"), Name), Download.IsValid() && !FSlateTestDriver::CanInteract(Download.ToSharedRef()));
+		TestTrue(FString::Printf(TEXT("\"%s\" cannot be downloaded"), Name),
+			Download.IsValid() && !FSlateTestDriver::CanInteract(Download.ToSharedRef()));
 		const TSharedPtr<SButton> Delete = Window.FindRowButton(true, Name, TEXT("删除"));
-		TestTrue(FString::Printf(TEXT("\"%s\" can be deleted"), Name), Delete.IsValid() && FSlateTestDriver::CanInteract(Delete.ToSharedRef()));
+		TestTrue(FString::Printf(TEXT("\"%s\" can be deleted"), Name),
+			Delete.IsValid() && FSlateTestDriver::CanInteract(Delete.ToSharedRef()));
 	}
 	const TSharedPtr<SButton> Fine = Window.FindRowButton(true, TEXT("fine.sav"), TEXT("下载"));
-	TestTrue(TEXT("a plain name can be downloaded"), Fine.IsValid() && FSlateTestDriver::CanInteract(Fine.ToSharedRef()));
+	TestTrue(TEXT("a plain name can be downloaded"),
+		Fine.IsValid() && FSlateTestDriver::CanInteract(Fine.ToSharedRef()));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSaveWindowDeleteTest, "VandelEditor.SaveWindow.DeleteAndItsQuestion", SaveWindowTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSaveWindowDeleteTest, "VandelEditor.SaveWindow.DeleteAndItsQuestion",
+	SaveWindowTestFlags)
 
 bool FVandelSaveWindowDeleteTest::RunTest(const FString& Parameters)
 {
@@ -488,7 +547,8 @@ bool FVandelSaveWindowDeleteTest::RunTest(const FString& Parameters)
 	const FCase Cases[] = {
 		{TEXT("not confirmed"), EAppReturnType::No, {}, TEXT(""), true},
 		{TEXT("confirmed"), EAppReturnType::Yes, {}, TEXT("已删除: x.sav"), false},
-		{TEXT("refused"), EAppReturnType::Yes, FVandelServerFault::Reply(500, TEXT("boom"), TEXT("text/plain")), TEXT("删除失败: HTTP 500 boom"), true},
+		{TEXT("refused"), EAppReturnType::Yes, FVandelServerFault::Reply(500, TEXT("boom"), TEXT("text/plain")),
+			TEXT("删除失败: HTTP 500 boom"), true},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -512,15 +572,22 @@ bool FVandelSaveWindowDeleteTest::RunTest(const FString& Parameters)
 			TestTrue(FString::Printf(TEXT("%s: reported"), Case.What), Window.WaitForStatus(Case.Status));
 		}
 		TestEqual(FString::Printf(TEXT("%s: status"), Case.What), Window.ReadStatus(), FString(Case.Status));
-		TestEqual(FString::Printf(TEXT("%s: the question"), Case.What), FMessageDialogScript::GetShown()[0].Message.ToString(), FString(TEXT("删除服务器上的存档「x.sav」？此操作不可恢复。")));
-		TestEqual(FString::Printf(TEXT("%s: requests"), Case.What), CountSettledRequests(*Saves.World.Server, DeletePath), Case.Answer == EAppReturnType::Yes ? 1 : 0);
-		TestEqual(FString::Printf(TEXT("%s: on the server"), Case.What), Saves.GetSaveText(TEXT("public"), TEXT("role"), TEXT("x.sav")), FString(Case.bKept ? TEXT("x") : TEXT("<missing>")));
-		TestTrue(FString::Printf(TEXT("%s: the server list"), Case.What), Window.WaitForServerRows({Case.bKept ? TEXT("x.sav   (0 KB)") : NoServerSaves}));
+		TestEqual(FString::Printf(TEXT("%s: the question"), Case.What),
+			FMessageDialogScript::GetShown()[0].Message.ToString(),
+			FString(TEXT("删除服务器上的存档「x.sav」？此操作不可恢复。")));
+		TestEqual(FString::Printf(TEXT("%s: requests"), Case.What),
+			CountSettledRequests(*Saves.World.Server, DeletePath), Case.Answer == EAppReturnType::Yes ? 1 : 0);
+		TestEqual(FString::Printf(TEXT("%s: on the server"), Case.What),
+			Saves.GetSaveText(TEXT("public"), TEXT("role"), TEXT("x.sav")),
+			FString(Case.bKept ? TEXT("x") : TEXT("<missing>")));
+		TestTrue(FString::Printf(TEXT("%s: the server list"), Case.What),
+			Window.WaitForServerRows({Case.bKept ? TEXT("x.sav   (0 KB)") : NoServerSaves}));
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSaveWindowClosedTest, "VandelEditor.SaveWindow.ClosedWithRequestsInFlight", SaveWindowTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSaveWindowClosedTest, "VandelEditor.SaveWindow.ClosedWithRequestsInFlight",
+	SaveWindowTestFlags)
 
 bool FVandelSaveWindowClosedTest::RunTest(const FString& Parameters)
 {
@@ -558,13 +625,15 @@ bool FVandelSaveWindowClosedTest::RunTest(const FString& Parameters)
 		TestTrue(FString::Printf(TEXT("%s arrived"), Path), Saves.World.Server->WaitForRequests(Path, 1));
 	}
 	PumpForSeconds(1.5);
-	TestEqual(TEXT("the late download wrote nothing"), ReadTextOrMissing(GetProjectSaveDir(TEXT("light")) / TEXT("down.sav")), FString(TEXT("<missing>")));
+	TestEqual(TEXT("the late download wrote nothing"),
+		ReadTextOrMissing(GetProjectSaveDir(TEXT("light")) / TEXT("down.sav")), FString(TEXT("<missing>")));
 	TestEqual(TEXT("the late upload refusal asked nothing"), FMessageDialogScript::GetShown().Num(), 1);
 	TestEqual(TEXT("nothing was resent"), Saves.World.Server->GetRequests(UploadPath).Num(), 1);
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSaveWindowStandaloneTest, "VandelEditor.SaveWindow.OneStandaloneWindow", SaveWindowTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSaveWindowStandaloneTest, "VandelEditor.SaveWindow.OneStandaloneWindow",
+	SaveWindowTestFlags)
 
 bool FVandelSaveWindowStandaloneTest::RunTest(const FString& Parameters)
 {
@@ -589,15 +658,27 @@ bool FVandelSaveWindowStandaloneTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("client size"), Window->GetClientSizeInScreen(), FVector2D(1000.0, 640.0));
 	TestEqual(TEXT("minimum width"), Window->GetSizeLimits().GetMinWidth().Get(0.0f), 760.0f);
 	TestEqual(TEXT("minimum height"), Window->GetSizeLimits().GetMinHeight().Get(0.0f), 480.0f);
-	TestEqual(TEXT("a child of the editor's root window when there is one"), Window->GetParentWindow(), FGlobalTabmanager::Get()->GetRootWindow());
+	TestEqual(TEXT("a child of the editor's root window when there is one"), Window->GetParentWindow(),
+		FGlobalTabmanager::Get()->GetRootWindow());
 	const TSharedPtr<SVandelSaveWindow> Content = FSlateTestDriver::FindByType<SVandelSaveWindow>(Window.ToSharedRef());
-	TestEqual(TEXT("for the chunk"), FSlateTestDriver::ListItems(FSlateTestDriver::FindAllOfType<SComboBox<TSharedPtr<FString>>>(Window.ToSharedRef())[1]), TArray<FString>{TEXT("公共存档"), TEXT("chunk 4001")});
+	TestEqual(TEXT("for the chunk"),
+		FSlateTestDriver::ListItems(
+			FSlateTestDriver::FindAllOfType<SComboBox<TSharedPtr<FString>>>(Window.ToSharedRef())[1]),
+		TArray<FString>{TEXT("公共存档"), TEXT("chunk 4001")});
 
 	const int32 Raised = Window->GetBringToFrontCount();
 	SVandelSaveWindow::OpenStandaloneWindow(TEXT("5001"));
 	TestEqual(TEXT("a second request raises the open window"), Window->GetBringToFrontCount(), Raised + 1);
-	TestEqual(TEXT("one window"), FSlateTestDriver::GetOpenWindows().FilterByPredicate([&Title](const TSharedRef<SWindow>& Open) { return Open->GetTitle().ToString() == Title; }).Num(), 1);
-	TestTrue(TEXT("its content stays"), FSlateTestDriver::FindByType<SVandelSaveWindow>(Window.ToSharedRef()) == Content);
+	TestEqual(TEXT("one window"),
+		FSlateTestDriver::GetOpenWindows()
+			.FilterByPredicate(
+				[&Title](const TSharedRef<SWindow>& Open)
+	{
+		return Open->GetTitle().ToString() == Title;
+	}).Num(),
+		1);
+	TestTrue(TEXT("its content stays"),
+		FSlateTestDriver::FindByType<SVandelSaveWindow>(Window.ToSharedRef()) == Content);
 
 	FSlateTestDriver::CloseWindow(Window.ToSharedRef());
 	FSlateTestDriver().Tick();
@@ -606,7 +687,10 @@ bool FVandelSaveWindowStandaloneTest::RunTest(const FString& Parameters)
 	TestTrue(TEXT("after closing, a new window"), Reopened.IsValid() && Reopened != Window);
 	if (Reopened.IsValid())
 	{
-		TestEqual(TEXT("for no chunk"), FSlateTestDriver::ListItems(FSlateTestDriver::FindAllOfType<SComboBox<TSharedPtr<FString>>>(Reopened.ToSharedRef())[1]), TArray<FString>{TEXT("公共存档")});
+		TestEqual(TEXT("for no chunk"),
+			FSlateTestDriver::ListItems(
+				FSlateTestDriver::FindAllOfType<SComboBox<TSharedPtr<FString>>>(Reopened.ToSharedRef())[1]),
+			TArray<FString>{TEXT("公共存档")});
 		FSlateTestDriver::CloseWindow(Reopened.ToSharedRef());
 		FSlateTestDriver().Tick();
 	}

@@ -116,12 +116,14 @@ bool FVandelSaveWindowUnderTest::WaitForServerRows(const TArray<FString>& Rows) 
 	return PumpUntil([this, &Rows]() { return ReadServerRows() == Rows; });
 }
 
-TSharedPtr<SButton> FVandelSaveWindowUnderTest::FindRowButton(bool bServer, const FString& FileName, const FString& Label) const
+TSharedPtr<SButton> FVandelSaveWindowUnderTest::FindRowButton(bool bServer, const FString& FileName,
+	const FString& Label) const
 {
 	const TSharedRef<SScrollBox> List = FSlateTestDriver::FindAllOfType<SScrollBox>(GetWindow())[bServer ? 1 : 0];
 	const TSharedPtr<SWidget> Row = FSlateTestDriver::FindFirst(List, [&FileName](const TSharedRef<SWidget>& Widget)
 	{
-		return dynamic_cast<SHorizontalBox*>(&Widget.Get()) != nullptr && FSlateTestDriver::ReadText(Widget).StartsWith(FileName + TEXT("   ("), ESearchCase::CaseSensitive);
+		return dynamic_cast<SHorizontalBox*>(&Widget.Get()) != nullptr
+			&& FSlateTestDriver::ReadText(Widget).StartsWith(FileName + TEXT("   ("), ESearchCase::CaseSensitive);
 	});
 	return Row.IsValid() ? FSlateTestDriver::FindWithText<SButton>(Row.ToSharedRef(), Label) : nullptr;
 }
@@ -253,14 +255,16 @@ FString FVandelBackupWindowUnderTest::ReadName() const
 
 float FVandelBackupWindowUnderTest::ReadProgress() const
 {
-	return FSlateTestDriver::ReadPercent(FSlateTestDriver::FindByType<SProgressBar>(GetWindow()).ToSharedRef()).Get(-1.0f);
+	return FSlateTestDriver::ReadPercent(FSlateTestDriver::FindByType<SProgressBar>(GetWindow()).ToSharedRef())
+		.Get(-1.0f);
 }
 
 int32 CountSettledRequests(FVandelTestServer& Server, const FString& Path)
 {
 	// The window never lists scopes, so this request stays out of every count a test makes.
 	const TSharedRef<bool> bAnswered = MakeShared<bool>(false);
-	FVandelSaveClient::ListScopes(Server.GetBaseUrl(), [bAnswered](bool, const TArray<TPair<FString, FString>>&, const FString&) { *bAnswered = true; });
+	FVandelSaveClient::ListScopes(Server.GetBaseUrl(),
+		[bAnswered](bool, const TArray<TPair<FString, FString>>&, const FString&) { *bAnswered = true; });
 	PumpUntil([bAnswered]() { return *bAnswered; });
 	return Server.GetRequests(Path).Num();
 }

@@ -12,21 +12,16 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags IconTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags IconTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
 	/** Files written into one folder, each with the creation time a test gives it; the times are forgotten at the end. */
 	class FFileSet
 	{
 	public:
-		explicit FFileSet(const FString& InFolder)
-			: Folder(InFolder)
-		{
-		}
+		explicit FFileSet(const FString& InFolder) : Folder(InFolder) {}
 
-		~FFileSet()
-		{
-			FFileFaultInjection::ClearAll();
-		}
+		~FFileSet() { FFileFaultInjection::ClearAll(); }
 
 		FString Add(const FString& Name, const FString& Content = TEXT("x"), int64 CreationTicks = 0) const
 		{
@@ -57,7 +52,8 @@ namespace
 	const int64 Later = FDateTime(2024, 3, 1, 9, 30, 0).GetTicks();
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelIconsListOrderTest, "Vandel.Icons.ListFilesByCreationOrdersByCreationThenName", IconTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelIconsListOrderTest, "Vandel.Icons.ListFilesByCreationOrdersByCreationThenName",
+	IconTestFlags)
 
 bool FVandelIconsListOrderTest::RunTest(const FString& Parameters)
 {
@@ -71,7 +67,8 @@ bool FVandelIconsListOrderTest::RunTest(const FString& Parameters)
 
 	FVandelLogCapture Log;
 	const TArray<FVandelFileEntry> Entries = UVandelIconLibrary::ListFilesByCreation(TEXT("light"), TEXT("sav"));
-	TestEqual(TEXT("oldest first, equal times by name without case"), Names(Entries), FString(TEXT("a.sav,B.sav,c.sav")));
+	TestEqual(TEXT("oldest first, equal times by name without case"), Names(Entries),
+		FString(TEXT("a.sav,B.sav,c.sav")));
 	if (Entries.Num() != 3)
 	{
 		return false;
@@ -79,18 +76,23 @@ bool FVandelIconsListOrderTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("full path"), Entries[1].FullPath, FPaths::Combine(Folder, TEXT("B.sav")));
 	TestEqual(TEXT("size"), Entries[2].SizeBytes, int64(3));
 	TestEqual(TEXT("creation time"), Entries[0].CreatedAt.GetTicks(), Earlier);
-	TestTrue(TEXT("summary line"), Log.Contains(FString::Printf(TEXT("[Vandel] ListFilesByCreation dir=%s count=3"), *Folder)));
+	TestTrue(TEXT("summary line"),
+		Log.Contains(FString::Printf(TEXT("[Vandel] ListFilesByCreation dir=%s count=3"), *Folder)));
 	TestTrue(TEXT("entry line"),
-		Log.Contains(FString::Printf(TEXT("[Vandel]   B.sav  created=%s  ticks=%lld"), *FDateTime(Later).ToString(), Later)));
+		Log.Contains(
+			FString::Printf(TEXT("[Vandel]   B.sav  created=%s  ticks=%lld"), *FDateTime(Later).ToString(), Later)));
 
 	const FString Fresh = Files.Add(TEXT("fresh.sav"));
 	const TArray<FVandelFileEntry> WithFresh = UVandelIconLibrary::ListFilesByCreation(TEXT("light"), TEXT("sav"));
-	TestEqual(TEXT("a file without a set time takes the file system's creation time"), WithFresh.Last().FileName, FString(TEXT("fresh.sav")));
-	TestEqual(TEXT("which is what the file manager reports"), WithFresh.Last().CreatedAt, IFileManager::Get().GetStatData(*Fresh).CreationTime);
+	TestEqual(TEXT("a file without a set time takes the file system's creation time"), WithFresh.Last().FileName,
+		FString(TEXT("fresh.sav")));
+	TestEqual(TEXT("which is what the file manager reports"), WithFresh.Last().CreatedAt,
+		IFileManager::Get().GetStatData(*Fresh).CreationTime);
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelIconsExtensionFormsTest, "Vandel.Icons.ListFilesByCreationExtensionForms", IconTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelIconsExtensionFormsTest, "Vandel.Icons.ListFilesByCreationExtensionForms",
+	IconTestFlags)
 
 bool FVandelIconsExtensionFormsTest::RunTest(const FString& Parameters)
 {
@@ -118,13 +120,14 @@ bool FVandelIconsExtensionFormsTest::RunTest(const FString& Parameters)
 	};
 	for (const FCase& Case : Cases)
 	{
-		TestEqual(FString::Printf(TEXT("extension \"%s\""), Case.Extension), Names(UVandelIconLibrary::ListFilesByCreation(TEXT(""), Case.Extension)),
-			FString(Case.Expected));
+		TestEqual(FString::Printf(TEXT("extension \"%s\""), Case.Extension),
+			Names(UVandelIconLibrary::ListFilesByCreation(TEXT(""), Case.Extension)), FString(Case.Expected));
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelIconsFolderFormsTest, "Vandel.Icons.ListFilesByCreationFolderForms", IconTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelIconsFolderFormsTest, "Vandel.Icons.ListFilesByCreationFolderForms",
+	IconTestFlags)
 
 bool FVandelIconsFolderFormsTest::RunTest(const FString& Parameters)
 {
@@ -154,10 +157,12 @@ bool FVandelIconsFolderFormsTest::RunTest(const FString& Parameters)
 		TestEqual(FString::Printf(TEXT("files of \"%s\""), *Case.Dir), Names(Entries), FString(Case.ExpectedNames));
 		if (Entries.Num() == 1)
 		{
-			TestEqual(FString::Printf(TEXT("folder of \"%s\""), *Case.Dir), FPaths::GetPath(Entries[0].FullPath), Case.ExpectedFolder);
+			TestEqual(FString::Printf(TEXT("folder of \"%s\""), *Case.Dir), FPaths::GetPath(Entries[0].FullPath),
+				Case.ExpectedFolder);
 		}
 	}
-	TestFalse(TEXT("listing a missing folder does not create it"), IFileManager::Get().DirectoryExists(*FPaths::Combine(SaveGamesDir(), TEXT("missing"))));
+	TestFalse(TEXT("listing a missing folder does not create it"),
+		IFileManager::Get().DirectoryExists(*FPaths::Combine(SaveGamesDir(), TEXT("missing"))));
 	return true;
 }
 
@@ -166,12 +171,15 @@ IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelIconsClearTest, "Vandel.Icons.ClearIconF
 bool FVandelIconsClearTest::RunTest(const FString& Parameters)
 {
 	FVandelTestProject Project;
-	TestEqual(TEXT("the icon folder"), UVandelIconLibrary::GetIconDir(), FPaths::Combine(FPaths::ProjectContentDir(), TEXT("Movies")));
+	TestEqual(TEXT("the icon folder"), UVandelIconLibrary::GetIconDir(),
+		FPaths::Combine(FPaths::ProjectContentDir(), TEXT("Movies")));
 	TestEqual(TEXT("nothing to clear without the folder"), UVandelIconLibrary::ClearIconFiles(), 0);
-	TestFalse(TEXT("the folder is not created"), IFileManager::Get().DirectoryExists(*UVandelIconLibrary::GetIconDir()));
+	TestFalse(TEXT("the folder is not created"),
+		IFileManager::Get().DirectoryExists(*UVandelIconLibrary::GetIconDir()));
 
 	const FFileSet Files(UVandelIconLibrary::GetIconDir());
-	for (const TCHAR* Name : {TEXT("a.png"), TEXT("b.JPG"), TEXT("c.jpeg"), TEXT("d.webp"), TEXT("e.Bmp"), TEXT("intro.mp4"), TEXT("notes.txt")})
+	for (const TCHAR* Name : {TEXT("a.png"), TEXT("b.JPG"), TEXT("c.jpeg"), TEXT("d.webp"), TEXT("e.Bmp"),
+			 TEXT("intro.mp4"), TEXT("notes.txt")})
 	{
 		Files.Add(Name);
 	}
@@ -185,8 +193,10 @@ bool FVandelIconsClearTest::RunTest(const FString& Parameters)
 	IFileManager::Get().FindFiles(Left, *FPaths::Combine(UVandelIconLibrary::GetIconDir(), TEXT("*")), true, false);
 	Left.Sort();
 	TestEqual(TEXT("what stays"), FString::Join(Left, TEXT(",")), FString(TEXT("intro.mp4,locked.png,notes.txt")));
-	TestTrue(TEXT("sub-folders are not searched"), FPaths::FileExists(FPaths::Combine(UVandelIconLibrary::GetIconDir(), TEXT("Sub/nested.png"))));
-	TestTrue(TEXT("log line"), Log.Contains(FString::Printf(TEXT("[Vandel] 清理图标: 5 张 (%s)"), *UVandelIconLibrary::GetIconDir())));
+	TestTrue(TEXT("sub-folders are not searched"),
+		FPaths::FileExists(FPaths::Combine(UVandelIconLibrary::GetIconDir(), TEXT("Sub/nested.png"))));
+	TestTrue(TEXT("log line"),
+		Log.Contains(FString::Printf(TEXT("[Vandel] 清理图标: 5 张 (%s)"), *UVandelIconLibrary::GetIconDir())));
 	FPlatformFileManager::Get().GetPlatformFile().SetReadOnly(*Locked, false);
 	return true;
 }

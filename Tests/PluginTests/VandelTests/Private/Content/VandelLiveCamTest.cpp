@@ -9,7 +9,8 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags LiveCamTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags LiveCamTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 	constexpr float Frame = 1.f / 60.f;
 
 	/** An actor in a world of its own with a root, the "Billboard" pivot, a cine camera under it, a body mesh and the live camera. */
@@ -34,10 +35,7 @@ namespace
 			Actor->RegisterAllComponents();
 		}
 
-		~FLiveCamRig()
-		{
-			World->DestroyWorld(false);
-		}
+		~FLiveCamRig() { World->DestroyWorld(false); }
 
 		FLiveCamRig(const FLiveCamRig&) = delete;
 		FLiveCamRig& operator=(const FLiveCamRig&) = delete;
@@ -70,7 +68,8 @@ namespace
 	// The backward-Euler spring step the camera integrates with, as the tests state it.
 	void ReferenceStep(float& Value, float& Velocity, float Target, float Omega, float Zeta, float Step)
 	{
-		Velocity = (Velocity + Step * Omega * Omega * (Target - Value)) / (1.f + 2.f * Zeta * Omega * Step + Omega * Omega * Step * Step);
+		Velocity = (Velocity + Step * Omega * Omega * (Target - Value))
+			/ (1.f + 2.f * Zeta * Omega * Step + Omega * Omega * Step * Step);
 		Value += Velocity * Step;
 	}
 
@@ -115,7 +114,8 @@ namespace
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLiveCamDeltaInputTest, "Vandel.LiveCam.DeltaInputReachesItsTargetAndStops", LiveCamTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLiveCamDeltaInputTest, "Vandel.LiveCam.DeltaInputReachesItsTargetAndStops",
+	LiveCamTestFlags)
 
 bool FVandelLiveCamDeltaInputTest::RunTest(const FString& Parameters)
 {
@@ -142,7 +142,8 @@ bool FVandelLiveCamDeltaInputTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLiveCamStableTest, "Vandel.LiveCam.SmoothingStaysStableForEverySettingAndFrameTime", LiveCamTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLiveCamStableTest,
+	"Vandel.LiveCam.SmoothingStaysStableForEverySettingAndFrameTime", LiveCamTestFlags)
 
 bool FVandelLiveCamStableTest::RunTest(const FString& Parameters)
 {
@@ -161,12 +162,14 @@ bool FVandelLiveCamStableTest::RunTest(const FString& Parameters)
 				Cam.InputDampingRatio = Damping;
 				const int32 Ticks = FMath::CeilToInt(60.f / DeltaTime);
 				const FYawRun Run = RunToTarget(Rig, 7.f, DeltaTime, Ticks);
-				const FString Case = FString::Printf(TEXT("speed %g, damping %g, frame %g s"), Speed, Damping, DeltaTime);
+				const FString Case =
+					FString::Printf(TEXT("speed %g, damping %g, frame %g s"), Speed, Damping, DeltaTime);
 				TestTrue(Case + TEXT(": finite"), Run.bFinite);
 				TestTrue(Case + TEXT(": bounded by the distance to the target"), Run.Min >= -7.f && Run.Max <= 14.f);
 				if (Damping >= 1.f)
 				{
-					TestTrue(Case + TEXT(": no overshoot when at least critically damped"), Run.bMonotonic && Run.Max <= 7.f);
+					TestTrue(Case + TEXT(": no overshoot when at least critically damped"),
+						Run.bMonotonic && Run.Max <= 7.f);
 				}
 				if (Speed >= 14.f)
 				{
@@ -178,7 +181,8 @@ bool FVandelLiveCamStableTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLiveCamUnderdampedTest, "Vandel.LiveCam.UnderdampedSpringOvershootsAndSettles", LiveCamTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLiveCamUnderdampedTest, "Vandel.LiveCam.UnderdampedSpringOvershootsAndSettles",
+	LiveCamTestFlags)
 
 bool FVandelLiveCamUnderdampedTest::RunTest(const FString& Parameters)
 {
@@ -191,7 +195,8 @@ bool FVandelLiveCamUnderdampedTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLiveCamSubStepsTest, "Vandel.LiveCam.LongTicksAreIntegratedInAtMostEightSubSteps", LiveCamTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLiveCamSubStepsTest,
+	"Vandel.LiveCam.LongTicksAreIntegratedInAtMostEightSubSteps", LiveCamTestFlags)
 
 bool FVandelLiveCamSubStepsTest::RunTest(const FString& Parameters)
 {
@@ -209,8 +214,10 @@ bool FVandelLiveCamSubStepsTest::RunTest(const FString& Parameters)
 		Cam.InputView(7.f, 0.f);
 		Rig.Tick(Case.DeltaTime);
 		const FString What = FString::Printf(TEXT("a tick of %g s"), Case.DeltaTime);
-		TestEqual(What + FString::Printf(TEXT(" is %d sub-steps"), Case.SubSteps), Cam.Yaw, ReferenceYaw(7.f, Case.DeltaTime, Case.SubSteps), 1e-4f);
-		TestNotEqual(What + TEXT(" is not one more sub-step"), Cam.Yaw, ReferenceYaw(7.f, Case.DeltaTime, Case.SubSteps + 1));
+		TestEqual(What + FString::Printf(TEXT(" is %d sub-steps"), Case.SubSteps), Cam.Yaw,
+			ReferenceYaw(7.f, Case.DeltaTime, Case.SubSteps), 1e-4f);
+		TestNotEqual(What + TEXT(" is not one more sub-step"), Cam.Yaw,
+			ReferenceYaw(7.f, Case.DeltaTime, Case.SubSteps + 1));
 	}
 	return true;
 }
@@ -245,7 +252,8 @@ bool FVandelLiveCamAxisTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLiveCamArmTest, "Vandel.LiveCam.WheelMovesTheArmWithinItsLimits", LiveCamTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLiveCamArmTest, "Vandel.LiveCam.WheelMovesTheArmWithinItsLimits",
+	LiveCamTestFlags)
 
 bool FVandelLiveCamArmTest::RunTest(const FString& Parameters)
 {
@@ -270,7 +278,8 @@ bool FVandelLiveCamArmTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("at least 50"), Cam.CamArmLength, 50.f);
 
 	FLiveCamRig Bare(false);
-	AddExpectedError(TEXT("No CineCameraComponent found. AutoFocus disabled."), EAutomationExpectedErrorFlags::Contains, 1);
+	AddExpectedError(TEXT("No CineCameraComponent found. AutoFocus disabled."), EAutomationExpectedErrorFlags::Contains,
+		1);
 	UY_livecam& NoCamera = Bare.Start();
 	NoCamera.AutoUseBools[1] = true;
 	NoCamera.InputCamArm(true);
@@ -281,7 +290,8 @@ bool FVandelLiveCamArmTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLiveCamMoveTest, "Vandel.LiveCam.PanWithoutSmoothingMovesTwiceTheAxis", LiveCamTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLiveCamMoveTest, "Vandel.LiveCam.PanWithoutSmoothingMovesTwiceTheAxis",
+	LiveCamTestFlags)
 
 bool FVandelLiveCamMoveTest::RunTest(const FString& Parameters)
 {
@@ -319,7 +329,8 @@ bool FVandelLiveCamPresetTest::RunTest(const FString& Parameters)
 	Preset.ForceOffset = 7.f;
 	const FVector CameraBefore = Rig.Camera->GetRelativeLocation();
 	Cam.SetCurryTemp(Preset);
-	TestTrue(TEXT("fixing the blend's ends moves nothing"), Cam.Yaw == 0.f && Rig.Camera->GetRelativeLocation() == CameraBefore);
+	TestTrue(TEXT("fixing the blend's ends moves nothing"),
+		Cam.Yaw == 0.f && Rig.Camera->GetRelativeLocation() == CameraBefore);
 	Rig.Tick(Frame, 600);
 	TestEqual(TEXT("and leaves the input phase running"), Cam.Yaw, 7.f);
 
@@ -343,13 +354,15 @@ bool FVandelLiveCamPresetTest::RunTest(const FString& Parameters)
 
 	Cam.AutoUseBools[0] = false;
 	Cam.CustomCamCut(1.f, 2.f, 250.f, 24.f, 45.f, 5.f, 0.f, 1.f);
-	TestTrue(TEXT("a cut sets the values"), Cam.LocationX == 1.f && Cam.LocationY == 2.f && Cam.CamArmLength == 250.f && Cam.Yaw == 45.f);
+	TestTrue(TEXT("a cut sets the values"),
+		Cam.LocationX == 1.f && Cam.LocationY == 2.f && Cam.CamArmLength == 250.f && Cam.Yaw == 45.f);
 	TestEqual(TEXT("a cut keeps alpha"), Cam.Alpha, 1.f);
 	TestEqual(TEXT("a cut places the camera"), Rig.Camera->GetRelativeLocation(), FVector(-250., 1., 2.));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLiveCamPivotTest, "Vandel.LiveCam.PivotFollowsTheTrackedSocket", LiveCamTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLiveCamPivotTest, "Vandel.LiveCam.PivotFollowsTheTrackedSocket",
+	LiveCamTestFlags)
 
 bool FVandelLiveCamPivotTest::RunTest(const FString& Parameters)
 {
@@ -357,7 +370,8 @@ bool FVandelLiveCamPivotTest::RunTest(const FString& Parameters)
 	UY_livecam& Cam = Rig.Start();
 	Cam.TrackBody = nullptr;
 	Rig.Tick(Frame);
-	TestEqual(TEXT("without a tracked body the pivot stands at 120"), Rig.Pivot->GetComponentLocation(), FVector(0., 0., 120.));
+	TestEqual(TEXT("without a tracked body the pivot stands at 120"), Rig.Pivot->GetComponentLocation(),
+		FVector(0., 0., 120.));
 
 	Cam.TrackBody = Rig.Body;
 	Cam.MaxRadius = 50.f;
@@ -365,27 +379,32 @@ bool FVandelLiveCamPivotTest::RunTest(const FString& Parameters)
 	Rig.Pivot->SetWorldLocation(FVector::ZeroVector);
 	Rig.Body->SetWorldLocation(FVector(200., 0., -15.));
 	Rig.Tick(0.1f);
-	TestEqual(TEXT("the target lies at most 50 from the pivot"), Rig.Pivot->GetComponentLocation(), FVector(50., 0., 0.));
+	TestEqual(TEXT("the target lies at most 50 from the pivot"), Rig.Pivot->GetComponentLocation(),
+		FVector(50., 0., 0.));
 	Rig.Tick(0.1f);
 	TestEqual(TEXT("every tick"), Rig.Pivot->GetComponentLocation(), FVector(100., 0., 0.));
 	Cam.MaxRadius = 0.f;
 	Rig.Tick(0.1f);
-	TestEqual(TEXT("radius 0 means no limit; the offset is added above the socket"), Rig.Pivot->GetComponentLocation(), FVector(200., 0., 0.));
+	TestEqual(TEXT("radius 0 means no limit; the offset is added above the socket"), Rig.Pivot->GetComponentLocation(),
+		FVector(200., 0., 0.));
 
 	Cam.InterpSpeed = 5.f;
 	Rig.Body->SetWorldLocation(FVector(200., 100., -15.));
 	Rig.Tick(0.1f);
-	TestEqual(TEXT("interpolated by DeltaTime times the speed"), Rig.Pivot->GetComponentLocation(), FVector(200., 50., 0.));
+	TestEqual(TEXT("interpolated by DeltaTime times the speed"), Rig.Pivot->GetComponentLocation(),
+		FVector(200., 50., 0.));
 
 	Cam.bUseForward = true;
 	Rig.Body->SetWorldRotation(FRotator(0., 30., 0.));
 	Cam.Yaw = 10.f;
 	Cam.SetRotation();
-	TestEqual(TEXT("with the forward rotation the body's yaw + 90 is added"), Rig.Pivot->GetRelativeRotation().Yaw, 130., 1e-3);
+	TestEqual(TEXT("with the forward rotation the body's yaw + 90 is added"), Rig.Pivot->GetRelativeRotation().Yaw,
+		130., 1e-3);
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLiveCamBeginPlayTest, "Vandel.LiveCam.BeginPlayFindsTheCameraAndThePivot", LiveCamTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLiveCamBeginPlayTest, "Vandel.LiveCam.BeginPlayFindsTheCameraAndThePivot",
+	LiveCamTestFlags)
 
 bool FVandelLiveCamBeginPlayTest::RunTest(const FString& Parameters)
 {
@@ -404,7 +423,8 @@ bool FVandelLiveCamBeginPlayTest::RunTest(const FString& Parameters)
 	TestFalse(TEXT("a camera given beforehand is not announced as found"), GivenLog.Contains(TEXT("Auto-found")));
 
 	FLiveCamRig Bare(false);
-	AddExpectedError(TEXT("No CineCameraComponent found. AutoFocus disabled."), EAutomationExpectedErrorFlags::Contains, 1);
+	AddExpectedError(TEXT("No CineCameraComponent found. AutoFocus disabled."), EAutomationExpectedErrorFlags::Contains,
+		1);
 	UY_livecam& NoCamera = Bare.Start();
 	NoCamera.SetMove();
 	NoCamera.SetFL();
@@ -412,11 +432,13 @@ bool FVandelLiveCamBeginPlayTest::RunTest(const FString& Parameters)
 	NoCamera.SetFilm(36.f, 24.f);
 	NoCamera.CustomCamCut(1.f, 2.f, 3.f, 4.f, 5.f, 6.f, 7.f, 8.f);
 	Bare.Tick(Frame, 10);
-	TestTrue(TEXT("without a camera the parameters are still written"), NoCamera.CamArmLength == 3.f && NoCamera.FocalLength == 4.f);
+	TestTrue(TEXT("without a camera the parameters are still written"),
+		NoCamera.CamArmLength == 3.f && NoCamera.FocalLength == 4.f);
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLiveCamOscillationTest, "Vandel.LiveCam.AutoMovementsFollowTheWorldClock", LiveCamTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLiveCamOscillationTest, "Vandel.LiveCam.AutoMovementsFollowTheWorldClock",
+	LiveCamTestFlags)
 
 bool FVandelLiveCamOscillationTest::RunTest(const FString& Parameters)
 {
@@ -456,13 +478,16 @@ bool FVandelLiveCamFocusTest::RunTest(const FString& Parameters)
 	Head->SetWorldLocation(FVector(300., 400., 120.));
 	Cam.TrackHead = Head;
 	Rig.Tick(Frame);
-	const float Expected = static_cast<float>(FVector::Dist(Rig.Camera->GetComponentLocation(), Head->GetComponentLocation()));
-	TestEqual(TEXT("focus distance from the camera to the head"), Rig.Camera->FocusSettings.ManualFocusDistance, Expected, 1e-2f);
+	const float Expected =
+		static_cast<float>(FVector::Dist(Rig.Camera->GetComponentLocation(), Head->GetComponentLocation()));
+	TestEqual(TEXT("focus distance from the camera to the head"), Rig.Camera->FocusSettings.ManualFocusDistance,
+		Expected, 1e-2f);
 
 	Rig.Camera->FocusSettings.FocusMethod = ECameraFocusMethod::Tracking;
 	Head->SetWorldLocation(FVector(0., 0., 5000.));
 	Rig.Tick(Frame);
-	TestEqual(TEXT("other focus methods are left alone"), Rig.Camera->FocusSettings.ManualFocusDistance, Expected, 1e-2f);
+	TestEqual(TEXT("other focus methods are left alone"), Rig.Camera->FocusSettings.ManualFocusDistance, Expected,
+		1e-2f);
 
 	Rig.Camera->FocusSettings.FocusMethod = ECameraFocusMethod::Manual;
 	Cam.bEnableAutoFocus = false;
@@ -471,7 +496,8 @@ bool FVandelLiveCamFocusTest::RunTest(const FString& Parameters)
 
 	Rig.Camera->Filmback.SensorHorizontalOffset = 1.5f;
 	Cam.SetFilm(36.f, 24.f);
-	TestTrue(TEXT("the filmback's size is replaced"), Rig.Camera->Filmback.SensorWidth == 36.f && Rig.Camera->Filmback.SensorHeight == 24.f);
+	TestTrue(TEXT("the filmback's size is replaced"),
+		Rig.Camera->Filmback.SensorWidth == 36.f && Rig.Camera->Filmback.SensorHeight == 24.f);
 	TestEqual(TEXT("its other values are kept"), Rig.Camera->Filmback.SensorHorizontalOffset, 1.5f);
 	return true;
 }
@@ -483,19 +509,28 @@ bool FVandelLiveCamDefaultsTest::RunTest(const FString& Parameters)
 	const UY_livecam* Defaults = GetDefault<UY_livecam>();
 	TestEqual(TEXT("auto switches"), Defaults->AutoUseBools, TArray<bool>({false, false, false, false, false}));
 	TestEqual(TEXT("auto periods"), Defaults->AutoTimes, TArray<float>({3.f, 3.f, 3.f, 3.f, 3.f}));
-	TestTrue(TEXT("auto ranges"), Defaults->AutoRanges
-			== TArray<FVector2D>({FVector2D(-30., 30.), FVector2D(300., 800.), FVector2D(-10., 10.), FVector2D(-100., 100.), FVector2D(-100., 100.)}));
+	TestTrue(TEXT("auto ranges"),
+		Defaults->AutoRanges
+			== TArray<FVector2D>({FVector2D(-30., 30.), FVector2D(300., 800.), FVector2D(-10., 10.),
+				FVector2D(-100., 100.), FVector2D(-100., 100.)}));
 	TestTrue(TEXT("ticks every frame"), Defaults->PrimaryComponentTick.bCanEverTick);
-	TestTrue(TEXT("sockets"), Defaults->SocketName == FName(TEXT("hip")) && Defaults->FocusSocketName == FName(TEXT("FACIAL_C_NoseUpper")));
+	TestTrue(TEXT("sockets"),
+		Defaults->SocketName == FName(TEXT("hip")) && Defaults->FocusSocketName == FName(TEXT("FACIAL_C_NoseUpper")));
 
 	UClass* Class = UY_livecam::StaticClass();
 	TestEqual(TEXT("class group"), Class->GetMetaData(TEXT("ClassGroup")), FString(TEXT("Custom")));
 	TestTrue(TEXT("spawnable from Blueprints"), Class->HasMetaData(TEXT("BlueprintSpawnableComponent")));
 	const FProperty* Damping = FindFProperty<FProperty>(Class, TEXT("InputDampingRatio"));
-	TestEqual(TEXT("damping limits"), Damping->GetMetaData(TEXT("ClampMin")) + TEXT("..") + Damping->GetMetaData(TEXT("ClampMax")), FString(TEXT("0.1..3.0")));
-	TestEqual(TEXT("edited only with smoothing on"), Damping->GetMetaData(TEXT("EditCondition")), FString(TEXT("bEnableInputSmoothing")));
-	TestTrue(TEXT("fixed-size auto arrays"), FindFProperty<FProperty>(Class, TEXT("AutoRanges"))->HasAnyPropertyFlags(CPF_EditFixedSize));
-	TestEqual(TEXT("forward display name"), FindFProperty<FProperty>(Class, TEXT("bUseForward"))->GetMetaData(TEXT("DisplayName")), FString(TEXT("使用向前")));
+	TestEqual(TEXT("damping limits"),
+		Damping->GetMetaData(TEXT("ClampMin")) + TEXT("..") + Damping->GetMetaData(TEXT("ClampMax")),
+		FString(TEXT("0.1..3.0")));
+	TestEqual(TEXT("edited only with smoothing on"), Damping->GetMetaData(TEXT("EditCondition")),
+		FString(TEXT("bEnableInputSmoothing")));
+	TestTrue(TEXT("fixed-size auto arrays"),
+		FindFProperty<FProperty>(Class, TEXT("AutoRanges"))->HasAnyPropertyFlags(CPF_EditFixedSize));
+	TestEqual(TEXT("forward display name"),
+		FindFProperty<FProperty>(Class, TEXT("bUseForward"))->GetMetaData(TEXT("DisplayName")),
+		FString(TEXT("使用向前")));
 	return true;
 }
 

@@ -8,13 +8,19 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags AccountTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags AccountTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
 	/** A session as a saved file holds it, loaded: the test server's address and Token. */
-	void LoadSessionWithToken(const FVandelServerWorld& World, const FString& Token, const FString& ServerUrl = FString())
+	void LoadSessionWithToken(const FVandelServerWorld& World, const FString& Token,
+		const FString& ServerUrl = FString())
 	{
 		const FString Address = ServerUrl.IsEmpty() ? World.Server->GetBaseUrl() : ServerUrl;
-		World.Project.WriteCacheFile(TEXT("session.json"), FString::Printf(TEXT(R"({"server_url": "%s", "token": "%s", "username": "dev", "character_id": "developer", "chunk_owners": [{"chunk": "1", "owner": "x"}]})"), *Address, *Token));
+		World.Project.WriteCacheFile(TEXT("session.json"),
+			FString::Printf(
+				TEXT(
+					R"({"server_url": "%s", "token": "%s", "username": "dev", "character_id": "developer", "chunk_owners": [{"chunk": "1", "owner": "x"}]})"),
+				*Address, *Token));
 		FVandelLogin::LoadSession();
 	}
 
@@ -62,18 +68,23 @@ bool FVandelRegisterTest::RunTest(const FString& Parameters)
 	};
 	const auto Reply = [](int32 Status, const TCHAR* Body)
 	{
-		return [Status, Body](FVandelTestServer& Server) { Server.SetFault(TEXT("/api/plugin/register"), FVandelServerFault::Reply(Status, Body)); };
+		return [Status, Body](FVandelTestServer& Server)
+		{ Server.SetFault(TEXT("/api/plugin/register"), FVandelServerFault::Reply(Status, Body)); };
 	};
 	const FCase Cases[] = {
 		{TEXT("blank user name"), TEXT("   "), TEXT("secret"), nullptr, false, TEXT("账号或密码不能为空")},
 		{TEXT("empty password"), TEXT("new"), TEXT(""), nullptr, false, TEXT("账号或密码不能为空")},
 		{TEXT("a new account"), TEXT(" 新 用户 "), TEXT(" p w "), nullptr, true, TEXT("注册成功")},
 		{TEXT("a taken name"), TEXT("dev"), TEXT("secret"), nullptr, false, TEXT("用户名已被使用")},
-		{TEXT("400 without text"), TEXT("new"), TEXT("secret"), Reply(400, TEXT("{}")), false, TEXT("账号或密码不合法")},
+		{TEXT("400 without text"), TEXT("new"), TEXT("secret"), Reply(400, TEXT("{}")), false,
+			TEXT("账号或密码不合法")},
 		{TEXT("500"), TEXT("new"), TEXT("secret"), Reply(500, TEXT("oops")), false, TEXT("注册失败 HTTP 500")},
-		{TEXT("the server's text"), TEXT("new"), TEXT("secret"), Reply(400, TEXT(R"({"error": "名字太短"})")), false, TEXT("名字太短")},
-		{TEXT("the server's empty text"), TEXT("new"), TEXT("secret"), Reply(409, TEXT(R"({"error": ""})")), false, TEXT("")},
-		{TEXT("no server"), TEXT("new"), TEXT("secret"), [](FVandelTestServer& Server) { Server.Close(); }, false, TEXT("无法连接服务器")},
+		{TEXT("the server's text"), TEXT("new"), TEXT("secret"), Reply(400, TEXT(R"({"error": "名字太短"})")), false,
+			TEXT("名字太短")},
+		{TEXT("the server's empty text"), TEXT("new"), TEXT("secret"), Reply(409, TEXT(R"({"error": ""})")), false,
+			TEXT("")},
+		{TEXT("no server"), TEXT("new"), TEXT("secret"), [](FVandelTestServer& Server) { Server.Close(); }, false,
+			TEXT("无法连接服务器")},
 	};
 	AddExpectedError(NoConnectionWarning, EAutomationExpectedErrorFlags::Contains, 1);
 	for (const FCase& Case : Cases)
@@ -94,7 +105,8 @@ bool FVandelRegisterTest::RunTest(const FString& Parameters)
 		TestEqual(FString::Printf(TEXT("%s: reported once"), Case.What), Result->Calls, 1);
 		TestEqual(FString::Printf(TEXT("%s: result"), Case.What), Result->bOk, Case.bOk);
 		TestEqual(FString::Printf(TEXT("%s: message"), Case.What), Result->Message, FString(Case.Message));
-		TestFalse(FString::Printf(TEXT("%s: the session is not touched"), Case.What), FVandelLogin::GetSession().bLoggedIn);
+		TestFalse(FString::Printf(TEXT("%s: the session is not touched"), Case.What),
+			FVandelLogin::GetSession().bLoggedIn);
 	}
 
 	FVandelServerWorld World(*this);
@@ -109,11 +121,14 @@ bool FVandelRegisterTest::RunTest(const FString& Parameters)
 	{
 		const FString Body = Requests[0].GetBodyText();
 		TestEqual(TEXT("verb"), Requests[0].Method, FString(TEXT("POST")));
-		TestEqual(TEXT("Content-Type"), HeaderOrNone(Requests[0], TEXT("Content-Type")), FString(TEXT("application/json")));
+		TestEqual(TEXT("Content-Type"), HeaderOrNone(Requests[0], TEXT("Content-Type")),
+			FString(TEXT("application/json")));
 		TestEqual(TEXT("no Cookie"), HeaderOrNone(Requests[0], TEXT("Cookie")), FString(TEXT("(not sent)")));
-		TestEqual(TEXT("body members"), FString::Join(GetJsonMemberNames(Body), TEXT(",")), FString(TEXT("username,password,character_id,room_id")));
+		TestEqual(TEXT("body members"), FString::Join(GetJsonMemberNames(Body), TEXT(",")),
+			FString(TEXT("username,password,character_id,room_id")));
 		TestTrue(TEXT("the user name trimmed, the password as typed, a developer in room 0"),
-			Body.Contains(TEXT("\"username\": \"新 用户\",\r\n\t\"password\": \" p w \",\r\n\t\"character_id\": \"developer\",\r\n\t\"room_id\": \"0\"")));
+			Body.Contains(TEXT(
+				"\"username\": \"新 用户\",\r\n\t\"password\": \" p w \",\r\n\t\"character_id\": \"developer\",\r\n\t\"room_id\": \"0\"")));
 	}
 	return true;
 }
@@ -131,7 +146,8 @@ bool FVandelLogoutTest::RunTest(const FString& Parameters)
 	World.Project.WriteCacheFile(TEXT("cookies.txt"), TEXT("127.0.0.1\tFALSE\t/\tFALSE\t0\tsession\tS\n"));
 	const TSharedRef<FVandelDoneResult> NotLoggedIn = MakeShared<FVandelDoneResult>();
 	FVandelLogin::Logout(RecordInto(NotLoggedIn));
-	TestTrue(TEXT("not logged in: reported at once"), NotLoggedIn->Calls == 1 && NotLoggedIn->bOk && NotLoggedIn->Message == TEXT("已退出登录"));
+	TestTrue(TEXT("not logged in: reported at once"),
+		NotLoggedIn->Calls == 1 && NotLoggedIn->bOk && NotLoggedIn->Message == TEXT("已退出登录"));
 	TestFalse(TEXT("not logged in: the session file is gone"), World.Project.CacheFileExists(TEXT("session.json")));
 	TestFalse(TEXT("not logged in: the cookie jar is gone"), World.Project.CacheFileExists(TEXT("cookies.txt")));
 
@@ -139,8 +155,10 @@ bool FVandelLogoutTest::RunTest(const FString& Parameters)
 	const FString Token = FVandelLogin::GetSession().Token;
 	const TSharedRef<FVandelDoneResult> LoggedIn = MakeShared<FVandelDoneResult>();
 	FVandelLogin::Logout(RecordInto(LoggedIn));
-	TestTrue(TEXT("logged in: reported at once, before the server answers"), LoggedIn->Calls == 1 && LoggedIn->bOk && LoggedIn->Message == TEXT("已退出登录"));
-	TestFalse(TEXT("logged in: the session is reset"), FVandelLogin::GetSession().bLoggedIn || !FVandelLogin::GetSession().Token.IsEmpty());
+	TestTrue(TEXT("logged in: reported at once, before the server answers"),
+		LoggedIn->Calls == 1 && LoggedIn->bOk && LoggedIn->Message == TEXT("已退出登录"));
+	TestFalse(TEXT("logged in: the session is reset"),
+		FVandelLogin::GetSession().bLoggedIn || !FVandelLogin::GetSession().Token.IsEmpty());
 	TestFalse(TEXT("logged in: the session file is gone"), World.Project.CacheFileExists(TEXT("session.json")));
 	TestFalse(TEXT("logged in: the cookie jar is gone"), World.Project.CacheFileExists(TEXT("cookies.txt")));
 	TestTrue(TEXT("the server hears of it"), World.Server->WaitForRequests(TEXT("/api/logout"), 1));
@@ -151,7 +169,8 @@ bool FVandelLogoutTest::RunTest(const FString& Parameters)
 		TestEqual(TEXT("token"), HeaderOrNone(Logouts[0], TEXT("X-Session-Token")), Token);
 		TestEqual(TEXT("no Cookie"), HeaderOrNone(Logouts[0], TEXT("Cookie")), FString(TEXT("(not sent)")));
 	}
-	TestEqual(TEXT("the token is no longer valid"), Wait(CheckToken(World.Server->GetBaseUrl(), Token))->Message, FString(TEXT("会话已过期")));
+	TestEqual(TEXT("the token is no longer valid"), Wait(CheckToken(World.Server->GetBaseUrl(), Token))->Message,
+		FString(TEXT("会话已过期")));
 	return true;
 }
 
@@ -165,25 +184,31 @@ bool FVandelCheckTokenTest::RunTest(const FString& Parameters)
 		return false;
 	}
 	const FString Base = World.Server->GetBaseUrl();
-	for (const TPair<FString, FString>& Missing : {TPair<FString, FString>(FString(), TEXT("t")), TPair<FString, FString>(Base, FString())})
+	for (const TPair<FString, FString>& Missing :
+		{TPair<FString, FString>(FString(), TEXT("t")), TPair<FString, FString>(Base, FString())})
 	{
 		const TSharedRef<FVandelDoneResult> Result = CheckToken(Missing.Key, Missing.Value);
-		TestTrue(TEXT("missing address or token: reported at once"), Result->Calls == 1 && !Result->bOk && Result->Message == TEXT("缺少参数"));
+		TestTrue(TEXT("missing address or token: reported at once"),
+			Result->Calls == 1 && !Result->bOk && Result->Message == TEXT("缺少参数"));
 	}
-	TestEqual(TEXT("nothing sent without address or token"), World.Server->GetRequests(TEXT("/api/check_token")).Num(), 0);
+	TestEqual(TEXT("nothing sent without address or token"), World.Server->GetRequests(TEXT("/api/check_token")).Num(),
+		0);
 
 	TestTrue(TEXT("logged in"), World.LogInAsDeveloper()->bOk);
 	const FString Token = FVandelLogin::GetSession().Token;
 	for (const FString& Address : {Base, Base + TEXT("/")})
 	{
 		const TSharedRef<FVandelDoneResult> Valid = Wait(CheckToken(Address, Token));
-		TestTrue(FString::Printf(TEXT("%s: a valid token"), *Address), Valid->bOk && Valid->Message == TEXT("登录状态有效"));
-		TestTrue(FString::Printf(TEXT("%s: the session stays logged in"), *Address), FVandelLogin::GetSession().bLoggedIn);
+		TestTrue(FString::Printf(TEXT("%s: a valid token"), *Address),
+			Valid->bOk && Valid->Message == TEXT("登录状态有效"));
+		TestTrue(FString::Printf(TEXT("%s: the session stays logged in"), *Address),
+			FVandelLogin::GetSession().bLoggedIn);
 	}
 	const TArray<FVandelServerRequest> Checks = World.Server->GetRequests(TEXT("/api/check_token"));
 	if (TestEqual(TEXT("checks sent"), Checks.Num(), 2))
 	{
-		TestEqual(TEXT("with and without a trailing slash: one address"), Checks[0].Target + TEXT(" ") + Checks[1].Target, FString(TEXT("/api/check_token /api/check_token")));
+		TestEqual(TEXT("with and without a trailing slash: one address"),
+			Checks[0].Target + TEXT(" ") + Checks[1].Target, FString(TEXT("/api/check_token /api/check_token")));
 		TestEqual(TEXT("verb"), Checks[0].Method, FString(TEXT("GET")));
 		TestEqual(TEXT("token header"), HeaderOrNone(Checks[0], TEXT("X-Session-Token")), Token);
 		TestEqual(TEXT("no Cookie"), HeaderOrNone(Checks[0], TEXT("Cookie")), FString(TEXT("(not sent)")));
@@ -198,7 +223,8 @@ bool FVandelCheckTokenTest::RunTest(const FString& Parameters)
 	const TSharedRef<FVandelDoneResult> Late = CheckToken(Base, TEXT("stale"));
 	LoadSessionWithToken(World, TEXT("fresh"));
 	Wait(Late);
-	TestTrue(TEXT("a verdict on a token the session no longer holds is reported"), !Late->bOk && Late->Message == TEXT("会话已过期"));
+	TestTrue(TEXT("a verdict on a token the session no longer holds is reported"),
+		!Late->bOk && Late->Message == TEXT("会话已过期"));
 	TestTrue(TEXT("but leaves the session alone"), FVandelLogin::GetSession().bLoggedIn);
 
 	AddExpectedError(NoConnectionWarning, EAutomationExpectedErrorFlags::Contains, 1);
@@ -228,8 +254,10 @@ bool FVandelChunkOwnersTest::RunTest(const FString& Parameters)
 		{TEXT("not JSON"), 200, TEXT("<html>"), TEXT("1:x")},
 		{TEXT("500"), 500, TEXT("{}"), TEXT("1:x")},
 	};
-	AddExpectedError(TEXT("[Vandel] FetchChunkOwners: JSON 解析失败, body=<html>"), EAutomationExpectedErrorFlags::Contains, 1);
-	AddExpectedError(TEXT("[Vandel] FetchChunkOwners: 请求失败 (code=500)"), EAutomationExpectedErrorFlags::Contains, 1);
+	AddExpectedError(TEXT("[Vandel] FetchChunkOwners: JSON 解析失败, body=<html>"),
+		EAutomationExpectedErrorFlags::Contains, 1);
+	AddExpectedError(TEXT("[Vandel] FetchChunkOwners: 请求失败 (code=500)"), EAutomationExpectedErrorFlags::Contains,
+		1);
 	for (const FCase& Case : Cases)
 	{
 		FVandelServerWorld World(*this);
@@ -240,10 +268,14 @@ bool FVandelChunkOwnersTest::RunTest(const FString& Parameters)
 		LoadSessionWithToken(World, TEXT("t"));
 		World.Server->SetFault(TEXT("/api/chunk-owners"), FVandelServerFault::Reply(Case.Status, Case.Reply));
 		const TSharedRef<FVandelDoneResult> Result = Wait(FetchChunkOwners());
-		TestTrue(FString::Printf(TEXT("%s: the fetch is over"), Case.What), Result->Calls == 1 && Result->bOk && Result->Message.IsEmpty());
-		TestEqual(FString::Printf(TEXT("%s: owners"), Case.What), GetChunkOwnersText(FVandelLogin::GetSession()), FString(Case.Owners));
+		TestTrue(FString::Printf(TEXT("%s: the fetch is over"), Case.What),
+			Result->Calls == 1 && Result->bOk && Result->Message.IsEmpty());
+		TestEqual(FString::Printf(TEXT("%s: owners"), Case.What), GetChunkOwnersText(FVandelLogin::GetSession()),
+			FString(Case.Owners));
 		const TArray<FVandelServerRequest> Requests = World.Server->GetRequests(TEXT("/api/chunk-owners"));
-		TestTrue(FString::Printf(TEXT("%s: sent with the session's token"), Case.What), Requests.Num() == 1 && Requests[0].Method == TEXT("GET") && HeaderOrNone(Requests[0], TEXT("X-Session-Token")) == TEXT("t"));
+		TestTrue(FString::Printf(TEXT("%s: sent with the session's token"), Case.What),
+			Requests.Num() == 1 && Requests[0].Method == TEXT("GET")
+				&& HeaderOrNone(Requests[0], TEXT("X-Session-Token")) == TEXT("t"));
 	}
 
 	FVandelServerWorld World(*this);
@@ -255,17 +287,21 @@ bool FVandelChunkOwnersTest::RunTest(const FString& Parameters)
 	TestTrue(TEXT("no token: over at once"), NoToken->Calls == 1 && NoToken->bOk && NoToken->Message.IsEmpty());
 
 	LoadSessionWithToken(World, TEXT("old"));
-	World.Server->SetFault(TEXT("/api/chunk-owners"), FVandelServerFault::Reply(200, TEXT(R"({"chunk_owners": {"12": "u1"}})")));
+	World.Server->SetFault(TEXT("/api/chunk-owners"),
+		FVandelServerFault::Reply(200, TEXT(R"({"chunk_owners": {"12": "u1"}})")));
 	const TSharedRef<FVandelDoneResult> Late = FetchChunkOwners();
 	LoadSessionWithToken(World, TEXT("new"));
 	Wait(Late);
 	TestTrue(TEXT("owners for a token the session no longer holds: the fetch is over"), Late->Calls == 1 && Late->bOk);
-	TestEqual(TEXT("but the session's owners stay"), GetChunkOwnersText(FVandelLogin::GetSession()), FString(TEXT("1:x")));
-	TestEqual(TEXT("only the token-holding fetches were sent"), World.Server->GetRequests(TEXT("/api/chunk-owners")).Num(), 1);
+	TestEqual(TEXT("but the session's owners stay"), GetChunkOwnersText(FVandelLogin::GetSession()),
+		FString(TEXT("1:x")));
+	TestEqual(TEXT("only the token-holding fetches were sent"),
+		World.Server->GetRequests(TEXT("/api/chunk-owners")).Num(), 1);
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelTokenDestinationTest, "Vandel.Account.TokenGoesOnlyToTheConfiguredServer", AccountTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelTokenDestinationTest, "Vandel.Account.TokenGoesOnlyToTheConfiguredServer",
+	AccountTestFlags)
 
 bool FVandelTokenDestinationTest::RunTest(const FString& Parameters)
 {
@@ -275,23 +311,29 @@ bool FVandelTokenDestinationTest::RunTest(const FString& Parameters)
 		return false;
 	}
 	// Another name of the same test server: what reaches it under that name would have reached any host.
-	const FString Elsewhere = World.Server->GetBaseUrl().Replace(TEXT("127.0.0.1"), TEXT("localhost"), ESearchCase::CaseSensitive);
-	AddExpectedError(TEXT("[Vandel] The session token is only sent to the configured server, not to \"http://localhost:"), EAutomationExpectedErrorFlags::Contains, 4);
+	const FString Elsewhere =
+		World.Server->GetBaseUrl().Replace(TEXT("127.0.0.1"), TEXT("localhost"), ESearchCase::CaseSensitive);
+	AddExpectedError(
+		TEXT("[Vandel] The session token is only sent to the configured server, not to \"http://localhost:"),
+		EAutomationExpectedErrorFlags::Contains, 4);
 	LoadSessionWithToken(World, TEXT("t"), Elsewhere);
 	const TSharedRef<FVandelDoneResult> Owners = FetchChunkOwners();
 	TestTrue(TEXT("chunk owners: over at once"), Owners->Calls == 1 && Owners->bOk);
 	const TSharedRef<FVandelDoneResult> Check = CheckToken(Elsewhere, TEXT("t"));
-	TestTrue(TEXT("token check: no login here"), Check->Calls == 1 && !Check->bOk && Check->Message == TEXT("会话已过期"));
+	TestTrue(TEXT("token check: no login here"),
+		Check->Calls == 1 && !Check->bOk && Check->Message == TEXT("会话已过期"));
 	const TSharedRef<FVandelDoneResult> Logout = MakeShared<FVandelDoneResult>();
 	FVandelLogin::Logout(RecordInto(Logout));
 	TestTrue(TEXT("logout: ended locally"), Logout->Calls == 1 && Logout->bOk && !FVandelLogin::GetSession().bLoggedIn);
 
 	LoadSessionWithToken(World, TEXT("t"), Elsewhere);
 	int32 Checked = 0;
-	FVandelUploader::CheckPluginContent(Elsewhere, FString(), FOnVandelPluginContentChecked::CreateLambda([&Checked](int32, int32) { ++Checked; }));
+	FVandelUploader::CheckPluginContent(Elsewhere, FString(),
+		FOnVandelPluginContentChecked::CreateLambda([&Checked](int32, int32) { ++Checked; }));
 	PumpUntil([&Checked]() { return Checked > 0; });
 	const TArray<FVandelServerRequest> Manifests = World.Server->GetRequests(TEXT("/api/plugin_content/manifest"));
-	TestTrue(TEXT("a transfer request to another host goes without the token"), Manifests.Num() == 1 && HeaderOrNone(Manifests[0], TEXT("X-Session-Token")) == TEXT("(not sent)"));
+	TestTrue(TEXT("a transfer request to another host goes without the token"),
+		Manifests.Num() == 1 && HeaderOrNone(Manifests[0], TEXT("X-Session-Token")) == TEXT("(not sent)"));
 	for (const TCHAR* Path : {TEXT("/api/chunk-owners"), TEXT("/api/check_token"), TEXT("/api/logout")})
 	{
 		TestEqual(FString::Printf(TEXT("nothing sent to %s"), Path), World.Server->GetRequests(Path).Num(), 0);
@@ -299,7 +341,8 @@ bool FVandelTokenDestinationTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelAccountTimeLimitTest, "Vandel.Account.RequestsEndAtTheirTimeLimit", AccountTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelAccountTimeLimitTest, "Vandel.Account.RequestsEndAtTheirTimeLimit",
+	AccountTestFlags)
 
 bool FVandelAccountTimeLimitTest::RunTest(const FString& Parameters)
 {
@@ -313,7 +356,8 @@ bool FVandelAccountTimeLimitTest::RunTest(const FString& Parameters)
 	// The server takes the requests and answers long after the fifteen seconds an account request may take.
 	FVandelServerFault Silent;
 	Silent.DelayMilliseconds = 25000;
-	for (const TCHAR* Path : {TEXT("/api/login"), TEXT("/api/plugin/register"), TEXT("/api/check_token"), TEXT("/api/chunk-owners")})
+	for (const TCHAR* Path :
+		{TEXT("/api/login"), TEXT("/api/plugin/register"), TEXT("/api/check_token"), TEXT("/api/chunk-owners")})
 	{
 		World.Server->SetFault(Path, Silent);
 	}
@@ -329,7 +373,8 @@ bool FVandelAccountTimeLimitTest::RunTest(const FString& Parameters)
 	FVandelLogin::Login(TEXT("dev"), TEXT("secret"), RecordInto(Login));
 	PumpUntil([&]() { return Login->Calls > 0 && Register->Calls > 0 && Check->Calls > 0 && Owners->Calls > 0; });
 	const double Elapsed = FPlatformTime::Seconds() - Start;
-	TestTrue(FString::Printf(TEXT("all ended after about fifteen seconds (%.1f s)"), Elapsed), Elapsed > 14.0 && Elapsed < 22.0);
+	TestTrue(FString::Printf(TEXT("all ended after about fifteen seconds (%.1f s)"), Elapsed),
+		Elapsed > 14.0 && Elapsed < 22.0);
 	TestTrue(TEXT("login: no server"), !Login->bOk && Login->Message == TEXT("无法连接服务器"));
 	TestTrue(TEXT("registration: no server"), !Register->bOk && Register->Message == TEXT("无法连接服务器"));
 	TestTrue(TEXT("token check: no server"), !Check->bOk && Check->Message == TEXT("无法连接服务器"));
@@ -359,7 +404,8 @@ bool FVandelEnsureCookieTest::RunTest(const FString& Parameters)
 		{TEXT("a session of another server"), false, true, TEXT("http://127.0.0.1:1"), false, 0},
 		{TEXT("a session without a server"), false, true, TEXT(""), false, 0},
 	};
-	AddExpectedError(TEXT("[Vandel] The saved credentials are only sent to the configured server"), EAutomationExpectedErrorFlags::Contains, 2);
+	AddExpectedError(TEXT("[Vandel] The saved credentials are only sent to the configured server"),
+		EAutomationExpectedErrorFlags::Contains, 2);
 	for (const FCase& Case : Cases)
 	{
 		FVandelServerWorld World(*this);
@@ -368,8 +414,11 @@ bool FVandelEnsureCookieTest::RunTest(const FString& Parameters)
 			return false;
 		}
 		World.Server->AddAccount({TEXT("dev"), TEXT("secret")});
-		const FString SessionServer = FString(Case.SessionServer).Replace(Configured, *World.Server->GetBaseUrl(), ESearchCase::CaseSensitive);
-		World.Project.WriteCacheFile(TEXT("session.json"), FString::Printf(TEXT(R"({"server_url": "%s", "token": "t", "character_id": "developer"})"), *SessionServer));
+		const FString SessionServer =
+			FString(Case.SessionServer).Replace(Configured, *World.Server->GetBaseUrl(), ESearchCase::CaseSensitive);
+		World.Project.WriteCacheFile(TEXT("session.json"),
+			FString::Printf(TEXT(R"({"server_url": "%s", "token": "t", "character_id": "developer"})"),
+				*SessionServer));
 		FVandelLogin::LoadSession();
 		if (Case.bJarWithCookie)
 		{
@@ -381,7 +430,8 @@ bool FVandelEnsureCookieTest::RunTest(const FString& Parameters)
 		}
 		TestEqual(FString::Printf(TEXT("%s: ensured"), Case.What), FVandelLogin::EnsureCookie(), Case.bEnsured);
 		TestEqual(FString::Printf(TEXT("%s: curl runs"), Case.What), World.Curl.GetRuns().Num(), Case.CurlRuns);
-		TestEqual(FString::Printf(TEXT("%s: a cookie at hand"), Case.What), !FVandelLogin::GetCookieHeader().IsEmpty(), Case.bEnsured);
+		TestEqual(FString::Printf(TEXT("%s: a cookie at hand"), Case.What), !FVandelLogin::GetCookieHeader().IsEmpty(),
+			Case.bEnsured);
 	}
 	return true;
 }

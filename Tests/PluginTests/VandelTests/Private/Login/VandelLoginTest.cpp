@@ -7,14 +7,17 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags LoginTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags LoginTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
 	const TCHAR* const CookieLoginFailed = TEXT("[Vandel] Cookie login failed");
 
 	/** A login from before: in memory, in the session file and in the cookie jar. */
 	void ArrangeEarlierLogin(const FVandelTestProject& Project)
 	{
-		Project.WriteCacheFile(TEXT("session.json"), TEXT(R"({"server_url": "http://127.0.0.1:1", "token": "earlier", "username": "张三", "character_id": "developer"})"));
+		Project.WriteCacheFile(TEXT("session.json"),
+			TEXT(
+				R"({"server_url": "http://127.0.0.1:1", "token": "earlier", "username": "张三", "character_id": "developer"})"));
 		Project.WriteCacheFile(TEXT("cookies.txt"), TEXT("127.0.0.1\tFALSE\t/\tFALSE\t0\tsession\tearlier\n"));
 		FVandelLogin::LoadSession();
 	}
@@ -25,10 +28,12 @@ namespace
 	}
 
 	/** The account requests carry neither the administrative cookie nor the page marker. */
-	void TestNoAdministrativeHeaders(FAutomationTestBase& Test, const FString& What, const FVandelServerRequest& Request)
+	void TestNoAdministrativeHeaders(FAutomationTestBase& Test, const FString& What,
+		const FVandelServerRequest& Request)
 	{
 		Test.TestEqual(What + TEXT(": Cookie"), HeaderOrNone(Request, TEXT("Cookie")), FString(TEXT("(not sent)")));
-		Test.TestEqual(What + TEXT(": X-Requested-With"), HeaderOrNone(Request, TEXT("X-Requested-With")), FString(TEXT("(not sent)")));
+		Test.TestEqual(What + TEXT(": X-Requested-With"), HeaderOrNone(Request, TEXT("X-Requested-With")),
+			FString(TEXT("(not sent)")));
 	}
 }
 
@@ -60,33 +65,42 @@ bool FVandelLoginDeveloperTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("role"), Session.CharacterId, FString(TEXT("developer")));
 	TestEqual(TEXT("room"), Session.RoomId, FString(TEXT("0")));
 	TestEqual(TEXT("expiry"), Session.ExpireDate, FString(TEXT("2099-12-31 23:59:59")));
-	TestEqual(TEXT("chunk ids: repeated and empty ones dropped, by number"), FString::Join(Session.ChunkIds, TEXT(",")), FString(TEXT("3,7,12")));
+	TestEqual(TEXT("chunk ids: repeated and empty ones dropped, by number"), FString::Join(Session.ChunkIds, TEXT(",")),
+		FString(TEXT("3,7,12")));
 	TestEqual(TEXT("chunk owners"), GetChunkOwnersText(Session), FString::Printf(TEXT("12:%s,3:其他"), *User));
 	TestEqual(TEXT("cookie jar"), Session.CookieFile, World.Project.GetCachePath(TEXT("cookies.txt")));
 	TestTrue(TEXT("logged in flag"), Session.bLoggedIn);
-	TestTrue(TEXT("session file saved, owner-only"), World.Project.CacheFileExists(TEXT("session.json")) && IsOwnerOnlyFile(World.Project.GetCachePath(TEXT("session.json"))));
+	TestTrue(TEXT("session file saved, owner-only"),
+		World.Project.CacheFileExists(TEXT("session.json"))
+			&& IsOwnerOnlyFile(World.Project.GetCachePath(TEXT("session.json"))));
 	TestTrue(TEXT("cookie jar written by curl, owner-only"), IsOwnerOnlyFile(Session.CookieFile));
-	TestTrue(TEXT("the session cookie"), FVandelLogin::GetCookieHeader().StartsWith(TEXT("session="), ESearchCase::CaseSensitive));
+	TestTrue(TEXT("the session cookie"),
+		FVandelLogin::GetCookieHeader().StartsWith(TEXT("session="), ESearchCase::CaseSensitive));
 
 	const TArray<FVandelServerRequest> ApiLogins = World.Server->GetRequests(TEXT("/api/login"));
 	if (TestEqual(TEXT("API logins"), ApiLogins.Num(), 1))
 	{
 		const FVandelServerRequest& Request = ApiLogins[0];
 		TestEqual(TEXT("API login verb"), Request.Method, FString(TEXT("POST")));
-		TestEqual(TEXT("API login Content-Type"), HeaderOrNone(Request, TEXT("Content-Type")), FString(TEXT("application/json")));
+		TestEqual(TEXT("API login Content-Type"), HeaderOrNone(Request, TEXT("Content-Type")),
+			FString(TEXT("application/json")));
 		TestNoAdministrativeHeaders(*this, TEXT("API login"), Request);
 		const FString Body = Request.GetBodyText();
-		TestEqual(TEXT("API login body members"), FString::Join(GetJsonMemberNames(Body), TEXT(",")), FString(TEXT("username,password")));
+		TestEqual(TEXT("API login body members"), FString::Join(GetJsonMemberNames(Body), TEXT(",")),
+			FString(TEXT("username,password")));
 		TestTrue(TEXT("API login body in the engine's layout"), Body.StartsWith(TEXT("{\r\n\t\"username\": ")));
-		TestTrue(TEXT("API login body carries the password as typed"), Body.Contains(TEXT("\"password\": \"p&=% 密码+/?\"")));
+		TestTrue(TEXT("API login body carries the password as typed"),
+			Body.Contains(TEXT("\"password\": \"p&=% 密码+/?\"")));
 	}
 	const TArray<FVandelServerRequest> CookieLogins = World.Server->GetRequests(TEXT("/admin/login"));
 	if (TestEqual(TEXT("cookie logins"), CookieLogins.Num(), 1))
 	{
 		const TArray<TPair<FString, FString>> Form = CookieLogins[0].GetFormFields();
 		TestEqual(TEXT("form fields"), Form.Num(), 2);
-		TestTrue(TEXT("the form's user name, decoded"), Form.Num() == 2 && Form[0].Key == TEXT("username") && Form[0].Value.Equals(User));
-		TestTrue(TEXT("the form's password, decoded"), Form.Num() == 2 && Form[1].Key == TEXT("password") && Form[1].Value.Equals(Password));
+		TestTrue(TEXT("the form's user name, decoded"),
+			Form.Num() == 2 && Form[0].Key == TEXT("username") && Form[0].Value.Equals(User));
+		TestTrue(TEXT("the form's password, decoded"),
+			Form.Num() == 2 && Form[1].Key == TEXT("password") && Form[1].Value.Equals(Password));
 	}
 	const TArray<FVandelServerRequest> OwnerRequests = World.Server->GetRequests(TEXT("/api/chunk-owners"));
 	if (TestEqual(TEXT("chunk owner requests"), OwnerRequests.Num(), 1))
@@ -98,7 +112,8 @@ bool FVandelLoginDeveloperTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLoginSecretsTest, "Vandel.Account.Login.SecretsStayOffTheCommandLine", LoginTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLoginSecretsTest, "Vandel.Account.Login.SecretsStayOffTheCommandLine",
+	LoginTestFlags)
 
 bool FVandelLoginSecretsTest::RunTest(const FString& Parameters)
 {
@@ -119,18 +134,28 @@ bool FVandelLoginSecretsTest::RunTest(const FString& Parameters)
 	const TArray<FVandelCurlRun> Runs = World.Curl.GetRuns();
 	if (TestEqual(TEXT("curl runs"), Runs.Num(), 1))
 	{
-		const TArray<FString> Expected = {TEXT("-c"), Jar, TEXT("-d"), TEXT("@-"), Url, TEXT("-s"), TEXT("-L"), TEXT("-o"), TEXT("NUL"), TEXT("--connect-timeout"), TEXT("10"), TEXT("--max-time"), TEXT("20")};
-		TestEqual(TEXT("curl's arguments"), FString::Join(Runs[0].Args, TEXT(" | ")), FString::Join(Expected, TEXT(" | ")));
-		TestEqual(TEXT("curl's standard input"), Runs[0].Stdin, TEXT("username=") + FGenericPlatformHttp::UrlEncode(User) + TEXT("&password=") + FGenericPlatformHttp::UrlEncode(Password));
+		const TArray<FString> Expected = {TEXT("-c"), Jar, TEXT("-d"), TEXT("@-"), Url, TEXT("-s"), TEXT("-L"),
+			TEXT("-o"), TEXT("NUL"), TEXT("--connect-timeout"), TEXT("10"), TEXT("--max-time"), TEXT("20")};
+		TestEqual(TEXT("curl's arguments"), FString::Join(Runs[0].Args, TEXT(" | ")),
+			FString::Join(Expected, TEXT(" | ")));
+		TestEqual(TEXT("curl's standard input"), Runs[0].Stdin,
+			TEXT("username=") + FGenericPlatformHttp::UrlEncode(User) + TEXT("&password=")
+				+ FGenericPlatformHttp::UrlEncode(Password));
 	}
-	TestTrue(TEXT("the cookie login is logged"), Log.Contains(FString::Printf(TEXT("[Vandel] curl cookie login: curl.exe -c \"%s\" -d @- \"%s\" -s -L -o NUL --connect-timeout 10 --max-time 20"), *Jar, *Url)));
-	for (const FString& Secret : {Password, FGenericPlatformHttp::UrlEncode(Password), User, FGenericPlatformHttp::UrlEncode(User)})
+	TestTrue(TEXT("the cookie login is logged"),
+		Log.Contains(FString::Printf(
+			TEXT(
+				"[Vandel] curl cookie login: curl.exe -c \"%s\" -d @- \"%s\" -s -L -o NUL --connect-timeout 10 --max-time 20"),
+			*Jar, *Url)));
+	for (const FString& Secret :
+		{Password, FGenericPlatformHttp::UrlEncode(Password), User, FGenericPlatformHttp::UrlEncode(User)})
 	{
 		TestFalse(FString::Printf(TEXT("\"%s\" in the log"), *Secret), Log.Contains(Secret));
 	}
 	for (const TCHAR* File : {TEXT("session.json"), TEXT("credentials.json"), TEXT("cookies.txt")})
 	{
-		TestFalse(FString::Printf(TEXT("the password in %s"), File), World.Project.ReadCacheFile(File).Contains(Password));
+		TestFalse(FString::Printf(TEXT("the password in %s"), File),
+			World.Project.ReadCacheFile(File).Contains(Password));
 	}
 	return true;
 }
@@ -153,10 +178,18 @@ bool FVandelLoginFailuresTest::RunTest(const FString& Parameters)
 		{TEXT("empty user name"), TEXT(""), TEXT("secret"), nullptr, TEXT("账号或密码不能为空"), true},
 		{TEXT("wrong password"), TEXT("dev"), TEXT("wrong"), nullptr, TEXT("用户名或密码错误")},
 		{TEXT("disabled account"), TEXT("off"), TEXT("secret"), nullptr, TEXT("账户已禁用或过期")},
-		{TEXT("server error"), TEXT("dev"), TEXT("secret"), [](FVandelTestServer& Server) { Server.SetFault(TEXT("/api/login"), FVandelServerFault::Reply(500, TEXT("{}"))); }, TEXT("登录失败 HTTP 500")},
-		{TEXT("HTML reply"), TEXT("dev"), TEXT("secret"), [](FVandelTestServer& Server) { Server.SetFault(TEXT("/api/login"), FVandelServerFault::Reply(200, TEXT("<html><body>maintenance</body></html>"), TEXT("text/html"))); }, TEXT("登录失败")},
-		{TEXT("player account"), TEXT("player"), TEXT("secret"), nullptr, TEXT("该账号不是开发者账号，请使用 developer/admin 账号登录")},
-		{TEXT("no server"), TEXT("dev"), TEXT("secret"), [](FVandelTestServer& Server) { Server.Close(); }, TEXT("无法连接服务器")},
+		{TEXT("server error"), TEXT("dev"), TEXT("secret"), [](FVandelTestServer& Server)
+	{ Server.SetFault(TEXT("/api/login"), FVandelServerFault::Reply(500, TEXT("{}"))); }, TEXT("登录失败 HTTP 500")},
+		{TEXT("HTML reply"), TEXT("dev"), TEXT("secret"),
+			[](FVandelTestServer& Server)
+	{
+		Server.SetFault(TEXT("/api/login"),
+			FVandelServerFault::Reply(200, TEXT("<html><body>maintenance</body></html>"), TEXT("text/html")));
+	}, TEXT("登录失败")},
+		{TEXT("player account"), TEXT("player"), TEXT("secret"), nullptr,
+			TEXT("该账号不是开发者账号，请使用 developer/admin 账号登录")},
+		{TEXT("no server"), TEXT("dev"), TEXT("secret"), [](FVandelTestServer& Server) { Server.Close(); },
+			TEXT("无法连接服务器")},
 	};
 	// Wrong password, disabled account and no server: the page sets no cookie either.
 	AddExpectedError(CookieLoginFailed, EAutomationExpectedErrorFlags::Contains, 3);
@@ -185,16 +218,24 @@ bool FVandelLoginFailuresTest::RunTest(const FString& Parameters)
 		const FVandelSession& Session = FVandelLogin::GetSession();
 		if (Case.bStartsNothing)
 		{
-			TestEqual(FString::Printf(TEXT("%s: the earlier login stays"), Case.What), Session.Username, FString(TEXT("张三")));
-			TestTrue(FString::Printf(TEXT("%s: its session file stays"), Case.What), World.Project.CacheFileExists(TEXT("session.json")));
-			TestTrue(FString::Printf(TEXT("%s: its cookie jar stays"), Case.What), World.Project.CacheFileExists(TEXT("cookies.txt")));
-			TestEqual(FString::Printf(TEXT("%s: nothing sent"), Case.What), World.Server->GetRequests(TEXT("/api/login")).Num() + World.Curl.GetRuns().Num(), 0);
+			TestEqual(FString::Printf(TEXT("%s: the earlier login stays"), Case.What), Session.Username,
+				FString(TEXT("张三")));
+			TestTrue(FString::Printf(TEXT("%s: its session file stays"), Case.What),
+				World.Project.CacheFileExists(TEXT("session.json")));
+			TestTrue(FString::Printf(TEXT("%s: its cookie jar stays"), Case.What),
+				World.Project.CacheFileExists(TEXT("cookies.txt")));
+			TestEqual(FString::Printf(TEXT("%s: nothing sent"), Case.What),
+				World.Server->GetRequests(TEXT("/api/login")).Num() + World.Curl.GetRuns().Num(), 0);
 			continue;
 		}
 		TestFalse(FString::Printf(TEXT("%s: not logged in"), Case.What), Session.bLoggedIn);
-		TestTrue(FString::Printf(TEXT("%s: nothing of the login kept"), Case.What), Session.Username.IsEmpty() && Session.Token.IsEmpty() && Session.CookieFile.IsEmpty() && Session.ChunkIds.IsEmpty());
-		TestFalse(FString::Printf(TEXT("%s: no session file"), Case.What), World.Project.CacheFileExists(TEXT("session.json")));
-		TestFalse(FString::Printf(TEXT("%s: no cookie jar"), Case.What), World.Project.CacheFileExists(TEXT("cookies.txt")));
+		TestTrue(FString::Printf(TEXT("%s: nothing of the login kept"), Case.What),
+			Session.Username.IsEmpty() && Session.Token.IsEmpty() && Session.CookieFile.IsEmpty()
+				&& Session.ChunkIds.IsEmpty());
+		TestFalse(FString::Printf(TEXT("%s: no session file"), Case.What),
+			World.Project.CacheFileExists(TEXT("session.json")));
+		TestFalse(FString::Printf(TEXT("%s: no cookie jar"), Case.What),
+			World.Project.CacheFileExists(TEXT("cookies.txt")));
 	}
 	return true;
 }
@@ -213,11 +254,15 @@ bool FVandelLoginRepliesTest::RunTest(const FString& Parameters)
 		int32 UserId;
 	};
 	const FCase Cases[] = {
-		{TEXT("201, an admin"), 201, TEXT(R"({"token": "t", "username": "Boss", "user_id": 42.9, "character_id": "Admin", "room_id": "5", "expire_date": "e", "managed_chunkids": "10,9,abc"})"),
+		{TEXT("201, an admin"), 201,
+			TEXT(
+				R"({"token": "t", "username": "Boss", "user_id": 42.9, "character_id": "Admin", "room_id": "5", "expire_date": "e", "managed_chunkids": "10,9,abc"})"),
 			TEXT("登录成功：Boss（管理员）许可 Chunk: 3 个"), TEXT("abc,9,10"), 42},
-		{TEXT("members of other types"), 200, TEXT(R"({"token": "t", "user_id": "42", "character_id": "developer", "managed_chunkids": ["1", "2"]})"),
+		{TEXT("members of other types"), 200,
+			TEXT(R"({"token": "t", "user_id": "42", "character_id": "developer", "managed_chunkids": ["1", "2"]})"),
 			TEXT("登录成功：dev（开发者）许可 Chunk: 0 个"), TEXT(""), 0},
-		{TEXT("a negative user id"), 200, TEXT(R"({"token": "t", "user_id": -3.7, "character_id": "DEVELOPER", "managed_chunkids": "7"})"),
+		{TEXT("a negative user id"), 200,
+			TEXT(R"({"token": "t", "user_id": -3.7, "character_id": "DEVELOPER", "managed_chunkids": "7"})"),
 			TEXT("登录成功：dev（开发者）许可 Chunk: 1 个"), TEXT("7"), -3},
 	};
 	for (const FCase& Case : Cases)
@@ -229,23 +274,27 @@ bool FVandelLoginRepliesTest::RunTest(const FString& Parameters)
 		}
 		World.Server->AddAccount({TEXT("dev"), TEXT("secret")});
 		World.Server->SetFault(TEXT("/api/login"), FVandelServerFault::Reply(Case.Status, Case.Reply));
-		World.Server->SetFault(TEXT("/api/chunk-owners"), FVandelServerFault::Reply(200, TEXT(R"({"chunk_owners": {}})")));
+		World.Server->SetFault(TEXT("/api/chunk-owners"),
+			FVandelServerFault::Reply(200, TEXT(R"({"chunk_owners": {}})")));
 
 		const TSharedRef<FVandelDoneResult> Result = World.LogIn(TEXT("dev"), TEXT("secret"));
 		TestTrue(FString::Printf(TEXT("%s: logged in"), Case.What), Result->bOk);
 		TestEqual(FString::Printf(TEXT("%s: message"), Case.What), Result->Message, FString(Case.Message));
-		TestEqual(FString::Printf(TEXT("%s: chunk ids"), Case.What), FString::Join(FVandelLogin::GetSession().ChunkIds, TEXT(",")), FString(Case.ChunkIds));
+		TestEqual(FString::Printf(TEXT("%s: chunk ids"), Case.What),
+			FString::Join(FVandelLogin::GetSession().ChunkIds, TEXT(",")), FString(Case.ChunkIds));
 		TestEqual(FString::Printf(TEXT("%s: user id"), Case.What), FVandelLogin::GetSession().UserId, Case.UserId);
 		TestEqual(FString::Printf(TEXT("%s: token"), Case.What), FVandelLogin::GetSession().Token, FString(TEXT("t")));
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLoginCookieFailureTest, "Vandel.Account.Login.FailedCookieLoginKeepsTheLogin", LoginTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLoginCookieFailureTest, "Vandel.Account.Login.FailedCookieLoginKeepsTheLogin",
+	LoginTestFlags)
 
 bool FVandelLoginCookieFailureTest::RunTest(const FString& Parameters)
 {
-	AddExpectedError(TEXT("[Vandel] Cookie login failed (no session cookie)"), EAutomationExpectedErrorFlags::Contains, 2);
+	AddExpectedError(TEXT("[Vandel] Cookie login failed (no session cookie)"), EAutomationExpectedErrorFlags::Contains,
+		2);
 	AddExpectedError(TEXT("Cannot find the program \"curl.exe\""), EAutomationExpectedErrorFlags::Contains, 1);
 	for (const EVandelCurl Mode : {EVandelCurl::Missing, EVandelCurl::NoCookie})
 	{
@@ -265,8 +314,10 @@ bool FVandelLoginCookieFailureTest::RunTest(const FString& Parameters)
 
 		FVandelLogin::SaveCredentials(TEXT("dev"), TEXT("secret"));
 		TestTrue(What + TEXT(": a later EnsureCookie logs in again"), FVandelLogin::EnsureCookie());
-		TestTrue(What + TEXT(": and gets the session cookie"), FVandelLogin::GetCookieHeader().StartsWith(TEXT("session="), ESearchCase::CaseSensitive));
-		TestEqual(What + TEXT(": the jar is in the session"), FVandelLogin::GetSession().CookieFile, World.Project.GetCachePath(TEXT("cookies.txt")));
+		TestTrue(What + TEXT(": and gets the session cookie"),
+			FVandelLogin::GetCookieHeader().StartsWith(TEXT("session="), ESearchCase::CaseSensitive));
+		TestEqual(What + TEXT(": the jar is in the session"), FVandelLogin::GetSession().CookieFile,
+			World.Project.GetCachePath(TEXT("cookies.txt")));
 	}
 	return true;
 }
@@ -282,8 +333,10 @@ bool FVandelLoginAnyCookieTest::RunTest(const FString& Parameters)
 	}
 	World.Server->SetCookieName(TEXT("sid"));
 	TestTrue(TEXT("logged in"), World.LogInAsDeveloper()->bOk);
-	TestEqual(TEXT("the jar is in the session"), FVandelLogin::GetSession().CookieFile, World.Project.GetCachePath(TEXT("cookies.txt")));
-	TestTrue(TEXT("the other cookie is the header"), FVandelLogin::GetCookieHeader().StartsWith(TEXT("sid="), ESearchCase::CaseSensitive));
+	TestEqual(TEXT("the jar is in the session"), FVandelLogin::GetSession().CookieFile,
+		World.Project.GetCachePath(TEXT("cookies.txt")));
+	TestTrue(TEXT("the other cookie is the header"),
+		FVandelLogin::GetCookieHeader().StartsWith(TEXT("sid="), ESearchCase::CaseSensitive));
 	return true;
 }
 
@@ -297,7 +350,8 @@ bool FVandelLoginBoundedWaitTest::RunTest(const FString& Parameters)
 		return false;
 	}
 	World.Server->AddAccount({TEXT("dev"), TEXT("secret")});
-	AddExpectedError(TEXT("[Vandel] Cookie login failed (curl did not finish within 25 s and was ended)"), EAutomationExpectedErrorFlags::Contains, 1);
+	AddExpectedError(TEXT("[Vandel] Cookie login failed (curl did not finish within 25 s and was ended)"),
+		EAutomationExpectedErrorFlags::Contains, 1);
 	const TSharedRef<FVandelDoneResult> Result = MakeShared<FVandelDoneResult>();
 	{
 		FVandelRacingClock Clock([&World]() { return World.Curl.GetRuns().Num() > 0; });
@@ -311,7 +365,8 @@ bool FVandelLoginBoundedWaitTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLoginReplacedTest, "Vandel.Account.Login.ANewerLoginReplacesOneInFlight", LoginTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLoginReplacedTest, "Vandel.Account.Login.ANewerLoginReplacesOneInFlight",
+	LoginTestFlags)
 
 bool FVandelLoginReplacedTest::RunTest(const FString& Parameters)
 {
@@ -349,11 +404,15 @@ bool FVandelLoginReplacedTest::RunTest(const FString& Parameters)
 		PumpUntil([&]() { return First->Calls > 0 && Second->Calls > 0; });
 		PumpUntil([&]() { return World.Server->GetRequests(Case.SlowPath).Num() == 2 && First->Calls > 0; });
 		const FString What = FString(Case.What) + TEXT(": ");
-		TestTrue(What + TEXT("the first login fails"), First->Calls == 1 && !First->bOk && First->Message == TEXT("登录失败"));
+		TestTrue(What + TEXT("the first login fails"),
+			First->Calls == 1 && !First->bOk && First->Message == TEXT("登录失败"));
 		TestTrue(What + TEXT("the second logs in ") + Second->Message, Second->Calls == 1 && Second->bOk);
 		const FVandelSession& Session = FVandelLogin::GetSession();
-		TestTrue(What + TEXT("the session is the second login's"), Session.bLoggedIn && Session.Username == TEXT("second") && FString::Join(Session.ChunkIds, TEXT(",")) == TEXT("2,3"));
-		TestTrue(What + TEXT("and so is the saved session"), World.Project.ReadCacheFile(TEXT("session.json")).Contains(TEXT("\"username\": \"second\"")));
+		TestTrue(What + TEXT("the session is the second login's"),
+			Session.bLoggedIn && Session.Username == TEXT("second")
+				&& FString::Join(Session.ChunkIds, TEXT(",")) == TEXT("2,3"));
+		TestTrue(What + TEXT("and so is the saved session"),
+			World.Project.ReadCacheFile(TEXT("session.json")).Contains(TEXT("\"username\": \"second\"")));
 	}
 	return true;
 }

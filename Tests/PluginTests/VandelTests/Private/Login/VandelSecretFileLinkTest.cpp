@@ -16,7 +16,8 @@ namespace
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSecretFileLinkTest, "Vandel.Session.SecretFilesReplaceALinkNeverItsTarget", EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSecretFileLinkTest, "Vandel.Session.SecretFilesReplaceALinkNeverItsTarget",
+	EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
 
 bool FVandelSecretFileLinkTest::RunTest(const FString& Parameters)
 {
@@ -38,14 +39,16 @@ bool FVandelSecretFileLinkTest::RunTest(const FString& Parameters)
 	{
 		const FString Unrelated = FPaths::Combine(Project.GetScratchDir(), FString(Name) + TEXT(".unrelated"));
 		const FString What = FString(Name) + TEXT(": ");
-		TestEqual(What + TEXT("the unrelated file keeps its content"), ReadFileText(Unrelated).Get(FString()), FString(TEXT("unrelated")));
+		TestEqual(What + TEXT("the unrelated file keeps its content"), ReadFileText(Unrelated).Get(FString()),
+			FString(TEXT("unrelated")));
 		TestFalse(What + TEXT("and its mode"), IsOwnerOnlyFile(Unrelated));
 		TestFalse(What + TEXT("the link is replaced by the file"), IsLink(Project.GetCachePath(Name)));
 		TestTrue(What + TEXT("which is the owner's only"), IsOwnerOnlyFile(Project.GetCachePath(Name)));
 	}
 	FString User;
 	FString Password;
-	TestTrue(TEXT("the credentials read back"), FVandelLogin::LoadCredentials(User, Password) && User == TEXT("dev") && Password == TEXT("secret"));
+	TestTrue(TEXT("the credentials read back"),
+		FVandelLogin::LoadCredentials(User, Password) && User == TEXT("dev") && Password == TEXT("secret"));
 	return true;
 }
 

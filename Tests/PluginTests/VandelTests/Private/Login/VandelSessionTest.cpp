@@ -8,7 +8,8 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags SessionTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags SessionTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
 	const TCHAR* const FullSessionFile = TEXT(R"({
 		"server_url": "http://127.0.0.1:1/",
@@ -22,7 +23,8 @@ namespace
 		"chunk_owners": [{"chunk": "12", "owner": "李四"}, {"chunk": "3", "owner": "王五"}]
 	})");
 
-	void TestSessionEquals(FAutomationTestBase& Test, const FString& What, const FVandelSession& Actual, const FVandelSession& Expected)
+	void TestSessionEquals(FAutomationTestBase& Test, const FString& What, const FVandelSession& Actual,
+		const FVandelSession& Expected)
 	{
 		Test.TestEqual(What + TEXT(": ServerUrl"), Actual.ServerUrl, Expected.ServerUrl);
 		Test.TestEqual(What + TEXT(": Token"), Actual.Token, Expected.Token);
@@ -31,7 +33,8 @@ namespace
 		Test.TestEqual(What + TEXT(": CharacterId"), Actual.CharacterId, Expected.CharacterId);
 		Test.TestEqual(What + TEXT(": RoomId"), Actual.RoomId, Expected.RoomId);
 		Test.TestEqual(What + TEXT(": ExpireDate"), Actual.ExpireDate, Expected.ExpireDate);
-		Test.TestEqual(What + TEXT(": ChunkIds"), FString::Join(Actual.ChunkIds, TEXT(",")), FString::Join(Expected.ChunkIds, TEXT(",")));
+		Test.TestEqual(What + TEXT(": ChunkIds"), FString::Join(Actual.ChunkIds, TEXT(",")),
+			FString::Join(Expected.ChunkIds, TEXT(",")));
 		Test.TestEqual(What + TEXT(": ChunkOwners"), GetChunkOwnersText(Actual), GetChunkOwnersText(Expected));
 		Test.TestEqual(What + TEXT(": CookieFile"), Actual.CookieFile, Expected.CookieFile);
 		Test.TestEqual(What + TEXT(": bLoggedIn"), Actual.bLoggedIn, Expected.bLoggedIn);
@@ -58,17 +61,20 @@ bool FVandelSessionRoundTripTest::RunTest(const FString& Parameters)
 	TestFalse(TEXT("no bare line feed"), Text.Replace(TEXT("\r\n"), TEXT("")).Contains(TEXT("\n")));
 	TestTrue(TEXT("user id written as an integral number"), Text.Contains(TEXT("\"user_id\": 42,")));
 	TestEqual(TEXT("members in order"), FString::Join(GetJsonMemberNames(Text), TEXT(",")),
-		FString(TEXT("server_url,token_protected,username,user_id,character_id,room_id,expire_date,chunk_ids,chunk_owners")));
+		FString(TEXT(
+			"server_url,token_protected,username,user_id,character_id,room_id,expire_date,chunk_ids,chunk_owners")));
 	TestFalse(TEXT("the token is not in the file in the clear"), Text.Contains(TEXT("tok-秘密-123")));
 	TestTrue(TEXT("the session file is the owner's only"), IsOwnerOnlyFile(SessionPath));
 
 	TestTrue(TEXT("the saved file loads"), FVandelLogin::LoadSession());
 	TestSessionEquals(*this, TEXT("after save and load"), FVandelLogin::GetSession(), Loaded);
-	TestEqual(TEXT("cookie jar path"), FVandelLogin::GetSession().CookieFile, Project.GetCachePath(TEXT("cookies.txt")));
+	TestEqual(TEXT("cookie jar path"), FVandelLogin::GetSession().CookieFile,
+		Project.GetCachePath(TEXT("cookies.txt")));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSessionLoadToleranceTest, "Vandel.Session.LoadTakesWhatTheFileHolds", SessionTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSessionLoadToleranceTest, "Vandel.Session.LoadTakesWhatTheFileHolds",
+	SessionTestFlags)
 
 bool FVandelSessionLoadToleranceTest::RunTest(const FString& Parameters)
 {
@@ -86,7 +92,9 @@ bool FVandelSessionLoadToleranceTest::RunTest(const FString& Parameters)
 		{TEXT(R"({"user_id": -3.7})"), -3},
 		{TEXT(R"({"user_id": "42"})"), 0},
 		{TEXT(R"({"chunk_ids": ["10", "9"]})"), 0, TEXT("10,9")},
-		{TEXT(R"({"chunk_owners": ["12", {"chunk": "12", "owner": "a"}, {"chunk": "3", "owner": "c"}, {"chunk": "12", "owner": "b"}]})"), 0, TEXT(""), {{TEXT("12"), TEXT("b")}, {TEXT("3"), TEXT("c")}}},
+		{TEXT(
+			 R"({"chunk_owners": ["12", {"chunk": "12", "owner": "a"}, {"chunk": "3", "owner": "c"}, {"chunk": "12", "owner": "b"}]})"),
+			0, TEXT(""), {{TEXT("12"), TEXT("b")}, {TEXT("3"), TEXT("c")}}},
 		{TEXT(R"({"token": "plain"})"), 0, TEXT(""), {}, TEXT("plain")},
 	};
 	for (const FCase& Case : Cases)
@@ -106,7 +114,8 @@ bool FVandelSessionLoadToleranceTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSessionLoadFailureTest, "Vandel.Session.UnreadableFileLeavesTheSession", SessionTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSessionLoadFailureTest, "Vandel.Session.UnreadableFileLeavesTheSession",
+	SessionTestFlags)
 
 bool FVandelSessionLoadFailureTest::RunTest(const FString& Parameters)
 {
@@ -132,7 +141,8 @@ bool FVandelSessionLoadFailureTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSessionTokenOfOtherUserTest, "Vandel.Session.TokenOfAnotherUserIsNotRead", SessionTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSessionTokenOfOtherUserTest, "Vandel.Session.TokenOfAnotherUserIsNotRead",
+	SessionTestFlags)
 
 bool FVandelSessionTokenOfOtherUserTest::RunTest(const FString& Parameters)
 {
@@ -172,7 +182,8 @@ bool FVandelSessionRolesTest::RunTest(const FString& Parameters)
 		FVandelSession Session;
 		Session.CharacterId = Case.Role;
 		TestEqual(FString::Printf(TEXT("\"%s\" is a developer"), Case.Role), Session.IsDeveloper(), Case.bDeveloper);
-		TestEqual(FString::Printf(TEXT("\"%s\" shows as"), Case.Role), Session.GetRoleDisplayName(), FString(Case.DisplayName));
+		TestEqual(FString::Printf(TEXT("\"%s\" shows as"), Case.Role), Session.GetRoleDisplayName(),
+			FString(Case.DisplayName));
 	}
 	return true;
 }
@@ -181,7 +192,8 @@ IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSessionCookieJarTest, "Vandel.Session.Co
 
 bool FVandelSessionCookieJarTest::RunTest(const FString& Parameters)
 {
-	const FString Header = TEXT("# Netscape HTTP Cookie File\n# https://curl.se/docs/http-cookies.html\n# This file was generated by libcurl! Edit at your own risk.\n\n");
+	const FString Header = TEXT(
+		"# Netscape HTTP Cookie File\n# https://curl.se/docs/http-cookies.html\n# This file was generated by libcurl! Edit at your own risk.\n\n");
 	const FString Host = TEXT("127.0.0.1\tFALSE\t/\tFALSE\t0\t");
 	struct FCase
 	{
@@ -190,13 +202,17 @@ bool FVandelSessionCookieJarTest::RunTest(const FString& Parameters)
 		const TCHAR* Expected;
 	};
 	const FCase Cases[] = {
-		{TEXT("session among others"), Header + Host + TEXT("a\t1\n") + Host + TEXT("session\tS1\n") + Host + TEXT("b\t2\n"), TEXT("session=S1")},
+		{TEXT("session among others"),
+			Header + Host + TEXT("a\t1\n") + Host + TEXT("session\tS1\n") + Host + TEXT("b\t2\n"), TEXT("session=S1")},
 		{TEXT("no session cookie: the last one"), Header + Host + TEXT("a\t1\n") + Host + TEXT("b\t2\n"), TEXT("b=2")},
-		{TEXT("HTTP-only session line"), Header + TEXT("#HttpOnly_") + Host + TEXT("session\tS2\n") + Host + TEXT("z\t9\n"), TEXT("session=S2")},
+		{TEXT("HTTP-only session line"),
+			Header + TEXT("#HttpOnly_") + Host + TEXT("session\tS2\n") + Host + TEXT("z\t9\n"), TEXT("session=S2")},
 		{TEXT("Session is not session"), Header + Host + TEXT("Session\tX\n") + Host + TEXT("b\t2\n"), TEXT("b=2")},
-		{TEXT("a cookie without value is ignored"), Header + Host + TEXT("a\t1\n") + Host + TEXT("session\t\n"), TEXT("a=1")},
+		{TEXT("a cookie without value is ignored"), Header + Host + TEXT("a\t1\n") + Host + TEXT("session\t\n"),
+			TEXT("a=1")},
 		{TEXT("comment lines only"), Header, TEXT("")},
-		{TEXT("CR LF lines"), Header.Replace(TEXT("\n"), TEXT("\r\n")) + Host + TEXT("session\tS3\r\n"), TEXT("session=S3")},
+		{TEXT("CR LF lines"), Header.Replace(TEXT("\n"), TEXT("\r\n")) + Host + TEXT("session\tS3\r\n"),
+			TEXT("session=S3")},
 		{TEXT("parts after the value"), Host + TEXT("session\tS4\textra\n"), TEXT("session=S4")},
 	};
 	for (const FCase& Case : Cases)
@@ -219,9 +235,11 @@ bool FVandelSessionCredentialsTest::RunTest(const FString& Parameters)
 		FVandelTestProject Project;
 		FVandelLogin::SaveCredentials(TEXT("张三"), Password);
 		const FString Text = Project.ReadCacheFile(TEXT("credentials.json"));
-		TestEqual(TEXT("members"), FString::Join(GetJsonMemberNames(Text), TEXT(",")), FString(TEXT("username,password_protected")));
+		TestEqual(TEXT("members"), FString::Join(GetJsonMemberNames(Text), TEXT(",")),
+			FString(TEXT("username,password_protected")));
 		TestFalse(TEXT("the password is not in the file in the clear"), Text.Contains(Password));
-		TestTrue(TEXT("the credentials file is the owner's only"), IsOwnerOnlyFile(Project.GetCachePath(TEXT("credentials.json"))));
+		TestTrue(TEXT("the credentials file is the owner's only"),
+			IsOwnerOnlyFile(Project.GetCachePath(TEXT("credentials.json"))));
 		FString User;
 		FString Loaded;
 		TestTrue(TEXT("loads"), FVandelLogin::LoadCredentials(User, Loaded));
@@ -244,7 +262,8 @@ bool FVandelSessionCredentialsTest::RunTest(const FString& Parameters)
 	const FCase Cases[] = {
 		{TEXT(R"({"username": "u"})"), true, TEXT("u"), TEXT("")},
 		{TEXT(R"({"username": "u", "password": "plain"})"), true, TEXT("u"), TEXT("plain")},
-		{TEXT(R"({"username": "u", "password_protected": "not base64!", "password": "plain"})"), true, TEXT("u"), TEXT("")},
+		{TEXT(R"({"username": "u", "password_protected": "not base64!", "password": "plain"})"), true, TEXT("u"),
+			TEXT("")},
 		{TEXT(R"({"password": "plain"})"), true, TEXT(""), TEXT("plain")},
 		{TEXT("not json"), false, TEXT("kept"), TEXT("kept")},
 		{TEXT("[]"), false, TEXT("kept"), TEXT("kept")},
@@ -255,7 +274,8 @@ bool FVandelSessionCredentialsTest::RunTest(const FString& Parameters)
 		Project.WriteCacheFile(TEXT("credentials.json"), Case.FileText);
 		FString User = TEXT("kept");
 		FString Loaded = TEXT("kept");
-		TestEqual(FString::Printf(TEXT("%s loads"), Case.FileText), FVandelLogin::LoadCredentials(User, Loaded), Case.bLoads);
+		TestEqual(FString::Printf(TEXT("%s loads"), Case.FileText), FVandelLogin::LoadCredentials(User, Loaded),
+			Case.bLoads);
 		TestEqual(FString::Printf(TEXT("%s: user"), Case.FileText), User, FString(Case.User));
 		TestEqual(FString::Printf(TEXT("%s: password"), Case.FileText), Loaded, FString(Case.Password));
 	}
@@ -268,7 +288,8 @@ bool FVandelSessionCredentialsTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSessionUnprotectedPasswordTest, "Vandel.Session.CredentialsWithoutProtection", SessionTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSessionUnprotectedPasswordTest, "Vandel.Session.CredentialsWithoutProtection",
+	SessionTestFlags)
 
 bool FVandelSessionUnprotectedPasswordTest::RunTest(const FString& Parameters)
 {
@@ -277,7 +298,8 @@ bool FVandelSessionUnprotectedPasswordTest::RunTest(const FString& Parameters)
 	FVandelLogin::SaveCredentials(TEXT("u"), TEXT("secret"));
 	UE::WindowsDataProtection::SetInjectedFailure(false, false);
 	const FString Text = Project.ReadCacheFile(TEXT("credentials.json"));
-	TestEqual(TEXT("the user name alone"), FString::Join(GetJsonMemberNames(Text), TEXT(",")), FString(TEXT("username")));
+	TestEqual(TEXT("the user name alone"), FString::Join(GetJsonMemberNames(Text), TEXT(",")),
+		FString(TEXT("username")));
 	TestFalse(TEXT("no password in the clear"), Text.Contains(TEXT("secret")));
 	return true;
 }

@@ -12,10 +12,12 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags PackagerTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags PackagerTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
 	/** Packages ChunkId with the scenario to its end and returns what its one callback received. */
-	FVandelDoneRecord PackageToEnd(FAutomationTestBase& Test, const FVandelFakeEngine& Engine, const FString& ChunkId, const TArray<FString>& Scenario)
+	FVandelDoneRecord PackageToEnd(FAutomationTestBase& Test, const FVandelFakeEngine& Engine, const FString& ChunkId,
+		const TArray<FString>& Scenario)
 	{
 		Engine.SetAutomationScenario(Scenario);
 		const TSharedRef<FVandelDoneRecord> Record = MakeShared<FVandelDoneRecord>();
@@ -33,7 +35,8 @@ namespace
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPackagerSuccessTest, "Vandel.Packager.SuccessfulRunAndRepack", PackagerTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPackagerSuccessTest, "Vandel.Packager.SuccessfulRunAndRepack",
+	PackagerTestFlags)
 
 bool FVandelPackagerSuccessTest::RunTest(const FString& Parameters)
 {
@@ -61,11 +64,13 @@ bool FVandelPackagerSuccessTest::RunTest(const FString& Parameters)
 	FVandelPackager::ClearLastResult();
 	const TSharedRef<FVandelDoneRecord> Record = MakeShared<FVandelDoneRecord>();
 	FVandelPackager::PackageChunk(TEXT("61"), false, false, RecordDoneInto(Record));
-	TickPackagerUntil(*this, TEXT("the cook count is read from the log"), []() { return FVandelPackager::GetCookedCount() == 10; });
+	TickPackagerUntil(*this, TEXT("the cook count is read from the log"),
+		[]() { return FVandelPackager::GetCookedCount() == 10; });
 	TestEqual(TEXT("stage while cooking"), FVandelPackager::GetStageName(), FString(TEXT("Cook")));
 	TestEqual(TEXT("total while cooking"), FVandelPackager::GetTotalCount(), 40);
 	TestEqual(TEXT("progress while cooking"), FVandelPackager::GetProgress(), 25.0f);
-	TestTrue(TEXT("running"), FVandelPackager::IsPackaging() && !FVandelPackager::HasLastResult() && Record->Calls == 0);
+	TestTrue(TEXT("running"),
+		FVandelPackager::IsPackaging() && !FVandelPackager::HasLastResult() && Record->Calls == 0);
 	FFileHelper::SaveStringToFile(TEXT("go"), *Go);
 	TickPackagerUntilIdle(*this);
 
@@ -75,30 +80,38 @@ bool FVandelPackagerSuccessTest::RunTest(const FString& Parameters)
 	TestTrue(TEXT("success"), Record->bOk);
 	TestEqual(TEXT("message"), Record->Message, FString::Printf(TEXT("打包成功(客户端挂载点): %s"), *PakFile));
 	TestEqual(TEXT("last result"), FVandelPackager::GetLastResultMessage(), FString(TEXT("打包成功: 61")));
-	TestTrue(TEXT("last result is a success"), FVandelPackager::HasLastResult() && !FVandelPackager::LastResultFailed());
+	TestTrue(TEXT("last result is a success"),
+		FVandelPackager::HasLastResult() && !FVandelPackager::LastResultFailed());
 	TestEqual(TEXT("stage"), FVandelPackager::GetStage(), EVandelStage::Done);
 	TestEqual(TEXT("progress"), FVandelPackager::GetProgress(), 100.0f);
 
 	const FString Cooked = GetCookedRoot(Engine) + TEXT("/Content/");
 	const FString Mount = TEXT("../../../vensholm/Content/");
-	const FString ExpectedResponse = FString::Printf(TEXT("\"%spet/61/A.uasset\" \"%spet/61/A.uasset\"\r\n"), *Cooked, *Mount)
+	const FString ExpectedResponse =
+		FString::Printf(TEXT("\"%spet/61/A.uasset\" \"%spet/61/A.uasset\"\r\n"), *Cooked, *Mount)
 		+ FString::Printf(TEXT("\"%spet/61/Mesh/B.uasset\" \"%spet/61/Mesh/B.uasset\"\r\n"), *Cooked, *Mount)
 		+ FString::Printf(TEXT("\"%spet/61/Mesh/B.uexp\" \"%spet/61/Mesh/B.uexp\"\r\n"), *Cooked, *Mount)
-		+ FString::Printf(TEXT("\"%sShaderArchive-vensholm_Chunk61-PCD3D_SM6.ushaderbytecode\" \"%sShaderArchive-vensholm_Chunk61-PCD3D_SM6.ushaderbytecode\"\r\n"), *Cooked, *Mount);
+		+ FString::Printf(
+			TEXT(
+				"\"%sShaderArchive-vensholm_Chunk61-PCD3D_SM6.ushaderbytecode\" \"%sShaderArchive-vensholm_Chunk61-PCD3D_SM6.ushaderbytecode\"\r\n"),
+			*Cooked, *Mount);
 	TestEqual(TEXT("response file"), ReadTextFile(ResponseFile), ExpectedResponse);
 
 	TArray<FString> Args;
 	FFileHelper::LoadFileToStringArray(Args, *PakArgs);
-	TestEqual(TEXT("pak tool arguments"), FString::Join(Args, TEXT("|")), FString::Printf(TEXT("%s|-Create=%s|-compress|-compressionformats=Oodle"), *PakFile, *ResponseFile));
+	TestEqual(TEXT("pak tool arguments"), FString::Join(Args, TEXT("|")),
+		FString::Printf(TEXT("%s|-Create=%s|-compress|-compressionformats=Oodle"), *PakFile, *ResponseFile));
 	const TArray<FVandelFakePakEntry> Entries = ReadFakePak(PakFile);
 	TestEqual(TEXT("pak entries"), Entries.Num(), 4);
 	if (Entries.Num() == 4)
 	{
 		TestEqual(TEXT("first entry's mount path"), Entries[0].MountPath, Mount + TEXT("pet/61/A.uasset"));
 		TestEqual(TEXT("first entry's content"), Entries[0].Content, FString(TEXT("cooked Content/pet/61/A.uasset")));
-		TestEqual(TEXT("shader archive's mount path"), Entries[3].MountPath, Mount + TEXT("ShaderArchive-vensholm_Chunk61-PCD3D_SM6.ushaderbytecode"));
+		TestEqual(TEXT("shader archive's mount path"), Entries[3].MountPath,
+			Mount + TEXT("ShaderArchive-vensholm_Chunk61-PCD3D_SM6.ushaderbytecode"));
 	}
-	TestTrue(TEXT("the editor target receipt was written"), IFileManager::Get().FileExists(*Engine.GetProjectPath(TEXT("Binaries/Win64/LumenEditor.target"))));
+	TestTrue(TEXT("the editor target receipt was written"),
+		IFileManager::Get().FileExists(*Engine.GetProjectPath(TEXT("Binaries/Win64/LumenEditor.target"))));
 	return true;
 }
 
@@ -119,7 +132,8 @@ bool FVandelPackagerLogTest::RunTest(const FString& Parameters)
 		int32 Total;
 	};
 	const FCase Cases[] = {
-		{TEXT("log LogCook: Display: Cooked packages 10 of them, Total 40"), TEXT("Total 40"), EVandelStage::Cooking, 25.0f, 10, 40},
+		{TEXT("log LogCook: Display: Cooked packages 10 of them, Total 40"), TEXT("Total 40"), EVandelStage::Cooking,
+			25.0f, 10, 40},
 		{TEXT("log Cooked packages 7 Total 0"), TEXT("Total 0"), EVandelStage::Cooking, 25.0f, 7, 0},
 		{TEXT("log cooked packages 3 total 9"), TEXT("total 9"), EVandelStage::Cooking, 25.0f, 7, 0},
 		{TEXT("log LogCook: Display: Staging files"), TEXT("Staging files"), EVandelStage::Staging, 100.0f, 7, 0},
@@ -131,23 +145,26 @@ bool FVandelPackagerLogTest::RunTest(const FString& Parameters)
 		{TEXT("part Cooked packages 20"), TEXT("packages 20"), EVandelStage::Done, 100.0f, 7, 0},
 		{TEXT("log  Total 80"), TEXT("Total 80"), EVandelStage::Cooking, 25.0f, 20, 80},
 		// A log that shrinks (rewritten from its start) is read again from its start.
-		{TEXT("write vandelcache/Paks/3004/uat_3004.log Cooked packages 5 Total 10\\n"), TEXT("Total 10"), EVandelStage::Cooking, 50.0f, 5, 10},
+		{TEXT("write vandelcache/Paks/3004/uat_3004.log Cooked packages 5 Total 10\\n"), TEXT("Total 10"),
+			EVandelStage::Cooking, 50.0f, 5, 10},
 	};
 	TArray<FString> Scenario;
-	for (int32 Index = 0; Index < UE_ARRAY_COUNT(Cases); ++Index)
+	for (int32 Index = 0; Index < int32(UE_ARRAY_COUNT(Cases)); ++Index)
 	{
 		Scenario.Add(Cases[Index].Step);
-		Scenario.Add(FString::Printf(TEXT("waitfor %s"), *Engine.GetScratchPath(FString::Printf(TEXT("step%d"), Index))));
+		Scenario.Add(
+			FString::Printf(TEXT("waitfor %s"), *Engine.GetScratchPath(FString::Printf(TEXT("step%d"), Index))));
 	}
 	Scenario.Add(TEXT("exit 1"));
 	Engine.SetAutomationScenario(Scenario);
 	FVandelPackager::PackageChunk(TEXT("3004"), false, false, FOnVandelTransferDone());
 
 	const FString Log = Engine.GetPakDirPath(TEXT("3004"), TEXT("uat_3004.log"));
-	for (int32 Index = 0; Index < UE_ARRAY_COUNT(Cases); ++Index)
+	for (int32 Index = 0; Index < int32(UE_ARRAY_COUNT(Cases)); ++Index)
 	{
 		const FCase& Case = Cases[Index];
-		TickPackagerUntil(*this, FString::Printf(TEXT("\"%s\" is in the log"), Case.Step), [&Log, &Case]() { return ReadTextFile(Log).Contains(Case.Written, ESearchCase::CaseSensitive); });
+		TickPackagerUntil(*this, FString::Printf(TEXT("\"%s\" is in the log"), Case.Step),
+			[&Log, &Case]() { return ReadTextFile(Log).Contains(Case.Written, ESearchCase::CaseSensitive); });
 		FVandelPackager::Tick();
 		const FString What = FString::Printf(TEXT("after \"%s\": "), Case.Step);
 		TestEqual(What + TEXT("stage"), FVandelPackager::GetStage(), Case.Stage);
@@ -214,17 +231,26 @@ bool FVandelPackagerFailureTest::RunTest(const FString& Parameters)
 	const FString EnvFile = PakDir + TEXT("/pack_61_env.txt");
 	const FCase Cases[] = {
 		{TEXT("thirteen errors"), ThirteenErrors, TwelveReasons, true, false, nullptr},
-		{TEXT("duplicates"), {TEXT("log A: Error: Same thing"), TEXT("log B: Error: same THING"), TEXT("log LogOutputDevice: Error: not a reason"),
-			TEXT("log Failure - compile error x"), TEXT("log  Failure - compile error x "), TEXT("log Failure - fine"), TEXT("exit 2")},
+		{TEXT("duplicates"),
+			{TEXT("log A: Error: Same thing"), TEXT("log B: Error: same THING"),
+				TEXT("log LogOutputDevice: Error: not a reason"), TEXT("log Failure - compile error x"),
+				TEXT("log  Failure - compile error x "), TEXT("log Failure - fine"), TEXT("exit 2")},
 			TEXT("\n• Same thing\n• Failure - compile error x\n• Failure - compile error x"), true, false, nullptr},
 		{TEXT("no error line"), TwelvePlainLines, LastTenLines, true, false, nullptr},
-		{TEXT("blank lines"), {TEXT("log    "), TEXT("log \t"), TEXT("exit 1")}, TEXT("\n(日志存在但没找到错误行, 请看完整失败日志)"), true, false, nullptr},
-		{TEXT("no logs"), {TEXT("delete vandelcache/Paks/61/uat_61.log"), TEXT("exit 1")}, QuickExit.Replace(TEXT("{env}"), *EnvFile), false, false, nullptr},
-		{TEXT("no logs, no environment dump"), {TEXT("delete vandelcache/Paks/61/uat_61.log"), TEXT("delete vandelcache/Paks/61/pack_61_env.txt"), TEXT("exit 1")},
+		{TEXT("blank lines"), {TEXT("log    "), TEXT("log \t"), TEXT("exit 1")},
+			TEXT("\n(日志存在但没找到错误行, 请看完整失败日志)"), true, false, nullptr},
+		{TEXT("no logs"), {TEXT("delete vandelcache/Paks/61/uat_61.log"), TEXT("exit 1")},
+			QuickExit.Replace(TEXT("{env}"), *EnvFile), false, false, nullptr},
+		{TEXT("no logs, no environment dump"),
+			{TEXT("delete vandelcache/Paks/61/uat_61.log"), TEXT("delete vandelcache/Paks/61/pack_61_env.txt"),
+				TEXT("exit 1")},
 			QuickExit.Replace(TEXT("{env}"), TEXT("(未生成)")), false, false, nullptr},
-		{TEXT("detail log of this run"), {TEXT("write vandelcache/Paks/61/uat_61_detail.log X: Error: from detail\\n"), TEXT("log Y: Error: from stdout"), TEXT("exit 1")},
+		{TEXT("detail log of this run"),
+			{TEXT("write vandelcache/Paks/61/uat_61_detail.log X: Error: from detail\\n"),
+				TEXT("log Y: Error: from stdout"), TEXT("exit 1")},
 			TEXT("\n• from detail"), true, true, nullptr},
-		{TEXT("detail log of an earlier run"), {TEXT("log Y: Error: from stdout"), TEXT("exit 1")}, TEXT("\n• from stdout"), true, false, TEXT("X: Error: stale\n")},
+		{TEXT("detail log of an earlier run"), {TEXT("log Y: Error: from stdout"), TEXT("exit 1")},
+			TEXT("\n• from stdout"), true, false, TEXT("X: Error: stale\n")},
 	};
 	const FString DetailLog = PakDir + TEXT("/uat_61_detail.log");
 	const FString StdoutLog = PakDir + TEXT("/uat_61.log");
@@ -240,18 +266,22 @@ bool FVandelPackagerFailureTest::RunTest(const FString& Parameters)
 		const FVandelDoneRecord Record = PackageToEnd(*this, Engine, TEXT("61"), Case.Scenario);
 		const auto Size = [&Case](const FString& Path, bool bCounts)
 		{
-			return bCounts ? FString::Printf(TEXT("%lld字节"), IFileManager::Get().FileSize(*Path)) : FString(TEXT("不存在"));
+			return bCounts ? FString::Printf(TEXT("%lld字节"), IFileManager::Get().FileSize(*Path))
+						   : FString(TEXT("不存在"));
 		};
 		const int32 ExitCode = FCString::Atoi(*Case.Scenario.Last().RightChop(5));
-		const FString Expected = FString::Printf(TEXT("打包失败 (退出码 %d)\n退出码: %d\n日志: detail=%s, stdout=%s\n失败原因:%s"), ExitCode, ExitCode,
-			*Size(DetailLog, Case.bDetailLog), *Size(StdoutLog, Case.bHasLog), *Case.Reasons)
+		const FString Expected =
+			FString::Printf(TEXT("打包失败 (退出码 %d)\n退出码: %d\n日志: detail=%s, stdout=%s\n失败原因:%s"), ExitCode,
+				ExitCode, *Size(DetailLog, Case.bDetailLog), *Size(StdoutLog, Case.bHasLog), *Case.Reasons)
 			+ (Case.bHasLog ? FullLogLine : FString(TEXT("\n\n完整失败日志: (无 — UAT 未产出日志)")));
 		TestFalse(FString(Case.Name) + TEXT(": failed"), Record.bOk);
 		TestEqual(FString(Case.Name) + TEXT(": message"), Record.Message, Expected);
 		TestEqual(FString(Case.Name) + TEXT(": last result"), FVandelPackager::GetLastResultMessage(), Expected);
-		TestTrue(FString(Case.Name) + TEXT(": last result failed"), FVandelPackager::HasLastResult() && FVandelPackager::LastResultFailed());
+		TestTrue(FString(Case.Name) + TEXT(": last result failed"),
+			FVandelPackager::HasLastResult() && FVandelPackager::LastResultFailed());
 		TestEqual(FString(Case.Name) + TEXT(": stage"), FVandelPackager::GetStage(), EVandelStage::Failed);
-		TestEqual(FString(Case.Name) + TEXT(": kept log"), ReadTextFile(FailedLog), Case.bHasLog ? ReadTextFile(Case.bDetailLog ? DetailLog : StdoutLog) : FString());
+		TestEqual(FString(Case.Name) + TEXT(": kept log"), ReadTextFile(FailedLog),
+			Case.bHasLog ? ReadTextFile(Case.bDetailLog ? DetailLog : StdoutLog) : FString());
 	}
 	return true;
 }
@@ -260,7 +290,8 @@ IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPackagerRepackTest, "Vandel.Packager.Rep
 
 bool FVandelPackagerRepackTest::RunTest(const FString& Parameters)
 {
-	const FString ProjectArchiveNote = TEXT("\n注意: 未找到本 chunk 的归档, 已回退到项目级归档 ShaderArchive-vensholm-PCD3D_SM6.ushaderbytecode (bGenerateChunks=False 老工程模式)");
+	const FString ProjectArchiveNote = TEXT(
+		"\n注意: 未找到本 chunk 的归档, 已回退到项目级归档 ShaderArchive-vensholm-PCD3D_SM6.ushaderbytecode (bGenerateChunks=False 老工程模式)");
 	struct FCase
 	{
 		const TCHAR* Name;
@@ -278,23 +309,34 @@ bool FVandelPackagerRepackTest::RunTest(const FString& Parameters)
 		/** The mount path of the pak's last entry. */
 		FString LastMount;
 	};
-	const FString NoArchive = TEXT("\n注意: chunk %s 没有自己的着色器归档(按 cook 规则 = 该 chunk 没有独属材质). 如果这个 chunk 确实有专属材质, 请检查 cook 是否生成了 {content}/ShaderArchive-*_Chunk%s-*.ushaderbytecode");
+	const FString NoArchive = TEXT(
+		"\n注意: chunk %s 没有自己的着色器归档(按 cook 规则 = 该 chunk 没有独属材质). 如果这个 chunk 确实有专属材质, 请检查 cook 是否生成了 {content}/ShaderArchive-*_Chunk%s-*.ushaderbytecode");
 	const FCase Cases[] = {
-		{TEXT("project archive"), TEXT("2001"), {TEXT("cook Content/public_scene/2001/A.uasset"), TEXT("cook Content/ShaderArchive-vensholm-PCD3D_SM5.ushaderbytecode"), TEXT("cook Content/ShaderArchive-vensholm-PCD3D_SM6.ushaderbytecode")},
-			{}, true, ProjectArchiveNote, TEXT("[Vandel] 注意: 未找到本 chunk 的归档"), TEXT("../../../vensholm/Content/ShaderArchive-vensholm_Chunk2001-PCD3D_SM6.ushaderbytecode")},
-		{TEXT("no archive, character chunk"), TEXT("41"), {TEXT("cook Content/MetaHumans/41/A.uasset")}, {}, true, FString::Printf(*NoArchive, TEXT("41"), TEXT("41")),
-			TEXT("客户端可能材质丢失"), TEXT("../../../vensholm/Content/MetaHumans/41/A.uasset")},
-		{TEXT("no archive, letter chunk"), TEXT("abc"), {TEXT("cook Content/MetaHumans/abc/A.uasset")}, {}, true, FString::Printf(*NoArchive, TEXT("abc"), TEXT("abc")),
-			TEXT("[Vandel] 注意: chunk abc"), TEXT("../../../vensholm/Content/MetaHumans/abc/A.uasset")},
-		{TEXT("pak tool fails but leaves a pak"), TEXT("61"), {TEXT("cook Content/pet/61/A.uasset")}, {TEXT("stderr broken"), TEXT("exit 2")}, false,
-			TEXT("重新打包失败, 请查看编辑器日志"), TEXT("[Vandel] UnrealPak 重新打包失败(退出码 2): broken"), FString()},
+		{TEXT("project archive"), TEXT("2001"),
+			{TEXT("cook Content/public_scene/2001/A.uasset"),
+				TEXT("cook Content/ShaderArchive-vensholm-PCD3D_SM5.ushaderbytecode"),
+				TEXT("cook Content/ShaderArchive-vensholm-PCD3D_SM6.ushaderbytecode")},
+			{}, true, ProjectArchiveNote, TEXT("[Vandel] 注意: 未找到本 chunk 的归档"),
+			TEXT("../../../vensholm/Content/ShaderArchive-vensholm_Chunk2001-PCD3D_SM6.ushaderbytecode")},
+		{TEXT("no archive, character chunk"), TEXT("41"), {TEXT("cook Content/MetaHumans/41/A.uasset")}, {}, true,
+			FString::Printf(*NoArchive, TEXT("41"), TEXT("41")), TEXT("客户端可能材质丢失"),
+			TEXT("../../../vensholm/Content/MetaHumans/41/A.uasset")},
+		{TEXT("no archive, letter chunk"), TEXT("abc"), {TEXT("cook Content/MetaHumans/abc/A.uasset")}, {}, true,
+			FString::Printf(*NoArchive, TEXT("abc"), TEXT("abc")), TEXT("[Vandel] 注意: chunk abc"),
+			TEXT("../../../vensholm/Content/MetaHumans/abc/A.uasset")},
+		{TEXT("pak tool fails but leaves a pak"), TEXT("61"), {TEXT("cook Content/pet/61/A.uasset")},
+			{TEXT("stderr broken"), TEXT("exit 2")}, false, TEXT("重新打包失败, 请查看编辑器日志"),
+			TEXT("[Vandel] UnrealPak 重新打包失败(退出码 2): broken"), FString()},
 		{TEXT("pak tool reports its error in two writes"), TEXT("61"), {TEXT("cook Content/pet/61/A.uasset")},
-			{TEXT("stderr first part"), TEXT("sleep 300"), TEXT("stderr second part"), TEXT("exit 2")}, false, TEXT("重新打包失败, 请查看编辑器日志"),
+			{TEXT("stderr first part"), TEXT("sleep 300"), TEXT("stderr second part"), TEXT("exit 2")}, false,
+			TEXT("重新打包失败, 请查看编辑器日志"),
 			TEXT("[Vandel] UnrealPak 重新打包失败(退出码 2): first part\nsecond part"), FString()},
-		{TEXT("pak tool leaves no pak"), TEXT("61"), {TEXT("cook Content/pet/61/A.uasset")}, {TEXT("nopak")}, false, TEXT("重新打包失败, 请查看编辑器日志"),
-			TEXT("[Vandel] UnrealPak 重新打包失败(退出码 0)"), FString()},
-		{TEXT("no cooked folder"), TEXT("61"), {TEXT("cook Content/pet/62/A.uasset")}, {}, false, TEXT("打包完成但未找到 cooked 内容\n期望目录: %s"), FString(), FString()},
-		{TEXT("empty cooked folder"), TEXT("61"), {TEXT("folder Content/pet/61/Empty")}, {}, false, TEXT("cooked 目录为空(标签可能没登记 DataTable 引用): %s"), FString(), FString()},
+		{TEXT("pak tool leaves no pak"), TEXT("61"), {TEXT("cook Content/pet/61/A.uasset")}, {TEXT("nopak")}, false,
+			TEXT("重新打包失败, 请查看编辑器日志"), TEXT("[Vandel] UnrealPak 重新打包失败(退出码 0)"), FString()},
+		{TEXT("no cooked folder"), TEXT("61"), {TEXT("cook Content/pet/62/A.uasset")}, {}, false,
+			TEXT("打包完成但未找到 cooked 内容\n期望目录: %s"), FString(), FString()},
+		{TEXT("empty cooked folder"), TEXT("61"), {TEXT("folder Content/pet/61/Empty")}, {}, false,
+			TEXT("cooked 目录为空(标签可能没登记 DataTable 引用): %s"), FString(), FString()},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -306,17 +348,24 @@ bool FVandelPackagerRepackTest::RunTest(const FString& Parameters)
 		{
 			AddExpectedError(Case.Logged);
 		}
-		const FString PakFile = Engine.GetPakDirPath(Case.ChunkId, FString::Printf(TEXT("pakchunk%s-Windows.pak"), Case.ChunkId));
+		const FString PakFile =
+			Engine.GetPakDirPath(Case.ChunkId, FString::Printf(TEXT("pakchunk%s-Windows.pak"), Case.ChunkId));
 		FFileHelper::SaveStringToFile(TEXT("an older pak"), *PakFile);
 		const FVandelDoneRecord Record = PackageToEnd(*this, Engine, Case.ChunkId, Case.Cook);
 
 		const FString What = FString(Case.Name) + TEXT(": ");
-		const FString ChunkCooked = FString::Printf(TEXT("%s/Content/%s/%s"), *GetCookedRoot(Engine), Case.ChunkId[0] == TEXT('2') ? TEXT("public_scene") : TEXT("pet"), Case.ChunkId);
+		const FString ChunkCooked = FString::Printf(TEXT("%s/Content/%s/%s"), *GetCookedRoot(Engine),
+			Case.ChunkId[0] == TEXT('2') ? TEXT("public_scene") : TEXT("pet"), Case.ChunkId);
 		TestEqual(What + TEXT("outcome"), Record.bOk, Case.bOk);
 		const FString Message = Case.Message.Replace(TEXT("{content}"), *(GetCookedRoot(Engine) + TEXT("/Content")));
-		TestEqual(What + TEXT("message"), Record.Message, Case.bOk ? FString::Printf(TEXT("打包成功(客户端挂载点): %s"), *PakFile) + Message : FString::Printf(*Message, *ChunkCooked));
-		TestEqual(What + TEXT("last result stays the automation run's"), FVandelPackager::GetLastResultMessage(), FString::Printf(TEXT("打包成功: %s"), Case.ChunkId));
-		TestTrue(What + TEXT("last result is no failure"), FVandelPackager::HasLastResult() && !FVandelPackager::LastResultFailed() && FVandelPackager::GetStage() == EVandelStage::Done);
+		TestEqual(What + TEXT("message"), Record.Message,
+			Case.bOk ? FString::Printf(TEXT("打包成功(客户端挂载点): %s"), *PakFile) + Message
+					 : FString::Printf(*Message, *ChunkCooked));
+		TestEqual(What + TEXT("last result stays the automation run's"), FVandelPackager::GetLastResultMessage(),
+			FString::Printf(TEXT("打包成功: %s"), Case.ChunkId));
+		TestTrue(What + TEXT("last result is no failure"),
+			FVandelPackager::HasLastResult() && !FVandelPackager::LastResultFailed()
+				&& FVandelPackager::GetStage() == EVandelStage::Done);
 		TestTrue(What + TEXT("logged ") + Case.Logged, Log.Contains(Case.Logged));
 		if (!Case.LastMount.IsEmpty())
 		{
@@ -325,13 +374,15 @@ bool FVandelPackagerRepackTest::RunTest(const FString& Parameters)
 		}
 		if (Case.PakTool.Contains(TEXT("nopak")))
 		{
-			TestFalse(What + TEXT("the older pak was deleted before the run"), IFileManager::Get().FileExists(*PakFile));
+			TestFalse(What + TEXT("the older pak was deleted before the run"),
+				IFileManager::Get().FileExists(*PakFile));
 		}
 	}
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPackagerPakToolLimitTest, "Vandel.Packager.PakToolEndedAfterThirtyMinutes", PackagerTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPackagerPakToolLimitTest, "Vandel.Packager.PakToolEndedAfterThirtyMinutes",
+	PackagerTestFlags)
 
 bool FVandelPackagerPakToolLimitTest::RunTest(const FString& Parameters)
 {

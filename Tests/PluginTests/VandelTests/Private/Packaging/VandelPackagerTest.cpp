@@ -14,10 +14,12 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags PackagerTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags PackagerTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPackagerBatchFileTest, "Vandel.Packager.BatchFileAndArguments", PackagerTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPackagerBatchFileTest, "Vandel.Packager.BatchFileAndArguments",
+	PackagerTestFlags)
 
 bool FVandelPackagerBatchFileTest::RunTest(const FString& Parameters)
 {
@@ -43,55 +45,57 @@ bool FVandelPackagerBatchFileTest::RunTest(const FString& Parameters)
 		FVandelPackager::PackageChunk(TEXT("61"), Case.bIterate, Case.bCookAll, FOnVandelTransferDone());
 		TestTrue(TEXT("the batch file started"), FVandelPackager::IsPackaging());
 		TickPackagerUntilIdle(*this);
-		TestTrue(FString::Printf(TEXT("batch line holds \"%s\""), Case.Options), ReadTextFile(Engine.GetPakDirPath(TEXT("61"), TEXT("pack_61.bat"))).Contains(Case.Options, ESearchCase::CaseSensitive));
+		TestTrue(FString::Printf(TEXT("batch line holds \"%s\""), Case.Options),
+			ReadTextFile(Engine.GetPakDirPath(TEXT("61"), TEXT("pack_61.bat")))
+				.Contains(Case.Options, ESearchCase::CaseSensitive));
 	}
 
 	const FString Root = Engine.GetProjectPath(TEXT("")).Replace(TEXT("/"), TEXT("\\"));
 	const FString ProjectFile = Engine.GetProjectPath(TEXT("Lumen.uproject"));
-	const FString RunUAT = FPaths::Combine(Engine.GetEngineDir(), TEXT("Build/BatchFiles/RunUAT.bat")).Replace(TEXT("/"), TEXT("\\"));
+	const FString RunUAT =
+		FPaths::Combine(Engine.GetEngineDir(), TEXT("Build/BatchFiles/RunUAT.bat")).Replace(TEXT("/"), TEXT("\\"));
 	const FString Log = Root + TEXT("vandelcache\\Paks\\61\\uat_61.log");
-	const FString Expected = FString(TEXT("@echo off\r\n"))
-		+ TEXT("chcp 65001 >nul\r\n")
-		+ TEXT("set > \"") + Root + TEXT("vandelcache\\Paks\\61\\pack_61_env.txt\"\r\n")
-		+ TEXT("set \"UE-ZenDataPath=%TEMP%\\VandelZen\"\r\n")
-		+ TEXT("set \"UE-ZenSubprocessDataPath=%TEMP%\\VandelZen\"\r\n")
-		+ TEXT("set \"UE-SharedDataCachePath=\"\r\n")
-		+ TEXT("set \"UE-ZenStoreEnabled=\"\r\n")
-		+ TEXT("set \"LPP_PROCESS_RESTART_ID=\"\r\n")
-		+ TEXT("set \"LPP_RESTART_ID=\"\r\n")
-		+ TEXT("set \"UE_DesktopUnrealProcess=\"\r\n")
-		+ TEXT("set \"UE_EditorUIPid=\"\r\n")
-		+ TEXT("\"") + RunUAT + TEXT("\" -AllowStdOutLogVerbosity BuildCookRun -project=\"") + ProjectFile
-		+ TEXT("\" -platform=Win64 -game -clientconfig=Development -cook -iterate -CookAll -chunkid=61 -unversionedcookedcontent -utf8output -stdlog -NoP4 -NoCompile -SkipBuild -skipstage > \"")
-		+ Log + TEXT("\" 2>&1\r\n")
-		+ TEXT("set \"UAT_EC=%ERRORLEVEL%\"\r\n")
-		+ TEXT("if \"%UAT_EC%\"==\"0\" goto :ok\r\n")
-		+ TEXT("echo.\r\n")
+	const FString Expected = FString(TEXT("@echo off\r\n")) + TEXT("chcp 65001 >nul\r\n") + TEXT("set > \"") + Root
+		+ TEXT("vandelcache\\Paks\\61\\pack_61_env.txt\"\r\n") + TEXT("set \"UE-ZenDataPath=%TEMP%\\VandelZen\"\r\n")
+		+ TEXT("set \"UE-ZenSubprocessDataPath=%TEMP%\\VandelZen\"\r\n") + TEXT("set \"UE-SharedDataCachePath=\"\r\n")
+		+ TEXT("set \"UE-ZenStoreEnabled=\"\r\n") + TEXT("set \"LPP_PROCESS_RESTART_ID=\"\r\n")
+		+ TEXT("set \"LPP_RESTART_ID=\"\r\n") + TEXT("set \"UE_DesktopUnrealProcess=\"\r\n")
+		+ TEXT("set \"UE_EditorUIPid=\"\r\n") + TEXT("\"") + RunUAT
+		+ TEXT("\" -AllowStdOutLogVerbosity BuildCookRun -project=\"") + ProjectFile
+		+ TEXT(
+			"\" -platform=Win64 -game -clientconfig=Development -cook -iterate -CookAll -chunkid=61 -unversionedcookedcontent -utf8output -stdlog -NoP4 -NoCompile -SkipBuild -skipstage > \"")
+		+ Log + TEXT("\" 2>&1\r\n") + TEXT("set \"UAT_EC=%ERRORLEVEL%\"\r\n")
+		+ TEXT("if \"%UAT_EC%\"==\"0\" goto :ok\r\n") + TEXT("echo.\r\n")
 		+ TEXT("echo ============================================\r\n")
 		+ TEXT("echo [Vandel] PACK FAILED (exit code %UAT_EC%). Log tail:\r\n")
 		+ TEXT("echo ============================================\r\n")
 		+ TEXT("powershell -NoProfile -Command \"Get-Content -Tail 80 -LiteralPath '") + Log + TEXT("'\"\r\n")
-		+ TEXT("echo.\r\n")
-		+ TEXT("echo Press any key to close this window...\r\n")
-		+ TEXT("pause >nul\r\n")
-		+ TEXT(":ok\r\n")
-		+ TEXT("exit /b %UAT_EC%\r\n");
+		+ TEXT("echo.\r\n") + TEXT("echo Press any key to close this window...\r\n") + TEXT("pause >nul\r\n")
+		+ TEXT(":ok\r\n") + TEXT("exit /b %UAT_EC%\r\n");
 	TArray<uint8> Bytes;
 	FFileHelper::LoadFileToArray(Bytes, *Engine.GetPakDirPath(TEXT("61"), TEXT("pack_61.bat")));
-	TestEqual(TEXT("UTF-8 without a byte-order mark"), Bytes.Num(), static_cast<int32>(FTCHARToUTF8(*Expected, Expected.Len()).Length()));
-	TestEqual(TEXT("the batch file's text"), ReadTextFile(Engine.GetPakDirPath(TEXT("61"), TEXT("pack_61.bat"))), Expected);
+	TestEqual(TEXT("UTF-8 without a byte-order mark"), Bytes.Num(),
+		static_cast<int32>(FTCHARToUTF8(*Expected, Expected.Len()).Length()));
+	TestEqual(TEXT("the batch file's text"), ReadTextFile(Engine.GetPakDirPath(TEXT("61"), TEXT("pack_61.bat"))),
+		Expected);
 
 	TArray<FString> Args;
 	FFileHelper::LoadFileToStringArray(Args, *ArgsFile);
-	TestEqual(TEXT("the automation tool's arguments as the batch runs it"), FString::Join(Args, TEXT("|")), FString(TEXT("-AllowStdOutLogVerbosity|BuildCookRun|-project=")) + ProjectFile
-		+ TEXT("|-platform=Win64|-game|-clientconfig=Development|-cook|-iterate|-CookAll|-chunkid=61|-unversionedcookedcontent|-utf8output|-stdlog|-NoP4|-NoCompile|-SkipBuild|-skipstage"));
-	TestTrue(TEXT("the environment dump is the user's only"), IsOwnerOnlyFile(Engine.GetPakDirPath(TEXT("61"), TEXT("pack_61_env.txt"))));
-	TestTrue(TEXT("the environment dump was written by the batch"), ReadTextFile(Engine.GetPakDirPath(TEXT("61"), TEXT("pack_61_env.txt"))).Contains(TEXT("PATH=")));
-	TestTrue(TEXT("the staging folder exists"), IFileManager::Get().DirectoryExists(*Engine.GetProjectPath(TEXT("vandelcache/Staging/61"))));
+	TestEqual(TEXT("the automation tool's arguments as the batch runs it"), FString::Join(Args, TEXT("|")),
+		FString(TEXT("-AllowStdOutLogVerbosity|BuildCookRun|-project=")) + ProjectFile
+			+ TEXT(
+				"|-platform=Win64|-game|-clientconfig=Development|-cook|-iterate|-CookAll|-chunkid=61|-unversionedcookedcontent|-utf8output|-stdlog|-NoP4|-NoCompile|-SkipBuild|-skipstage"));
+	TestTrue(TEXT("the environment dump is the user's only"),
+		IsOwnerOnlyFile(Engine.GetPakDirPath(TEXT("61"), TEXT("pack_61_env.txt"))));
+	TestTrue(TEXT("the environment dump was written by the batch"),
+		ReadTextFile(Engine.GetPakDirPath(TEXT("61"), TEXT("pack_61_env.txt"))).Contains(TEXT("PATH=")));
+	TestTrue(TEXT("the staging folder exists"),
+		IFileManager::Get().DirectoryExists(*Engine.GetProjectPath(TEXT("vandelcache/Staging/61"))));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPackagerChineseFolderTest, "Vandel.Packager.ProjectInAFolderWithAChineseName", PackagerTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPackagerChineseFolderTest, "Vandel.Packager.ProjectInAFolderWithAChineseName",
+	PackagerTestFlags)
 
 bool FVandelPackagerChineseFolderTest::RunTest(const FString& Parameters)
 {
@@ -110,8 +114,11 @@ bool FVandelPackagerChineseFolderTest::RunTest(const FString& Parameters)
 	FStandInPaths::SetProjectDir(OldProjectDir);
 	TArray<FString> Args;
 	FFileHelper::LoadFileToStringArray(Args, *ArgsFile);
-	TestTrue(TEXT("the automation tool ran with the project's path ") + FString::Join(Args, TEXT("|")), Args.Contains(FString(TEXT("-project=")) + FPaths::Combine(WideProjectDir, TEXT("Lumen.uproject"))));
-	TestTrue(TEXT("its log reached the chunk's folder"), ReadTextFile(FPaths::Combine(WideProjectDir, TEXT("vandelcache/Paks/61/uat_61.log"))).Contains(TEXT("cooking")));
+	TestTrue(TEXT("the automation tool ran with the project's path ") + FString::Join(Args, TEXT("|")),
+		Args.Contains(FString(TEXT("-project=")) + FPaths::Combine(WideProjectDir, TEXT("Lumen.uproject"))));
+	TestTrue(TEXT("its log reached the chunk's folder"),
+		ReadTextFile(FPaths::Combine(WideProjectDir, TEXT("vandelcache/Paks/61/uat_61.log")))
+			.Contains(TEXT("cooking")));
 	return true;
 }
 
@@ -135,9 +142,12 @@ bool FVandelPackagerRefusalsTest::RunTest(const FString& Parameters)
 
 	for (const TCHAR* Unsafe : {TEXT("61 & calc"), TEXT("..\\61"), TEXT("6%PATH%1"), TEXT("")})
 	{
-		TestEqual(FString::Printf(TEXT("unsafe chunk id \"%s\""), Unsafe), Request(Unsafe), FString::Printf(TEXT("Chunk ID 不合法: %s"), Unsafe));
+		TestEqual(FString::Printf(TEXT("unsafe chunk id \"%s\""), Unsafe), Request(Unsafe),
+			FString::Printf(TEXT("Chunk ID 不合法: %s"), Unsafe));
 	}
-	TestFalse(TEXT("nothing was written for an unsafe chunk id"), IFileManager::Get().DirectoryExists(*Engine.GetProjectPath(TEXT("vandelcache"))) || IFileManager::Get().FileExists(*Receipt));
+	TestFalse(TEXT("nothing was written for an unsafe chunk id"),
+		IFileManager::Get().DirectoryExists(*Engine.GetProjectPath(TEXT("vandelcache")))
+			|| IFileManager::Get().FileExists(*Receipt));
 
 	Engine.RemoveAutomationTool();
 	const FString RunUAT = FPaths::Combine(Engine.GetEngineDir(), TEXT("Build/BatchFiles/RunUAT.bat"));
@@ -147,7 +157,8 @@ bool FVandelPackagerRefusalsTest::RunTest(const FString& Parameters)
 
 	const FString BatchFile = Engine.GetPakDirPath(TEXT("61"), TEXT("pack_61.bat"));
 	FFileFaultInjection::FailWrites(BatchFile);
-	TestEqual(TEXT("a batch file that cannot be written"), Request(TEXT("61")), FString::Printf(TEXT("无法写入打包脚本: %s"), *BatchFile.Replace(TEXT("/"), TEXT("\\"))));
+	TestEqual(TEXT("a batch file that cannot be written"), Request(TEXT("61")),
+		FString::Printf(TEXT("无法写入打包脚本: %s"), *BatchFile.Replace(TEXT("/"), TEXT("\\"))));
 	FFileFaultInjection::Clear(BatchFile);
 	TestFalse(TEXT("no batch file from the failed write"), IFileManager::Get().FileExists(*BatchFile));
 
@@ -165,8 +176,11 @@ bool FVandelPackagerRefusalsTest::RunTest(const FString& Parameters)
 		FStandInPaths::SetProjectDir(OddProjectDir);
 		const FString OddMessage = Request(TEXT("61"));
 		FStandInPaths::SetProjectDir(OldProjectDir);
-		TestTrue(FString::Printf(TEXT("%s: a path batch syntax cannot carry is refused"), Folder), OddMessage.StartsWith(TEXT("无法写入打包脚本: 路径含批处理无法表示的字符: ")) && OddMessage.Contains(Folder));
-		TestFalse(FString::Printf(TEXT("%s: no batch file"), Folder), IFileManager::Get().FileExists(*FPaths::Combine(OddProjectDir, TEXT("vandelcache/Paks/61/pack_61.bat"))));
+		TestTrue(FString::Printf(TEXT("%s: a path batch syntax cannot carry is refused"), Folder),
+			OddMessage.StartsWith(TEXT("无法写入打包脚本: 路径含批处理无法表示的字符: "))
+				&& OddMessage.Contains(Folder));
+		TestFalse(FString::Printf(TEXT("%s: no batch file"), Folder),
+			IFileManager::Get().FileExists(*FPaths::Combine(OddProjectDir, TEXT("vandelcache/Paks/61/pack_61.bat"))));
 	}
 
 	Engine.SetAutomationScenario({TEXT("waitfor ") + Engine.GetScratchPath(TEXT("go"))});
@@ -205,22 +219,30 @@ bool FVandelPackagerReceiptTest::RunTest(const FString& Parameters)
 		return ReadTextFile(Receipt);
 	};
 
-	Engine.SetBuildVersion(TEXT(R"({"MajorVersion": 5, "MinorVersion": 6, "PatchVersion": 1, "Changelist": 12345678901, "CompatibleChangelist": 42, "BranchName": "++UE5+Release-5.6\\x", "BuildId": "abc"})"));
+	Engine.SetBuildVersion(TEXT(
+		R"({"MajorVersion": 5, "MinorVersion": 6, "PatchVersion": 1, "Changelist": 12345678901, "CompatibleChangelist": 42, "BranchName": "++UE5+Release-5.6\\x", "BuildId": "abc"})"));
 	const FString Expected = FString(TEXT("{\n"))
-		+ TEXT("\t\"TargetName\": \"LumenEditor\",\n\t\"Platform\": \"Win64\",\n\t\"Configuration\": \"Development\",\n")
-		+ TEXT("\t\"BuildSettingsVersion\": \"V6\",\n\t\"TargetBuildEnvironment\": \"Shared\",\n\t\"TargetType\": \"Editor\",\n")
+		+ TEXT(
+			"\t\"TargetName\": \"LumenEditor\",\n\t\"Platform\": \"Win64\",\n\t\"Configuration\": \"Development\",\n")
+		+ TEXT(
+			"\t\"BuildSettingsVersion\": \"V6\",\n\t\"TargetBuildEnvironment\": \"Shared\",\n\t\"TargetType\": \"Editor\",\n")
 		+ TEXT("\t\"IsTestTarget\": false,\n\t\"Architecture\": \"x64\",\n\t\"Project\": \"../../Lumen.uproject\",\n")
-		+ TEXT("\t\"Launch\": \"$(EngineDir)/Binaries/Win64/UnrealEditor.exe\",\n\t\"LaunchCmd\": \"$(EngineDir)/Binaries/Win64/UnrealEditor-Cmd.exe\",\n")
+		+ TEXT(
+			"\t\"Launch\": \"$(EngineDir)/Binaries/Win64/UnrealEditor.exe\",\n\t\"LaunchCmd\": \"$(EngineDir)/Binaries/Win64/UnrealEditor-Cmd.exe\",\n")
 		+ TEXT("\t\"Version\": {\n\t\t\"MajorVersion\": 5,\n\t\t\"MinorVersion\": 6,\n\t\t\"PatchVersion\": 1,\n")
-		+ TEXT("\t\t\"Changelist\": 12345678901,\n\t\t\"CompatibleChangelist\": 42,\n\t\t\"IsLicenseeVersion\": 0,\n\t\t\"IsPromotedBuild\": 0,\n")
+		+ TEXT(
+			"\t\t\"Changelist\": 12345678901,\n\t\t\"CompatibleChangelist\": 42,\n\t\t\"IsLicenseeVersion\": 0,\n\t\t\"IsPromotedBuild\": 0,\n")
 		+ TEXT("\t\t\"BranchName\": \"++UE5+Release-5.6\\\\x\",\n\t\t\"BuildId\": \"abc\"\n\t},\n")
-		+ TEXT("\t\"BuildProducts\": [],\n\t\"RuntimeDependencies\": [],\n\t\"BuildPlugins\": [],\n\t\"AdditionalProperties\": {}\n}\n");
+		+ TEXT(
+			"\t\"BuildProducts\": [],\n\t\"RuntimeDependencies\": [],\n\t\"BuildPlugins\": [],\n\t\"AdditionalProperties\": {}\n}\n");
 	TestEqual(TEXT("receipt from Build.version, the branch's backslash doubled"), WriteReceipt(FString()), Expected);
 	TestEqual(TEXT("an existing receipt is not rewritten"), WriteReceipt(TEXT("mine")), FString(TEXT("mine")));
 
 	Engine.SetBuildVersion(TEXT(R"({"MajorVersion": 4})"));
 	const FString Partial = WriteReceipt(FString());
-	TestTrue(TEXT("a missing key keeps its start value"), Partial.Contains(TEXT("\"MajorVersion\": 4,")) && Partial.Contains(TEXT("\"MinorVersion\": 0,")) && Partial.Contains(TEXT("\"BranchName\": \"UE5\",")) && Partial.Contains(TEXT("\"BuildId\": \"0\"")));
+	TestTrue(TEXT("a missing key keeps its start value"),
+		Partial.Contains(TEXT("\"MajorVersion\": 4,")) && Partial.Contains(TEXT("\"MinorVersion\": 0,"))
+			&& Partial.Contains(TEXT("\"BranchName\": \"UE5\",")) && Partial.Contains(TEXT("\"BuildId\": \"0\"")));
 
 	const FEngineVersion& Current = FEngineVersion::Current();
 	const FString FromEngine[] = {
@@ -236,7 +258,8 @@ bool FVandelPackagerReceiptTest::RunTest(const FString& Parameters)
 		const FString Text = WriteReceipt(FString());
 		for (const FString& Line : FromEngine)
 		{
-			TestTrue(FString::Printf(TEXT("Build.version \"%s\": the running engine's %s"), *BuildVersion, *Line), Text.Contains(Line, ESearchCase::CaseSensitive));
+			TestTrue(FString::Printf(TEXT("Build.version \"%s\": the running engine's %s"), *BuildVersion, *Line),
+				Text.Contains(Line, ESearchCase::CaseSensitive));
 		}
 	}
 	return true;

@@ -7,7 +7,8 @@
 
 #if WITH_DEV_AUTOMATION_TESTS
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelActivityTimeoutTest, "Vandel.Transfer.NotCutOffByTheTotalTimeLimit", EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelActivityTimeoutTest, "Vandel.Transfer.NotCutOffByTheTotalTimeLimit",
+	EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
 
 bool FVandelActivityTimeoutTest::RunTest(const FString& Parameters)
 {
@@ -24,10 +25,15 @@ bool FVandelActivityTimeoutTest::RunTest(const FString& Parameters)
 	// A total limit shorter than the transfer: the engine's default stands for any total a large pak would exceed.
 	const float OldTimeout = FHttpModule::Get().GetHttpTimeout();
 	FHttpModule::Get().SetHttpTimeout(1.0f);
-	const TSharedRef<FVandelJobRecord> Down = RunJob([&Url](const FVandelJobCallbacks& Callbacks) { FVandelUploader::DownloadChunkUAssets(TEXT("61"), Url, FString(), Callbacks.OnDone, Callbacks.OnProgress, nullptr); });
+	const TSharedRef<FVandelJobRecord> Down = RunJob([&Url](const FVandelJobCallbacks& Callbacks)
+	{
+		FVandelUploader::DownloadChunkUAssets(TEXT("61"), Url, FString(), Callbacks.OnDone, Callbacks.OnProgress,
+			nullptr);
+	});
 	FHttpModule::Get().SetHttpTimeout(OldTimeout);
 	TestTrue(TEXT("the slow download completes: ") + Down->Message, Down->bOk);
-	TestEqual(TEXT("and is written"), ReadFileText(GetChunkFilePath(TEXT("61"), TEXT("A.uasset"))).Get(FString()), FString(TEXT("server a")));
+	TestEqual(TEXT("and is written"), ReadFileText(GetChunkFilePath(TEXT("61"), TEXT("A.uasset"))).Get(FString()),
+		FString(TEXT("server a")));
 	return true;
 }
 

@@ -2,13 +2,18 @@
 #include "VandelTestTransfers.h"
 #include "VandelTestWorld.h"
 #include "VandelUploader.h"
+#include "Async/Async.h"
+#include "HAL/PlatformProcess.h"
 #include "Misc/AutomationTest.h"
+
+#include <atomic>
 
 #if WITH_DEV_AUTOMATION_TESTS
 
 namespace
 {
-	constexpr EAutomationTestFlags LateResultTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags LateResultTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 	const TCHAR* const ListPath = TEXT("/admin/developer/list-uasset");
 
 	/** Large enough that its hash is still being taken when the test interrupts the check. */
@@ -34,7 +39,8 @@ namespace
 	TSharedRef<FStatusCalls> StartCheck(const FString& Url)
 	{
 		const TSharedRef<FStatusCalls> Result = MakeShared<FStatusCalls>();
-		FVandelUploader::CheckChunkUpToDate(TEXT("61"), Url, FString(), [Result](bool bOk, bool bUpToDate, const TArray<FString>&, const TArray<FString>&, const FString&)
+		FVandelUploader::CheckChunkUpToDate(TEXT("61"), Url, FString(),
+			[Result](bool bOk, bool bUpToDate, const TArray<FString>&, const TArray<FString>&, const FString&)
 		{
 			++Result->Calls;
 			Result->bUpToDate = bOk && bUpToDate;
@@ -42,15 +48,47 @@ namespace
 		return Result;
 	}
 
-	/** Runs frames until the server has answered one more list request, and a little longer, so the hashing has begun. */
+	/**
+	 * Keeps every background thread busy until released: the hashing that a check or sync sends there meanwhile waits
+	 * behind it, so the test can act while that work is certainly still to come.
+	 */
+	class FBackgroundHold
+	{
+	public:
+		FBackgroundHold()
+		{
+			// More than any machine has background threads; the ones that do not start at once wait in the queue.
+			for (int32 Index = 0; Index < 64; ++Index)
+			{
+				AsyncTask(ENamedThreads::AnyBackgroundThreadNormalTask, [Released = Released]()
+				{
+					while (!*Released)
+					{
+						FPlatformProcess::Sleep(0.001f);
+					}
+				});
+			}
+		}
+
+		~FBackgroundHold() { Release(); }
+
+		void Release() { *Released = true; }
+
+	private:
+		const TSharedRef<std::atomic<bool>, ESPMode::ThreadSafe> Released =
+			MakeShared<std::atomic<bool>, ESPMode::ThreadSafe>(false);
+	};
+
+	/** Runs frames until the server has answered one more list request, and long enough that its reply has come in. */
 	void PumpUntilListAnswered(FVandelTestServer& Server, int32 ListsBefore)
 	{
 		PumpUntil([&Server, ListsBefore]() { return Server.GetRequests(ListPath).Num() > ListsBefore; });
-		PumpFor(0.05);
+		PumpFor(0.5);
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLateStatusResultTest, "Vandel.Status.LateResultAfterCancelOrNewerCheck", LateResultTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLateStatusResultTest, "Vandel.Status.LateResultAfterCancelOrNewerCheck",
+	LateResultTestFlags)
 
 bool FVandelLateStatusResultTest::RunTest(const FString& Parameters)
 {
@@ -62,15 +100,19 @@ bool FVandelLateStatusResultTest::RunTest(const FString& Parameters)
 	const FString Url = World.Server->GetBaseUrl();
 	PutBigFileOnBothSides(*World.Server);
 
+	FBackgroundHold CancelledHold;
 	const TSharedRef<FStatusCalls> Cancelled = StartCheck(Url);
 	PumpUntilListAnswered(*World.Server, 0);
 	FVandelUploader::CancelAllTransfers();
+	CancelledHold.Release();
 	PumpFor(1.0);
 	TestEqual(TEXT("a cancelled check reports nothing"), Cancelled->Calls, 0);
 
+	FBackgroundHold OlderHold;
 	const TSharedRef<FStatusCalls> Older = StartCheck(Url);
 	PumpUntilListAnswered(*World.Server, 1);
 	const TSharedRef<FStatusCalls> Newer = StartCheck(Url);
+	OlderHold.Release();
 	PumpUntil([&Newer]() { return Newer->Calls > 0; });
 	PumpFor(0.5);
 	TestEqual(TEXT("a superseded check reports nothing"), Older->Calls, 0);
@@ -78,7 +120,8 @@ bool FVandelLateStatusResultTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLateSyncComparisonTest, "Vandel.Sync.LateComparisonAfterCancel", LateResultTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLateSyncComparisonTest, "Vandel.Sync.LateComparisonAfterCancel",
+	LateResultTestFlags)
 
 bool FVandelLateSyncComparisonTest::RunTest(const FString& Parameters)
 {
@@ -89,26 +132,54 @@ bool FVandelLateSyncComparisonTest::RunTest(const FString& Parameters)
 	}
 	const FString Url = World.Server->GetBaseUrl();
 	PutBigFileOnBothSides(*World.Server);
-	WriteChunkFile(TEXT("61"), TEXT("New.uasset"), TEXT("new"));
 
-	FVandelSelectionScript Selection;
-	Selection.AnswerInside({true}, false);
-	const FVandelJobCallbacks Callbacks;
-	FVandelUploader::UploadChunkUAssets(TEXT("61"), Url, FString(), Callbacks.OnDone, Callbacks.OnProgress, nullptr);
-	PumpUntilListAnswered(*World.Server, 0);
-	FVandelUploader::CancelAllTransfers();
-	const int32 ReportsAtCancel = Callbacks.Record->Progress.Num();
-	PumpFor(1.0);
-	TestEqual(TEXT("no callback after the cancel"), Callbacks.Record->DoneCalls, 0);
-	TestEqual(TEXT("no progress after the cancel"), Callbacks.Record->Progress.Num(), ReportsAtCancel);
-	TestEqual(TEXT("no selection asked"), Selection.GetCalls().Num(), 0);
-	TestFalse(TEXT("no job running"), FVandelUploader::IsUploading());
-
-	const TSharedRef<FVandelJobRecord> Next = RunJob([&Url](const FVandelJobCallbacks& Job)
+	using FStartSync = void (*)(const FString&, const FString&, const FString&, const FOnVandelTransferDone&,
+		const FOnVandelTransferProgress&, const TArray<FString>*);
+	struct FSyncCase
 	{
-		FVandelUploader::UploadChunkUAssets(TEXT("61"), Url, FString(), Job.OnDone, Job.OnProgress, nullptr);
-	});
-	TestTrue(TEXT("a new sync runs to its end"), Next->bOk && Selection.GetCalls().Num() == 1 && Selection.GetCalls()[0].Files == TArray<FString>{TEXT("New.uasset")});
+		const TCHAR* What;
+		FStartSync Start;
+		/** The one file the sync finds to move, made on its side before the sync. */
+		const TCHAR* NewFile;
+		bool bNewOnServer;
+	};
+	const FSyncCase Cases[] = {
+		{TEXT("upload"), &FVandelUploader::UploadChunkUAssets, TEXT("New.uasset"), false},
+		{TEXT("download"), &FVandelUploader::DownloadChunkUAssets, TEXT("Fresh.uasset"), true},
+	};
+	for (const FSyncCase& Case : Cases)
+	{
+		const FString What = Case.What;
+		if (Case.bNewOnServer)
+		{
+			World.Server->PutFile(TEXT("chunk"), TEXT("61"), Case.NewFile, ToUtf8(TEXT("fresh")), 1700000000.0);
+		}
+		else
+		{
+			WriteChunkFile(TEXT("61"), Case.NewFile, TEXT("new"));
+		}
+		FVandelSelectionScript Selection;
+		Selection.AnswerInside({true}, false);
+		const FVandelJobCallbacks Callbacks;
+		const int32 ListsBefore = World.Server->GetRequests(ListPath).Num();
+		FBackgroundHold Hold;
+		Case.Start(TEXT("61"), Url, FString(), Callbacks.OnDone, Callbacks.OnProgress, nullptr);
+		PumpUntilListAnswered(*World.Server, ListsBefore);
+		FVandelUploader::CancelAllTransfers();
+		Hold.Release();
+		const int32 ReportsAtCancel = Callbacks.Record->Progress.Num();
+		PumpFor(1.0);
+		TestEqual(What + TEXT(": no callback after the cancel"), Callbacks.Record->DoneCalls, 0);
+		TestEqual(What + TEXT(": no progress after the cancel"), Callbacks.Record->Progress.Num(), ReportsAtCancel);
+		TestEqual(What + TEXT(": no selection asked"), Selection.GetCalls().Num(), 0);
+		TestFalse(What + TEXT(": no job running"), FVandelUploader::IsUploading());
+
+		const TSharedRef<FVandelJobRecord> Next = RunJob([&Url, &Case](const FVandelJobCallbacks& Job)
+		{ Case.Start(TEXT("61"), Url, FString(), Job.OnDone, Job.OnProgress, nullptr); });
+		TestTrue(What + TEXT(": a new sync runs to its end"),
+			Next->bOk && Selection.GetCalls().Num() == 1
+				&& Selection.GetCalls()[0].Files == TArray<FString>{Case.NewFile});
+	}
 	return true;
 }
 

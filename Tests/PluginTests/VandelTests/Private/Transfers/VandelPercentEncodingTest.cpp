@@ -7,7 +7,8 @@
 
 #if WITH_DEV_AUTOMATION_TESTS
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPercentEncodingTest, "Vandel.Transfer.NonAsciiNamesArePercentEncoded", EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPercentEncodingTest, "Vandel.Transfer.NonAsciiNamesArePercentEncoded",
+	EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
 
 bool FVandelPercentEncodingTest::RunTest(const FString& Parameters)
 {
@@ -24,11 +25,18 @@ bool FVandelPercentEncodingTest::RunTest(const FString& Parameters)
 	FVandelSelectionScript Selection;
 	Selection.AnswerInside({true}, false);
 
-	const TSharedRef<FVandelJobRecord> Sync = RunJob([&Url](const FVandelJobCallbacks& Callbacks) { FVandelUploader::DownloadChunkUAssets(TEXT("61"), Url, FString(), Callbacks.OnDone, Callbacks.OnProgress, nullptr); });
-	const TSharedRef<FVandelJobRecord> Restore = RunJob([&Url](const FVandelJobCallbacks& Callbacks) { FVandelUploader::DownloadBackup(TEXT("61_备份 1"), Url, FString(), Callbacks.OnDone, Callbacks.OnProgress); });
-	const TSharedRef<FVandelJobRecord> Content = RunJob([&Url](const FVandelJobCallbacks& Callbacks) { FVandelUploader::DownloadPluginContent(Url, FString(), Callbacks.OnDone, Callbacks.OnProgress); });
+	const TSharedRef<FVandelJobRecord> Sync = RunJob([&Url](const FVandelJobCallbacks& Callbacks)
+	{
+		FVandelUploader::DownloadChunkUAssets(TEXT("61"), Url, FString(), Callbacks.OnDone, Callbacks.OnProgress,
+			nullptr);
+	});
+	const TSharedRef<FVandelJobRecord> Restore = RunJob([&Url](const FVandelJobCallbacks& Callbacks)
+	{ FVandelUploader::DownloadBackup(TEXT("61_备份 1"), Url, FString(), Callbacks.OnDone, Callbacks.OnProgress); });
+	const TSharedRef<FVandelJobRecord> Content = RunJob([&Url](const FVandelJobCallbacks& Callbacks)
+	{ FVandelUploader::DownloadPluginContent(Url, FString(), Callbacks.OnDone, Callbacks.OnProgress); });
 	bool bDownloaded = false;
-	FVandelSaveClient::Download(Url, TEXT("角色"), TEXT("灯光"), TEXT("灯光 存档.sav"), [&bDownloaded](bool bOk, const TArray<uint8>&, const FString&) { bDownloaded = bOk; });
+	FVandelSaveClient::Download(Url, TEXT("角色"), TEXT("灯光"), TEXT("灯光 存档.sav"),
+		[&bDownloaded](bool bOk, const TArray<uint8>&, const FString&) { bDownloaded = bOk; });
 	PumpUntil([&bDownloaded]() { return bDownloaded; });
 	TestTrue(TEXT("every download arrived"), Sync->bOk && Restore->bOk && Content->bOk && bDownloaded);
 
@@ -38,16 +46,23 @@ bool FVandelPercentEncodingTest::RunTest(const FString& Parameters)
 		const TCHAR* Target;
 	};
 	const FCase Cases[] = {
-		{TEXT("/admin/developer/get-uasset"), TEXT("/admin/developer/get-uasset?chunk_id=61&filename=%E7%BD%91%E6%A0%BC%2FA%201%2B%C3%A9.uasset")},
-		{TEXT("/admin/developer/list-backup-files"), TEXT("/admin/developer/list-backup-files?backup_name=61_%E5%A4%87%E4%BB%BD%201")},
-		{TEXT("/admin/developer/get-backup-file"), TEXT("/admin/developer/get-backup-file?backup_name=61_%E5%A4%87%E4%BB%BD%201&filename=%E6%9D%90%E8%B4%A8%2FM.uasset")},
+		{TEXT("/admin/developer/get-uasset"),
+			TEXT("/admin/developer/get-uasset?chunk_id=61&filename=%E7%BD%91%E6%A0%BC%2FA%201%2B%C3%A9.uasset")},
+		{TEXT("/admin/developer/list-backup-files"),
+			TEXT("/admin/developer/list-backup-files?backup_name=61_%E5%A4%87%E4%BB%BD%201")},
+		{TEXT("/admin/developer/get-backup-file"),
+			TEXT(
+				"/admin/developer/get-backup-file?backup_name=61_%E5%A4%87%E4%BB%BD%201&filename=%E6%9D%90%E8%B4%A8%2FM.uasset")},
 		{TEXT("/api/plugin_content/file"), TEXT("/api/plugin_content/file?path=%E6%9D%90%E8%B4%A8%2FM%201.uasset")},
-		{TEXT("/api/plugin_saves/download"), TEXT("/api/plugin_saves/download?scope=%E8%A7%92%E8%89%B2&cat=%E7%81%AF%E5%85%89&name=%E7%81%AF%E5%85%89%20%E5%AD%98%E6%A1%A3.sav")},
+		{TEXT("/api/plugin_saves/download"),
+			TEXT(
+				"/api/plugin_saves/download?scope=%E8%A7%92%E8%89%B2&cat=%E7%81%AF%E5%85%89&name=%E7%81%AF%E5%85%89%20%E5%AD%98%E6%A1%A3.sav")},
 	};
 	for (const FCase& Case : Cases)
 	{
 		const TArray<FVandelServerRequest> Requests = World.Server->GetRequests(Case.Path);
-		TestTrue(FString::Printf(TEXT("%s sent as %s"), Case.Path, Case.Target), Requests.Num() == 1 && Requests[0].Target == Case.Target);
+		TestTrue(FString::Printf(TEXT("%s sent as %s"), Case.Path, Case.Target),
+			Requests.Num() == 1 && Requests[0].Target == Case.Target);
 	}
 	return true;
 }

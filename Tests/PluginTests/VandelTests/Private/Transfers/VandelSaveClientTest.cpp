@@ -9,7 +9,8 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags SavesTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags SavesTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
 	/** What one save-client call reported, whatever its kind. */
 	struct FSaveResult
@@ -34,9 +35,11 @@ namespace
 	FSaveResultRef ListScopes(const FString& ServerUrl)
 	{
 		const FSaveResultRef Result = MakeShared<FSaveResult>();
-		FVandelSaveClient::ListScopes(ServerUrl, [Result](bool bOk, const TArray<TPair<FString, FString>>& Scopes, const FString& Error)
+		FVandelSaveClient::ListScopes(ServerUrl,
+			[Result](bool bOk, const TArray<TPair<FString, FString>>& Scopes, const FString& Error)
 		{
-			Result->Items = FString::JoinBy(Scopes, TEXT(","), [](const TPair<FString, FString>& Scope) { return Scope.Key + TEXT(":") + Scope.Value; });
+			Result->Items = FString::JoinBy(Scopes, TEXT(","),
+				[](const TPair<FString, FString>& Scope) { return Scope.Key + TEXT(":") + Scope.Value; });
 			Result->bOk = bOk;
 			Result->Text = Error;
 			++Result->Calls;
@@ -47,9 +50,11 @@ namespace
 	FSaveResultRef ListFiles(const FString& ServerUrl, const FString& Scope, const FString& Category)
 	{
 		const FSaveResultRef Result = MakeShared<FSaveResult>();
-		FVandelSaveClient::ListFiles(ServerUrl, Scope, Category, [Result](bool bOk, const TArray<FVandelSaveFile>& Files, const FString& Error)
+		FVandelSaveClient::ListFiles(ServerUrl, Scope, Category,
+			[Result](bool bOk, const TArray<FVandelSaveFile>& Files, const FString& Error)
 		{
-			Result->Items = FString::JoinBy(Files, TEXT(","), [](const FVandelSaveFile& File) { return FString::Printf(TEXT("%s:%lld:%.1f"), *File.Name, File.Size, File.Mtime); });
+			Result->Items = FString::JoinBy(Files, TEXT(","), [](const FVandelSaveFile& File)
+			{ return FString::Printf(TEXT("%s:%lld:%.1f"), *File.Name, File.Size, File.Mtime); });
 			Result->bOk = bOk;
 			Result->Text = Error;
 			++Result->Calls;
@@ -67,7 +72,8 @@ namespace
 		};
 	}
 
-	FSaveResultRef Upload(const FString& ServerUrl, const FString& Scope, const FString& Category, const FString& Name, const TArray<uint8>& Bytes, bool bOverwrite)
+	FSaveResultRef Upload(const FString& ServerUrl, const FString& Scope, const FString& Category, const FString& Name,
+		const TArray<uint8>& Bytes, bool bOverwrite)
 	{
 		const FSaveResultRef Result = MakeShared<FSaveResult>();
 		FVandelSaveClient::Upload(ServerUrl, Scope, Category, Name, Bytes, bOverwrite, RecordDone(Result));
@@ -81,10 +87,12 @@ namespace
 		return Wait(Result);
 	}
 
-	FSaveResultRef Download(const FString& ServerUrl, const FString& Scope, const FString& Category, const FString& Name)
+	FSaveResultRef Download(const FString& ServerUrl, const FString& Scope, const FString& Category,
+		const FString& Name)
 	{
 		const FSaveResultRef Result = MakeShared<FSaveResult>();
-		FVandelSaveClient::Download(ServerUrl, Scope, Category, Name, [Result](bool bOk, const TArray<uint8>& Bytes, const FString& Error)
+		FVandelSaveClient::Download(ServerUrl, Scope, Category, Name,
+			[Result](bool bOk, const TArray<uint8>& Bytes, const FString& Error)
 		{
 			Result->Bytes = Bytes;
 			Result->bOk = bOk;
@@ -132,12 +140,21 @@ bool FVandelSaveRequestsTest::RunTest(const FString& Parameters)
 		const TCHAR* ContentType;
 	};
 	const FCase Cases[] = {
-		{TEXT("scopes"), [&]() { ListScopes(Base); }, TEXT("/api/plugin_saves/scopes"), TEXT("/api/plugin_saves/scopes"), TEXT("GET"), TEXT("application/json")},
-		{TEXT("list"), [&]() { ListFiles(Base, Scope, Category); }, TEXT("/api/plugin_saves/list"), TEXT("/api/plugin_saves/list?") + Query, TEXT("GET"), TEXT("application/json")},
-		{TEXT("upload"), [&]() { Upload(Base, Scope, Category, Name, Bytes, false); }, TEXT("/api/plugin_saves/upload"), TEXT("/api/plugin_saves/upload?") + Query + NameQuery + TEXT("&overwrite=0"), TEXT("POST"), TEXT("application/octet-stream")},
-		{TEXT("upload over"), [&]() { Upload(Base, Scope, Category, Name, Bytes, true); }, TEXT("/api/plugin_saves/upload"), TEXT("/api/plugin_saves/upload?") + Query + NameQuery + TEXT("&overwrite=1"), TEXT("POST"), TEXT("application/octet-stream")},
-		{TEXT("download"), [&]() { Download(Base, Scope, Category, Name); }, TEXT("/api/plugin_saves/download"), TEXT("/api/plugin_saves/download?") + Query + NameQuery, TEXT("GET"), TEXT("(not sent)")},
-		{TEXT("delete"), [&]() { Delete(Base, Scope, Category, Name); }, TEXT("/api/plugin_saves/delete"), TEXT("/api/plugin_saves/delete"), TEXT("POST"), TEXT("application/json")},
+		{TEXT("scopes"), [&]() { ListScopes(Base); }, TEXT("/api/plugin_saves/scopes"),
+			TEXT("/api/plugin_saves/scopes"), TEXT("GET"), TEXT("application/json")},
+		{TEXT("list"), [&]() { ListFiles(Base, Scope, Category); }, TEXT("/api/plugin_saves/list"),
+			TEXT("/api/plugin_saves/list?") + Query, TEXT("GET"), TEXT("application/json")},
+		{TEXT("upload"), [&]() { Upload(Base, Scope, Category, Name, Bytes, false); }, TEXT("/api/plugin_saves/upload"),
+			TEXT("/api/plugin_saves/upload?") + Query + NameQuery + TEXT("&overwrite=0"), TEXT("POST"),
+			TEXT("application/octet-stream")},
+		{TEXT("upload over"), [&]() { Upload(Base, Scope, Category, Name, Bytes, true); },
+			TEXT("/api/plugin_saves/upload"),
+			TEXT("/api/plugin_saves/upload?") + Query + NameQuery + TEXT("&overwrite=1"), TEXT("POST"),
+			TEXT("application/octet-stream")},
+		{TEXT("download"), [&]() { Download(Base, Scope, Category, Name); }, TEXT("/api/plugin_saves/download"),
+			TEXT("/api/plugin_saves/download?") + Query + NameQuery, TEXT("GET"), TEXT("(not sent)")},
+		{TEXT("delete"), [&]() { Delete(Base, Scope, Category, Name); }, TEXT("/api/plugin_saves/delete"),
+			TEXT("/api/plugin_saves/delete"), TEXT("POST"), TEXT("application/json")},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -150,12 +167,17 @@ bool FVandelSaveRequestsTest::RunTest(const FString& Parameters)
 		const FVandelServerRequest& Request = Requests.Last();
 		TestEqual(FString::Printf(TEXT("%s: one slash before the path"), Case.What), Request.Target, Case.Target);
 		TestEqual(FString::Printf(TEXT("%s: verb"), Case.What), Request.Method, FString(Case.Method));
-		TestEqual(FString::Printf(TEXT("%s: Content-Type"), Case.What), HeaderOrNone(Request, TEXT("Content-Type")), FString(Case.ContentType));
+		TestEqual(FString::Printf(TEXT("%s: Content-Type"), Case.What), HeaderOrNone(Request, TEXT("Content-Type")),
+			FString(Case.ContentType));
 		TestEqual(FString::Printf(TEXT("%s: Cookie"), Case.What), HeaderOrNone(Request, TEXT("Cookie")), Cookie);
-		TestEqual(FString::Printf(TEXT("%s: X-Requested-With"), Case.What), HeaderOrNone(Request, TEXT("X-Requested-With")), FString(TEXT("XMLHttpRequest")));
+		TestEqual(FString::Printf(TEXT("%s: X-Requested-With"), Case.What),
+			HeaderOrNone(Request, TEXT("X-Requested-With")), FString(TEXT("XMLHttpRequest")));
 		for (const TPair<FString, FString>& Parameter : Request.Query)
 		{
-			const FString Expected = Parameter.Key == TEXT("scope") ? Scope : Parameter.Key == TEXT("cat") ? Category : Parameter.Key == TEXT("name") ? Name : Parameter.Value;
+			const FString Expected = Parameter.Key == TEXT("scope") ? Scope
+				: Parameter.Key == TEXT("cat")                      ? Category
+				: Parameter.Key == TEXT("name")                     ? Name
+																	: Parameter.Value;
 			TestEqual(FString::Printf(TEXT("%s: %s decoded"), Case.What, *Parameter.Key), Parameter.Value, Expected);
 		}
 	}
@@ -165,8 +187,11 @@ bool FVandelSaveRequestsTest::RunTest(const FString& Parameters)
 	if (TestEqual(TEXT("deletes"), Deletes.Num(), 1))
 	{
 		const FString Body = Deletes[0].GetBodyText();
-		TestEqual(TEXT("delete body members"), FString::Join(GetJsonMemberNames(Body), TEXT(",")), FString(TEXT("scope,cat,name")));
-		TestTrue(TEXT("delete body in the engine's layout"), Body.StartsWith(TEXT("{\r\n\t\"scope\": \"chunk/12\",\r\n\t\"cat\": \"灯光 a\",\r\n\t\"name\": \"存档 1.sav\"")));
+		TestEqual(TEXT("delete body members"), FString::Join(GetJsonMemberNames(Body), TEXT(",")),
+			FString(TEXT("scope,cat,name")));
+		TestTrue(TEXT("delete body in the engine's layout"),
+			Body.StartsWith(
+				TEXT("{\r\n\t\"scope\": \"chunk/12\",\r\n\t\"cat\": \"灯光 a\",\r\n\t\"name\": \"存档 1.sav\"")));
 	}
 	return true;
 }
@@ -187,12 +212,18 @@ bool FVandelSaveListsTest::RunTest(const FString& Parameters)
 	};
 	const TOptional<int32> NoServer;
 	const FCase Cases[] = {
-		{TEXT("files"), false, 200, TEXT(R"({"files": [{"name": "a.sav", "size": 12.9, "mtime": 1700000000.5}, {"name": "", "size": 1}, "x", {"name": "b.sav", "size": "3"}]})"), true, TEXT(""), TEXT("a.sav:12:1700000000.5,b.sav:0:0.0")},
+		{TEXT("files"), false, 200,
+			TEXT(
+				R"({"files": [{"name": "a.sav", "size": 12.9, "mtime": 1700000000.5}, {"name": "", "size": 1}, "x", {"name": "b.sav", "size": "3"}]})"),
+			true, TEXT(""), TEXT("a.sav:12:1700000000.5,b.sav:0:0.0")},
 		{TEXT("no files member"), false, 200, TEXT("{}"), true, TEXT(""), TEXT("")},
 		{TEXT("an array"), false, 200, TEXT("[]"), false, TEXT("返回不是合法 JSON"), TEXT("")},
-		{TEXT("a failure status"), false, 500, TEXT(R"({"files": [{"name": "a.sav"}]})"), false, TEXT("HTTP 500"), TEXT("")},
+		{TEXT("a failure status"), false, 500, TEXT(R"({"files": [{"name": "a.sav"}]})"), false, TEXT("HTTP 500"),
+			TEXT("")},
 		{TEXT("no server"), false, NoServer, TEXT(""), false, TEXT("HTTP 0"), TEXT("")},
-		{TEXT("scopes"), true, 200, TEXT(R"({"scopes": [{"id": "", "label": "x"}, {"id": "public", "label": "公共"}, 5, {"id": "chunk/12"}]})"), true, TEXT(""), TEXT("public:公共,chunk/12:")},
+		{TEXT("scopes"), true, 200,
+			TEXT(R"({"scopes": [{"id": "", "label": "x"}, {"id": "public", "label": "公共"}, 5, {"id": "chunk/12"}]})"),
+			true, TEXT(""), TEXT("public:公共,chunk/12:")},
 		{TEXT("scopes: not JSON"), true, 200, TEXT("<html>"), false, TEXT("返回不是合法 JSON"), TEXT("")},
 		{TEXT("scopes: no server"), true, NoServer, TEXT(""), false, TEXT("HTTP 0"), TEXT("")},
 	};
@@ -206,7 +237,8 @@ bool FVandelSaveListsTest::RunTest(const FString& Parameters)
 		}
 		if (Case.Status.IsSet())
 		{
-			World.Server->SetFault(Case.bScopes ? TEXT("/api/plugin_saves/scopes") : TEXT("/api/plugin_saves/list"), FVandelServerFault::Reply(Case.Status.GetValue(), Case.Reply));
+			World.Server->SetFault(Case.bScopes ? TEXT("/api/plugin_saves/scopes") : TEXT("/api/plugin_saves/list"),
+				FVandelServerFault::Reply(Case.Status.GetValue(), Case.Reply));
 		}
 		else
 		{
@@ -237,7 +269,8 @@ bool FVandelSaveUploadDownloadTest::RunTest(const FString& Parameters)
 
 	const FSaveResultRef Stored = Upload(Base, TEXT("public"), TEXT("light"), TEXT("灯 a.sav"), First, false);
 	TestTrue(TEXT("a new name is stored"), Stored->bOk && Stored->Text.IsEmpty());
-	TestTrue(TEXT("the server keeps the bytes"), World.Server->GetSave(TEXT("public"), TEXT("light"), TEXT("灯 a.sav")).Get(TArray<uint8>()) == First);
+	TestTrue(TEXT("the server keeps the bytes"),
+		World.Server->GetSave(TEXT("public"), TEXT("light"), TEXT("灯 a.sav")).Get(TArray<uint8>()) == First);
 	const FSaveResultRef Exists = Upload(Base, TEXT("public"), TEXT("light"), TEXT("灯 a.sav"), Second, false);
 	TestTrue(TEXT("an existing name without overwrite"), !Exists->bOk && Exists->Text == TEXT("__EXISTS__"));
 	const FSaveResultRef Replaced = Upload(Base, TEXT("public"), TEXT("light"), TEXT("灯 a.sav"), Second, true);
@@ -250,18 +283,23 @@ bool FVandelSaveUploadDownloadTest::RunTest(const FString& Parameters)
 	const FSaveResultRef Missing = Download(Base, TEXT("public"), TEXT("light"), TEXT("missing.sav"));
 	TestTrue(TEXT("a missing file"), !Missing->bOk && Missing->Bytes.IsEmpty() && Missing->Text == TEXT("HTTP 404"));
 
-	World.Server->SetFault(TEXT("/api/plugin_saves/download"), FVandelServerFault::Reply(200, TEXT(""), TEXT("application/octet-stream")));
+	World.Server->SetFault(TEXT("/api/plugin_saves/download"),
+		FVandelServerFault::Reply(200, TEXT(""), TEXT("application/octet-stream")));
 	const FSaveResultRef Empty = Download(Base, TEXT("public"), TEXT("light"), TEXT("灯 a.sav"));
-	TestTrue(TEXT("an empty download fails without a text"), !Empty->bOk && Empty->Bytes.IsEmpty() && Empty->Text.IsEmpty());
+	TestTrue(TEXT("an empty download fails without a text"),
+		!Empty->bOk && Empty->Bytes.IsEmpty() && Empty->Text.IsEmpty());
 
-	World.Server->SetFault(TEXT("/api/plugin_saves/upload"), FVandelServerFault::Reply(500, FString::ChrN(300, TEXT('x')), TEXT("text/plain")));
+	World.Server->SetFault(TEXT("/api/plugin_saves/upload"),
+		FVandelServerFault::Reply(500, FString::ChrN(300, TEXT('x')), TEXT("text/plain")));
 	const FSaveResultRef Failed = Upload(Base, TEXT("public"), TEXT("light"), TEXT("b.sav"), First, false);
-	TestTrue(TEXT("a failed upload names the status and the start of the reply"), !Failed->bOk && Failed->Text == TEXT("HTTP 500 ") + FString::ChrN(200, TEXT('x')));
+	TestTrue(TEXT("a failed upload names the status and the start of the reply"),
+		!Failed->bOk && Failed->Text == TEXT("HTTP 500 ") + FString::ChrN(200, TEXT('x')));
 
 	FVandelLogin::ClearSession();
 	World.Server->SetFault(TEXT("/api/plugin_saves/upload"), FVandelServerFault());
 	const FSaveResultRef WithoutCookie = Upload(Base, TEXT("public"), TEXT("light"), TEXT("c.sav"), First, false);
-	TestTrue(TEXT("without the cookie the server refuses"), !WithoutCookie->bOk && WithoutCookie->Text.StartsWith(TEXT("HTTP 401 ")));
+	TestTrue(TEXT("without the cookie the server refuses"),
+		!WithoutCookie->bOk && WithoutCookie->Text.StartsWith(TEXT("HTTP 401 ")));
 	return true;
 }
 
@@ -278,9 +316,11 @@ bool FVandelSaveDeleteTest::RunTest(const FString& Parameters)
 	World.Server->PutSave(TEXT("public"), TEXT("light"), TEXT("a.sav"), BytesOf("SAV"), 1700000000.0);
 	const FSaveResultRef Deleted = Delete(Base, TEXT("public"), TEXT("light"), TEXT("a.sav"));
 	TestTrue(TEXT("deleted"), Deleted->bOk && Deleted->Text.IsEmpty());
-	TestFalse(TEXT("gone from the server"), World.Server->GetSave(TEXT("public"), TEXT("light"), TEXT("a.sav")).IsSet());
+	TestFalse(TEXT("gone from the server"),
+		World.Server->GetSave(TEXT("public"), TEXT("light"), TEXT("a.sav")).IsSet());
 	const FSaveResultRef Again = Delete(Base, TEXT("public"), TEXT("light"), TEXT("a.sav"));
-	TestTrue(TEXT("a missing file names the status and the reply"), !Again->bOk && Again->Text.StartsWith(TEXT("HTTP 404 {")));
+	TestTrue(TEXT("a missing file names the status and the reply"),
+		!Again->bOk && Again->Text.StartsWith(TEXT("HTTP 404 {")));
 
 	AddExpectedError(TEXT("failed: Couldn't connect to server"), EAutomationExpectedErrorFlags::Contains, 1);
 	World.Server->Close();
@@ -302,7 +342,9 @@ bool FVandelSaveLocalFilesTest::RunTest(const FString& Parameters)
 	TestTrue(TEXT("written into a folder that did not exist"), FVandelSaveClient::WriteLocalFile(Path, First));
 	TArray<uint8> Read = {0x7F};
 	TestTrue(TEXT("read back"), FVandelSaveClient::ReadLocalFile(Path, Read) && Read == First);
-	TestTrue(TEXT("replaced"), FVandelSaveClient::WriteLocalFile(Path, Second) && FVandelSaveClient::ReadLocalFile(Path, Read) && Read == Second);
+	TestTrue(TEXT("replaced"),
+		FVandelSaveClient::WriteLocalFile(Path, Second) && FVandelSaveClient::ReadLocalFile(Path, Read)
+			&& Read == Second);
 
 	FFileFaultInjection::MarkInUse(Path);
 	TestFalse(TEXT("a file in use is not replaced"), FVandelSaveClient::WriteLocalFile(Path, First));
@@ -314,11 +356,13 @@ bool FVandelSaveLocalFilesTest::RunTest(const FString& Parameters)
 
 	const FString Unmakeable = FPaths::Combine(Project.GetScratchDir(), TEXT("Blocked"));
 	FFileFaultInjection::FailDirectoryCreation(Unmakeable);
-	TestFalse(TEXT("a folder that cannot be made"), FVandelSaveClient::WriteLocalFile(FPaths::Combine(Unmakeable, TEXT("b.sav")), First));
+	TestFalse(TEXT("a folder that cannot be made"),
+		FVandelSaveClient::WriteLocalFile(FPaths::Combine(Unmakeable, TEXT("b.sav")), First));
 	FFileFaultInjection::ClearAll();
 
 	Read = {0x7F};
-	TestFalse(TEXT("a missing file is not read"), FVandelSaveClient::ReadLocalFile(FPaths::Combine(Folder, TEXT("missing.sav")), Read));
+	TestFalse(TEXT("a missing file is not read"),
+		FVandelSaveClient::ReadLocalFile(FPaths::Combine(Folder, TEXT("missing.sav")), Read));
 	TestTrue(TEXT("and leaves no bytes"), Read.IsEmpty());
 	return true;
 }

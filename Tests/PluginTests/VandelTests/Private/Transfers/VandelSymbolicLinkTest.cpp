@@ -12,7 +12,8 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags LinkTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags LinkTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 	constexpr double ServerTime = 2000000000.0;
 
 	bool IsLink(const FString& Path)
@@ -21,7 +22,8 @@ namespace
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelDownloadLinkTest, "Vandel.Transfer.DownloadsNeverFollowALinkOutOfTheirFolder", LinkTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelDownloadLinkTest, "Vandel.Transfer.DownloadsNeverFollowALinkOutOfTheirFolder",
+	LinkTestFlags)
 
 bool FVandelDownloadLinkTest::RunTest(const FString& Parameters)
 {
@@ -38,9 +40,11 @@ bool FVandelDownloadLinkTest::RunTest(const FString& Parameters)
 	WriteFileAt(OutsideFile, TEXT("outside b"));
 	WriteFileAt(OutsideExtra, TEXT("outside extra"));
 	PlatformFile.SetReadOnly(*OutsideFile, true);
-	const FString RestoreDir = FPaths::Combine(FPaths::ConvertRelativePathToFull(FPaths::ProjectContentDir()), TEXT("MetaHumans"), TEXT("61_b1"));
+	const FString RestoreDir = FPaths::Combine(FPaths::ConvertRelativePathToFull(FPaths::ProjectContentDir()),
+		TEXT("MetaHumans"), TEXT("61_b1"));
 	WriteChunkFile(TEXT("61"), TEXT("Own.uasset"), TEXT("own"));
-	if (!MakeSymbolicLink(GetChunkFilePath(TEXT("61"), TEXT("Linked")), Outside) || !MakeSymbolicLink(GetChunkFilePath(TEXT("61"), TEXT("B.uasset")), OutsideFile)
+	if (!MakeSymbolicLink(GetChunkFilePath(TEXT("61"), TEXT("Linked")), Outside)
+		|| !MakeSymbolicLink(GetChunkFilePath(TEXT("61"), TEXT("B.uasset")), OutsideFile)
 		|| !MakeSymbolicLink(FPaths::Combine(RestoreDir, TEXT("Linked")), Outside))
 	{
 		AddWarning(TEXT("symbolic links cannot be made here"));
@@ -54,19 +58,30 @@ bool FVandelDownloadLinkTest::RunTest(const FString& Parameters)
 
 	FVandelSelectionScript Selection;
 	Selection.AnswerInside({true, true, true}, true);
-	const TSharedRef<FVandelJobRecord> Sync = RunJob([&Url](const FVandelJobCallbacks& Callbacks) { FVandelUploader::DownloadChunkUAssets(TEXT("61"), Url, FString(), Callbacks.OnDone, Callbacks.OnProgress, nullptr); });
+	const TSharedRef<FVandelJobRecord> Sync = RunJob([&Url](const FVandelJobCallbacks& Callbacks)
+	{
+		FVandelUploader::DownloadChunkUAssets(TEXT("61"), Url, FString(), Callbacks.OnDone, Callbacks.OnProgress,
+			nullptr);
+	});
 	TestFalse(TEXT("sync: the linked paths fail"), Sync->bOk);
-	TestTrue(TEXT("sync: and are named ") + Sync->Message, Sync->Message.Contains(TEXT("\n  B.uasset")) && Sync->Message.Contains(TEXT("\n  Linked/A.uasset")));
-	TestEqual(TEXT("sync: a file in the chunk folder itself is written"), ReadFileText(GetChunkFilePath(TEXT("61"), TEXT("Own.uasset"))).Get(FString()), FString(TEXT("server")));
-	const TSharedRef<FVandelJobRecord> Restore = RunJob([&Url](const FVandelJobCallbacks& Callbacks) { FVandelUploader::DownloadBackup(TEXT("61_b1"), Url, FString(), Callbacks.OnDone, Callbacks.OnProgress); });
-	TestEqual(TEXT("backup: the linked path fails"), Restore->Message, FString(TEXT("下载备份未完成: 61_b1 (0 个文件, 失败 1 个)\n  Linked/C.uasset")));
+	TestTrue(TEXT("sync: and are named ") + Sync->Message,
+		Sync->Message.Contains(TEXT("\n  B.uasset")) && Sync->Message.Contains(TEXT("\n  Linked/A.uasset")));
+	TestEqual(TEXT("sync: a file in the chunk folder itself is written"),
+		ReadFileText(GetChunkFilePath(TEXT("61"), TEXT("Own.uasset"))).Get(FString()), FString(TEXT("server")));
+	const TSharedRef<FVandelJobRecord> Restore = RunJob([&Url](const FVandelJobCallbacks& Callbacks)
+	{ FVandelUploader::DownloadBackup(TEXT("61_b1"), Url, FString(), Callbacks.OnDone, Callbacks.OnProgress); });
+	TestEqual(TEXT("backup: the linked path fails"), Restore->Message,
+		FString(TEXT("下载备份未完成: 61_b1 (0 个文件, 失败 1 个)\n  Linked/C.uasset")));
 
 	TArray<FString> OutsideFiles;
 	IFileManager::Get().FindFiles(OutsideFiles, *Outside, TEXT("*"));
-	TestEqual(TEXT("nothing new outside"), SortedWithoutCase(OutsideFiles), TArray<FString>{TEXT("B.uasset"), TEXT("Extra.uasset")});
-	TestEqual(TEXT("the link's target keeps its content"), ReadFileText(OutsideFile).Get(FString()), FString(TEXT("outside b")));
+	TestEqual(TEXT("nothing new outside"), SortedWithoutCase(OutsideFiles),
+		TArray<FString>{TEXT("B.uasset"), TEXT("Extra.uasset")});
+	TestEqual(TEXT("the link's target keeps its content"), ReadFileText(OutsideFile).Get(FString()),
+		FString(TEXT("outside b")));
 	TestTrue(TEXT("and its read-only bit"), PlatformFile.IsReadOnly(*OutsideFile));
-	TestEqual(TEXT("a local extra seen through a link is not deleted"), ReadFileText(OutsideExtra).Get(FString()), FString(TEXT("outside extra")));
+	TestEqual(TEXT("a local extra seen through a link is not deleted"), ReadFileText(OutsideExtra).Get(FString()),
+		FString(TEXT("outside extra")));
 	TestTrue(TEXT("the file link stays a link"), IsLink(GetChunkFilePath(TEXT("61"), TEXT("B.uasset"))));
 	return true;
 }

@@ -17,7 +17,10 @@ public:
 	/** The root window, and whether the editor started with its start-up dialog. */
 	DECLARE_EVENT_TwoParams(IMainFrameModule, FMainFrameCreationFinishedEvent, TSharedPtr<SWindow>, bool);
 
-	static IMainFrameModule& Get() { return FModuleManager::LoadModuleChecked<IMainFrameModule>(FName(TEXT("MainFrame"))); }
+	static IMainFrameModule& Get()
+	{
+		return FModuleManager::LoadModuleChecked<IMainFrameModule>(FName(TEXT("MainFrame")));
+	}
 
 	virtual FMainFrameCreationFinishedEvent& OnMainFrameCreationFinished() = 0;
 	/** Opens the root window, makes it the tab manager's root window and announces it; once per editor session. */

@@ -14,6 +14,7 @@ public:
 	 * derives from ParentClass. Null without a parent class, for a name already taken in Outer, or when the types are
 	 * not Blueprint types.
 	 */
-	static UBlueprint* CreateBlueprint(UClass* ParentClass, UObject* Outer, const FName NewBPName, EBlueprintType BlueprintType,
-		TSubclassOf<UBlueprint> BlueprintClassType, TSubclassOf<UBlueprintGeneratedClass> BlueprintGeneratedClassType, FName CallingContext = NAME_None);
+	static UBlueprint* CreateBlueprint(UClass* ParentClass, UObject* Outer, const FName NewBPName,
+		EBlueprintType BlueprintType, TSubclassOf<UBlueprint> BlueprintClassType,
+		TSubclassOf<UBlueprintGeneratedClass> BlueprintGeneratedClassType, FName CallingContext = NAME_None);
 };

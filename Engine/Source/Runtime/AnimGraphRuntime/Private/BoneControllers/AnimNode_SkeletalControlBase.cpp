@@ -46,7 +46,8 @@ void FAnimNode_SkeletalControlBase::Update_AnyThread(const FAnimationUpdateConte
 	}
 	ActualAlpha = FMath::Clamp(ComputeAlpha(Context), 0.f, 1.f);
 	const FAnimInstanceProxy* Proxy = Context.AnimInstanceProxy;
-	if (FAnimWeight::IsRelevant(ActualAlpha) && Proxy && IsValidToEvaluate(Proxy->GetSkeleton(), Proxy->GetRequiredBones()))
+	if (FAnimWeight::IsRelevant(ActualAlpha) && Proxy
+		&& IsValidToEvaluate(Proxy->GetSkeleton(), Proxy->GetRequiredBones()))
 	{
 		UpdateInternal(Context);
 	}
@@ -58,7 +59,8 @@ void FAnimNode_SkeletalControlBase::EvaluateComponentSpace_AnyThread(FComponentS
 	EvaluateComponentSpaceInternal(Output);
 
 	const FBoneContainer& RequiredBones = Output.Pose.GetPose().GetBoneContainer();
-	const USkeleton* Skeleton = Output.AnimInstanceProxy ? Output.AnimInstanceProxy->GetSkeleton() : RequiredBones.GetSkeletonAsset();
+	const USkeleton* Skeleton =
+		Output.AnimInstanceProxy ? Output.AnimInstanceProxy->GetSkeleton() : RequiredBones.GetSkeletonAsset();
 	if (!FAnimWeight::IsRelevant(ActualAlpha) || !IsValidToEvaluate(Skeleton, RequiredBones))
 	{
 		return;

@@ -54,7 +54,10 @@ struct ANIMGRAPHRUNTIME_API FAnimNode_SkeletalControlBase : public FAnimNode_Bas
 
 	// The bones this node's controller expects to be valid.
 	virtual bool IsValidToEvaluate(const USkeleton* Skeleton, const FBoneContainer& RequiredBones) { return false; }
-	virtual void EvaluateSkeletalControl_AnyThread(FComponentSpacePoseContext& Output, TArray<FBoneTransform>& OutBoneTransforms) {}
+	virtual void EvaluateSkeletalControl_AnyThread(FComponentSpacePoseContext& Output,
+		TArray<FBoneTransform>& OutBoneTransforms)
+	{
+	}
 
 protected:
 	virtual void UpdateInternal(const FAnimationUpdateContext& Context) {}

@@ -16,6 +16,9 @@ struct FARFilter
 	bool bRecursiveClasses = false;
 	bool bIncludeOnlyOnDiskAssets = false;
 
-	bool IsEmpty() const { return PackageNames.IsEmpty() && PackagePaths.IsEmpty() && SoftObjectPaths.IsEmpty() && ClassPaths.IsEmpty(); }
+	bool IsEmpty() const
+	{
+		return PackageNames.IsEmpty() && PackagePaths.IsEmpty() && SoftObjectPaths.IsEmpty() && ClassPaths.IsEmpty();
+	}
 	void Clear() { *this = FARFilter(); }
 };

@@ -33,10 +33,7 @@ namespace UE::AssetRegistry
 	struct FDependencyQuery
 	{
 		FDependencyQuery() = default;
-		FDependencyQuery(EDependencyQuery InQuery)
-			: Query(InQuery)
-		{
-		}
+		FDependencyQuery(EDependencyQuery InQuery) : Query(InQuery) {}
 		EDependencyQuery Query = EDependencyQuery::NoRequirements;
 	};
 }
@@ -53,12 +50,16 @@ public:
 
 	virtual ~IAssetRegistry() = default;
 
-	virtual bool GetAssetsByPath(FName PackagePath, TArray<FAssetData>& OutAssetData, bool bRecursive = false, bool bIncludeOnlyOnDiskAssets = false) const = 0;
-	virtual bool GetAssetsByPackageName(FName PackageName, TArray<FAssetData>& OutAssetData, bool bIncludeOnlyOnDiskAssets = false) const = 0;
-	virtual bool GetAssetsByClass(FTopLevelAssetPath ClassPathName, TArray<FAssetData>& OutAssetData, bool bSearchSubClasses = false) const = 0;
+	virtual bool GetAssetsByPath(FName PackagePath, TArray<FAssetData>& OutAssetData, bool bRecursive = false,
+		bool bIncludeOnlyOnDiskAssets = false) const = 0;
+	virtual bool GetAssetsByPackageName(FName PackageName, TArray<FAssetData>& OutAssetData,
+		bool bIncludeOnlyOnDiskAssets = false) const = 0;
+	virtual bool GetAssetsByClass(FTopLevelAssetPath ClassPathName, TArray<FAssetData>& OutAssetData,
+		bool bSearchSubClasses = false) const = 0;
 	virtual bool GetAssets(const FARFilter& Filter, TArray<FAssetData>& OutAssetData) const = 0;
 	virtual bool GetAllAssets(TArray<FAssetData>& OutAssetData, bool bIncludeOnlyOnDiskAssets = false) const = 0;
-	virtual FAssetData GetAssetByObjectPath(const FSoftObjectPath& ObjectPath, bool bIncludeOnlyOnDiskAssets = false) const = 0;
+	virtual FAssetData GetAssetByObjectPath(const FSoftObjectPath& ObjectPath,
+		bool bIncludeOnlyOnDiskAssets = false) const = 0;
 
 	// The packages the package refers to, hard and soft, as recorded in its file (or, unsaved, as saving it would record).
 	virtual bool GetDependencies(FName PackageName, TArray<FName>& OutDependencies,
@@ -73,7 +74,8 @@ public:
 	virtual void AssetRenamed(const UObject* RenamedAsset, const FString& OldObjectPath) = 0;
 
 	virtual void SearchAllAssets(bool bSynchronousSearch) = 0;
-	virtual void ScanPathsSynchronous(const TArray<FString>& InPaths, bool bForceRescan = false, bool bIgnoreDenyListScanFilters = false) = 0;
+	virtual void ScanPathsSynchronous(const TArray<FString>& InPaths, bool bForceRescan = false,
+		bool bIgnoreDenyListScanFilters = false) = 0;
 	virtual void ScanFilesSynchronous(const TArray<FString>& InFilePaths, bool bForceRescan = false) = 0;
 	virtual bool IsLoadingAssets() const = 0;
 	virtual void WaitForCompletion() = 0;

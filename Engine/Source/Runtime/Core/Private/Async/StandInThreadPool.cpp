@@ -70,7 +70,8 @@ namespace UE::Core::Private
 	bool FStandInThreadPool::WaitUntilIdle(double Seconds)
 	{
 		std::unique_lock<std::mutex> Lock(Mutex);
-		const bool bIdle = TaskFinished.wait_for(Lock, std::chrono::duration<double>(Seconds), [this]() { return IsIdle(); });
+		const bool bIdle =
+			TaskFinished.wait_for(Lock, std::chrono::duration<double>(Seconds), [this]() { return IsIdle(); });
 		Lock.unlock();
 		JoinFinishedThreads();
 		return bIdle;

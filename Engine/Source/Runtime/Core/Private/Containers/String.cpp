@@ -78,10 +78,12 @@ FString& FString::PathAppend(const TCHAR* Str, int32 StrLength)
 
 int32 FString::Compare(const FString& Other, ESearchCase::Type SearchCase) const
 {
-	return SearchCase == ESearchCase::CaseSensitive ? FCString::Strcmp(**this, *Other) : FCString::Stricmp(**this, *Other);
+	return SearchCase == ESearchCase::CaseSensitive ? FCString::Strcmp(**this, *Other)
+													: FCString::Stricmp(**this, *Other);
 }
 
-int32 FString::Find(const TCHAR* SubStr, ESearchCase::Type SearchCase, ESearchDir::Type SearchDir, int32 StartPosition) const
+int32 FString::Find(const TCHAR* SubStr, ESearchCase::Type SearchCase, ESearchDir::Type SearchDir,
+	int32 StartPosition) const
 {
 	if (!SubStr)
 	{
@@ -225,13 +227,27 @@ FString FString::ReplaceCharWithEscapedChar() const
 	{
 		switch (C)
 		{
-		case '\\': Result += TEXT("\\\\"); break;
-		case '\n': Result += TEXT("\\n"); break;
-		case '\r': Result += TEXT("\\r"); break;
-		case '\t': Result += TEXT("\\t"); break;
-		case '\'': Result += TEXT("\\'"); break;
-		case '"': Result += TEXT("\\\""); break;
-		default: Result.AppendChar(C); break;
+		case '\\':
+			Result += TEXT("\\\\");
+			break;
+		case '\n':
+			Result += TEXT("\\n");
+			break;
+		case '\r':
+			Result += TEXT("\\r");
+			break;
+		case '\t':
+			Result += TEXT("\\t");
+			break;
+		case '\'':
+			Result += TEXT("\\'");
+			break;
+		case '"':
+			Result += TEXT("\\\"");
+			break;
+		default:
+			Result.AppendChar(C);
+			break;
 		}
 	}
 	return Result;
@@ -353,7 +369,8 @@ void FString::ReverseString()
 	std::reverse(Data.begin(), Data.end());
 }
 
-bool FString::Split(const FString& InS, FString* LeftS, FString* RightS, ESearchCase::Type SearchCase, ESearchDir::Type SearchDir) const
+bool FString::Split(const FString& InS, FString* LeftS, FString* RightS, ESearchCase::Type SearchCase,
+	ESearchDir::Type SearchDir) const
 {
 	const int32 Index = Find(InS, SearchCase, SearchDir);
 	if (Index == INDEX_NONE)
@@ -406,7 +423,8 @@ int32 FString::ParseIntoArray(TArray<FString>& OutArray, const TCHAR* Delimiter,
 
 namespace
 {
-	int32 ParseIntoArrayAnyOf(const FString& Source, TArray<FString>& OutArray, const TArray<FString>& Delimiters, bool bCullEmpty)
+	int32 ParseIntoArrayAnyOf(const FString& Source, TArray<FString>& OutArray, const TArray<FString>& Delimiters,
+		bool bCullEmpty)
 	{
 		OutArray.Reset();
 		int32 SegmentStart = 0;
@@ -417,7 +435,8 @@ namespace
 			int32 MatchLen = 0;
 			for (const FString& Delim : Delimiters)
 			{
-				if (Delim.Len() > 0 && Pos + Delim.Len() <= Length && FCString::Strncmp(*Source + Pos, *Delim, Delim.Len()) == 0)
+				if (Delim.Len() > 0 && Pos + Delim.Len() <= Length
+					&& FCString::Strncmp(*Source + Pos, *Delim, Delim.Len()) == 0)
 				{
 					MatchLen = Delim.Len();
 					break;
@@ -527,9 +546,12 @@ int32 HexToBytes(const FString& HexString, uint8* OutBytes)
 {
 	auto Nibble = [](TCHAR C) -> uint8
 	{
-		if (C >= '0' && C <= '9') return static_cast<uint8>(C - '0');
-		if (C >= 'a' && C <= 'f') return static_cast<uint8>(C - 'a' + 10);
-		if (C >= 'A' && C <= 'F') return static_cast<uint8>(C - 'A' + 10);
+		if (C >= '0' && C <= '9')
+			return static_cast<uint8>(C - '0');
+		if (C >= 'a' && C <= 'f')
+			return static_cast<uint8>(C - 'a' + 10);
+		if (C >= 'A' && C <= 'F')
+			return static_cast<uint8>(C - 'A' + 10);
 		return 0;
 	};
 	int32 Written = 0;
@@ -568,12 +590,30 @@ int32 StringToBytes(const FString& String, uint8* OutBytes, int32 MaxBufferSize)
 	return Count;
 }
 
-FString LexToString(int32 Value) { return FString::Printf(TEXT("%d"), Value); }
-FString LexToString(uint32 Value) { return FString::Printf(TEXT("%u"), Value); }
-FString LexToString(int64 Value) { return FString::Printf(TEXT("%lld"), Value); }
-FString LexToString(uint64 Value) { return FString::Printf(TEXT("%llu"), Value); }
-FString LexToString(float Value) { return FString::Printf(TEXT("%f"), Value); }
-FString LexToString(double Value) { return FString::Printf(TEXT("%f"), Value); }
+FString LexToString(int32 Value)
+{
+	return FString::Printf(TEXT("%d"), Value);
+}
+FString LexToString(uint32 Value)
+{
+	return FString::Printf(TEXT("%u"), Value);
+}
+FString LexToString(int64 Value)
+{
+	return FString::Printf(TEXT("%lld"), Value);
+}
+FString LexToString(uint64 Value)
+{
+	return FString::Printf(TEXT("%llu"), Value);
+}
+FString LexToString(float Value)
+{
+	return FString::Printf(TEXT("%f"), Value);
+}
+FString LexToString(double Value)
+{
+	return FString::Printf(TEXT("%f"), Value);
+}
 
 namespace
 {

@@ -80,7 +80,8 @@ namespace UE::String
 		for (int32 i = 0; i < Length; ++i)
 		{
 			uint32 CodePoint = Utf16[i];
-			if (CodePoint >= 0xD800 && CodePoint < 0xDC00 && i + 1 < Length && Utf16[i + 1] >= 0xDC00 && Utf16[i + 1] < 0xE000)
+			if (CodePoint >= 0xD800 && CodePoint < 0xDC00 && i + 1 < Length && Utf16[i + 1] >= 0xDC00
+				&& Utf16[i + 1] < 0xE000)
 			{
 				CodePoint = 0x10000 + ((CodePoint - 0xD800) << 10) + (Utf16[i + 1] - 0xDC00);
 				++i;
@@ -123,8 +124,7 @@ namespace UE::String
 	}
 }
 
-FTCHARToUTF8::FTCHARToUTF8(const TCHAR* Source)
-	: FTCHARToUTF8(Source, Source ? FCString::Strlen(Source) : 0)
+FTCHARToUTF8::FTCHARToUTF8(const TCHAR* Source) : FTCHARToUTF8(Source, Source ? FCString::Strlen(Source) : 0)
 {
 }
 
@@ -136,8 +136,7 @@ FTCHARToUTF8::FTCHARToUTF8(const TCHAR* Source, int32 SourceLength)
 	}
 }
 
-FUTF8ToTCHAR::FUTF8ToTCHAR(const ANSICHAR* Source)
-	: FUTF8ToTCHAR(Source, Source ? FCStringAnsi::Strlen(Source) : 0)
+FUTF8ToTCHAR::FUTF8ToTCHAR(const ANSICHAR* Source) : FUTF8ToTCHAR(Source, Source ? FCStringAnsi::Strlen(Source) : 0)
 {
 }
 

@@ -20,9 +20,12 @@ namespace
 	{
 		switch (Arg.Kind)
 		{
-		case FPrintfArg::EKind::Double: return static_cast<int64>(Arg.Double);
-		case FPrintfArg::EKind::Pointer: return static_cast<int64>(reinterpret_cast<UPTRINT>(Arg.Pointer));
-		default: return Arg.Signed;
+		case FPrintfArg::EKind::Double:
+			return static_cast<int64>(Arg.Double);
+		case FPrintfArg::EKind::Pointer:
+			return static_cast<int64>(reinterpret_cast<UPTRINT>(Arg.Pointer));
+		default:
+			return Arg.Signed;
 		}
 	}
 
@@ -30,17 +33,22 @@ namespace
 	{
 		switch (Arg.Kind)
 		{
-		case FPrintfArg::EKind::Double: return Arg.Double;
-		case FPrintfArg::EKind::Signed: return static_cast<double>(Arg.Signed);
+		case FPrintfArg::EKind::Double:
+			return Arg.Double;
+		case FPrintfArg::EKind::Signed:
+			return static_cast<double>(Arg.Signed);
 		case FPrintfArg::EKind::Unsigned:
-		case FPrintfArg::EKind::Char: return static_cast<double>(Arg.Unsigned);
-		default: return 0.0;
+		case FPrintfArg::EKind::Char:
+			return static_cast<double>(Arg.Unsigned);
+		default:
+			return 0.0;
 		}
 	}
 
 	void Pad(FString& Out, const std::u16string& Text, const FSpec& Spec)
 	{
-		const int32 Padding = Spec.Width > static_cast<int32>(Text.size()) ? Spec.Width - static_cast<int32>(Text.size()) : 0;
+		const int32 Padding =
+			Spec.Width > static_cast<int32>(Text.size()) ? Spec.Width - static_cast<int32>(Text.size()) : 0;
 		if (!Spec.bLeftAlign)
 		{
 			Out += FString::ChrN(Padding, ' ');
@@ -99,7 +107,8 @@ namespace
 		case 'x':
 		case 'X':
 		case 'o':
-			AppendNumber(Out, NumericFormat(Spec, "ll", static_cast<char>(Spec.Conversion)), static_cast<unsigned long long>(AsSigned(Arg)));
+			AppendNumber(Out, NumericFormat(Spec, "ll", static_cast<char>(Spec.Conversion)),
+				static_cast<unsigned long long>(AsSigned(Arg)));
 			return;
 		case 'f':
 		case 'F':
@@ -112,7 +121,8 @@ namespace
 			AppendNumber(Out, NumericFormat(Spec, "", static_cast<char>(Spec.Conversion)), AsDouble(Arg));
 			return;
 		case 'p':
-			AppendNumber(Out, NumericFormat(Spec, "", 'p'), Arg.Kind == FPrintfArg::EKind::Pointer ? Arg.Pointer : nullptr);
+			AppendNumber(Out, NumericFormat(Spec, "", 'p'),
+				Arg.Kind == FPrintfArg::EKind::Pointer ? Arg.Pointer : nullptr);
 			return;
 		case 'c':
 			Pad(Out, std::u16string(1, static_cast<char16_t>(Arg.Unsigned)), Spec);
@@ -156,10 +166,7 @@ namespace UE::String::Private
 			return Out;
 		}
 		int32 NextArg = 0;
-		auto TakeArg = [&]() -> const FPrintfArg*
-		{
-			return NextArg < NumArgs ? &Args[NextArg++] : nullptr;
-		};
+		auto TakeArg = [&]() -> const FPrintfArg* { return NextArg < NumArgs ? &Args[NextArg++] : nullptr; };
 		for (const TCHAR* P = Format; *P; ++P)
 		{
 			if (*P != '%')

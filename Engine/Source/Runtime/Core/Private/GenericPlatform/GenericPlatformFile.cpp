@@ -8,7 +8,10 @@ namespace
 	{
 	public:
 		explicit FFunctionVisitor(IPlatformFile::FDirectoryVisitorFunc InFunction) : Function(InFunction) {}
-		bool Visit(const TCHAR* FilenameOrDirectory, bool bIsDirectory) override { return Function(FilenameOrDirectory, bIsDirectory); }
+		bool Visit(const TCHAR* FilenameOrDirectory, bool bIsDirectory) override
+		{
+			return Function(FilenameOrDirectory, bIsDirectory);
+		}
 
 	private:
 		IPlatformFile::FDirectoryVisitorFunc Function;
@@ -18,7 +21,10 @@ namespace
 	{
 	public:
 		explicit FFunctionStatVisitor(IPlatformFile::FDirectoryStatVisitorFunc InFunction) : Function(InFunction) {}
-		bool Visit(const TCHAR* FilenameOrDirectory, const FFileStatData& StatData) override { return Function(FilenameOrDirectory, StatData); }
+		bool Visit(const TCHAR* FilenameOrDirectory, const FFileStatData& StatData) override
+		{
+			return Function(FilenameOrDirectory, StatData);
+		}
 
 	private:
 		IPlatformFile::FDirectoryStatVisitorFunc Function;
@@ -41,13 +47,15 @@ bool IPlatformFile::IterateDirectoryStat(const TCHAR* Directory, FDirectoryStatV
 
 bool IPlatformFile::IterateDirectoryRecursively(const TCHAR* Directory, FDirectoryVisitor& Visitor)
 {
-	return IterateDirectoryStatRecursively(Directory, [&Visitor](const TCHAR* Entry, const FFileStatData& StatData) { return Visitor.Visit(Entry, StatData.bIsDirectory); });
+	return IterateDirectoryStatRecursively(Directory, [&Visitor](const TCHAR* Entry, const FFileStatData& StatData)
+	{ return Visitor.Visit(Entry, StatData.bIsDirectory); });
 }
 
 bool IPlatformFile::IterateDirectoryStatRecursively(const TCHAR* Directory, FDirectoryStatVisitor& Visitor)
 {
 	TArray<FString> SubDirectories;
-	const bool bCompleted = IterateDirectoryStat(Directory, [&Visitor, &SubDirectories](const TCHAR* Entry, const FFileStatData& StatData)
+	const bool bCompleted =
+		IterateDirectoryStat(Directory, [&Visitor, &SubDirectories](const TCHAR* Entry, const FFileStatData& StatData)
 	{
 		if (StatData.bIsDirectory)
 		{
@@ -120,7 +128,8 @@ bool IPlatformFile::CreateDirectoryTree(const TCHAR* Directory)
 	return CreateDirectory(*Full);
 }
 
-bool IPlatformFile::CopyFile(const TCHAR* To, const TCHAR* From, EPlatformFileRead ReadFlags, EPlatformFileWrite WriteFlags)
+bool IPlatformFile::CopyFile(const TCHAR* To, const TCHAR* From, EPlatformFileRead ReadFlags,
+	EPlatformFileWrite WriteFlags)
 {
 	// Opening the destination for writing would empty the source first.
 	if (FPaths::IsSamePath(To, From))

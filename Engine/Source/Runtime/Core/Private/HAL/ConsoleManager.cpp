@@ -30,10 +30,22 @@ namespace
 		}
 	}
 
-	FString ToText(bool Value) { return Value ? TEXT("true") : TEXT("false"); }
-	FString ToText(int32 Value) { return FString::FromInt(Value); }
-	FString ToText(float Value) { return FString::SanitizeFloat(Value); }
-	FString ToText(const FString& Value) { return Value; }
+	FString ToText(bool Value)
+	{
+		return Value ? TEXT("true") : TEXT("false");
+	}
+	FString ToText(int32 Value)
+	{
+		return FString::FromInt(Value);
+	}
+	FString ToText(float Value)
+	{
+		return FString::SanitizeFloat(Value);
+	}
+	FString ToText(const FString& Value)
+	{
+		return Value;
+	}
 
 	/** What every variable shares: help, flags, the set-by priority rule and the conversions between types. */
 	template <typename T>
@@ -41,8 +53,7 @@ namespace
 	{
 	public:
 		TConsoleVariableBase(const TCHAR* InHelp, uint32 InFlags)
-			: Help(InHelp ? InHelp : TEXT(""))
-			, Flags(static_cast<EConsoleVariableFlags>(InFlags & ~ECVF_SetByMask))
+			: Help(InHelp ? InHelp : TEXT("")), Flags(static_cast<EConsoleVariableFlags>(InFlags & ~ECVF_SetByMask))
 		{
 		}
 
@@ -57,7 +68,8 @@ namespace
 			const std::lock_guard<std::mutex> Lock(SetMutex);
 			const uint32 NewPriority = SetBy & ECVF_SetByMask;
 			const uint32 Current = Flags;
-			if (NewPriority < (Current & ECVF_SetByMask) || ((Current & ECVF_ReadOnly) != 0 && NewPriority == ECVF_SetByConsole))
+			if (NewPriority < (Current & ECVF_SetByMask)
+				|| ((Current & ECVF_ReadOnly) != 0 && NewPriority == ECVF_SetByConsole))
 			{
 				return;
 			}
@@ -115,8 +127,7 @@ namespace
 	{
 	public:
 		TConsoleVariable(const T& DefaultValue, const TCHAR* Help, uint32 Flags)
-			: TConsoleVariableBase<T>(Help, Flags)
-			, Data(DefaultValue)
+			: TConsoleVariableBase<T>(Help, Flags), Data(DefaultValue)
 		{
 		}
 
@@ -151,8 +162,7 @@ namespace
 	{
 	public:
 		TConsoleVariableRef(T& InRef, const TCHAR* Help, uint32 Flags)
-			: TConsoleVariableBase<T>(Help, Flags)
-			, Ref(InRef)
+			: TConsoleVariableBase<T>(Help, Flags), Ref(InRef)
 		{
 		}
 
@@ -167,14 +177,46 @@ namespace
 	class FConsoleManager final : public IConsoleManager
 	{
 	public:
-		IConsoleVariable* RegisterConsoleVariable(const TCHAR* Name, bool DefaultValue, const TCHAR* Help, uint32 Flags) override { return Add(Name, std::make_unique<TConsoleVariable<bool>>(DefaultValue, Help, Flags)); }
-		IConsoleVariable* RegisterConsoleVariable(const TCHAR* Name, int32 DefaultValue, const TCHAR* Help, uint32 Flags) override { return Add(Name, std::make_unique<TConsoleVariable<int32>>(DefaultValue, Help, Flags)); }
-		IConsoleVariable* RegisterConsoleVariable(const TCHAR* Name, float DefaultValue, const TCHAR* Help, uint32 Flags) override { return Add(Name, std::make_unique<TConsoleVariable<float>>(DefaultValue, Help, Flags)); }
-		IConsoleVariable* RegisterConsoleVariable(const TCHAR* Name, const FString& DefaultValue, const TCHAR* Help, uint32 Flags) override { return Add(Name, std::make_unique<TConsoleVariable<FString>>(DefaultValue, Help, Flags)); }
-		IConsoleVariable* RegisterConsoleVariableRef(const TCHAR* Name, bool& RefValue, const TCHAR* Help, uint32 Flags) override { return Add(Name, std::make_unique<TConsoleVariableRef<bool>>(RefValue, Help, Flags)); }
-		IConsoleVariable* RegisterConsoleVariableRef(const TCHAR* Name, int32& RefValue, const TCHAR* Help, uint32 Flags) override { return Add(Name, std::make_unique<TConsoleVariableRef<int32>>(RefValue, Help, Flags)); }
-		IConsoleVariable* RegisterConsoleVariableRef(const TCHAR* Name, float& RefValue, const TCHAR* Help, uint32 Flags) override { return Add(Name, std::make_unique<TConsoleVariableRef<float>>(RefValue, Help, Flags)); }
-		IConsoleVariable* RegisterConsoleVariableRef(const TCHAR* Name, FString& RefValue, const TCHAR* Help, uint32 Flags) override { return Add(Name, std::make_unique<TConsoleVariableRef<FString>>(RefValue, Help, Flags)); }
+		IConsoleVariable* RegisterConsoleVariable(const TCHAR* Name, bool DefaultValue, const TCHAR* Help,
+			uint32 Flags) override
+		{
+			return Add(Name, std::make_unique<TConsoleVariable<bool>>(DefaultValue, Help, Flags));
+		}
+		IConsoleVariable* RegisterConsoleVariable(const TCHAR* Name, int32 DefaultValue, const TCHAR* Help,
+			uint32 Flags) override
+		{
+			return Add(Name, std::make_unique<TConsoleVariable<int32>>(DefaultValue, Help, Flags));
+		}
+		IConsoleVariable* RegisterConsoleVariable(const TCHAR* Name, float DefaultValue, const TCHAR* Help,
+			uint32 Flags) override
+		{
+			return Add(Name, std::make_unique<TConsoleVariable<float>>(DefaultValue, Help, Flags));
+		}
+		IConsoleVariable* RegisterConsoleVariable(const TCHAR* Name, const FString& DefaultValue, const TCHAR* Help,
+			uint32 Flags) override
+		{
+			return Add(Name, std::make_unique<TConsoleVariable<FString>>(DefaultValue, Help, Flags));
+		}
+		IConsoleVariable* RegisterConsoleVariableRef(const TCHAR* Name, bool& RefValue, const TCHAR* Help,
+			uint32 Flags) override
+		{
+			return Add(Name, std::make_unique<TConsoleVariableRef<bool>>(RefValue, Help, Flags));
+		}
+		IConsoleVariable* RegisterConsoleVariableRef(const TCHAR* Name, int32& RefValue, const TCHAR* Help,
+			uint32 Flags) override
+		{
+			return Add(Name, std::make_unique<TConsoleVariableRef<int32>>(RefValue, Help, Flags));
+		}
+		IConsoleVariable* RegisterConsoleVariableRef(const TCHAR* Name, float& RefValue, const TCHAR* Help,
+			uint32 Flags) override
+		{
+			return Add(Name, std::make_unique<TConsoleVariableRef<float>>(RefValue, Help, Flags));
+		}
+		IConsoleVariable* RegisterConsoleVariableRef(const TCHAR* Name, FString& RefValue, const TCHAR* Help,
+			uint32 Flags) override
+		{
+			return Add(Name, std::make_unique<TConsoleVariableRef<FString>>(RefValue, Help, Flags));
+		}
 
 		void UnregisterConsoleObject(IConsoleObject* ConsoleObject, bool bKeepState) override
 		{

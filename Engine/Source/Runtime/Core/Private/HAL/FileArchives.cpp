@@ -3,9 +3,7 @@
 #include <cstring>
 
 FArchiveFileReaderGeneric::FArchiveFileReaderGeneric(IFileHandle* InHandle, const TCHAR* InFilename, int64 InSize)
-	: Handle(InHandle)
-	, Filename(InFilename)
-	, Size(InSize)
+	: Handle(InHandle), Filename(InFilename), Size(InSize)
 {
 	SetIsLoading(true);
 	SetIsPersistent(true);
@@ -43,9 +41,7 @@ bool FArchiveFileReaderGeneric::Close()
 }
 
 FArchiveFileWriterGeneric::FArchiveFileWriterGeneric(IFileHandle* InHandle, const TCHAR* InFilename, int64 InPos)
-	: Handle(InHandle)
-	, Filename(InFilename)
-	, Position(InPos)
+	: Handle(InHandle), Filename(InFilename), Position(InPos)
 {
 	SetIsSaving(true);
 	SetIsPersistent(true);

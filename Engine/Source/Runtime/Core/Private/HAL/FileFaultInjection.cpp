@@ -73,7 +73,8 @@ void FFileFaultInjection::MarkUnreadable(const FString& Path)
 
 void FFileFaultInjection::FailWrites(const FString& Path, int64 BytesBeforeFailure)
 {
-	ChangeFaults(Path, [BytesBeforeFailure](FFileFaults& Faults) { Faults.WriteLimit = BytesBeforeFailure < 0 ? 0 : BytesBeforeFailure; });
+	ChangeFaults(Path, [BytesBeforeFailure](FFileFaults& Faults)
+	{ Faults.WriteLimit = BytesBeforeFailure < 0 ? 0 : BytesBeforeFailure; });
 }
 
 void FFileFaultInjection::FailDirectoryCreation(const FString& Path)
@@ -126,6 +127,7 @@ namespace UE::FileFaultInjection
 
 	TOptional<FDateTime> GetCreationTime(const FString& FullPath)
 	{
-		return ReadFaults(FullPath, TOptional<FDateTime>(), [](const FFileFaults& Faults) { return Faults.CreationTime; });
+		return ReadFaults(FullPath, TOptional<FDateTime>(),
+			[](const FFileFaults& Faults) { return Faults.CreationTime; });
 	}
 }

@@ -19,7 +19,8 @@ namespace
 			IFileHandle* Handle = Platform().OpenRead(Filename, (ReadFlags & FILEREAD_AllowWrite) != 0);
 			if (!Handle)
 			{
-				UE_CLOG((ReadFlags & FILEREAD_NoFail) != 0, LogFileManager, Fatal, TEXT("Failed to read file: %s"), Filename);
+				UE_CLOG((ReadFlags & FILEREAD_NoFail) != 0, LogFileManager, Fatal, TEXT("Failed to read file: %s"),
+					Filename);
 				return nullptr;
 			}
 			return new FArchiveFileReaderGeneric(Handle, Filename, Handle->Size());
@@ -36,25 +37,25 @@ namespace
 			{
 				Platform().SetReadOnly(Filename, false);
 			}
-			IFileHandle* Handle = Platform().OpenWrite(Filename, (WriteFlags & FILEWRITE_Append) != 0, (WriteFlags & FILEWRITE_AllowRead) != 0);
+			IFileHandle* Handle = Platform().OpenWrite(Filename, (WriteFlags & FILEWRITE_Append) != 0,
+				(WriteFlags & FILEWRITE_AllowRead) != 0);
 			if (!Handle)
 			{
-				UE_CLOG((WriteFlags & FILEWRITE_NoFail) != 0, LogFileManager, Fatal, TEXT("Failed to write file: %s"), Filename);
+				UE_CLOG((WriteFlags & FILEWRITE_NoFail) != 0, LogFileManager, Fatal, TEXT("Failed to write file: %s"),
+					Filename);
 				return nullptr;
 			}
 			return new FArchiveFileWriterGeneric(Handle, Filename, Handle->Tell());
 		}
 
-		bool IsReadOnly(const TCHAR* Filename) override
-		{
-			return Platform().IsReadOnly(Filename);
-		}
+		bool IsReadOnly(const TCHAR* Filename) override { return Platform().IsReadOnly(Filename); }
 
 		bool Delete(const TCHAR* Filename, bool RequireExists, bool EvenReadOnly, bool Quiet) override
 		{
 			if (!FileExists(Filename))
 			{
-				UE_CLOG(RequireExists && !Quiet, LogFileManager, Warning, TEXT("Cannot delete %s: it does not exist"), Filename);
+				UE_CLOG(RequireExists && !Quiet, LogFileManager, Warning, TEXT("Cannot delete %s: it does not exist"),
+					Filename);
 				return !RequireExists;
 			}
 			if (EvenReadOnly)
@@ -88,7 +89,8 @@ namespace
 			return COPY_OK;
 		}
 
-		bool Move(const TCHAR* Dest, const TCHAR* Src, bool Replace, bool EvenIfReadOnly, bool Attributes, bool bDoNotRetryOrError) override
+		bool Move(const TCHAR* Dest, const TCHAR* Src, bool Replace, bool EvenIfReadOnly, bool Attributes,
+			bool bDoNotRetryOrError) override
 		{
 			if (!FileExists(Src) && !DirectoryExists(Src))
 			{
@@ -107,15 +109,9 @@ namespace
 			return true;
 		}
 
-		bool FileExists(const TCHAR* Filename) override
-		{
-			return Platform().FileExists(Filename);
-		}
+		bool FileExists(const TCHAR* Filename) override { return Platform().FileExists(Filename); }
 
-		bool DirectoryExists(const TCHAR* InDirectory) override
-		{
-			return Platform().DirectoryExists(InDirectory);
-		}
+		bool DirectoryExists(const TCHAR* InDirectory) override { return Platform().DirectoryExists(InDirectory); }
 
 		bool MakeDirectory(const TCHAR* Path, bool Tree) override
 		{
@@ -142,7 +138,8 @@ namespace
 			FPaths::NormalizeFilename(Pattern);
 			const FString NamePattern = FPaths::GetCleanFilename(Pattern);
 			const FString Directory = Pattern.LeftChop(NamePattern.Len());
-			Platform().IterateDirectory(Directory.IsEmpty() ? TEXT(".") : *Directory, [&](const TCHAR* Entry, bool bIsDirectory)
+			Platform().IterateDirectory(Directory.IsEmpty() ? TEXT(".") : *Directory,
+				[&](const TCHAR* Entry, bool bIsDirectory)
 			{
 				const FString Name = FPaths::GetCleanFilename(Entry);
 				if ((bIsDirectory ? Directories : Files) && UE::FileWildcard::Matches(Name, NamePattern))
@@ -153,7 +150,8 @@ namespace
 			});
 		}
 
-		void FindFilesRecursive(TArray<FString>& FileNames, const TCHAR* StartDirectory, const TCHAR* Wildcard, bool Files, bool Directories, bool bClearFileNames) override
+		void FindFilesRecursive(TArray<FString>& FileNames, const TCHAR* StartDirectory, const TCHAR* Wildcard,
+			bool Files, bool Directories, bool bClearFileNames) override
 		{
 			if (bClearFileNames)
 			{
@@ -204,20 +202,19 @@ namespace
 			return Platform().IterateDirectoryStat(Directory, Visitor);
 		}
 
-		bool IterateDirectoryStatRecursively(const TCHAR* Directory, IPlatformFile::FDirectoryStatVisitor& Visitor) override
+		bool IterateDirectoryStatRecursively(const TCHAR* Directory,
+			IPlatformFile::FDirectoryStatVisitor& Visitor) override
 		{
 			return Platform().IterateDirectoryStatRecursively(Directory, Visitor);
 		}
 
-		bool IterateDirectoryStatRecursively(const TCHAR* Directory, IPlatformFile::FDirectoryStatVisitorFunc Visitor) override
+		bool IterateDirectoryStatRecursively(const TCHAR* Directory,
+			IPlatformFile::FDirectoryStatVisitorFunc Visitor) override
 		{
 			return Platform().IterateDirectoryStatRecursively(Directory, Visitor);
 		}
 
-		FDateTime GetTimeStamp(const TCHAR* Filename) override
-		{
-			return Platform().GetTimeStamp(Filename);
-		}
+		FDateTime GetTimeStamp(const TCHAR* Filename) override { return Platform().GetTimeStamp(Filename); }
 
 		bool SetTimeStamp(const TCHAR* Filename, FDateTime TimeStamp) override
 		{
@@ -229,20 +226,11 @@ namespace
 			return Platform().GetTimeStamp(Filename) == TimeStamp;
 		}
 
-		FDateTime GetAccessTimeStamp(const TCHAR* Filename) override
-		{
-			return Platform().GetAccessTimeStamp(Filename);
-		}
+		FDateTime GetAccessTimeStamp(const TCHAR* Filename) override { return Platform().GetAccessTimeStamp(Filename); }
 
-		FString GetFilenameOnDisk(const TCHAR* Filename) override
-		{
-			return Platform().GetFilenameOnDisk(Filename);
-		}
+		FString GetFilenameOnDisk(const TCHAR* Filename) override { return Platform().GetFilenameOnDisk(Filename); }
 
-		int64 FileSize(const TCHAR* Filename) override
-		{
-			return Platform().FileSize(Filename);
-		}
+		int64 FileSize(const TCHAR* Filename) override { return Platform().FileSize(Filename); }
 
 		FString ConvertToRelativePath(const TCHAR* Filename) override
 		{
@@ -262,10 +250,7 @@ namespace
 		}
 
 	private:
-		static IPlatformFile& Platform()
-		{
-			return FPlatformFileManager::Get().GetPlatformFile();
-		}
+		static IPlatformFile& Platform() { return FPlatformFileManager::Get().GetPlatformFile(); }
 
 		void MakeParentDirectory(const TCHAR* Filename)
 		{
@@ -301,6 +286,8 @@ IFileManager& IFileManager::Get()
 void IFileManager::FindFiles(TArray<FString>& FoundFiles, const TCHAR* Directory, const TCHAR* FileExtension)
 {
 	const FString Extension = FileExtension ? FileExtension : TEXT("");
-	const FString Pattern = Extension.IsEmpty() ? FString(TEXT("*")) : (Extension.StartsWith(TEXT(".")) ? TEXT("*") + Extension : TEXT("*.") + Extension);
+	const FString Pattern = Extension.IsEmpty()
+		? FString(TEXT("*"))
+		: (Extension.StartsWith(TEXT(".")) ? TEXT("*") + Extension : TEXT("*.") + Extension);
 	FindFiles(FoundFiles, *(FString(Directory) / Pattern), true, false);
 }

@@ -19,7 +19,8 @@ namespace UE::FileWildcard
 				StarP = P++;
 				StarN = N;
 			}
-			else if (P < PatternLen && (EffectivePattern[P] == '?' || FChar::ToLower(EffectivePattern[P]) == FChar::ToLower(Name[N])))
+			else if (P < PatternLen
+				&& (EffectivePattern[P] == '?' || FChar::ToLower(EffectivePattern[P]) == FChar::ToLower(Name[N])))
 			{
 				++P;
 				++N;

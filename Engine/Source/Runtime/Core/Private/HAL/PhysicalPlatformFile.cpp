@@ -37,7 +37,8 @@ namespace
 
 	FDateTime ToDateTime(const struct timespec& Time)
 	{
-		const int64 Ticks = static_cast<int64>(Time.tv_sec) * ETimespan::TicksPerSecond + Time.tv_nsec / ETimespan::NanosecondsPerTick;
+		const int64 Ticks =
+			static_cast<int64>(Time.tv_sec) * ETimespan::TicksPerSecond + Time.tv_nsec / ETimespan::NanosecondsPerTick;
 		return FDateTime::FromUnixTimestamp(0) + FTimespan(Ticks);
 	}
 
@@ -116,16 +117,15 @@ namespace
 	class FPosixFileHandle final : public IFileHandle
 	{
 	public:
-		FPosixFileHandle(int InDescriptor, int64 InWriteLimit)
-			: Descriptor(InDescriptor)
-			, WriteLimit(InWriteLimit)
-		{
-		}
+		FPosixFileHandle(int InDescriptor, int64 InWriteLimit) : Descriptor(InDescriptor), WriteLimit(InWriteLimit) {}
 
 		~FPosixFileHandle() override { ::close(Descriptor); }
 
 		int64 Tell() override { return ::lseek(Descriptor, 0, SEEK_CUR); }
-		bool Seek(int64 NewPosition) override { return NewPosition >= 0 && ::lseek(Descriptor, NewPosition, SEEK_SET) == NewPosition; }
+		bool Seek(int64 NewPosition) override
+		{
+			return NewPosition >= 0 && ::lseek(Descriptor, NewPosition, SEEK_SET) == NewPosition;
+		}
 		bool SeekFromEnd(int64 NewPositionRelativeToEnd) override
 		{
 			return NewPositionRelativeToEnd <= 0 && ::lseek(Descriptor, NewPositionRelativeToEnd, SEEK_END) >= 0;
@@ -133,14 +133,16 @@ namespace
 
 		bool Read(uint8* Destination, int64 BytesToRead) override
 		{
-			return RepeatUntilDone(Destination, BytesToRead, [this](uint8* Buffer, size_t Count) { return ::read(Descriptor, Buffer, Count); });
+			return RepeatUntilDone(Destination, BytesToRead,
+				[this](uint8* Buffer, size_t Count) { return ::read(Descriptor, Buffer, Count); });
 		}
 
 		bool Write(const uint8* Source, int64 BytesToWrite) override
 		{
 			const bool bHitsLimit = WriteLimit >= 0 && BytesWritten + BytesToWrite > WriteLimit;
 			const int64 Allowed = bHitsLimit ? WriteLimit - BytesWritten : BytesToWrite;
-			if (!RepeatUntilDone(Source, Allowed, [this](const uint8* Buffer, size_t Count) { return ::write(Descriptor, Buffer, Count); }))
+			if (!RepeatUntilDone(Source, Allowed,
+					[this](const uint8* Buffer, size_t Count) { return ::write(Descriptor, Buffer, Count); }))
 			{
 				return false;
 			}
@@ -180,14 +182,16 @@ namespace
 		int64 FileSize(const TCHAR* Filename) override
 		{
 			struct stat Stat = {};
-			return StatPath(FNativePath(Filename), Stat) && S_ISREG(Stat.st_mode) ? static_cast<int64>(Stat.st_size) : -1;
+			return StatPath(FNativePath(Filename), Stat) && S_ISREG(Stat.st_mode) ? static_cast<int64>(Stat.st_size)
+																				  : -1;
 		}
 
 		bool DeleteFile(const TCHAR* Filename) override
 		{
 			const FNativePath Path(Filename);
 			struct stat Stat = {};
-			if (!StatPath(Path, Stat) || !S_ISREG(Stat.st_mode) || IsReadOnlyMode(Stat) || UE::FileFaultInjection::IsInUse(Path.Full))
+			if (!StatPath(Path, Stat) || !S_ISREG(Stat.st_mode) || IsReadOnlyMode(Stat)
+				|| UE::FileFaultInjection::IsInUse(Path.Full))
 			{
 				return false;
 			}
@@ -205,12 +209,14 @@ namespace
 			const FNativePath Source(From);
 			const FNativePath Destination(To);
 			struct stat SourceStat = {};
-			if (!StatPath(Source, SourceStat) || UE::FileFaultInjection::IsInUse(Source.Full) || UE::FileFaultInjection::IsInUse(Destination.Full))
+			if (!StatPath(Source, SourceStat) || UE::FileFaultInjection::IsInUse(Source.Full)
+				|| UE::FileFaultInjection::IsInUse(Destination.Full))
 			{
 				return false;
 			}
 			struct stat DestinationStat = {};
-			if (StatPath(Destination, DestinationStat) && (S_ISDIR(DestinationStat.st_mode) || IsReadOnlyMode(DestinationStat)))
+			if (StatPath(Destination, DestinationStat)
+				&& (S_ISDIR(DestinationStat.st_mode) || IsReadOnlyMode(DestinationStat)))
 			{
 				return false;
 			}
@@ -235,7 +241,8 @@ namespace
 			{
 				return false;
 			}
-			const mode_t Mode = bNewReadOnlyValue ? (Stat.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)) : (Stat.st_mode | S_IWUSR);
+			const mode_t Mode =
+				bNewReadOnlyValue ? (Stat.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)) : (Stat.st_mode | S_IWUSR);
 			return ::chmod(*Path, Mode & 07777) == 0;
 		}
 
@@ -319,15 +326,13 @@ namespace
 			return ::mkdir(*Path, 0777) == 0 || (errno == EEXIST && DirectoryExists(Directory));
 		}
 
-		bool DeleteDirectory(const TCHAR* Directory) override
-		{
-			return ::rmdir(*FNativePath(Directory)) == 0;
-		}
+		bool DeleteDirectory(const TCHAR* Directory) override { return ::rmdir(*FNativePath(Directory)) == 0; }
 
 		ESymlinkResult IsSymlink(const TCHAR* Filename) override
 		{
 			struct stat Stat = {};
-			return ::lstat(*FNativePath(Filename), &Stat) == 0 && S_ISLNK(Stat.st_mode) ? ESymlinkResult::Symlink : ESymlinkResult::NonSymlink;
+			return ::lstat(*FNativePath(Filename), &Stat) == 0 && S_ISLNK(Stat.st_mode) ? ESymlinkResult::Symlink
+																						: ESymlinkResult::NonSymlink;
 		}
 
 		FFileStatData GetStatData(const TCHAR* FilenameOrDirectory) override
@@ -339,12 +344,15 @@ namespace
 
 		bool IterateDirectory(const TCHAR* Directory, FDirectoryVisitor& Visitor) override
 		{
-			return IterateEntries(Directory, [&Visitor](const TCHAR* Entry, const FNativePath&, const struct stat& Stat) { return Visitor.Visit(Entry, S_ISDIR(Stat.st_mode)); });
+			return IterateEntries(Directory, [&Visitor](const TCHAR* Entry, const FNativePath&, const struct stat& Stat)
+			{ return Visitor.Visit(Entry, S_ISDIR(Stat.st_mode)); });
 		}
 
 		bool IterateDirectoryStat(const TCHAR* Directory, FDirectoryStatVisitor& Visitor) override
 		{
-			return IterateEntries(Directory, [&Visitor](const TCHAR* Entry, const FNativePath& Path, const struct stat& Stat) { return Visitor.Visit(Entry, ToStatData(Path, Stat)); });
+			return IterateEntries(Directory,
+				[&Visitor](const TCHAR* Entry, const FNativePath& Path, const struct stat& Stat)
+			{ return Visitor.Visit(Entry, ToStatData(Path, Stat)); });
 		}
 
 	private:

@@ -83,14 +83,22 @@ const TCHAR* LexToString(EAppMsgType::Type Value)
 {
 	switch (Value)
 	{
-	case EAppMsgType::Ok: return TEXT("Ok");
-	case EAppMsgType::YesNo: return TEXT("YesNo");
-	case EAppMsgType::OkCancel: return TEXT("OkCancel");
-	case EAppMsgType::YesNoCancel: return TEXT("YesNoCancel");
-	case EAppMsgType::CancelRetryContinue: return TEXT("CancelRetryContinue");
-	case EAppMsgType::YesNoYesAllNoAll: return TEXT("YesNoYesAllNoAll");
-	case EAppMsgType::YesNoYesAllNoAllCancel: return TEXT("YesNoYesAllNoAllCancel");
-	case EAppMsgType::YesNoYesAll: return TEXT("YesNoYesAll");
+	case EAppMsgType::Ok:
+		return TEXT("Ok");
+	case EAppMsgType::YesNo:
+		return TEXT("YesNo");
+	case EAppMsgType::OkCancel:
+		return TEXT("OkCancel");
+	case EAppMsgType::YesNoCancel:
+		return TEXT("YesNoCancel");
+	case EAppMsgType::CancelRetryContinue:
+		return TEXT("CancelRetryContinue");
+	case EAppMsgType::YesNoYesAllNoAll:
+		return TEXT("YesNoYesAllNoAll");
+	case EAppMsgType::YesNoYesAllNoAllCancel:
+		return TEXT("YesNoYesAllNoAllCancel");
+	case EAppMsgType::YesNoYesAll:
+		return TEXT("YesNoYesAll");
 	}
 	return TEXT("Unknown");
 }
@@ -99,14 +107,22 @@ const TCHAR* LexToString(EAppReturnType::Type Value)
 {
 	switch (Value)
 	{
-	case EAppReturnType::No: return TEXT("No");
-	case EAppReturnType::Yes: return TEXT("Yes");
-	case EAppReturnType::YesAll: return TEXT("YesAll");
-	case EAppReturnType::NoAll: return TEXT("NoAll");
-	case EAppReturnType::Cancel: return TEXT("Cancel");
-	case EAppReturnType::Ok: return TEXT("Ok");
-	case EAppReturnType::Retry: return TEXT("Retry");
-	case EAppReturnType::Continue: return TEXT("Continue");
+	case EAppReturnType::No:
+		return TEXT("No");
+	case EAppReturnType::Yes:
+		return TEXT("Yes");
+	case EAppReturnType::YesAll:
+		return TEXT("YesAll");
+	case EAppReturnType::NoAll:
+		return TEXT("NoAll");
+	case EAppReturnType::Cancel:
+		return TEXT("Cancel");
+	case EAppReturnType::Ok:
+		return TEXT("Ok");
+	case EAppReturnType::Retry:
+		return TEXT("Retry");
+	case EAppReturnType::Continue:
+		return TEXT("Continue");
 	}
 	return TEXT("Unknown");
 }

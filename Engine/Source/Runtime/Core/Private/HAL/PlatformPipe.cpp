@@ -170,7 +170,9 @@ bool FGenericPlatformProcess::WritePipe(void* WritePipe, const FString& Message,
 {
 	const std::string Line = std::string(TCHAR_TO_UTF8(*Message)) + "\n";
 	int32 Written = 0;
-	const bool bWritten = WritePipe && WriteAll(GetPipeDescriptor(WritePipe), reinterpret_cast<const uint8*>(Line.data()), static_cast<int32>(Line.size()), Written);
+	const bool bWritten = WritePipe
+		&& WriteAll(GetPipeDescriptor(WritePipe), reinterpret_cast<const uint8*>(Line.data()),
+			static_cast<int32>(Line.size()), Written);
 	if (OutWritten)
 	{
 		*OutWritten = bWritten ? Message : FString();
@@ -178,7 +180,8 @@ bool FGenericPlatformProcess::WritePipe(void* WritePipe, const FString& Message,
 	return bWritten;
 }
 
-bool FGenericPlatformProcess::WritePipe(void* WritePipe, const uint8* Data, const int32 DataLength, int32* OutDataLength)
+bool FGenericPlatformProcess::WritePipe(void* WritePipe, const uint8* Data, const int32 DataLength,
+	int32* OutDataLength)
 {
 	int32 Written = 0;
 	const bool bWritten = WritePipe && WriteAll(GetPipeDescriptor(WritePipe), Data, DataLength, Written);

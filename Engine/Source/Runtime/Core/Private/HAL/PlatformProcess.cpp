@@ -30,9 +30,11 @@ namespace
 		return TCHAR_TO_UTF8(*Directory);
 	}
 
-	std::shared_ptr<FProcState> Start(const TCHAR* URL, const TCHAR* Parms, FSpawnOptions Options, const TCHAR* OptionalWorkingDirectory)
+	std::shared_ptr<FProcState> Start(const TCHAR* URL, const TCHAR* Parms, FSpawnOptions Options,
+		const TCHAR* OptionalWorkingDirectory)
 	{
-		const std::optional<FProgramCommand> Command = ResolveProgramCommand(URL ? URL : TEXT(""), Parms ? Parms : TEXT(""));
+		const std::optional<FProgramCommand> Command =
+			ResolveProgramCommand(URL ? URL : TEXT(""), Parms ? Parms : TEXT(""));
 		if (!Command)
 		{
 			return nullptr;
@@ -97,7 +99,9 @@ namespace
 	}
 }
 
-FProcHandle FGenericPlatformProcess::CreateProc(const TCHAR* URL, const TCHAR* Parms, bool bLaunchDetached, bool bLaunchHidden, bool bLaunchReallyHidden, uint32* OutProcessID, int32 PriorityModifier, const TCHAR* OptionalWorkingDirectory, void* PipeWriteChild, void* PipeReadChild, void* PipeStdErrChild)
+FProcHandle FGenericPlatformProcess::CreateProc(const TCHAR* URL, const TCHAR* Parms, bool bLaunchDetached,
+	bool bLaunchHidden, bool bLaunchReallyHidden, uint32* OutProcessID, int32 PriorityModifier,
+	const TCHAR* OptionalWorkingDirectory, void* PipeWriteChild, void* PipeReadChild, void* PipeStdErrChild)
 {
 	FSpawnOptions Options;
 	Options.StdIn = GetPipeDescriptor(PipeReadChild);
@@ -161,7 +165,8 @@ void FGenericPlatformProcess::CloseProc(FProcHandle& ProcessHandle)
 	ProcessHandle.Reset();
 }
 
-bool FGenericPlatformProcess::ExecProcess(const TCHAR* URL, const TCHAR* Params, int32* OutReturnCode, FString* OutStdOut, FString* OutStdErr, const TCHAR* OptionalWorkingDirectory, bool bShouldEndWithParentProcess)
+bool FGenericPlatformProcess::ExecProcess(const TCHAR* URL, const TCHAR* Params, int32* OutReturnCode,
+	FString* OutStdOut, FString* OutStdErr, const TCHAR* OptionalWorkingDirectory, bool bShouldEndWithParentProcess)
 {
 	if (OutReturnCode)
 	{

@@ -31,7 +31,8 @@ namespace
 	int64 RealUtcTicks()
 	{
 		const auto SinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-		return UnixEpochTicks + std::chrono::duration_cast<std::chrono::nanoseconds>(SinceEpoch).count() / ETimespan::NanosecondsPerTick;
+		return UnixEpochTicks
+			+ std::chrono::duration_cast<std::chrono::nanoseconds>(SinceEpoch).count() / ETimespan::NanosecondsPerTick;
 	}
 
 	int64 RealLocalOffsetTicks(int64 UtcTicks)

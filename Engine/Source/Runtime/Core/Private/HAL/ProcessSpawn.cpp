@@ -106,7 +106,8 @@ namespace UE::Process::Private
 		Argv.push_back(nullptr);
 
 		pid_t Pid = 0;
-		const int Error = posix_spawn(&Pid, Command.Program.c_str(), &Setup.Actions, &Setup.Attributes, Argv.data(), environ);
+		const int Error =
+			posix_spawn(&Pid, Command.Program.c_str(), &Setup.Actions, &Setup.Attributes, Argv.data(), environ);
 		if (Error != 0)
 		{
 			UE_LOG(LogCore, Warning, TEXT("Cannot start \"%hs\": %hs"), Command.Program.c_str(), strerror(Error));

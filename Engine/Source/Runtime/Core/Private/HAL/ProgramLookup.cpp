@@ -81,7 +81,8 @@ namespace UE::Process::Private
 			// A relative name means the current folder of this process, as on Windows, not the child's working folder.
 			std::error_code Error;
 			const bool bHasFolder = Name.Contains(TEXT("/"));
-			const std::vector<std::filesystem::path> SearchPath = bHasFolder ? std::vector<std::filesystem::path>{std::filesystem::current_path(Error)} : GetSearchPath();
+			const std::vector<std::filesystem::path> SearchPath =
+				bHasFolder ? std::vector<std::filesystem::path>{std::filesystem::current_path(Error)} : GetSearchPath();
 			for (const FString& Candidate : GetCandidateNames(Name))
 			{
 				const std::string CandidateUtf8 = TCHAR_TO_UTF8(*Candidate);

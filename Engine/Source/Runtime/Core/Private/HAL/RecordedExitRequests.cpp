@@ -9,7 +9,8 @@ namespace
 
 	void Record(FRecordedExitRequest Request)
 	{
-		UE_LOG(LogCore, Log, TEXT("Exit requested%s%s."), Request.CallSite.IsEmpty() ? TEXT("") : TEXT(" by "), *Request.CallSite);
+		UE_LOG(LogCore, Log, TEXT("Exit requested%s%s."), Request.CallSite.IsEmpty() ? TEXT("") : TEXT(" by "),
+			*Request.CallSite);
 		ExitRequests.Add(MoveTemp(Request));
 	}
 }

@@ -26,7 +26,8 @@ void FGenericPlatformProcess::LaunchURL(const TCHAR* URL, const TCHAR* Parms, FS
 	}
 }
 
-bool FGenericPlatformProcess::LaunchFileInDefaultExternalApplication(const TCHAR* FileName, const TCHAR* Parms, ELaunchVerb::Type Verb, bool bPromptToOpenOnFailure)
+bool FGenericPlatformProcess::LaunchFileInDefaultExternalApplication(const TCHAR* FileName, const TCHAR* Parms,
+	ELaunchVerb::Type Verb, bool bPromptToOpenOnFailure)
 {
 	Launches.Add({ERecordedLaunchKind::File, FileName, Parms, Verb});
 	return true;

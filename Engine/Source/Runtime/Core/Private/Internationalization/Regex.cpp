@@ -38,10 +38,13 @@ struct FRegexMatcher::FImplementation
 
 FRegexPattern::FRegexPattern(const FString& SourceString, ERegexPatternFlags Flags)
 {
-	const uint32 IcuFlags = (static_cast<int32>(Flags) & static_cast<int32>(ERegexPatternFlags::CaseInsensitive)) != 0 ? UREGEX_CASE_INSENSITIVE : 0;
+	const uint32 IcuFlags = (static_cast<int32>(Flags) & static_cast<int32>(ERegexPatternFlags::CaseInsensitive)) != 0
+		? UREGEX_CASE_INSENSITIVE
+		: 0;
 	UParseError ParseError;
 	UErrorCode Status = U_ZERO_ERROR;
-	std::unique_ptr<icu::RegexPattern> Compiled(icu::RegexPattern::compile(ToUnicodeString(SourceString), IcuFlags, ParseError, Status));
+	std::unique_ptr<icu::RegexPattern> Compiled(
+		icu::RegexPattern::compile(ToUnicodeString(SourceString), IcuFlags, ParseError, Status));
 	if (U_FAILURE(Status) || !Compiled)
 	{
 		return;
@@ -110,7 +113,8 @@ FString FRegexMatcher::GetCaptureGroup(int32 Index)
 	{
 		return FString();
 	}
-	return FString::ConstructFromPtrSize(reinterpret_cast<const TCHAR*>(Implementation->Input.getBuffer()) + Begin, End - Begin);
+	return FString::ConstructFromPtrSize(reinterpret_cast<const TCHAR*>(Implementation->Input.getBuffer()) + Begin,
+		End - Begin);
 }
 
 int32 FRegexMatcher::GetBeginLimit()
@@ -120,7 +124,8 @@ int32 FRegexMatcher::GetBeginLimit()
 
 int32 FRegexMatcher::GetEndLimit()
 {
-	return Implementation->Matcher ? static_cast<int32>(Implementation->Matcher->regionEnd()) : Implementation->Input.length();
+	return Implementation->Matcher ? static_cast<int32>(Implementation->Matcher->regionEnd())
+								   : Implementation->Input.length();
 }
 
 void FRegexMatcher::SetLimits(int32 BeginIndex, int32 EndIndex)

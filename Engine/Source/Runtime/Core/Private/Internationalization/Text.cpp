@@ -20,7 +20,8 @@ namespace
 		return Result;
 	}
 
-	FString FormatNumber(bool bNegative, const FString& IntegralDigits, const FString& FractionalDigits, const FNumberFormattingOptions& Options)
+	FString FormatNumber(bool bNegative, const FString& IntegralDigits, const FString& FractionalDigits,
+		const FNumberFormattingOptions& Options)
 	{
 		FString Integral = IntegralDigits;
 		while (Integral.Len() < Options.MinimumIntegralDigits)
@@ -100,7 +101,8 @@ namespace
 		for (int32 i = 0; i < Source.Len(); ++i)
 		{
 			const TCHAR C = Source[i];
-			if (C == '`' && i + 1 < Source.Len() && (Source[i + 1] == '{' || Source[i + 1] == '}' || Source[i + 1] == '`'))
+			if (C == '`' && i + 1 < Source.Len()
+				&& (Source[i + 1] == '{' || Source[i + 1] == '}' || Source[i + 1] == '`'))
 			{
 				Result.AppendChar(Source[++i]);
 				continue;

@@ -30,21 +30,28 @@ const TCHAR* ToString(ELogVerbosity::Type Verbosity)
 {
 	switch (Verbosity)
 	{
-	case ELogVerbosity::NoLogging: return TEXT("NoLogging");
-	case ELogVerbosity::Fatal: return TEXT("Fatal");
-	case ELogVerbosity::Error: return TEXT("Error");
-	case ELogVerbosity::Warning: return TEXT("Warning");
-	case ELogVerbosity::Display: return TEXT("Display");
-	case ELogVerbosity::Log: return TEXT("Log");
-	case ELogVerbosity::Verbose: return TEXT("Verbose");
-	case ELogVerbosity::VeryVerbose: return TEXT("VeryVerbose");
+	case ELogVerbosity::NoLogging:
+		return TEXT("NoLogging");
+	case ELogVerbosity::Fatal:
+		return TEXT("Fatal");
+	case ELogVerbosity::Error:
+		return TEXT("Error");
+	case ELogVerbosity::Warning:
+		return TEXT("Warning");
+	case ELogVerbosity::Display:
+		return TEXT("Display");
+	case ELogVerbosity::Log:
+		return TEXT("Log");
+	case ELogVerbosity::Verbose:
+		return TEXT("Verbose");
+	case ELogVerbosity::VeryVerbose:
+		return TEXT("VeryVerbose");
 	}
 	return TEXT("Unknown");
 }
 
 FLogCategoryBase::FLogCategoryBase(const TCHAR* InCategoryName, ELogVerbosity::Type InDefaultVerbosity)
-	: CategoryName(InCategoryName)
-	, Verbosity_(InDefaultVerbosity)
+	: CategoryName(InCategoryName), Verbosity_(InDefaultVerbosity)
 {
 }
 
@@ -77,8 +84,9 @@ void FOutputDeviceRedirector::Serialize(const TCHAR* Message, ELogVerbosity::Typ
 	std::lock_guard<std::recursive_mutex> Lock(State.Mutex);
 	const FString Line = Category.IsNone()
 		? FString(Message)
-		: (Verbosity == ELogVerbosity::Log ? FString::Printf(TEXT("%s: %s"), *Category.ToString(), Message)
-			: FString::Printf(TEXT("%s: %s: %s"), *Category.ToString(), ToString(Verbosity), Message));
+		: (Verbosity == ELogVerbosity::Log
+				  ? FString::Printf(TEXT("%s: %s"), *Category.ToString(), Message)
+				  : FString::Printf(TEXT("%s: %s: %s"), *Category.ToString(), ToString(Verbosity), Message));
 	std::fprintf(stderr, "%s\n", TCHAR_TO_UTF8(*Line));
 	for (FOutputDevice* Device : std::vector<FOutputDevice*>(State.Devices))
 	{

@@ -49,8 +49,7 @@ FText FTokenizedMessage::ToText() const
 	return FText::FromString(Joined);
 }
 
-FMessageLog::FMessageLog(const FName& InLogName)
-	: LogName(InLogName)
+FMessageLog::FMessageLog(const FName& InLogName) : LogName(InLogName)
 {
 }
 

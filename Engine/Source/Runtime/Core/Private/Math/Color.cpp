@@ -35,7 +35,8 @@ namespace
 			for (int32 Code = 0; Code < 256; ++Code)
 			{
 				const double Value = Code / 255.0;
-				Result[Code] = static_cast<float>(Value <= 0.04045 ? Value / 12.92 : std::pow((Value + 0.055) / 1.055, 2.4));
+				Result[Code] =
+					static_cast<float>(Value <= 0.04045 ? Value / 12.92 : std::pow((Value + 0.055) / 1.055, 2.4));
 			}
 			return Result;
 		}();

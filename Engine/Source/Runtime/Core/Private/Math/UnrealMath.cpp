@@ -76,8 +76,7 @@ FVector FMath::VRand()
 		Result.Y = FRand() * 2.0f - 1.0f;
 		Result.Z = FRand() * 2.0f - 1.0f;
 		LengthSquared = Result.SizeSquared();
-	}
-	while (LengthSquared > 1.0 || LengthSquared < UE_KINDA_SMALL_NUMBER);
+	} while (LengthSquared > 1.0 || LengthSquared < UE_KINDA_SMALL_NUMBER);
 	return Result * InvSqrt(LengthSquared);
 }
 

@@ -30,7 +30,8 @@ void FDebug::AssertFailed(const char* Expression, const char* File, int32 Line, 
 
 void FDebug::IndexOutOfBounds(const char* Container, int32 Index, int32 Num)
 {
-	const FString Message = FString::Printf(TEXT("%hs index out of bounds: %d from a size of %d"), Container, Index, Num);
+	const FString Message =
+		FString::Printf(TEXT("%hs index out of bounds: %d from a size of %d"), Container, Index, Num);
 	AssertFailed("Index is valid", __FILE__, __LINE__, &Message);
 }
 

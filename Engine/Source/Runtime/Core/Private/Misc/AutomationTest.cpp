@@ -32,8 +32,7 @@ void FAutomationTestExecutionInfo::AddEvent(const FAutomationEvent& Event)
 }
 
 FAutomationTestBase::FAutomationTestBase(const FString& InName, const bool bInComplexTask)
-	: TestName(InName)
-	, bComplexTask(bInComplexTask)
+	: TestName(InName), bComplexTask(bInComplexTask)
 {
 	FAutomationTestFramework::Get().RegisterAutomationTest(InName, this);
 }
@@ -76,7 +75,8 @@ bool FAutomationTestBase::AddErrorIfFalse(bool bCondition, const FString& InErro
 	return bCondition;
 }
 
-void FAutomationTestBase::AddExpectedError(const FString& ExpectedErrorPattern, EAutomationExpectedErrorFlags::MatchType CompareType, int32 Occurrences)
+void FAutomationTestBase::AddExpectedError(const FString& ExpectedErrorPattern,
+	EAutomationExpectedErrorFlags::MatchType CompareType, int32 Occurrences)
 {
 	std::lock_guard<std::mutex> Guard(Lock);
 	FAutomationExpectedMessage Expected;
@@ -105,7 +105,8 @@ bool FAutomationTestBase::TestFalse(const FString& What, bool Value)
 bool FAutomationTestBase::TestEqualInsensitive(const FString& What, const FString& Actual, const FString& Expected)
 {
 	return AddErrorIfFalse(Actual.Equals(Expected, ESearchCase::IgnoreCase),
-		FString::Printf(TEXT("Expected '%s' to be \"%s\" (ignoring case), but it was \"%s\"."), *What, *Expected, *Actual));
+		FString::Printf(TEXT("Expected '%s' to be \"%s\" (ignoring case), but it was \"%s\"."), *What, *Expected,
+			*Actual));
 }
 
 void FAutomationTestBase::BeginRun()
@@ -120,13 +121,17 @@ void FAutomationTestBase::EndRun(bool bRunResult, FAutomationTestExecutionInfo& 
 	std::lock_guard<std::mutex> Guard(Lock);
 	for (const FAutomationExpectedMessage& Expected : ExpectedMessages)
 	{
-		const bool bMet = Expected.ExpectedNumberOfOccurrences == 0 ? Expected.ActualNumberOfOccurrences > 0
+		const bool bMet = Expected.ExpectedNumberOfOccurrences == 0
+			? Expected.ActualNumberOfOccurrences > 0
 			: Expected.ActualNumberOfOccurrences == Expected.ExpectedNumberOfOccurrences;
 		if (!bMet)
 		{
-			AddEvent(EAutomationEventType::Error, FString::Printf(TEXT("Expected %s of an error matching \"%s\", but it occurred %d time(s)."),
-				Expected.ExpectedNumberOfOccurrences == 0 ? TEXT("at least one occurrence") : *FString::Printf(TEXT("%d occurrence(s)"), Expected.ExpectedNumberOfOccurrences),
-				*Expected.MessagePattern, Expected.ActualNumberOfOccurrences));
+			AddEvent(EAutomationEventType::Error,
+				FString::Printf(TEXT("Expected %s of an error matching \"%s\", but it occurred %d time(s)."),
+					Expected.ExpectedNumberOfOccurrences == 0
+						? TEXT("at least one occurrence")
+						: *FString::Printf(TEXT("%d occurrence(s)"), Expected.ExpectedNumberOfOccurrences),
+					*Expected.MessagePattern, Expected.ActualNumberOfOccurrences));
 		}
 	}
 	ExpectedMessages.Reset();
@@ -226,7 +231,8 @@ struct FAutomationTestFramework::FImpl
 	TArray<TSharedPtr<IAutomationLatentCommand>> LatentCommands;
 };
 
-void FAutomationTestFramework::HandleLoggedMessage(const TCHAR* Message, ELogVerbosity::Type Verbosity, const FName& Category)
+void FAutomationTestFramework::HandleLoggedMessage(const TCHAR* Message, ELogVerbosity::Type Verbosity,
+	const FName& Category)
 {
 	if (Verbosity != ELogVerbosity::Error && Verbosity != ELogVerbosity::Warning)
 	{
@@ -246,12 +252,12 @@ FAutomationTestFramework& FAutomationTestFramework::Get()
 	return *Framework;
 }
 
-FAutomationTestFramework::FAutomationTestFramework()
-	: Impl(new FImpl())
+FAutomationTestFramework::FAutomationTestFramework() : Impl(new FImpl())
 {
 }
 
-bool FAutomationTestFramework::RegisterAutomationTest(const FString& InTestNameToRegister, FAutomationTestBase* InTestToRegister)
+bool FAutomationTestFramework::RegisterAutomationTest(const FString& InTestNameToRegister,
+	FAutomationTestBase* InTestToRegister)
 {
 	{
 		std::lock_guard<std::mutex> Guard(Impl->Mutex);
@@ -261,7 +267,8 @@ bool FAutomationTestFramework::RegisterAutomationTest(const FString& InTestNameT
 			return true;
 		}
 	}
-	UE_LOG(LogAutomationTest, Error, TEXT("An automation test named '%s' is registered already; this one is ignored"), *InTestNameToRegister);
+	UE_LOG(LogAutomationTest, Error, TEXT("An automation test named '%s' is registered already; this one is ignored"),
+		*InTestNameToRegister);
 	return false;
 }
 
@@ -315,15 +322,18 @@ void FAutomationTestFramework::GetValidTestNames(TArray<FAutomationTestInfo>& Te
 		Test.GetTests(BeautifiedNames, TestCommands);
 		for (int32 Index = 0; Index < BeautifiedNames.Num(); ++Index)
 		{
-			const FString FullTestPath = Test.IsComplexTask() ? Test.GetBeautifiedTestName() + TEXT(".") + BeautifiedNames[Index] : Test.GetBeautifiedTestName();
+			const FString FullTestPath = Test.IsComplexTask()
+				? Test.GetBeautifiedTestName() + TEXT(".") + BeautifiedNames[Index]
+				: Test.GetBeautifiedTestName();
 			const FString Command = TestCommands.IsValidIndex(Index) ? TestCommands[Index] : FString();
-			TestInfo.Add(FAutomationTestInfo(BeautifiedNames[Index], FullTestPath, Test.GetTestName(), Flags, Command, Test.GetTestSourceFileName(),
-				Test.GetTestSourceFileLine()));
+			TestInfo.Add(FAutomationTestInfo(BeautifiedNames[Index], FullTestPath, Test.GetTestName(), Flags, Command,
+				Test.GetTestSourceFileName(), Test.GetTestSourceFileLine()));
 		}
 	}
 }
 
-void FAutomationTestFramework::StartTestByName(const FString& InTestToRun, const int32 InRoleIndex, const FString& InFullTestPath)
+void FAutomationTestFramework::StartTestByName(const FString& InTestToRun, const int32 InRoleIndex,
+	const FString& InFullTestPath)
 {
 	FString TestName;
 	FString Parameters;
@@ -370,7 +380,8 @@ bool FAutomationTestFramework::StopTest(FAutomationTestExecutionInfo& OutExecuti
 	Impl->LatentCommands.Reset();
 	if (Test && UnfinishedCommands > 0)
 	{
-		Test->AddError(FString::Printf(TEXT("%d latent command(s) had not finished when the test was stopped"), UnfinishedCommands));
+		Test->AddError(FString::Printf(TEXT("%d latent command(s) had not finished when the test was stopped"),
+			UnfinishedCommands));
 	}
 	GLog->RemoveOutputDevice(&Impl->OutputDevice);
 	GIsAutomationTesting = false;
@@ -379,12 +390,14 @@ bool FAutomationTestFramework::StopTest(FAutomationTestExecutionInfo& OutExecuti
 	if (!Test)
 	{
 		OutExecutionInfo.AddEvent(FAutomationEvent{EAutomationEventType::Error,
-			MissingTestName.IsEmpty() ? FString(TEXT("The test ended before it was stopped (its module was unloaded)"))
-									  : FString::Printf(TEXT("No automation test named '%s' is registered"), *MissingTestName)});
+			MissingTestName.IsEmpty()
+				? FString(TEXT("The test ended before it was stopped (its module was unloaded)"))
+				: FString::Printf(TEXT("No automation test named '%s' is registered"), *MissingTestName)});
 		return false;
 	}
 	Test->EndRun(Impl->bCurrentRunResult, OutExecutionInfo);
-	OutExecutionInfo.Duration = std::chrono::duration<double>(std::chrono::steady_clock::now() - Impl->StartTime).count();
+	OutExecutionInfo.Duration =
+		std::chrono::duration<double>(std::chrono::steady_clock::now() - Impl->StartTime).count();
 	return OutExecutionInfo.bSuccessful;
 }
 

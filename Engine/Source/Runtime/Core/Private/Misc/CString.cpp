@@ -181,7 +181,8 @@ double FCString::Atod(const TCHAR* String)
 
 int32 FCString::Strtoi(const TCHAR* Start, TCHAR** End, int32 Base)
 {
-	return static_cast<int32>(ParseNarrow(Start, End, [Base](const char* S, char** E) { return std::strtol(S, E, Base); }));
+	return static_cast<int32>(
+		ParseNarrow(Start, End, [Base](const char* S, char** E) { return std::strtol(S, E, Base); }));
 }
 
 int64 FCString::Strtoi64(const TCHAR* Start, TCHAR** End, int32 Base)

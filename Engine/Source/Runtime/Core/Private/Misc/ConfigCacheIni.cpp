@@ -113,7 +113,8 @@ void FConfigCacheIni::InitializeConfigSystem()
 void FConfigCacheIni::LoadGlobalIniFile(FString& FinalIniFilename, const TCHAR* BaseIniName)
 {
 	check(GConfig != nullptr);
-	FinalIniFilename = FPaths::ConvertRelativePathToFull(FPaths::Combine(FPaths::GeneratedConfigDir(), SavedConfigPlatform, FString(BaseIniName) + TEXT(".ini")));
+	FinalIniFilename = FPaths::ConvertRelativePathToFull(
+		FPaths::Combine(FPaths::GeneratedConfigDir(), SavedConfigPlatform, FString(BaseIniName) + TEXT(".ini")));
 	GConfig->GlobalFiles.Add(BaseIniName, FinalIniFilename);
 	GConfig->LoadLayers(FinalIniFilename, BaseIniName);
 }
@@ -314,19 +315,22 @@ FString FConfigCacheIni::GetStr(const TCHAR* Section, const TCHAR* Key, const FS
 	return GetStringOrDefault(Section, Key, FString(), Filename);
 }
 
-FString FConfigCacheIni::GetStringOrDefault(const TCHAR* Section, const TCHAR* Key, const FString& DefaultValue, const FString& Filename)
+FString FConfigCacheIni::GetStringOrDefault(const TCHAR* Section, const TCHAR* Key, const FString& DefaultValue,
+	const FString& Filename)
 {
 	FString Value;
 	return GetString(Section, Key, Value, Filename) ? Value : DefaultValue;
 }
 
-int32 FConfigCacheIni::GetIntOrDefault(const TCHAR* Section, const TCHAR* Key, int32 DefaultValue, const FString& Filename)
+int32 FConfigCacheIni::GetIntOrDefault(const TCHAR* Section, const TCHAR* Key, int32 DefaultValue,
+	const FString& Filename)
 {
 	int32 Value = 0;
 	return GetInt(Section, Key, Value, Filename) ? Value : DefaultValue;
 }
 
-bool FConfigCacheIni::GetBoolOrDefault(const TCHAR* Section, const TCHAR* Key, bool DefaultValue, const FString& Filename)
+bool FConfigCacheIni::GetBoolOrDefault(const TCHAR* Section, const TCHAR* Key, bool DefaultValue,
+	const FString& Filename)
 {
 	bool bValue = false;
 	return GetBool(Section, Key, bValue, Filename) ? bValue : DefaultValue;
@@ -362,7 +366,8 @@ void FConfigCacheIni::SetBool(const TCHAR* Section, const TCHAR* Key, bool Value
 	SetString(Section, Key, Value ? TEXT("True") : TEXT("False"), Filename);
 }
 
-void FConfigCacheIni::SetArray(const TCHAR* Section, const TCHAR* Key, const TArray<FString>& Value, const FString& Filename)
+void FConfigCacheIni::SetArray(const TCHAR* Section, const TCHAR* Key, const TArray<FString>& Value,
+	const FString& Filename)
 {
 	FindOrAdd(Filename).SetArray(Section, Key, Value);
 }

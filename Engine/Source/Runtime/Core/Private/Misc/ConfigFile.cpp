@@ -7,8 +7,9 @@ namespace UE::ConfigIni
 {
 	void AppendEntry(FString& Text, const FString& Key, const FString& Value)
 	{
-		const bool bNeedsQuotes = Value.StartsWith(TEXT("\""), ESearchCase::CaseSensitive) || Value.TrimStartAndEnd().Len() != Value.Len()
-			|| Value.Contains(TEXT("\n"), ESearchCase::CaseSensitive) || Value.Contains(TEXT("\r"), ESearchCase::CaseSensitive);
+		const bool bNeedsQuotes = Value.StartsWith(TEXT("\""), ESearchCase::CaseSensitive)
+			|| Value.TrimStartAndEnd().Len() != Value.Len() || Value.Contains(TEXT("\n"), ESearchCase::CaseSensitive)
+			|| Value.Contains(TEXT("\r"), ESearchCase::CaseSensitive);
 		Text += Key;
 		Text += TEXT("=");
 		if (!bNeedsQuotes)
@@ -22,12 +23,24 @@ namespace UE::ConfigIni
 			{
 				switch (Char)
 				{
-				case '\\': Text += TEXT("\\\\"); break;
-				case '"': Text += TEXT("\\\""); break;
-				case '\n': Text += TEXT("\\n"); break;
-				case '\r': Text += TEXT("\\r"); break;
-				case '\t': Text += TEXT("\\t"); break;
-				default: Text.AppendChar(Char); break;
+				case '\\':
+					Text += TEXT("\\\\");
+					break;
+				case '"':
+					Text += TEXT("\\\"");
+					break;
+				case '\n':
+					Text += TEXT("\\n");
+					break;
+				case '\r':
+					Text += TEXT("\\r");
+					break;
+				case '\t':
+					Text += TEXT("\\t");
+					break;
+				default:
+					Text.AppendChar(Char);
+					break;
 				}
 			}
 			Text += TEXT("\"");
@@ -47,7 +60,8 @@ namespace UE::ConfigIni
 
 	FString ParseValue(const FString& RawValue)
 	{
-		if (RawValue.Len() < 2 || !RawValue.StartsWith(TEXT("\""), ESearchCase::CaseSensitive) || !RawValue.EndsWith(TEXT("\""), ESearchCase::CaseSensitive))
+		if (RawValue.Len() < 2 || !RawValue.StartsWith(TEXT("\""), ESearchCase::CaseSensitive)
+			|| !RawValue.EndsWith(TEXT("\""), ESearchCase::CaseSensitive))
 		{
 			return RawValue;
 		}
@@ -56,7 +70,11 @@ namespace UE::ConfigIni
 		for (int32 i = 0; i < Inner.Len(); ++i)
 		{
 			const TCHAR Next = i + 1 < Inner.Len() ? Inner[i + 1] : TCHAR(0);
-			const TCHAR Escaped = Next == 'n' ? '\n' : Next == 'r' ? '\r' : Next == 't' ? '\t' : (Next == '\\' || Next == '"') ? Next : TCHAR(0);
+			const TCHAR Escaped = Next == 'n'   ? '\n'
+				: Next == 'r'                   ? '\r'
+				: Next == 't'                   ? '\t'
+				: (Next == '\\' || Next == '"') ? Next
+												: TCHAR(0);
 			if (Inner[i] == '\\' && Escaped != 0)
 			{
 				Value.AppendChar(Escaped);
@@ -99,7 +117,8 @@ void FConfigSection::Add(FName Key, const FConfigValue& Value)
 
 void FConfigSection::AddUnique(FName Key, const FConfigValue& Value)
 {
-	if (Pairs.IndexOfByPredicate([&](const FPair& Pair) { return Pair.Key == Key && Pair.Value == Value; }) == INDEX_NONE)
+	if (Pairs.IndexOfByPredicate([&](const FPair& Pair) { return Pair.Key == Key && Pair.Value == Value; })
+		== INDEX_NONE)
 	{
 		Add(Key, Value);
 	}
@@ -156,7 +175,8 @@ void FConfigFile::ProcessInputFileContents(const FString& Contents)
 		{
 			continue;
 		}
-		if (Line.StartsWith(TEXT("["), ESearchCase::CaseSensitive) && Line.EndsWith(TEXT("]"), ESearchCase::CaseSensitive))
+		if (Line.StartsWith(TEXT("["), ESearchCase::CaseSensitive)
+			&& Line.EndsWith(TEXT("]"), ESearchCase::CaseSensitive))
 		{
 			SectionName = Line.Mid(1, Line.Len() - 2);
 			FindOrAddSection(SectionName);
@@ -183,10 +203,18 @@ void FConfigFile::ProcessInputFileContents(const FString& Contents)
 		const FName KeyName(*Key);
 		switch (bPrefixed ? Prefix : TCHAR(0))
 		{
-		case '+': Section.AddUnique(KeyName, Value); break;
-		case '.': Section.Add(KeyName, Value); break;
-		case '-': Section.Remove(KeyName, Value); break;
-		case '!': Section.Remove(KeyName); break;
+		case '+':
+			Section.AddUnique(KeyName, Value);
+			break;
+		case '.':
+			Section.Add(KeyName, Value);
+			break;
+		case '-':
+			Section.Remove(KeyName, Value);
+			break;
+		case '!':
+			Section.Remove(KeyName);
+			break;
 		default:
 			if (!KeysSetHere.Contains(SectionName + TEXT("]") + Key))
 			{

@@ -4,8 +4,11 @@
 
 namespace
 {
-	const TCHAR* const DayNames[] = {TEXT("Monday"), TEXT("Tuesday"), TEXT("Wednesday"), TEXT("Thursday"), TEXT("Friday"), TEXT("Saturday"), TEXT("Sunday")};
-	const TCHAR* const MonthNames[] = {TEXT("January"), TEXT("February"), TEXT("March"), TEXT("April"), TEXT("May"), TEXT("June"), TEXT("July"), TEXT("August"), TEXT("September"), TEXT("October"), TEXT("November"), TEXT("December")};
+	const TCHAR* const DayNames[] = {TEXT("Monday"), TEXT("Tuesday"), TEXT("Wednesday"), TEXT("Thursday"),
+		TEXT("Friday"), TEXT("Saturday"), TEXT("Sunday")};
+	const TCHAR* const MonthNames[] = {TEXT("January"), TEXT("February"), TEXT("March"), TEXT("April"), TEXT("May"),
+		TEXT("June"), TEXT("July"), TEXT("August"), TEXT("September"), TEXT("October"), TEXT("November"),
+		TEXT("December")};
 
 	FString Abbreviation(const TCHAR* Name)
 	{
@@ -94,10 +97,12 @@ namespace
 
 	bool ReadTimeOfDay(const TCHAR*& Cursor, int32& OutHour, int32& OutMinute, int32& OutSecond)
 	{
-		return ReadDigits(Cursor, 2, OutHour) && ReadChar(Cursor, TEXT(':')) && ReadDigits(Cursor, 2, OutMinute) && ReadChar(Cursor, TEXT(':')) && ReadDigits(Cursor, 2, OutSecond);
+		return ReadDigits(Cursor, 2, OutHour) && ReadChar(Cursor, TEXT(':')) && ReadDigits(Cursor, 2, OutMinute)
+			&& ReadChar(Cursor, TEXT(':')) && ReadDigits(Cursor, 2, OutSecond);
 	}
 
-	bool MakeDateTime(int32 Year, int32 Month, int32 Day, int32 Hour, int32 Minute, int32 Second, int32 Millisecond, FDateTime& OutDateTime)
+	bool MakeDateTime(int32 Year, int32 Month, int32 Day, int32 Hour, int32 Minute, int32 Second, int32 Millisecond,
+		FDateTime& OutDateTime)
 	{
 		if (!FDateTime::Validate(Year, Month, Day, Hour, Minute, Second, Millisecond))
 		{
@@ -111,26 +116,37 @@ namespace
 	bool ParseRfc1123(const TCHAR* Cursor, FDateTime& OutDateTime)
 	{
 		int32 Day = 0, Month = 0, Year = 0, Hour = 0, Minute = 0, Second = 0;
-		const bool bParsed = ReadDayName(Cursor) && ReadChar(Cursor, TEXT(',')) && ReadChar(Cursor, TEXT(' ')) && ReadNumber(Cursor, 2, Day) && ReadChar(Cursor, TEXT(' ')) && ReadMonthName(Cursor, Month) && ReadChar(Cursor, TEXT(' ')) && ReadDigits(Cursor, 4, Year) && ReadChar(Cursor, TEXT(' ')) && ReadTimeOfDay(Cursor, Hour, Minute, Second) && ReadChar(Cursor, TEXT(' '));
-		return bParsed && FCString::Strcmp(Cursor, TEXT("GMT")) == 0 && MakeDateTime(Year, Month, Day, Hour, Minute, Second, 0, OutDateTime);
+		const bool bParsed = ReadDayName(Cursor) && ReadChar(Cursor, TEXT(',')) && ReadChar(Cursor, TEXT(' '))
+			&& ReadNumber(Cursor, 2, Day) && ReadChar(Cursor, TEXT(' ')) && ReadMonthName(Cursor, Month)
+			&& ReadChar(Cursor, TEXT(' ')) && ReadDigits(Cursor, 4, Year) && ReadChar(Cursor, TEXT(' '))
+			&& ReadTimeOfDay(Cursor, Hour, Minute, Second) && ReadChar(Cursor, TEXT(' '));
+		return bParsed && FCString::Strcmp(Cursor, TEXT("GMT")) == 0
+			&& MakeDateTime(Year, Month, Day, Hour, Minute, Second, 0, OutDateTime);
 	}
 
 	// RFC 850: "Sunday, 06-Nov-94 08:49:37 GMT"; two-digit years below 50 are taken as 20xx.
 	bool ParseRfc850(const TCHAR* Cursor, FDateTime& OutDateTime)
 	{
 		int32 Day = 0, Month = 0, Year = 0, Hour = 0, Minute = 0, Second = 0;
-		const bool bParsed = ReadDayName(Cursor) && ReadChar(Cursor, TEXT(',')) && ReadChar(Cursor, TEXT(' ')) && ReadDigits(Cursor, 2, Day) && ReadChar(Cursor, TEXT('-')) && ReadMonthName(Cursor, Month) && ReadChar(Cursor, TEXT('-')) && ReadDigits(Cursor, 2, Year) && ReadChar(Cursor, TEXT(' ')) && ReadTimeOfDay(Cursor, Hour, Minute, Second) && ReadChar(Cursor, TEXT(' '));
+		const bool bParsed = ReadDayName(Cursor) && ReadChar(Cursor, TEXT(',')) && ReadChar(Cursor, TEXT(' '))
+			&& ReadDigits(Cursor, 2, Day) && ReadChar(Cursor, TEXT('-')) && ReadMonthName(Cursor, Month)
+			&& ReadChar(Cursor, TEXT('-')) && ReadDigits(Cursor, 2, Year) && ReadChar(Cursor, TEXT(' '))
+			&& ReadTimeOfDay(Cursor, Hour, Minute, Second) && ReadChar(Cursor, TEXT(' '));
 		Year += Year < 50 ? 2000 : 1900;
-		return bParsed && FCString::Strcmp(Cursor, TEXT("GMT")) == 0 && MakeDateTime(Year, Month, Day, Hour, Minute, Second, 0, OutDateTime);
+		return bParsed && FCString::Strcmp(Cursor, TEXT("GMT")) == 0
+			&& MakeDateTime(Year, Month, Day, Hour, Minute, Second, 0, OutDateTime);
 	}
 
 	// asctime: "Sun Nov  6 08:49:37 1994".
 	bool ParseAsctime(const TCHAR* Cursor, FDateTime& OutDateTime)
 	{
 		int32 Day = 0, Month = 0, Year = 0, Hour = 0, Minute = 0, Second = 0;
-		bool bParsed = ReadDayName(Cursor) && ReadChar(Cursor, TEXT(' ')) && ReadMonthName(Cursor, Month) && ReadChar(Cursor, TEXT(' '));
+		bool bParsed = ReadDayName(Cursor) && ReadChar(Cursor, TEXT(' ')) && ReadMonthName(Cursor, Month)
+			&& ReadChar(Cursor, TEXT(' '));
 		SkipSpaces(Cursor);
-		bParsed = bParsed && ReadNumber(Cursor, 2, Day) && ReadChar(Cursor, TEXT(' ')) && ReadTimeOfDay(Cursor, Hour, Minute, Second) && ReadChar(Cursor, TEXT(' ')) && ReadDigits(Cursor, 4, Year);
+		bParsed = bParsed && ReadNumber(Cursor, 2, Day) && ReadChar(Cursor, TEXT(' '))
+			&& ReadTimeOfDay(Cursor, Hour, Minute, Second) && ReadChar(Cursor, TEXT(' '))
+			&& ReadDigits(Cursor, 4, Year);
 		return bParsed && *Cursor == 0 && MakeDateTime(Year, Month, Day, Hour, Minute, Second, 0, OutDateTime);
 	}
 }
@@ -150,26 +166,65 @@ FString FDateTime::ToString(const TCHAR* Format) const
 	{
 		switch (Specifier)
 		{
-		case TEXT('a'): Out += Abbreviation(DayNames[DayOfWeek]); return true;
-		case TEXT('A'): Out += DayNames[DayOfWeek]; return true;
-		case TEXT('w'): Out += FString::Printf(TEXT("%d"), (DayOfWeek + 1) % 7); return true;
-		case TEXT('y'): Out += FString::Printf(TEXT("%02d"), Year % 100); return true;
-		case TEXT('Y'): Out += FString::Printf(TEXT("%04d"), Year); return true;
-		case TEXT('b'): Out += Abbreviation(MonthNames[Month - 1]); return true;
-		case TEXT('B'): Out += MonthNames[Month - 1]; return true;
-		case TEXT('m'): Out += FString::Printf(TEXT("%02d"), Month); return true;
-		case TEXT('d'): Out += FString::Printf(TEXT("%02d"), Day); return true;
-		case TEXT('e'): Out += FString::Printf(TEXT("%d"), Day); return true;
-		case TEXT('l'): Out += FString::Printf(TEXT("%d"), GetHour12()); return true;
-		case TEXT('I'): Out += FString::Printf(TEXT("%02d"), GetHour12()); return true;
-		case TEXT('H'): Out += FString::Printf(TEXT("%02d"), GetHour()); return true;
-		case TEXT('M'): Out += FString::Printf(TEXT("%02d"), GetMinute()); return true;
-		case TEXT('S'): Out += FString::Printf(TEXT("%02d"), GetSecond()); return true;
-		case TEXT('s'): Out += FString::Printf(TEXT("%03d"), GetMillisecond()); return true;
-		case TEXT('j'): Out += FString::Printf(TEXT("%03d"), GetDayOfYear()); return true;
-		case TEXT('p'): Out += IsMorning() ? TEXT("AM") : TEXT("PM"); return true;
-		case TEXT('P'): Out += IsMorning() ? TEXT("am") : TEXT("pm"); return true;
-		default: return false;
+		case TEXT('a'):
+			Out += Abbreviation(DayNames[DayOfWeek]);
+			return true;
+		case TEXT('A'):
+			Out += DayNames[DayOfWeek];
+			return true;
+		case TEXT('w'):
+			Out += FString::Printf(TEXT("%d"), (DayOfWeek + 1) % 7);
+			return true;
+		case TEXT('y'):
+			Out += FString::Printf(TEXT("%02d"), Year % 100);
+			return true;
+		case TEXT('Y'):
+			Out += FString::Printf(TEXT("%04d"), Year);
+			return true;
+		case TEXT('b'):
+			Out += Abbreviation(MonthNames[Month - 1]);
+			return true;
+		case TEXT('B'):
+			Out += MonthNames[Month - 1];
+			return true;
+		case TEXT('m'):
+			Out += FString::Printf(TEXT("%02d"), Month);
+			return true;
+		case TEXT('d'):
+			Out += FString::Printf(TEXT("%02d"), Day);
+			return true;
+		case TEXT('e'):
+			Out += FString::Printf(TEXT("%d"), Day);
+			return true;
+		case TEXT('l'):
+			Out += FString::Printf(TEXT("%d"), GetHour12());
+			return true;
+		case TEXT('I'):
+			Out += FString::Printf(TEXT("%02d"), GetHour12());
+			return true;
+		case TEXT('H'):
+			Out += FString::Printf(TEXT("%02d"), GetHour());
+			return true;
+		case TEXT('M'):
+			Out += FString::Printf(TEXT("%02d"), GetMinute());
+			return true;
+		case TEXT('S'):
+			Out += FString::Printf(TEXT("%02d"), GetSecond());
+			return true;
+		case TEXT('s'):
+			Out += FString::Printf(TEXT("%03d"), GetMillisecond());
+			return true;
+		case TEXT('j'):
+			Out += FString::Printf(TEXT("%03d"), GetDayOfYear());
+			return true;
+		case TEXT('p'):
+			Out += IsMorning() ? TEXT("AM") : TEXT("PM");
+			return true;
+		case TEXT('P'):
+			Out += IsMorning() ? TEXT("am") : TEXT("pm");
+			return true;
+		default:
+			return false;
 		}
 	});
 }
@@ -188,14 +243,16 @@ bool FDateTime::Parse(const FString& DateTimeString, FDateTime& OutDateTime)
 {
 	const TCHAR* Cursor = *DateTimeString;
 	int32 Year, Month, Day;
-	if (!ReadNumber(Cursor, 4, Year) || !ReadChar(Cursor, TEXT('.')) || !ReadNumber(Cursor, 2, Month) || !ReadChar(Cursor, TEXT('.')) || !ReadNumber(Cursor, 2, Day))
+	if (!ReadNumber(Cursor, 4, Year) || !ReadChar(Cursor, TEXT('.')) || !ReadNumber(Cursor, 2, Month)
+		|| !ReadChar(Cursor, TEXT('.')) || !ReadNumber(Cursor, 2, Day))
 	{
 		return false;
 	}
 	int32 Hour = 0, Minute = 0, Second = 0, Millisecond = 0;
 	if (*Cursor != 0)
 	{
-		const bool bTime = ReadChar(Cursor, TEXT('-')) && ReadNumber(Cursor, 2, Hour) && ReadChar(Cursor, TEXT('.')) && ReadNumber(Cursor, 2, Minute) && ReadChar(Cursor, TEXT('.')) && ReadNumber(Cursor, 2, Second);
+		const bool bTime = ReadChar(Cursor, TEXT('-')) && ReadNumber(Cursor, 2, Hour) && ReadChar(Cursor, TEXT('.'))
+			&& ReadNumber(Cursor, 2, Minute) && ReadChar(Cursor, TEXT('.')) && ReadNumber(Cursor, 2, Second);
 		if (!bTime || (ReadChar(Cursor, TEXT(':')) && !ReadNumber(Cursor, 3, Millisecond)) || *Cursor != 0)
 		{
 			return false;
@@ -212,7 +269,8 @@ bool FDateTime::ParseIso8601(const TCHAR* DateTimeString, FDateTime& OutDateTime
 	}
 	const TCHAR* Cursor = DateTimeString;
 	int32 Year, Month, Day;
-	if (!ReadDigits(Cursor, 4, Year) || !ReadChar(Cursor, TEXT('-')) || !ReadDigits(Cursor, 2, Month) || !ReadChar(Cursor, TEXT('-')) || !ReadDigits(Cursor, 2, Day))
+	if (!ReadDigits(Cursor, 4, Year) || !ReadChar(Cursor, TEXT('-')) || !ReadDigits(Cursor, 2, Month)
+		|| !ReadChar(Cursor, TEXT('-')) || !ReadDigits(Cursor, 2, Day))
 	{
 		return false;
 	}
@@ -254,7 +312,8 @@ bool FDateTime::ParseIso8601(const TCHAR* DateTimeString, FDateTime& OutDateTime
 			}
 			// "+HH:MM", "+HHMM" or "+HH".
 			const bool bHasMinutes = ReadChar(Cursor, TEXT(':')) || FChar::IsDigit(*Cursor);
-			if ((bHasMinutes && !ReadDigits(Cursor, 2, OffsetRestMinutes)) || OffsetHours > 23 || OffsetRestMinutes > 59)
+			if ((bHasMinutes && !ReadDigits(Cursor, 2, OffsetRestMinutes)) || OffsetHours > 23
+				|| OffsetRestMinutes > 59)
 			{
 				return false;
 			}
@@ -281,5 +340,6 @@ bool FDateTime::ParseIso8601(const TCHAR* DateTimeString, FDateTime& OutDateTime
 
 bool FDateTime::ParseHttpDate(const FString& HttpDate, FDateTime& OutDateTime)
 {
-	return ParseRfc1123(*HttpDate, OutDateTime) || ParseRfc850(*HttpDate, OutDateTime) || ParseAsctime(*HttpDate, OutDateTime);
+	return ParseRfc1123(*HttpDate, OutDateTime) || ParseRfc850(*HttpDate, OutDateTime)
+		|| ParseAsctime(*HttpDate, OutDateTime);
 }

@@ -1,11 +1,8 @@
 #include "Misc/EngineVersion.h"
 
-FEngineVersion::FEngineVersion(uint16 InMajor, uint16 InMinor, uint16 InPatch, uint32 InChangelist, const FString& InBranch)
-	: Major(InMajor)
-	, Minor(InMinor)
-	, Patch(InPatch)
-	, Changelist(InChangelist)
-	, Branch(InBranch)
+FEngineVersion::FEngineVersion(uint16 InMajor, uint16 InMinor, uint16 InPatch, uint32 InChangelist,
+	const FString& InBranch)
+	: Major(InMajor), Minor(InMinor), Patch(InPatch), Changelist(InChangelist), Branch(InBranch)
 {
 }
 

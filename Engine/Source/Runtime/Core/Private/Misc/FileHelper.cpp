@@ -36,7 +36,11 @@ namespace
 		for (int32 i = 0; i < Size;)
 		{
 			const uint8 Lead = Buffer[i++];
-			const int32 Extra = Lead < 0x80 ? 0 : (Lead >= 0xC2 && Lead < 0xE0) ? 1 : (Lead >= 0xE0 && Lead < 0xF0) ? 2 : (Lead >= 0xF0 && Lead < 0xF5) ? 3 : -1;
+			const int32 Extra = Lead < 0x80     ? 0
+				: (Lead >= 0xC2 && Lead < 0xE0) ? 1
+				: (Lead >= 0xE0 && Lead < 0xF0) ? 2
+				: (Lead >= 0xF0 && Lead < 0xF5) ? 3
+												: -1;
 			if (Extra < 0 || i + Extra > Size)
 			{
 				return false;
@@ -97,7 +101,8 @@ namespace
 		using EEncodingOptions = FFileHelper::EEncodingOptions;
 		if (Encoding == EEncodingOptions::AutoDetect)
 		{
-			Encoding = UE::Core::Private::IsPureAscii(Text) ? EEncodingOptions::ForceAnsi : EEncodingOptions::ForceUnicode;
+			Encoding =
+				UE::Core::Private::IsPureAscii(Text) ? EEncodingOptions::ForceAnsi : EEncodingOptions::ForceUnicode;
 		}
 		TArray<uint8> Bytes;
 		switch (Encoding)
@@ -200,7 +205,8 @@ bool FFileHelper::LoadFileToStringArray(TArray<FString>& Result, const TCHAR* Fi
 	return true;
 }
 
-bool FFileHelper::SaveBytesToFile(const uint8* Data, int64 Num, const TCHAR* Filename, IFileManager* FileManager, uint32 WriteFlags)
+bool FFileHelper::SaveBytesToFile(const uint8* Data, int64 Num, const TCHAR* Filename, IFileManager* FileManager,
+	uint32 WriteFlags)
 {
 	TUniquePtr<FArchive> Writer(FileManager->CreateFileWriter(Filename, WriteFlags));
 	if (!Writer)
@@ -217,7 +223,8 @@ bool FFileHelper::SaveBytesToFile(const uint8* Data, int64 Num, const TCHAR* Fil
 	return bSucceeded;
 }
 
-bool FFileHelper::SaveStringToFile(const FString& String, const TCHAR* Filename, EEncodingOptions EncodingOptions, IFileManager* FileManager, uint32 WriteFlags)
+bool FFileHelper::SaveStringToFile(const FString& String, const TCHAR* Filename, EEncodingOptions EncodingOptions,
+	IFileManager* FileManager, uint32 WriteFlags)
 {
 	// Text appended to a file that already has text goes on without a second byte-order mark.
 	const bool bWithBom = (WriteFlags & FILEWRITE_Append) == 0 || FileManager->FileSize(Filename) <= 0;
@@ -225,7 +232,8 @@ bool FFileHelper::SaveStringToFile(const FString& String, const TCHAR* Filename,
 	return SaveBytesToFile(Bytes.GetData(), Bytes.Num(), Filename, FileManager, WriteFlags);
 }
 
-bool FFileHelper::SaveStringArrayToFile(const TArray<FString>& Lines, const TCHAR* Filename, EEncodingOptions EncodingOptions, IFileManager* FileManager, uint32 WriteFlags)
+bool FFileHelper::SaveStringArrayToFile(const TArray<FString>& Lines, const TCHAR* Filename,
+	EEncodingOptions EncodingOptions, IFileManager* FileManager, uint32 WriteFlags)
 {
 	FString Text;
 	for (const FString& Line : Lines)

@@ -13,12 +13,14 @@ namespace
 
 	uint128 ToUint128(const FGuid& Guid)
 	{
-		return (static_cast<uint128>(Guid.A) << 96) | (static_cast<uint128>(Guid.B) << 64) | (static_cast<uint128>(Guid.C) << 32) | Guid.D;
+		return (static_cast<uint128>(Guid.A) << 96) | (static_cast<uint128>(Guid.B) << 64)
+			| (static_cast<uint128>(Guid.C) << 32) | Guid.D;
 	}
 
 	FGuid FromUint128(uint128 Value)
 	{
-		return FGuid(static_cast<uint32>(Value >> 96), static_cast<uint32>(Value >> 64), static_cast<uint32>(Value >> 32), static_cast<uint32>(Value));
+		return FGuid(static_cast<uint32>(Value >> 96), static_cast<uint32>(Value >> 64),
+			static_cast<uint32>(Value >> 32), static_cast<uint32>(Value));
 	}
 
 	int32 HexValue(TCHAR Char)
@@ -59,7 +61,8 @@ namespace
 		for (int32 Index = 0; Index < ShortLength; ++Index)
 		{
 			const int32 Shift = 128 - 6 * (Index + 1);
-			const uint32 Sextet = Shift >= 0 ? static_cast<uint32>(Value >> Shift) & 63 : static_cast<uint32>(Value << -Shift) & 63;
+			const uint32 Sextet =
+				Shift >= 0 ? static_cast<uint32>(Value >> Shift) & 63 : static_cast<uint32>(Value << -Shift) & 63;
 			Result.AppendChar(static_cast<TCHAR>(ShortAlphabet[Sextet]));
 		}
 		return Result;
@@ -183,7 +186,8 @@ FGuid FGuid::NewGuid()
 	{
 		const uint64 High = Generator();
 		const uint64 Low = Generator();
-		Result = FGuid(static_cast<uint32>(High >> 32), static_cast<uint32>(High), static_cast<uint32>(Low >> 32), static_cast<uint32>(Low));
+		Result = FGuid(static_cast<uint32>(High >> 32), static_cast<uint32>(High), static_cast<uint32>(Low >> 32),
+			static_cast<uint32>(Low));
 	}
 	return Result;
 }
@@ -203,7 +207,9 @@ FString FGuid::ToString(EGuidFormats Format) const
 	case EGuidFormats::DigitsWithHyphensInParentheses:
 		return TEXT("(") + ToString(EGuidFormats::DigitsWithHyphens) + TEXT(")");
 	case EGuidFormats::HexValuesInBraces:
-		return FString::Printf(TEXT("{0x%08X,0x%04X,0x%04X,{0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X}}"), A, B >> 16, B & 0xFFFF, C >> 24, (C >> 16) & 0xFF, (C >> 8) & 0xFF, C & 0xFF, D >> 24, (D >> 16) & 0xFF, (D >> 8) & 0xFF, D & 0xFF);
+		return FString::Printf(TEXT("{0x%08X,0x%04X,0x%04X,{0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X}}"),
+			A, B >> 16, B & 0xFFFF, C >> 24, (C >> 16) & 0xFF, (C >> 8) & 0xFF, C & 0xFF, D >> 24, (D >> 16) & 0xFF,
+			(D >> 8) & 0xFF, D & 0xFF);
 	case EGuidFormats::UniqueObjectGuid:
 		return FString::Printf(TEXT("%08X-%08X-%08X-%08X"), A, B, C, D);
 	case EGuidFormats::Short:
@@ -232,7 +238,10 @@ bool FGuid::ParseExact(const FString& GuidString, EGuidFormats Format, FGuid& Ou
 bool FGuid::Parse(const FString& GuidString, FGuid& OutGuid)
 {
 	// The forms differ in length or punctuation, so at most one of them reads a given text.
-	const EGuidFormats Formats[] = {EGuidFormats::Digits, EGuidFormats::DigitsWithHyphens, EGuidFormats::DigitsWithHyphensInBraces, EGuidFormats::DigitsWithHyphensInParentheses, EGuidFormats::HexValuesInBraces, EGuidFormats::UniqueObjectGuid, EGuidFormats::Short, EGuidFormats::Base36Encoded};
+	const EGuidFormats Formats[] = {EGuidFormats::Digits, EGuidFormats::DigitsWithHyphens,
+		EGuidFormats::DigitsWithHyphensInBraces, EGuidFormats::DigitsWithHyphensInParentheses,
+		EGuidFormats::HexValuesInBraces, EGuidFormats::UniqueObjectGuid, EGuidFormats::Short,
+		EGuidFormats::Base36Encoded};
 	for (const EGuidFormats Format : Formats)
 	{
 		if (ParseExact(GuidString, Format, OutGuid))

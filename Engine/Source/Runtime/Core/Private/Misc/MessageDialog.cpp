@@ -49,12 +49,14 @@ EAppReturnType::Type FMessageDialog::Open(EAppMsgType::Type MessageType, const F
 	return Open(MessageType, GetDefaultAnswer(MessageType), Message, Title);
 }
 
-EAppReturnType::Type FMessageDialog::Open(EAppMsgType::Type MessageType, EAppReturnType::Type DefaultValue, const FText& Message)
+EAppReturnType::Type FMessageDialog::Open(EAppMsgType::Type MessageType, EAppReturnType::Type DefaultValue,
+	const FText& Message)
 {
 	return Open(MessageType, DefaultValue, Message, FText::GetEmpty());
 }
 
-EAppReturnType::Type FMessageDialog::Open(EAppMsgType::Type MessageType, EAppReturnType::Type DefaultValue, const FText& Message, const FText& Title)
+EAppReturnType::Type FMessageDialog::Open(EAppMsgType::Type MessageType, EAppReturnType::Type DefaultValue,
+	const FText& Message, const FText& Title)
 {
 	FShownMessageDialog Shown{MessageType, Message, Title, DefaultValue, false};
 	bool bUnexpected = false;
@@ -73,8 +75,10 @@ EAppReturnType::Type FMessageDialog::Open(EAppMsgType::Type MessageType, EAppRet
 		}
 		DialogScript.Shown.Add(Shown);
 	}
-	UE_CLOG(bUnexpected, LogCore, Error, TEXT("Unexpected %s message dialog \"%s\" (title \"%s\"), answered %s."), LexToString(MessageType), *Message.ToString(), *Title.ToString(), LexToString(Shown.Answer));
-	UE_CLOG(!bUnexpected, LogCore, Log, TEXT("Message dialog %s \"%s\" answered %s."), LexToString(MessageType), *Message.ToString(), LexToString(Shown.Answer));
+	UE_CLOG(bUnexpected, LogCore, Error, TEXT("Unexpected %s message dialog \"%s\" (title \"%s\"), answered %s."),
+		LexToString(MessageType), *Message.ToString(), *Title.ToString(), LexToString(Shown.Answer));
+	UE_CLOG(!bUnexpected, LogCore, Log, TEXT("Message dialog %s \"%s\" answered %s."), LexToString(MessageType),
+		*Message.ToString(), LexToString(Shown.Answer));
 	return Shown.Answer;
 }
 

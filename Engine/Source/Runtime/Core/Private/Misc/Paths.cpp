@@ -35,7 +35,8 @@ namespace
 	{
 		std::error_code Error;
 		const std::filesystem::path Program = std::filesystem::read_symlink("/proc/self/exe", Error);
-		return WithTrailingSlash(Error ? FromStdPath(std::filesystem::current_path()) : FromStdPath(Program.parent_path()));
+		return WithTrailingSlash(
+			Error ? FromStdPath(std::filesystem::current_path()) : FromStdPath(Program.parent_path()));
 	}
 
 	// The stand-in engine's own folder, from where this file was compiled: <Engine>/Source/Runtime/Core/Private/Misc/.
@@ -52,7 +53,8 @@ namespace
 			return FromStdPath(EngineDir);
 		}
 		std::error_code Error;
-		for (std::filesystem::path Dir = std::filesystem::read_symlink("/proc/self/exe", Error).parent_path(); !Error && !Dir.empty(); Dir = Dir.parent_path())
+		for (std::filesystem::path Dir = std::filesystem::read_symlink("/proc/self/exe", Error).parent_path();
+			!Error && !Dir.empty(); Dir = Dir.parent_path())
 		{
 			const std::filesystem::path Candidate = (Dir / EngineDir).lexically_normal();
 			if (std::filesystem::exists(Candidate / FromEngineDir, Error))
@@ -87,14 +89,14 @@ namespace
 		return State;
 	}
 
-	FString ReadState(FString FPathState::*Member)
+	FString ReadState(FString FPathState::* Member)
 	{
 		FPathState& State = GetState();
 		std::lock_guard<std::mutex> Lock(State.Mutex);
 		return State.*Member;
 	}
 
-	void WriteState(FString FPathState::*Member, const FString& Value)
+	void WriteState(FString FPathState::* Member, const FString& Value)
 	{
 		FPathState& State = GetState();
 		std::lock_guard<std::mutex> Lock(State.Mutex);
@@ -430,7 +432,8 @@ bool FPaths::MakePathRelativeTo(FString& InPath, const TCHAR* InRelativeTo)
 		FromParts.Pop();
 	}
 	int32 Common = 0;
-	while (Common < TargetParts.Num() && Common < FromParts.Num() && TargetParts[Common].Equals(FromParts[Common], ESearchCase::IgnoreCase))
+	while (Common < TargetParts.Num() && Common < FromParts.Num()
+		&& TargetParts[Common].Equals(FromParts[Common], ESearchCase::IgnoreCase))
 	{
 		++Common;
 	}
@@ -497,7 +500,8 @@ FString FPaths::CreateTempFilename(const TCHAR* Path, const TCHAR* Prefix, const
 
 void FStandInPaths::SetBaseDir(const FString& Dir)
 {
-	WriteState(&FPathState::BaseDir, WithTrailingSlash(FPaths::ConvertRelativePathToFull(FromStdPath(std::filesystem::current_path()), Dir)));
+	WriteState(&FPathState::BaseDir,
+		WithTrailingSlash(FPaths::ConvertRelativePathToFull(FromStdPath(std::filesystem::current_path()), Dir)));
 }
 
 void FStandInPaths::SetEngineDir(const FString& Dir)

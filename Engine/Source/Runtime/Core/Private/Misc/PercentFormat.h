@@ -10,7 +10,8 @@ namespace UE::Core::Private
 	 * Copies Format, replacing each "%x" by what AppendSpecifier writes for x; when it returns false (an unknown
 	 * specifier), x itself is written, so "%%" gives "%".
 	 */
-	inline FString ExpandPercentFormat(const TCHAR* Format, TFunctionRef<bool(TCHAR Specifier, FString& Out)> AppendSpecifier)
+	inline FString ExpandPercentFormat(const TCHAR* Format,
+		TFunctionRef<bool(TCHAR Specifier, FString& Out)> AppendSpecifier)
 	{
 		FString Result;
 		for (const TCHAR* Char = Format; *Char != 0; ++Char)

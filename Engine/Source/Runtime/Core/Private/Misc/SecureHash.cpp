@@ -23,8 +23,7 @@ namespace
 	}
 }
 
-FMD5::FMD5()
-	: Context(EVP_MD_CTX_new())
+FMD5::FMD5() : Context(EVP_MD_CTX_new())
 {
 	check(Context != nullptr);
 	verify(EVP_DigestInit_ex(AsContext(Context), EVP_md5(), nullptr) == 1);
@@ -107,7 +106,8 @@ void LexFromString(FMD5Hash& Hash, const TCHAR* Buffer)
 {
 	Hash = FMD5Hash();
 	const FString Text(Buffer);
-	if (Text.Len() != 32 || Text.FindLastCharByPredicate([](TCHAR Char) { return !FChar::IsHexDigit(Char); }) != INDEX_NONE)
+	if (Text.Len() != 32
+		|| Text.FindLastCharByPredicate([](TCHAR Char) { return !FChar::IsHexDigit(Char); }) != INDEX_NONE)
 	{
 		return;
 	}

@@ -45,7 +45,8 @@ void FStandInEngineLoop::Tick(float DeltaSeconds)
 bool FStandInEngineLoop::RunUntil(TFunctionRef<bool()> Predicate, double TimeoutSeconds, float DeltaSeconds)
 {
 	using FClock = std::chrono::steady_clock;
-	const FClock::time_point Deadline = FClock::now() + std::chrono::duration_cast<FClock::duration>(std::chrono::duration<double>(TimeoutSeconds));
+	const FClock::time_point Deadline =
+		FClock::now() + std::chrono::duration_cast<FClock::duration>(std::chrono::duration<double>(TimeoutSeconds));
 	while (!Predicate())
 	{
 		const FClock::time_point FrameStart = FClock::now();
@@ -55,7 +56,9 @@ bool FStandInEngineLoop::RunUntil(TFunctionRef<bool()> Predicate, double Timeout
 		}
 		Tick(DeltaSeconds);
 		// Real frames last their delta time; manual frames only leave the workers a moment.
-		const FClock::duration FrameLength = FStandInClock::IsManual() ? std::chrono::milliseconds(1) : std::chrono::duration_cast<FClock::duration>(std::chrono::duration<double>(DeltaSeconds));
+		const FClock::duration FrameLength = FStandInClock::IsManual()
+			? std::chrono::milliseconds(1)
+			: std::chrono::duration_cast<FClock::duration>(std::chrono::duration<double>(DeltaSeconds));
 		std::this_thread::sleep_until(std::min(FrameStart + FrameLength, Deadline));
 	}
 	return true;

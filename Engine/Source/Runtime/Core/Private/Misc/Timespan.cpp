@@ -4,7 +4,8 @@
 #include <cmath>
 
 FTimespan::FTimespan(int32 Days, int32 Hours, int32 Minutes, int32 Seconds, int32 FractionNano)
-	: Ticks(Days * ETimespan::TicksPerDay + Hours * ETimespan::TicksPerHour + Minutes * ETimespan::TicksPerMinute + Seconds * ETimespan::TicksPerSecond + FractionNano / ETimespan::NanosecondsPerTick)
+	: Ticks(Days * ETimespan::TicksPerDay + Hours * ETimespan::TicksPerHour + Minutes * ETimespan::TicksPerMinute
+		  + Seconds * ETimespan::TicksPerSecond + FractionNano / ETimespan::NanosecondsPerTick)
 {
 }
 
@@ -41,21 +42,38 @@ FString FTimespan::ToString(const TCHAR* Format) const
 	{
 		switch (Specifier)
 		{
-		case TEXT('d'): Out += FString::Printf(TEXT("%llu"), Days); return true;
-		case TEXT('D'): Out += FString::Printf(TEXT("%08llu"), Days); return true;
-		case TEXT('h'): Out += FString::Printf(TEXT("%02llu"), Hours); return true;
-		case TEXT('m'): Out += FString::Printf(TEXT("%02llu"), Minutes); return true;
-		case TEXT('s'): Out += FString::Printf(TEXT("%02llu"), Seconds); return true;
-		case TEXT('f'): Out += FString::Printf(TEXT("%03llu"), Fraction / ETimespan::TicksPerMillisecond); return true;
-		case TEXT('u'): Out += FString::Printf(TEXT("%06llu"), Fraction / ETimespan::TicksPerMicrosecond); return true;
-		case TEXT('n'): Out += FString::Printf(TEXT("%09llu"), Fraction * ETimespan::NanosecondsPerTick); return true;
+		case TEXT('d'):
+			Out += FString::Printf(TEXT("%llu"), Days);
+			return true;
+		case TEXT('D'):
+			Out += FString::Printf(TEXT("%08llu"), Days);
+			return true;
+		case TEXT('h'):
+			Out += FString::Printf(TEXT("%02llu"), Hours);
+			return true;
+		case TEXT('m'):
+			Out += FString::Printf(TEXT("%02llu"), Minutes);
+			return true;
+		case TEXT('s'):
+			Out += FString::Printf(TEXT("%02llu"), Seconds);
+			return true;
+		case TEXT('f'):
+			Out += FString::Printf(TEXT("%03llu"), Fraction / ETimespan::TicksPerMillisecond);
+			return true;
+		case TEXT('u'):
+			Out += FString::Printf(TEXT("%06llu"), Fraction / ETimespan::TicksPerMicrosecond);
+			return true;
+		case TEXT('n'):
+			Out += FString::Printf(TEXT("%09llu"), Fraction * ETimespan::NanosecondsPerTick);
+			return true;
 		case TEXT('-'):
 			if (Ticks < 0)
 			{
 				Out.AppendChar(TEXT('-'));
 			}
 			return true;
-		default: return false;
+		default:
+			return false;
 		}
 	});
 }

@@ -69,11 +69,16 @@ const TCHAR* LexToString(EModuleLoadResult Result)
 {
 	switch (Result)
 	{
-	case EModuleLoadResult::Success: return TEXT("Success");
-	case EModuleLoadResult::FileNotFound: return TEXT("FileNotFound");
-	case EModuleLoadResult::FileIncompatible: return TEXT("FileIncompatible");
-	case EModuleLoadResult::CouldNotBeLoadedByOS: return TEXT("CouldNotBeLoadedByOS");
-	case EModuleLoadResult::FailedToInitialize: return TEXT("FailedToInitialize");
+	case EModuleLoadResult::Success:
+		return TEXT("Success");
+	case EModuleLoadResult::FileNotFound:
+		return TEXT("FileNotFound");
+	case EModuleLoadResult::FileIncompatible:
+		return TEXT("FileIncompatible");
+	case EModuleLoadResult::CouldNotBeLoadedByOS:
+		return TEXT("CouldNotBeLoadedByOS");
+	case EModuleLoadResult::FailedToInitialize:
+		return TEXT("FailedToInitialize");
 	}
 	return TEXT("Unknown");
 }
@@ -133,8 +138,7 @@ FModuleManager& FModuleManager::Get()
 	return *Manager;
 }
 
-FModuleManager::FModuleManager()
-	: Impl(new FImpl())
+FModuleManager::FModuleManager() : Impl(new FImpl())
 {
 	const FString ProgramDir = ProgramDirectory();
 	if (!ProgramDir.IsEmpty())
@@ -156,7 +160,8 @@ IModuleInterface& FModuleManager::LoadModuleChecked(const FName InModuleName)
 	return *Module;
 }
 
-IModuleInterface* FModuleManager::LoadModuleWithFailureReason(const FName InModuleName, EModuleLoadResult& OutFailureReason)
+IModuleInterface* FModuleManager::LoadModuleWithFailureReason(const FName InModuleName,
+	EModuleLoadResult& OutFailureReason)
 {
 	std::lock_guard<std::recursive_mutex> Lock(Impl->Mutex);
 	OutFailureReason = EModuleLoadResult::Success;
@@ -173,7 +178,8 @@ IModuleInterface* FModuleManager::LoadModuleWithFailureReason(const FName InModu
 		LibraryHandle = dlopen(TCHAR_TO_UTF8(*FilePath), RTLD_NOW | RTLD_LOCAL);
 		if (!LibraryHandle)
 		{
-			UE_LOG(LogModuleManager, Warning, TEXT("Unable to load module '%s' from '%s': %hs"), *InModuleName.ToString(), *FilePath, dlerror());
+			UE_LOG(LogModuleManager, Warning, TEXT("Unable to load module '%s' from '%s': %hs"),
+				*InModuleName.ToString(), *FilePath, dlerror());
 			OutFailureReason = EModuleLoadResult::CouldNotBeLoadedByOS;
 			return nullptr;
 		}
@@ -185,12 +191,14 @@ IModuleInterface* FModuleManager::LoadModuleWithFailureReason(const FName InModu
 		if (LibraryHandle)
 		{
 			dlclose(LibraryHandle);
-			UE_LOG(LogModuleManager, Warning, TEXT("'%s' does not declare module '%s' (no IMPLEMENT_MODULE)"), *FilePath, *InModuleName.ToString());
+			UE_LOG(LogModuleManager, Warning, TEXT("'%s' does not declare module '%s' (no IMPLEMENT_MODULE)"),
+				*FilePath, *InModuleName.ToString());
 			OutFailureReason = EModuleLoadResult::FileIncompatible;
 		}
 		else
 		{
-			UE_LOG(LogModuleManager, Warning, TEXT("No library found for module '%s' (%s)"), *InModuleName.ToString(), *LibraryFileName(InModuleName));
+			UE_LOG(LogModuleManager, Warning, TEXT("No library found for module '%s' (%s)"), *InModuleName.ToString(),
+				*LibraryFileName(InModuleName));
 			OutFailureReason = EModuleLoadResult::FileNotFound;
 		}
 		return nullptr;
@@ -243,7 +251,8 @@ bool FModuleManager::UnloadModule(const FName InModuleName, bool bIsShutdown)
 	Removed->Module.reset();
 	if (Removed->LibraryHandle && dlclose(Removed->LibraryHandle) != 0)
 	{
-		UE_LOG(LogModuleManager, Warning, TEXT("Unable to release the library of module '%s': %hs"), *InModuleName.ToString(), dlerror());
+		UE_LOG(LogModuleManager, Warning, TEXT("Unable to release the library of module '%s': %hs"),
+			*InModuleName.ToString(), dlerror());
 	}
 	return true;
 }
@@ -258,7 +267,8 @@ void FModuleManager::UnloadModulesAtShutdown()
 		{
 			Sorted.push_back(Loaded.get());
 		}
-		std::stable_sort(Sorted.begin(), Sorted.end(), [](const FLoadedModule* A, const FLoadedModule* B) { return A->LoadOrder > B->LoadOrder; });
+		std::stable_sort(Sorted.begin(), Sorted.end(),
+			[](const FLoadedModule* A, const FLoadedModule* B) { return A->LoadOrder > B->LoadOrder; });
 		for (FLoadedModule* Loaded : Sorted)
 		{
 			if (Loaded->Module->SupportsAutomaticShutdown())
@@ -309,7 +319,8 @@ void FModuleManager::QueryModules(TArray<FModuleStatus>& OutModuleStatuses) cons
 	{
 		Sorted.push_back(Loaded.get());
 	}
-	std::stable_sort(Sorted.begin(), Sorted.end(), [](const FLoadedModule* A, const FLoadedModule* B) { return A->LoadOrder < B->LoadOrder; });
+	std::stable_sort(Sorted.begin(), Sorted.end(),
+		[](const FLoadedModule* A, const FLoadedModule* B) { return A->LoadOrder < B->LoadOrder; });
 
 	OutModuleStatuses.Reset();
 	for (const FLoadedModule* Loaded : Sorted)
@@ -336,7 +347,8 @@ void FModuleManager::AddBinariesDirectory(const TCHAR* InDirectory, bool bIsGame
 {
 	std::lock_guard<std::recursive_mutex> Lock(Impl->Mutex);
 	const FString Directory(InDirectory);
-	if (std::find(Impl->BinariesDirectories.begin(), Impl->BinariesDirectories.end(), Directory) == Impl->BinariesDirectories.end())
+	if (std::find(Impl->BinariesDirectories.begin(), Impl->BinariesDirectories.end(), Directory)
+		== Impl->BinariesDirectories.end())
 	{
 		Impl->BinariesDirectories.push_back(Directory);
 	}
@@ -347,7 +359,8 @@ void FModuleManager::RegisterModuleInitializer(const FName InModuleName, FInitia
 	std::lock_guard<std::recursive_mutex> Lock(Impl->Mutex);
 	if (Impl->FindInitializer(InModuleName))
 	{
-		UE_LOG(LogModuleManager, Error, TEXT("Module '%s' is declared by more than one library; the first one is kept"), *InModuleName.ToString());
+		UE_LOG(LogModuleManager, Error, TEXT("Module '%s' is declared by more than one library; the first one is kept"),
+			*InModuleName.ToString());
 		return;
 	}
 	Impl->Initializers.push_back({InModuleName, InInitializer});
@@ -356,12 +369,13 @@ void FModuleManager::RegisterModuleInitializer(const FName InModuleName, FInitia
 void FModuleManager::UnregisterModuleInitializer(const FName InModuleName, FInitializeModuleFunctionPtr InInitializer)
 {
 	std::lock_guard<std::recursive_mutex> Lock(Impl->Mutex);
-	std::erase_if(Impl->Initializers, [&](const FModuleInitializer& Entry) { return Entry.Name == InModuleName && Entry.Initializer == InInitializer; });
+	std::erase_if(Impl->Initializers, [&](const FModuleInitializer& Entry)
+	{ return Entry.Name == InModuleName && Entry.Initializer == InInitializer; });
 }
 
-FModuleInitializerRegistrant::FModuleInitializerRegistrant(const TCHAR* InModuleName, FInitializeModuleFunctionPtr InInitializer)
-	: ModuleName(InModuleName)
-	, Initializer(InInitializer)
+FModuleInitializerRegistrant::FModuleInitializerRegistrant(const TCHAR* InModuleName,
+	FInitializeModuleFunctionPtr InInitializer)
+	: ModuleName(InModuleName), Initializer(InInitializer)
 {
 	FModuleManager::Get().RegisterModuleInitializer(ModuleName, Initializer);
 }

@@ -23,7 +23,8 @@ int64 FArchive::RemainingBytes()
 bool FArchive::CheckLoadedCount(int64 Count, int64 BytesPerElement)
 {
 	const int64 Remaining = RemainingBytes();
-	if (IsError() || Count < 0 || Count > std::numeric_limits<int32>::max() / 2 || (Remaining >= 0 && Count * BytesPerElement > Remaining))
+	if (IsError() || Count < 0 || Count > std::numeric_limits<int32>::max() / 2
+		|| (Remaining >= 0 && Count * BytesPerElement > Remaining))
 	{
 		SetError();
 		return false;

@@ -91,7 +91,8 @@ TOptional<FCustomVersion> FCurrentCustomVersions::Get(const FGuid& Key)
 	return Version ? TOptional<FCustomVersion>(*Version) : TOptional<FCustomVersion>();
 }
 
-void FCurrentCustomVersions::Register(const FGuid& Key, int32 Version, const TCHAR* FriendlyName, CustomVersionValidatorFunc ValidatorFunc)
+void FCurrentCustomVersions::Register(const FGuid& Key, int32 Version, const TCHAR* FriendlyName,
+	CustomVersionValidatorFunc ValidatorFunc)
 {
 	std::lock_guard Lock(GetRegistryMutex());
 	GetRegistered().SetVersion(Key, Version, FName(FriendlyName));
@@ -111,7 +112,8 @@ void FCurrentCustomVersions::Unregister(const FGuid& Key)
 	GetRegistered() = Remaining;
 }
 
-FCustomVersionRegistration::FCustomVersionRegistration(FGuid InKey, int32 Version, const TCHAR* FriendlyName, CustomVersionValidatorFunc ValidatorFunc)
+FCustomVersionRegistration::FCustomVersionRegistration(FGuid InKey, int32 Version, const TCHAR* FriendlyName,
+	CustomVersionValidatorFunc ValidatorFunc)
 	: Key(InKey)
 {
 	FCurrentCustomVersions::Register(InKey, Version, FriendlyName, ValidatorFunc);

@@ -8,7 +8,10 @@ namespace
 {
 	struct FLowerHash
 	{
-		size_t operator()(const std::u16string& Key) const { return HashStringIgnoreCase(Key.c_str(), static_cast<int32>(Key.size())); }
+		size_t operator()(const std::u16string& Key) const
+		{
+			return HashStringIgnoreCase(Key.c_str(), static_cast<int32>(Key.size()));
+		}
 	};
 
 	struct FLowerEqual
@@ -67,8 +70,7 @@ FName::FName(const TCHAR* Name, EFindName FindType)
 	}
 }
 
-FName::FName(const ANSICHAR* Name, EFindName FindType)
-	: FName(*FString(Name), FindType)
+FName::FName(const ANSICHAR* Name, EFindName FindType) : FName(*FString(Name), FindType)
 {
 }
 

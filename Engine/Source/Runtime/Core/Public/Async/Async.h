@@ -39,7 +39,9 @@ auto Async(EAsyncExecution Execution, CallableType&& Callable, TUniqueFunction<v
 	using ResultType = std::invoke_result_t<std::decay_t<CallableType>&>;
 	TPromise<ResultType> Promise;
 	TFuture<ResultType> Future = Promise.GetFuture();
-	UE::Core::Private::LaunchAsync(Execution, [Promise = MoveTemp(Promise), Function = std::decay_t<CallableType>(Forward<CallableType>(Callable)), Completion = MoveTemp(CompletionCallback)]() mutable
+	UE::Core::Private::LaunchAsync(Execution,
+		[Promise = MoveTemp(Promise), Function = std::decay_t<CallableType>(Forward<CallableType>(Callable)),
+			Completion = MoveTemp(CompletionCallback)]() mutable
 	{
 		UE::Core::Private::SetPromiseFrom(Promise, Function);
 		if (Completion)

@@ -152,7 +152,9 @@ public:
 		TPromise<NextType> Promise;
 		TFuture<NextType> Next = Promise.GetFuture();
 		const std::shared_ptr<UE::Core::Private::TFutureState<ResultType>> Shared = MoveTemp(State);
-		Shared->SetContinuation([Promise = MoveTemp(Promise), Function = std::decay_t<FunctionType>(Forward<FunctionType>(Continuation)), Weak = std::weak_ptr<UE::Core::Private::TFutureState<ResultType>>(Shared)]() mutable
+		Shared->SetContinuation(
+			[Promise = MoveTemp(Promise), Function = std::decay_t<FunctionType>(Forward<FunctionType>(Continuation)),
+				Weak = std::weak_ptr<UE::Core::Private::TFutureState<ResultType>>(Shared)]() mutable
 		{
 			auto Call = [&Function, &Weak]() { return Function(TFuture<ResultType>(Weak.lock())); };
 			UE::Core::Private::SetPromiseFrom(Promise, Call);
@@ -164,7 +166,8 @@ public:
 	template <typename FunctionType>
 	auto Next(FunctionType&& Continuation)
 	{
-		return Then([Function = std::decay_t<FunctionType>(Forward<FunctionType>(Continuation))](TFuture<ResultType> Self) mutable
+		return Then([Function = std::decay_t<FunctionType>(Forward<FunctionType>(Continuation))](
+						TFuture<ResultType> Self) mutable
 		{
 			if constexpr (std::is_void_v<ResultType>)
 			{

@@ -47,15 +47,9 @@ public:
 		}
 	}
 
-	TArray(const ElementType* Ptr, int32 Count)
-	{
-		Append(Ptr, Count);
-	}
+	TArray(const ElementType* Ptr, int32 Count) { Append(Ptr, Count); }
 
-	TArray(const TArray& Other)
-	{
-		Append(Other.GetData(), Other.Num());
-	}
+	TArray(const TArray& Other) { Append(Other.GetData(), Other.Num()); }
 
 	template <typename OtherAllocator>
 	TArray(const TArray<ElementType, OtherAllocator>& Other)
@@ -63,10 +57,7 @@ public:
 		Append(Other.GetData(), Other.Num());
 	}
 
-	TArray(TArray&& Other) noexcept
-		: Data(Other.Data)
-		, ArrayNum(Other.ArrayNum)
-		, ArrayMax(Other.ArrayMax)
+	TArray(TArray&& Other) noexcept : Data(Other.Data), ArrayNum(Other.ArrayNum), ArrayMax(Other.ArrayMax)
 	{
 		Other.Data = nullptr;
 		Other.ArrayNum = 0;
@@ -289,7 +280,10 @@ public:
 		}
 	}
 
-	void SetNum(int32 NewNum, bool bAllowShrinking) { SetNum(NewNum, bAllowShrinking ? EAllowShrinking::Yes : EAllowShrinking::No); }
+	void SetNum(int32 NewNum, bool bAllowShrinking)
+	{
+		SetNum(NewNum, bAllowShrinking ? EAllowShrinking::Yes : EAllowShrinking::No);
+	}
 
 	void SetNumZeroed(int32 NewNum, EAllowShrinking AllowShrinking = EAllowShrinking::Yes)
 	{
@@ -637,7 +631,8 @@ public:
 	template <typename PredicateType>
 	void Sort(const PredicateType& Predicate)
 	{
-		std::sort(Data, Data + ArrayNum, [&Predicate](const ElementType& A, const ElementType& B) { return Predicate(A, B); });
+		std::sort(Data, Data + ArrayNum,
+			[&Predicate](const ElementType& A, const ElementType& B) { return Predicate(A, B); });
 	}
 
 	void StableSort()
@@ -648,7 +643,8 @@ public:
 	template <typename PredicateType>
 	void StableSort(const PredicateType& Predicate)
 	{
-		std::stable_sort(Data, Data + ArrayNum, [&Predicate](const ElementType& A, const ElementType& B) { return Predicate(A, B); });
+		std::stable_sort(Data, Data + ArrayNum,
+			[&Predicate](const ElementType& A, const ElementType& B) { return Predicate(A, B); });
 	}
 
 	template <typename ProjectionType>
@@ -725,7 +721,8 @@ private:
 
 	void Reallocate(int32 NewMax)
 	{
-		ElementType* NewData = NewMax > 0 ? static_cast<ElementType*>(::operator new(sizeof(ElementType) * NewMax)) : nullptr;
+		ElementType* NewData =
+			NewMax > 0 ? static_cast<ElementType*>(::operator new(sizeof(ElementType) * NewMax)) : nullptr;
 		for (int32 i = 0; i < ArrayNum; ++i)
 		{
 			new (NewData + i) ElementType(MoveTemp(Data[i]));

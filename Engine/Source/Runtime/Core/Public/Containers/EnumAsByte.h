@@ -13,18 +13,9 @@ public:
 	using EnumType = TEnum;
 
 	TEnumAsByte() = default;
-	TEnumAsByte(TEnum InValue)
-		: Value(static_cast<uint8>(InValue))
-	{
-	}
-	explicit TEnumAsByte(int32 InValue)
-		: Value(static_cast<uint8>(InValue))
-	{
-	}
-	explicit TEnumAsByte(uint8 InValue)
-		: Value(InValue)
-	{
-	}
+	TEnumAsByte(TEnum InValue) : Value(static_cast<uint8>(InValue)) {}
+	explicit TEnumAsByte(int32 InValue) : Value(static_cast<uint8>(InValue)) {}
+	explicit TEnumAsByte(uint8 InValue) : Value(InValue) {}
 
 	TEnumAsByte& operator=(TEnum InValue)
 	{

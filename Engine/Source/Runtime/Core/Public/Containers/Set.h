@@ -27,10 +27,7 @@ public:
 			Add(Element);
 		}
 	}
-	explicit TSet(const TArray<ElementType>& InArray)
-	{
-		Append(InArray);
-	}
+	explicit TSet(const TArray<ElementType>& InArray) { Append(InArray); }
 
 	int32 Num() const { return Table.Num(); }
 	bool IsEmpty() const { return Table.Num() == 0; }

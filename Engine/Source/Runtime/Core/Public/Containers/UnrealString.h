@@ -64,16 +64,26 @@ struct FPrintfArg
 	FPrintfArg(std::nullptr_t) : Kind(EKind::Pointer), Pointer(nullptr) {}
 
 	template <typename T, std::enable_if_t<std::is_integral_v<T> && std::is_signed_v<T>, int> = 0>
-	FPrintfArg(T Value) : Kind(EKind::Signed), Signed(Value) {}
+	FPrintfArg(T Value) : Kind(EKind::Signed), Signed(Value)
+	{
+	}
 
 	template <typename T, std::enable_if_t<std::is_integral_v<T> && !std::is_signed_v<T>, int> = 0>
-	FPrintfArg(T Value) : Kind(EKind::Unsigned), Unsigned(Value) {}
+	FPrintfArg(T Value) : Kind(EKind::Unsigned), Unsigned(Value)
+	{
+	}
 
 	template <typename T, std::enable_if_t<std::is_enum_v<T>, int> = 0>
-	FPrintfArg(T Value) : FPrintfArg(static_cast<std::underlying_type_t<T>>(Value)) {}
+	FPrintfArg(T Value) : FPrintfArg(static_cast<std::underlying_type_t<T>>(Value))
+	{
+	}
 
-	template <typename T, std::enable_if_t<!std::is_same_v<std::remove_cv_t<T>, TCHAR> && !std::is_same_v<std::remove_cv_t<T>, ANSICHAR>, int> = 0>
-	FPrintfArg(T* Value) : Kind(EKind::Pointer), Pointer(Value) {}
+	template <typename T,
+		std::enable_if_t<!std::is_same_v<std::remove_cv_t<T>, TCHAR> && !std::is_same_v<std::remove_cv_t<T>, ANSICHAR>,
+			int> = 0>
+	FPrintfArg(T* Value) : Kind(EKind::Pointer), Pointer(Value)
+	{
+	}
 };
 
 class FString;
@@ -192,16 +202,20 @@ public:
 		return Len() == Other.Len() && Compare(Other, SearchCase) == 0;
 	}
 
-	int32 Find(const TCHAR* SubStr, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase, ESearchDir::Type SearchDir = ESearchDir::FromStart, int32 StartPosition = INDEX_NONE) const;
-	int32 Find(const FString& SubStr, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase, ESearchDir::Type SearchDir = ESearchDir::FromStart, int32 StartPosition = INDEX_NONE) const
+	int32 Find(const TCHAR* SubStr, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase,
+		ESearchDir::Type SearchDir = ESearchDir::FromStart, int32 StartPosition = INDEX_NONE) const;
+	int32 Find(const FString& SubStr, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase,
+		ESearchDir::Type SearchDir = ESearchDir::FromStart, int32 StartPosition = INDEX_NONE) const
 	{
 		return Find(*SubStr, SearchCase, SearchDir, StartPosition);
 	}
-	bool Contains(const TCHAR* SubStr, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase, ESearchDir::Type SearchDir = ESearchDir::FromStart) const
+	bool Contains(const TCHAR* SubStr, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase,
+		ESearchDir::Type SearchDir = ESearchDir::FromStart) const
 	{
 		return Find(SubStr, SearchCase, SearchDir) != INDEX_NONE;
 	}
-	bool Contains(const FString& SubStr, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase, ESearchDir::Type SearchDir = ESearchDir::FromStart) const
+	bool Contains(const FString& SubStr, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase,
+		ESearchDir::Type SearchDir = ESearchDir::FromStart) const
 	{
 		return Find(*SubStr, SearchCase, SearchDir) != INDEX_NONE;
 	}
@@ -226,13 +240,25 @@ public:
 	}
 
 	bool StartsWith(const TCHAR* Prefix, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase) const;
-	bool StartsWith(const FString& Prefix, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase) const { return StartsWith(*Prefix, SearchCase); }
+	bool StartsWith(const FString& Prefix, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase) const
+	{
+		return StartsWith(*Prefix, SearchCase);
+	}
 	bool EndsWith(const TCHAR* Suffix, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase) const;
-	bool EndsWith(const FString& Suffix, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase) const { return EndsWith(*Suffix, SearchCase); }
+	bool EndsWith(const FString& Suffix, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase) const
+	{
+		return EndsWith(*Suffix, SearchCase);
+	}
 	bool RemoveFromStart(const TCHAR* Prefix, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase);
-	bool RemoveFromStart(const FString& Prefix, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase) { return RemoveFromStart(*Prefix, SearchCase); }
+	bool RemoveFromStart(const FString& Prefix, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase)
+	{
+		return RemoveFromStart(*Prefix, SearchCase);
+	}
 	bool RemoveFromEnd(const TCHAR* Suffix, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase);
-	bool RemoveFromEnd(const FString& Suffix, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase) { return RemoveFromEnd(*Suffix, SearchCase); }
+	bool RemoveFromEnd(const FString& Suffix, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase)
+	{
+		return RemoveFromEnd(*Suffix, SearchCase);
+	}
 
 	FString Replace(const TCHAR* From, const TCHAR* To, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase) const;
 	int32 ReplaceInline(const TCHAR* From, const TCHAR* To, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase);
@@ -268,10 +294,13 @@ public:
 	FString Reverse() const;
 	void ReverseString();
 
-	bool Split(const FString& InS, FString* LeftS, FString* RightS, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase, ESearchDir::Type SearchDir = ESearchDir::FromStart) const;
+	bool Split(const FString& InS, FString* LeftS, FString* RightS,
+		ESearchCase::Type SearchCase = ESearchCase::IgnoreCase,
+		ESearchDir::Type SearchDir = ESearchDir::FromStart) const;
 	int32 ParseIntoArray(TArray<FString>& OutArray, const TCHAR* Delimiter, bool bCullEmpty = true) const;
 	int32 ParseIntoArrayLines(TArray<FString>& OutArray, bool bCullEmpty = true) const;
-	int32 ParseIntoArrayWS(TArray<FString>& OutArray, const TCHAR* ExtraDelimiter = nullptr, bool bCullEmpty = true) const;
+	int32 ParseIntoArrayWS(TArray<FString>& OutArray, const TCHAR* ExtraDelimiter = nullptr,
+		bool bCullEmpty = true) const;
 
 	bool IsNumeric() const { return FCString::IsNumeric(**this); }
 	bool ToBool() const { return FCString::ToBool(**this); }
@@ -282,7 +311,10 @@ public:
 	// Shortest form with at least MinFractionalDigits digits after the point ("1.0", "0.25").
 	static FString SanitizeFloat(double Value, int32 MinFractionalDigits = 1);
 	// The first Size characters of Str (which need not end there).
-	static FString ConstructFromPtrSize(const TCHAR* Str, int32 Size) { return Str && Size > 0 ? FString(std::u16string(Str, Size)) : FString(); }
+	static FString ConstructFromPtrSize(const TCHAR* Str, int32 Size)
+	{
+		return Str && Size > 0 ? FString(std::u16string(Str, Size)) : FString();
+	}
 
 	template <typename RangeType>
 	static FString Join(const RangeType& Range, const TCHAR* Separator)
@@ -371,25 +403,61 @@ CORE_API int32 HexToBytes(const FString& HexString, uint8* OutBytes);
 CORE_API FString BytesToString(const uint8* Bytes, int32 Count);
 CORE_API int32 StringToBytes(const FString& String, uint8* OutBytes, int32 MaxBufferSize);
 
-inline FString LexToString(const FString& Value) { return Value; }
-inline FString LexToString(const TCHAR* Value) { return FString(Value); }
-inline FString LexToString(bool Value) { return Value ? FString(TEXT("true")) : FString(TEXT("false")); }
+inline FString LexToString(const FString& Value)
+{
+	return Value;
+}
+inline FString LexToString(const TCHAR* Value)
+{
+	return FString(Value);
+}
+inline FString LexToString(bool Value)
+{
+	return Value ? FString(TEXT("true")) : FString(TEXT("false"));
+}
 CORE_API FString LexToString(int32 Value);
 CORE_API FString LexToString(uint32 Value);
 CORE_API FString LexToString(int64 Value);
 CORE_API FString LexToString(uint64 Value);
 CORE_API FString LexToString(float Value);
 CORE_API FString LexToString(double Value);
-inline FString LexToSanitizedString(double Value) { return FString::SanitizeFloat(Value); }
+inline FString LexToSanitizedString(double Value)
+{
+	return FString::SanitizeFloat(Value);
+}
 
-inline void LexFromString(FString& OutValue, const TCHAR* Buffer) { OutValue = Buffer; }
-inline void LexFromString(int32& OutValue, const TCHAR* Buffer) { OutValue = FCString::Atoi(Buffer); }
-inline void LexFromString(int64& OutValue, const TCHAR* Buffer) { OutValue = FCString::Atoi64(Buffer); }
-inline void LexFromString(uint8& OutValue, const TCHAR* Buffer) { OutValue = static_cast<uint8>(FCString::Atoi(Buffer)); }
-inline void LexFromString(uint32& OutValue, const TCHAR* Buffer) { OutValue = static_cast<uint32>(FCString::Atoi64(Buffer)); }
-inline void LexFromString(float& OutValue, const TCHAR* Buffer) { OutValue = FCString::Atof(Buffer); }
-inline void LexFromString(double& OutValue, const TCHAR* Buffer) { OutValue = FCString::Atod(Buffer); }
-inline void LexFromString(bool& OutValue, const TCHAR* Buffer) { OutValue = FCString::ToBool(Buffer); }
+inline void LexFromString(FString& OutValue, const TCHAR* Buffer)
+{
+	OutValue = Buffer;
+}
+inline void LexFromString(int32& OutValue, const TCHAR* Buffer)
+{
+	OutValue = FCString::Atoi(Buffer);
+}
+inline void LexFromString(int64& OutValue, const TCHAR* Buffer)
+{
+	OutValue = FCString::Atoi64(Buffer);
+}
+inline void LexFromString(uint8& OutValue, const TCHAR* Buffer)
+{
+	OutValue = static_cast<uint8>(FCString::Atoi(Buffer));
+}
+inline void LexFromString(uint32& OutValue, const TCHAR* Buffer)
+{
+	OutValue = static_cast<uint32>(FCString::Atoi64(Buffer));
+}
+inline void LexFromString(float& OutValue, const TCHAR* Buffer)
+{
+	OutValue = FCString::Atof(Buffer);
+}
+inline void LexFromString(double& OutValue, const TCHAR* Buffer)
+{
+	OutValue = FCString::Atod(Buffer);
+}
+inline void LexFromString(bool& OutValue, const TCHAR* Buffer)
+{
+	OutValue = FCString::ToBool(Buffer);
+}
 
 // Same as LexFromString, but reports whether the whole text was a valid value of the type.
 CORE_API bool LexTryParseString(int32& OutValue, const TCHAR* Buffer);

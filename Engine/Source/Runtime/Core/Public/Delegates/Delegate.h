@@ -67,7 +67,8 @@ public:
 	TDelegate(std::nullptr_t) {}
 
 	template <typename... PayloadTypes>
-	static TDelegate CreateStatic(Ret (*Function)(ParamTypes..., PayloadTypes...), std::decay_t<PayloadTypes>... Payload)
+	static TDelegate CreateStatic(Ret (*Function)(ParamTypes..., PayloadTypes...),
+		std::decay_t<PayloadTypes>... Payload)
 	{
 		TDelegate Result;
 		Result.BindStatic(Function, MoveTemp(Payload)...);
@@ -91,7 +92,8 @@ public:
 	}
 
 	template <typename OwnerType, ESPMode Mode, typename FunctorType, typename... PayloadTypes>
-	static TDelegate CreateSPLambda(const TSharedRef<OwnerType, Mode>& Owner, FunctorType&& Functor, PayloadTypes&&... Payload)
+	static TDelegate CreateSPLambda(const TSharedRef<OwnerType, Mode>& Owner, FunctorType&& Functor,
+		PayloadTypes&&... Payload)
 	{
 		TDelegate Result;
 		Result.BindSPLambda(Owner, Forward<FunctorType>(Functor), Forward<PayloadTypes>(Payload)...);
@@ -99,7 +101,8 @@ public:
 	}
 
 	template <typename OwnerType, ESPMode Mode, typename FunctorType, typename... PayloadTypes>
-	static TDelegate CreateSPLambda(const TSharedPtr<OwnerType, Mode>& Owner, FunctorType&& Functor, PayloadTypes&&... Payload)
+	static TDelegate CreateSPLambda(const TSharedPtr<OwnerType, Mode>& Owner, FunctorType&& Functor,
+		PayloadTypes&&... Payload)
 	{
 		return CreateSPLambda(Owner.ToSharedRef(), Forward<FunctorType>(Functor), Forward<PayloadTypes>(Payload)...);
 	}
@@ -108,7 +111,8 @@ public:
 	static TDelegate CreateSPLambda(OwnerType* Owner, FunctorType&& Functor, PayloadTypes&&... Payload)
 	{
 		TDelegate Result;
-		Result.BindWeakOwner(UE::Delegates::Private::WeakFromSharedThis(Owner), Owner, Forward<FunctorType>(Functor), Forward<PayloadTypes>(Payload)...);
+		Result.BindWeakOwner(UE::Delegates::Private::WeakFromSharedThis(Owner), Owner, Forward<FunctorType>(Functor),
+			Forward<PayloadTypes>(Payload)...);
 		return Result;
 	}
 
@@ -160,7 +164,8 @@ public:
 	void BindStatic(Ret (*Function)(ParamTypes..., PayloadTypes...), std::decay_t<PayloadTypes>... Payload)
 	{
 		Reset(nullptr);
-		Invoker = [Function, ... Payload = MoveTemp(Payload)](ParamTypes... Params) -> Ret { return Function(Forward<ParamTypes>(Params)..., Payload...); };
+		Invoker = [Function, ... Payload = MoveTemp(Payload)](ParamTypes... Params) -> Ret
+		{ return Function(Forward<ParamTypes>(Params)..., Payload...); };
 	}
 
 	template <typename FunctorType, typename... PayloadTypes>
@@ -183,7 +188,8 @@ public:
 	template <typename OwnerType, ESPMode Mode, typename FunctorType, typename... PayloadTypes>
 	void BindSPLambda(const TSharedRef<OwnerType, Mode>& Owner, FunctorType&& Functor, PayloadTypes&&... Payload)
 	{
-		BindWeakOwner(std::weak_ptr<OwnerType>(Owner.GetStdPtr()), &Owner.Get(), Forward<FunctorType>(Functor), Forward<PayloadTypes>(Payload)...);
+		BindWeakOwner(std::weak_ptr<OwnerType>(Owner.GetStdPtr()), &Owner.Get(), Forward<FunctorType>(Functor),
+			Forward<PayloadTypes>(Payload)...);
 	}
 
 	template <typename UserClass, typename MethodType, typename... PayloadTypes>
@@ -196,7 +202,8 @@ public:
 	template <typename UserClass, ESPMode Mode, typename MethodType, typename... PayloadTypes>
 	void BindSP(const TSharedRef<UserClass, Mode>& Object, MethodType Method, PayloadTypes&&... Payload)
 	{
-		BindWeakMethod(std::weak_ptr<UserClass>(Object.GetStdPtr()), &Object.Get(), Method, Forward<PayloadTypes>(Payload)...);
+		BindWeakMethod(std::weak_ptr<UserClass>(Object.GetStdPtr()), &Object.Get(), Method,
+			Forward<PayloadTypes>(Payload)...);
 	}
 
 	template <typename UserClass, ESPMode Mode, typename MethodType, typename... PayloadTypes>
@@ -208,7 +215,8 @@ public:
 	template <typename UserClass, typename MethodType, typename... PayloadTypes>
 	void BindSP(UserClass* Object, MethodType Method, PayloadTypes&&... Payload)
 	{
-		BindWeakMethod(UE::Delegates::Private::WeakFromSharedThis(Object), Object, Method, Forward<PayloadTypes>(Payload)...);
+		BindWeakMethod(UE::Delegates::Private::WeakFromSharedThis(Object), Object, Method,
+			Forward<PayloadTypes>(Payload)...);
 	}
 
 	template <typename UserClass, typename MethodType, typename... PayloadTypes>
@@ -258,20 +266,22 @@ private:
 	template <typename FunctorType, typename... PayloadTypes>
 	static TFunction<Ret(ParamTypes...)> MakeInvoker(FunctorType&& Functor, PayloadTypes&&... Payload)
 	{
-		return [Functor = std::decay_t<FunctorType>(Forward<FunctorType>(Functor)), ... Payload = std::decay_t<PayloadTypes>(Forward<PayloadTypes>(Payload))](ParamTypes... Params) mutable -> Ret
-		{
-			return std::invoke(Functor, Forward<ParamTypes>(Params)..., Payload...);
-		};
+		return [Functor = std::decay_t<FunctorType>(Forward<FunctorType>(Functor)),
+				   ... Payload = std::decay_t<PayloadTypes>(Forward<PayloadTypes>(Payload))](
+				   ParamTypes... Params) mutable -> Ret
+		{ return std::invoke(Functor, Forward<ParamTypes>(Params)..., Payload...); };
 	}
 
 	template <typename UserClass, typename MethodType>
 	static auto BindMethod(UserClass* Object, MethodType Method)
 	{
-		return [Object, Method](auto&&... Args) -> Ret { return std::invoke(Method, Object, Forward<decltype(Args)>(Args)...); };
+		return [Object, Method](auto&&... Args) -> Ret
+		{ return std::invoke(Method, Object, Forward<decltype(Args)>(Args)...); };
 	}
 
 	template <typename UserClass, typename FunctorType, typename... PayloadTypes>
-	void BindWeakOwner(std::weak_ptr<UserClass> Weak, const void* OwnerKey, FunctorType&& Functor, PayloadTypes&&... Payload)
+	void BindWeakOwner(std::weak_ptr<UserClass> Weak, const void* OwnerKey, FunctorType&& Functor,
+		PayloadTypes&&... Payload)
 	{
 		Reset(OwnerKey);
 		AliveCheck = [Weak]() { return !Weak.expired(); };
@@ -347,25 +357,50 @@ public:
 	}
 
 	template <typename... ArgTypes>
-	FDelegateHandle AddStatic(ArgTypes&&... Args) { return Add(FDelegate::CreateStatic(Forward<ArgTypes>(Args)...)); }
+	FDelegateHandle AddStatic(ArgTypes&&... Args)
+	{
+		return Add(FDelegate::CreateStatic(Forward<ArgTypes>(Args)...));
+	}
 	template <typename... ArgTypes>
-	FDelegateHandle AddLambda(ArgTypes&&... Args) { return Add(FDelegate::CreateLambda(Forward<ArgTypes>(Args)...)); }
+	FDelegateHandle AddLambda(ArgTypes&&... Args)
+	{
+		return Add(FDelegate::CreateLambda(Forward<ArgTypes>(Args)...));
+	}
 	template <typename... ArgTypes>
-	FDelegateHandle AddWeakLambda(ArgTypes&&... Args) { return Add(FDelegate::CreateWeakLambda(Forward<ArgTypes>(Args)...)); }
+	FDelegateHandle AddWeakLambda(ArgTypes&&... Args)
+	{
+		return Add(FDelegate::CreateWeakLambda(Forward<ArgTypes>(Args)...));
+	}
 	template <typename... ArgTypes>
-	FDelegateHandle AddSPLambda(ArgTypes&&... Args) { return Add(FDelegate::CreateSPLambda(Forward<ArgTypes>(Args)...)); }
+	FDelegateHandle AddSPLambda(ArgTypes&&... Args)
+	{
+		return Add(FDelegate::CreateSPLambda(Forward<ArgTypes>(Args)...));
+	}
 	template <typename... ArgTypes>
-	FDelegateHandle AddRaw(ArgTypes&&... Args) { return Add(FDelegate::CreateRaw(Forward<ArgTypes>(Args)...)); }
+	FDelegateHandle AddRaw(ArgTypes&&... Args)
+	{
+		return Add(FDelegate::CreateRaw(Forward<ArgTypes>(Args)...));
+	}
 	template <typename... ArgTypes>
-	FDelegateHandle AddSP(ArgTypes&&... Args) { return Add(FDelegate::CreateSP(Forward<ArgTypes>(Args)...)); }
+	FDelegateHandle AddSP(ArgTypes&&... Args)
+	{
+		return Add(FDelegate::CreateSP(Forward<ArgTypes>(Args)...));
+	}
 	template <typename... ArgTypes>
-	FDelegateHandle AddThreadSafeSP(ArgTypes&&... Args) { return Add(FDelegate::CreateSP(Forward<ArgTypes>(Args)...)); }
+	FDelegateHandle AddThreadSafeSP(ArgTypes&&... Args)
+	{
+		return Add(FDelegate::CreateSP(Forward<ArgTypes>(Args)...));
+	}
 	template <typename... ArgTypes>
-	FDelegateHandle AddUObject(ArgTypes&&... Args) { return Add(FDelegate::CreateUObject(Forward<ArgTypes>(Args)...)); }
+	FDelegateHandle AddUObject(ArgTypes&&... Args)
+	{
+		return Add(FDelegate::CreateUObject(Forward<ArgTypes>(Args)...));
+	}
 
 	bool Remove(FDelegateHandle Handle)
 	{
-		return Handle.IsValid() && Bindings->RemoveAll([Handle](const FDelegate& Binding) { return Binding.GetHandle() == Handle; }) > 0;
+		return Handle.IsValid()
+			&& Bindings->RemoveAll([Handle](const FDelegate& Binding) { return Binding.GetHandle() == Handle; }) > 0;
 	}
 
 	int32 RemoveAll(const void* Object)
@@ -382,7 +417,8 @@ public:
 
 	bool IsBoundToObject(const void* Object) const
 	{
-		return Bindings->ContainsByPredicate([Object](const FDelegate& Binding) { return Binding.IsBoundToObject(Object); });
+		return Bindings->ContainsByPredicate(
+			[Object](const FDelegate& Binding) { return Binding.IsBoundToObject(Object); });
 	}
 
 	void Broadcast(ParamTypes... Params) const
@@ -415,7 +451,8 @@ class TMulticastDelegate<void(ParamTypes...)> : public TMulticastDelegateBase<Pa
 
 // Owners that are not UObjects are guarded through the shared pointer that owns them.
 template <typename OwnerType>
-auto MakeDelegateObjectGuard(OwnerType* Owner) -> decltype(Owner->AsShared(), std::declval<TWeakPtr<std::remove_const_t<OwnerType>>>())
+auto MakeDelegateObjectGuard(OwnerType* Owner)
+	-> decltype(Owner->AsShared(), std::declval<TWeakPtr<std::remove_const_t<OwnerType>>>())
 {
 	return TWeakPtr<std::remove_const_t<OwnerType>>(UE::Delegates::Private::WeakFromSharedThis(Owner));
 }

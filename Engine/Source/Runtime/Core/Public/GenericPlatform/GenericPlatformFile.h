@@ -28,7 +28,8 @@ public:
 struct FFileStatData
 {
 	FFileStatData() = default;
-	FFileStatData(FDateTime InCreationTime, FDateTime InAccessTime, FDateTime InModificationTime, const int64 InFileSize, const bool InIsDirectory, const bool InIsReadOnly)
+	FFileStatData(FDateTime InCreationTime, FDateTime InAccessTime, FDateTime InModificationTime,
+		const int64 InFileSize, const bool InIsDirectory, const bool InIsReadOnly)
 		: CreationTime(InCreationTime)
 		, AccessTime(InAccessTime)
 		, ModificationTime(InModificationTime)
@@ -145,5 +146,6 @@ public:
 	/** Creates a folder and its missing parents; true when it exists afterwards. */
 	virtual bool CreateDirectoryTree(const TCHAR* Directory);
 	/** Copies a file's bytes; a partly written copy is removed. The copy is not read-only. */
-	virtual bool CopyFile(const TCHAR* To, const TCHAR* From, EPlatformFileRead ReadFlags = EPlatformFileRead::None, EPlatformFileWrite WriteFlags = EPlatformFileWrite::None);
+	virtual bool CopyFile(const TCHAR* To, const TCHAR* From, EPlatformFileRead ReadFlags = EPlatformFileRead::None,
+		EPlatformFileWrite WriteFlags = EPlatformFileWrite::None);
 };

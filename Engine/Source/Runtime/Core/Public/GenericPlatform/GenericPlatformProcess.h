@@ -50,7 +50,9 @@ struct CORE_API FGenericPlatformProcess
 	 * unless PipeStdErrChild is given); PipeReadChild becomes its standard input (else it reads nothing). A detached
 	 * process gets a process group of its own. Returns an invalid handle when the program cannot be found or started.
 	 */
-	static FProcHandle CreateProc(const TCHAR* URL, const TCHAR* Parms, bool bLaunchDetached, bool bLaunchHidden, bool bLaunchReallyHidden, uint32* OutProcessID, int32 PriorityModifier, const TCHAR* OptionalWorkingDirectory, void* PipeWriteChild, void* PipeReadChild = nullptr, void* PipeStdErrChild = nullptr);
+	static FProcHandle CreateProc(const TCHAR* URL, const TCHAR* Parms, bool bLaunchDetached, bool bLaunchHidden,
+		bool bLaunchReallyHidden, uint32* OutProcessID, int32 PriorityModifier, const TCHAR* OptionalWorkingDirectory,
+		void* PipeWriteChild, void* PipeReadChild = nullptr, void* PipeStdErrChild = nullptr);
 
 	static bool IsProcRunning(FProcHandle& ProcessHandle);
 	/** Waits until the process has ended. */
@@ -66,7 +68,8 @@ struct CORE_API FGenericPlatformProcess
 	 * Runs URL, waits until it has ended and collects its exit code (-1 when it could not be started), standard output
 	 * and standard error. Returns false when it could not be started.
 	 */
-	static bool ExecProcess(const TCHAR* URL, const TCHAR* Params, int32* OutReturnCode, FString* OutStdOut, FString* OutStdErr, const TCHAR* OptionalWorkingDirectory = nullptr, bool bShouldEndWithParentProcess = false);
+	static bool ExecProcess(const TCHAR* URL, const TCHAR* Params, int32* OutReturnCode, FString* OutStdOut,
+		FString* OutStdErr, const TCHAR* OptionalWorkingDirectory = nullptr, bool bShouldEndWithParentProcess = false);
 
 	/**
 	 * Creates a pipe. By default the read end is for this process and the write end is handed to a child as its
@@ -89,7 +92,8 @@ struct CORE_API FGenericPlatformProcess
 	static uint32 GetCurrentProcessId();
 
 	static void LaunchURL(const TCHAR* URL, const TCHAR* Parms, FString* Error);
-	static bool LaunchFileInDefaultExternalApplication(const TCHAR* FileName, const TCHAR* Parms = nullptr, ELaunchVerb::Type Verb = ELaunchVerb::Open, bool bPromptToOpenOnFailure = true);
+	static bool LaunchFileInDefaultExternalApplication(const TCHAR* FileName, const TCHAR* Parms = nullptr,
+		ELaunchVerb::Type Verb = ELaunchVerb::Open, bool bPromptToOpenOnFailure = true);
 	static void ExploreFolder(const TCHAR* FilePath);
 
 	/** Per-user folders, each ending with "/": documents, local application data, temporary files, configuration. */

@@ -50,10 +50,13 @@ public:
 
 	virtual bool IsReadOnly(const TCHAR* Filename) = 0;
 	/** A missing file counts as deleted unless RequireExists; a read-only one stays unless EvenReadOnly. */
-	virtual bool Delete(const TCHAR* Filename, bool RequireExists = false, bool EvenReadOnly = false, bool Quiet = false) = 0;
+	virtual bool Delete(const TCHAR* Filename, bool RequireExists = false, bool EvenReadOnly = false,
+		bool Quiet = false) = 0;
 	/** Copies a file (creating the destination's folder); returns an ECopyResult. */
-	virtual uint32 Copy(const TCHAR* Dest, const TCHAR* Src, bool Replace = true, bool EvenIfReadOnly = false, bool Attributes = false) = 0;
-	virtual bool Move(const TCHAR* Dest, const TCHAR* Src, bool Replace = true, bool EvenIfReadOnly = false, bool Attributes = false, bool bDoNotRetryOrError = false) = 0;
+	virtual uint32 Copy(const TCHAR* Dest, const TCHAR* Src, bool Replace = true, bool EvenIfReadOnly = false,
+		bool Attributes = false) = 0;
+	virtual bool Move(const TCHAR* Dest, const TCHAR* Src, bool Replace = true, bool EvenIfReadOnly = false,
+		bool Attributes = false, bool bDoNotRetryOrError = false) = 0;
 	virtual bool FileExists(const TCHAR* Filename) = 0;
 	virtual bool DirectoryExists(const TCHAR* InDirectory) = 0;
 	/** Creates a folder (with Tree, its missing parents too); true when it exists afterwards. */
@@ -70,7 +73,8 @@ public:
 	 * Collects the entries below StartDirectory whose name matches Wildcard, as StartDirectory joined with their path
 	 * below it. A folder's matches come in name order, before those of its sub-folders.
 	 */
-	virtual void FindFilesRecursive(TArray<FString>& FileNames, const TCHAR* StartDirectory, const TCHAR* Wildcard, bool Files, bool Directories, bool bClearFileNames = true) = 0;
+	virtual void FindFilesRecursive(TArray<FString>& FileNames, const TCHAR* StartDirectory, const TCHAR* Wildcard,
+		bool Files, bool Directories, bool bClearFileNames = true) = 0;
 
 	virtual bool IterateDirectory(const TCHAR* Directory, IPlatformFile::FDirectoryVisitor& Visitor) = 0;
 	virtual bool IterateDirectory(const TCHAR* Directory, IPlatformFile::FDirectoryVisitorFunc Visitor) = 0;
@@ -78,8 +82,10 @@ public:
 	virtual bool IterateDirectoryRecursively(const TCHAR* Directory, IPlatformFile::FDirectoryVisitorFunc Visitor) = 0;
 	virtual bool IterateDirectoryStat(const TCHAR* Directory, IPlatformFile::FDirectoryStatVisitor& Visitor) = 0;
 	virtual bool IterateDirectoryStat(const TCHAR* Directory, IPlatformFile::FDirectoryStatVisitorFunc Visitor) = 0;
-	virtual bool IterateDirectoryStatRecursively(const TCHAR* Directory, IPlatformFile::FDirectoryStatVisitor& Visitor) = 0;
-	virtual bool IterateDirectoryStatRecursively(const TCHAR* Directory, IPlatformFile::FDirectoryStatVisitorFunc Visitor) = 0;
+	virtual bool IterateDirectoryStatRecursively(const TCHAR* Directory,
+		IPlatformFile::FDirectoryStatVisitor& Visitor) = 0;
+	virtual bool IterateDirectoryStatRecursively(const TCHAR* Directory,
+		IPlatformFile::FDirectoryStatVisitorFunc Visitor) = 0;
 
 	/** The modification time (UTC); FDateTime::MinValue() when the file does not exist. */
 	virtual FDateTime GetTimeStamp(const TCHAR* Filename) = 0;

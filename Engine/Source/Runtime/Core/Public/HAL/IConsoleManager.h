@@ -98,7 +98,10 @@ public:
 	virtual void SetHelp(const TCHAR* Value) = 0;
 	virtual EConsoleVariableFlags GetFlags() const = 0;
 	virtual void SetFlags(const EConsoleVariableFlags Value) = 0;
-	void ClearFlags(const EConsoleVariableFlags Value) { SetFlags(static_cast<EConsoleVariableFlags>(GetFlags() & ~Value)); }
+	void ClearFlags(const EConsoleVariableFlags Value)
+	{
+		SetFlags(static_cast<EConsoleVariableFlags>(GetFlags() & ~Value));
+	}
 	bool TestFlags(const EConsoleVariableFlags Value) const { return (GetFlags() & Value) != 0; }
 
 	virtual IConsoleVariable* AsVariable() { return nullptr; }
@@ -112,9 +115,15 @@ public:
 	 * SetBy has a lower priority than whoever set the value last, or when the console sets a read-only variable.
 	 */
 	virtual void Set(const TCHAR* InValue, EConsoleVariableFlags SetBy = ECVF_SetByCode) = 0;
-	void Set(bool InValue, EConsoleVariableFlags SetBy = ECVF_SetByCode) { Set(InValue ? TEXT("1") : TEXT("0"), SetBy); }
+	void Set(bool InValue, EConsoleVariableFlags SetBy = ECVF_SetByCode)
+	{
+		Set(InValue ? TEXT("1") : TEXT("0"), SetBy);
+	}
 	void Set(int32 InValue, EConsoleVariableFlags SetBy = ECVF_SetByCode) { Set(*FString::FromInt(InValue), SetBy); }
-	void Set(float InValue, EConsoleVariableFlags SetBy = ECVF_SetByCode) { Set(*FString::SanitizeFloat(InValue), SetBy); }
+	void Set(float InValue, EConsoleVariableFlags SetBy = ECVF_SetByCode)
+	{
+		Set(*FString::SanitizeFloat(InValue), SetBy);
+	}
 	void Set(double InValue, EConsoleVariableFlags SetBy = ECVF_SetByCode) { Set(static_cast<float>(InValue), SetBy); }
 	void Set(const FString& InValue, EConsoleVariableFlags SetBy = ECVF_SetByCode) { Set(*InValue, SetBy); }
 
@@ -145,20 +154,29 @@ public:
 	virtual ~IConsoleManager() = default;
 
 	// A name that is taken already keeps its variable (an ensure reports it), which is returned.
-	virtual IConsoleVariable* RegisterConsoleVariable(const TCHAR* Name, bool DefaultValue, const TCHAR* Help, uint32 Flags = ECVF_Default) = 0;
-	virtual IConsoleVariable* RegisterConsoleVariable(const TCHAR* Name, int32 DefaultValue, const TCHAR* Help, uint32 Flags = ECVF_Default) = 0;
-	virtual IConsoleVariable* RegisterConsoleVariable(const TCHAR* Name, float DefaultValue, const TCHAR* Help, uint32 Flags = ECVF_Default) = 0;
-	virtual IConsoleVariable* RegisterConsoleVariable(const TCHAR* Name, const FString& DefaultValue, const TCHAR* Help, uint32 Flags = ECVF_Default) = 0;
-	IConsoleVariable* RegisterConsoleVariable(const TCHAR* Name, const TCHAR* DefaultValue, const TCHAR* Help, uint32 Flags = ECVF_Default)
+	virtual IConsoleVariable* RegisterConsoleVariable(const TCHAR* Name, bool DefaultValue, const TCHAR* Help,
+		uint32 Flags = ECVF_Default) = 0;
+	virtual IConsoleVariable* RegisterConsoleVariable(const TCHAR* Name, int32 DefaultValue, const TCHAR* Help,
+		uint32 Flags = ECVF_Default) = 0;
+	virtual IConsoleVariable* RegisterConsoleVariable(const TCHAR* Name, float DefaultValue, const TCHAR* Help,
+		uint32 Flags = ECVF_Default) = 0;
+	virtual IConsoleVariable* RegisterConsoleVariable(const TCHAR* Name, const FString& DefaultValue, const TCHAR* Help,
+		uint32 Flags = ECVF_Default) = 0;
+	IConsoleVariable* RegisterConsoleVariable(const TCHAR* Name, const TCHAR* DefaultValue, const TCHAR* Help,
+		uint32 Flags = ECVF_Default)
 	{
 		return RegisterConsoleVariable(Name, FString(DefaultValue), Help, Flags);
 	}
 
 	// A variable that reads and writes the referenced value (which must outlive it); for the game thread.
-	virtual IConsoleVariable* RegisterConsoleVariableRef(const TCHAR* Name, bool& RefValue, const TCHAR* Help, uint32 Flags = ECVF_Default) = 0;
-	virtual IConsoleVariable* RegisterConsoleVariableRef(const TCHAR* Name, int32& RefValue, const TCHAR* Help, uint32 Flags = ECVF_Default) = 0;
-	virtual IConsoleVariable* RegisterConsoleVariableRef(const TCHAR* Name, float& RefValue, const TCHAR* Help, uint32 Flags = ECVF_Default) = 0;
-	virtual IConsoleVariable* RegisterConsoleVariableRef(const TCHAR* Name, FString& RefValue, const TCHAR* Help, uint32 Flags = ECVF_Default) = 0;
+	virtual IConsoleVariable* RegisterConsoleVariableRef(const TCHAR* Name, bool& RefValue, const TCHAR* Help,
+		uint32 Flags = ECVF_Default) = 0;
+	virtual IConsoleVariable* RegisterConsoleVariableRef(const TCHAR* Name, int32& RefValue, const TCHAR* Help,
+		uint32 Flags = ECVF_Default) = 0;
+	virtual IConsoleVariable* RegisterConsoleVariableRef(const TCHAR* Name, float& RefValue, const TCHAR* Help,
+		uint32 Flags = ECVF_Default) = 0;
+	virtual IConsoleVariable* RegisterConsoleVariableRef(const TCHAR* Name, FString& RefValue, const TCHAR* Help,
+		uint32 Flags = ECVF_Default) = 0;
 
 	// Removes the object and deletes it; pointers to it are invalid afterwards.
 	virtual void UnregisterConsoleObject(IConsoleObject* ConsoleObject, bool bKeepState = true) = 0;
@@ -204,13 +222,25 @@ namespace UE::Core::Private
 	template <typename T>
 	TConsoleVariableData<T>* GetConsoleVariableData(IConsoleVariable* Variable);
 	template <>
-	inline TConsoleVariableData<bool>* GetConsoleVariableData<bool>(IConsoleVariable* Variable) { return Variable->AsVariableBool(); }
+	inline TConsoleVariableData<bool>* GetConsoleVariableData<bool>(IConsoleVariable* Variable)
+	{
+		return Variable->AsVariableBool();
+	}
 	template <>
-	inline TConsoleVariableData<int32>* GetConsoleVariableData<int32>(IConsoleVariable* Variable) { return Variable->AsVariableInt(); }
+	inline TConsoleVariableData<int32>* GetConsoleVariableData<int32>(IConsoleVariable* Variable)
+	{
+		return Variable->AsVariableInt();
+	}
 	template <>
-	inline TConsoleVariableData<float>* GetConsoleVariableData<float>(IConsoleVariable* Variable) { return Variable->AsVariableFloat(); }
+	inline TConsoleVariableData<float>* GetConsoleVariableData<float>(IConsoleVariable* Variable)
+	{
+		return Variable->AsVariableFloat();
+	}
 	template <>
-	inline TConsoleVariableData<FString>* GetConsoleVariableData<FString>(IConsoleVariable* Variable) { return Variable->AsVariableString(); }
+	inline TConsoleVariableData<FString>* GetConsoleVariableData<FString>(IConsoleVariable* Variable)
+	{
+		return Variable->AsVariableString();
+	}
 }
 
 /** A console variable of type bool, int32, float or FString, registered while this object lives. */

@@ -76,7 +76,10 @@ typedef uintptr_t UPTRINT;
 #define CORE_API
 #endif
 
-enum { INDEX_NONE_ENUM = -1 };
+enum
+{
+	INDEX_NONE_ENUM = -1
+};
 
 enum EForceInit
 {

@@ -16,8 +16,14 @@ struct CORE_API FPlatformTime
 	static double GetSecondsPerCycle() { return 1.0e-6; }
 	static double GetSecondsPerCycle64() { return 1.0e-6; }
 
-	static float ToMilliseconds(uint32 CycleDiff) { return static_cast<float>(CycleDiff * GetSecondsPerCycle() * 1000.0); }
-	static double ToMilliseconds64(uint64 CycleDiff) { return static_cast<double>(CycleDiff) * GetSecondsPerCycle64() * 1000.0; }
+	static float ToMilliseconds(uint32 CycleDiff)
+	{
+		return static_cast<float>(CycleDiff * GetSecondsPerCycle() * 1000.0);
+	}
+	static double ToMilliseconds64(uint64 CycleDiff)
+	{
+		return static_cast<double>(CycleDiff) * GetSecondsPerCycle64() * 1000.0;
+	}
 	static float ToSeconds(uint32 CycleDiff) { return static_cast<float>(CycleDiff * GetSecondsPerCycle()); }
 	static double ToSeconds64(uint64 CycleDiff) { return static_cast<double>(CycleDiff) * GetSecondsPerCycle64(); }
 };

@@ -53,23 +53,42 @@ public:
 	static FText FromName(const FName& Name) { return FromString(Name.ToString()); }
 	static FText AsCultureInvariant(const FString& String) { return FromString(String); }
 	static FText AsCultureInvariant(const FText& Text) { return Text; }
-	static FText AsLocalizable_Advanced(const TCHAR* Namespace, const TCHAR* Key, const TCHAR* String) { return FromString(String); }
+	static FText AsLocalizable_Advanced(const TCHAR* Namespace, const TCHAR* Key, const TCHAR* String)
+	{
+		return FromString(String);
+	}
 
 	static FText AsNumber(int64 Value, const FNumberFormattingOptions* Options = nullptr);
-	static FText AsNumber(int32 Value, const FNumberFormattingOptions* Options = nullptr) { return AsNumber(static_cast<int64>(Value), Options); }
-	static FText AsNumber(uint32 Value, const FNumberFormattingOptions* Options = nullptr) { return AsNumber(static_cast<int64>(Value), Options); }
-	static FText AsNumber(uint64 Value, const FNumberFormattingOptions* Options = nullptr) { return AsNumber(static_cast<int64>(Value), Options); }
+	static FText AsNumber(int32 Value, const FNumberFormattingOptions* Options = nullptr)
+	{
+		return AsNumber(static_cast<int64>(Value), Options);
+	}
+	static FText AsNumber(uint32 Value, const FNumberFormattingOptions* Options = nullptr)
+	{
+		return AsNumber(static_cast<int64>(Value), Options);
+	}
+	static FText AsNumber(uint64 Value, const FNumberFormattingOptions* Options = nullptr)
+	{
+		return AsNumber(static_cast<int64>(Value), Options);
+	}
 	static FText AsNumber(double Value, const FNumberFormattingOptions* Options = nullptr);
-	static FText AsNumber(float Value, const FNumberFormattingOptions* Options = nullptr) { return AsNumber(static_cast<double>(Value), Options); }
+	static FText AsNumber(float Value, const FNumberFormattingOptions* Options = nullptr)
+	{
+		return AsNumber(static_cast<double>(Value), Options);
+	}
 	static FText AsPercent(double Value, const FNumberFormattingOptions* Options = nullptr);
 
 	// "{0}" and "{Name}" are replaced by the matching argument; a backtick escapes the next brace.
 	static FText Format(const FText& Pattern, const FFormatNamedArguments& Arguments);
 	static FText Format(const FText& Pattern, const FFormatOrderedArguments& Arguments);
-	template <typename... ArgTypes, typename = std::enable_if_t<(std::is_constructible_v<FFormatArgumentValue, ArgTypes> && ...)>>
+	template <typename... ArgTypes,
+		typename = std::enable_if_t<(std::is_constructible_v<FFormatArgumentValue, ArgTypes> && ...)>>
 	static FText Format(const FText& Pattern, ArgTypes&&... Args);
 	template <typename... ArgTypes>
-	static FText FormatOrdered(const FText& Pattern, ArgTypes&&... Args) { return Format(Pattern, Forward<ArgTypes>(Args)...); }
+	static FText FormatOrdered(const FText& Pattern, ArgTypes&&... Args)
+	{
+		return Format(Pattern, Forward<ArgTypes>(Args)...);
+	}
 	template <typename... ArgTypes>
 	static FText FormatNamed(const FText& Pattern, ArgTypes&&... Args);
 	static FText Join(const FText& Delimiter, const TArray<FText>& Texts);
@@ -139,9 +158,17 @@ FText FText::FormatNamed(const FText& Pattern, ArgTypes&&... Args)
 	return Format(Pattern, Named);
 }
 
-inline uint32 GetTypeHash(const FText& Text) { return GetTypeHash(Text.ToString()); }
-inline FString LexToString(const FText& Text) { return Text.ToString(); }
+inline uint32 GetTypeHash(const FText& Text)
+{
+	return GetTypeHash(Text.ToString());
+}
+inline FString LexToString(const FText& Text)
+{
+	return Text.ToString();
+}
 
-#define LOCTEXT(InKey, InTextLiteral) FText::AsLocalizable_Advanced(TEXT(LOCTEXT_NAMESPACE), TEXT(InKey), TEXT(InTextLiteral))
-#define NSLOCTEXT(InNamespace, InKey, InTextLiteral) FText::AsLocalizable_Advanced(TEXT(InNamespace), TEXT(InKey), TEXT(InTextLiteral))
+#define LOCTEXT(InKey, InTextLiteral) \
+	FText::AsLocalizable_Advanced(TEXT(LOCTEXT_NAMESPACE), TEXT(InKey), TEXT(InTextLiteral))
+#define NSLOCTEXT(InNamespace, InKey, InTextLiteral) \
+	FText::AsLocalizable_Advanced(TEXT(InNamespace), TEXT(InKey), TEXT(InTextLiteral))
 #define INVTEXT(InTextLiteral) FText::AsCultureInvariant(FString(TEXT(InTextLiteral)))

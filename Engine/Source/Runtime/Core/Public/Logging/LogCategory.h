@@ -12,7 +12,10 @@ public:
 	FLogCategoryBase(const TCHAR* InCategoryName, ELogVerbosity::Type InDefaultVerbosity);
 
 	const FName& GetCategoryName() const { return CategoryName; }
-	bool IsSuppressed(ELogVerbosity::Type Verbosity) const { return Verbosity > Verbosity_.load(std::memory_order_relaxed); }
+	bool IsSuppressed(ELogVerbosity::Type Verbosity) const
+	{
+		return Verbosity > Verbosity_.load(std::memory_order_relaxed);
+	}
 	ELogVerbosity::Type GetVerbosity() const { return Verbosity_.load(std::memory_order_relaxed); }
 	void SetVerbosity(ELogVerbosity::Type NewVerbosity) { Verbosity_.store(NewVerbosity, std::memory_order_relaxed); }
 

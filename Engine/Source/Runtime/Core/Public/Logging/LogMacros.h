@@ -9,10 +9,13 @@ struct CORE_API FMsg
 	static void LogString(const FLogCategoryBase& Category, ELogVerbosity::Type Verbosity, const FString& Message);
 };
 
-#define DECLARE_LOG_CATEGORY_EXTERN(CategoryName, DefaultVerbosity, CompileTimeVerbosity) \
-	extern struct FLogCategory##CategoryName : public FLogCategory<ELogVerbosity::DefaultVerbosity, ELogVerbosity::CompileTimeVerbosity> \
-	{ \
-		FLogCategory##CategoryName() : FLogCategory(TEXT(#CategoryName)) {} \
+#define DECLARE_LOG_CATEGORY_EXTERN(CategoryName, DefaultVerbosity, CompileTimeVerbosity)           \
+	extern struct FLogCategory##CategoryName                                                        \
+		: public FLogCategory<ELogVerbosity::DefaultVerbosity, ELogVerbosity::CompileTimeVerbosity> \
+	{                                                                                               \
+		FLogCategory##CategoryName() : FLogCategory(TEXT(#CategoryName))                            \
+		{                                                                                           \
+		}                                                                                           \
 	} CategoryName;
 
 #define DEFINE_LOG_CATEGORY(CategoryName) FLogCategory##CategoryName CategoryName;
@@ -21,31 +24,34 @@ struct CORE_API FMsg
 	DECLARE_LOG_CATEGORY_EXTERN(CategoryName, DefaultVerbosity, CompileTimeVerbosity)
 #define DEFINE_LOG_CATEGORY_CLASS(Class, CategoryName) Class::FLogCategory##CategoryName Class::CategoryName;
 
-#define DEFINE_LOG_CATEGORY_STATIC(CategoryName, DefaultVerbosity, CompileTimeVerbosity) \
-	static struct FLogCategory##CategoryName : public FLogCategory<ELogVerbosity::DefaultVerbosity, ELogVerbosity::CompileTimeVerbosity> \
-	{ \
-		FLogCategory##CategoryName() : FLogCategory(TEXT(#CategoryName)) {} \
+#define DEFINE_LOG_CATEGORY_STATIC(CategoryName, DefaultVerbosity, CompileTimeVerbosity)            \
+	static struct FLogCategory##CategoryName                                                        \
+		: public FLogCategory<ELogVerbosity::DefaultVerbosity, ELogVerbosity::CompileTimeVerbosity> \
+	{                                                                                               \
+		FLogCategory##CategoryName() : FLogCategory(TEXT(#CategoryName))                            \
+		{                                                                                           \
+		}                                                                                           \
 	} CategoryName;
 
-#define UE_LOG(CategoryName, Verbosity, Format, ...) \
-	do \
-	{ \
-		if (!(CategoryName).IsSuppressed(ELogVerbosity::Verbosity)) \
-		{ \
+#define UE_LOG(CategoryName, Verbosity, Format, ...)                                                         \
+	do                                                                                                       \
+	{                                                                                                        \
+		if (!(CategoryName).IsSuppressed(ELogVerbosity::Verbosity))                                          \
+		{                                                                                                    \
 			FMsg::LogString(CategoryName, ELogVerbosity::Verbosity, FString::Printf(Format, ##__VA_ARGS__)); \
-		} \
+		}                                                                                                    \
 	} while (false)
 
 // Whether a line of that verbosity would be logged: guards work done only to build the line.
 #define UE_LOG_ACTIVE(CategoryName, Verbosity) (!(CategoryName).IsSuppressed(ELogVerbosity::Verbosity))
 
-#define UE_CLOG(Condition, CategoryName, Verbosity, Format, ...) \
-	do \
-	{ \
-		if (Condition) \
-		{ \
+#define UE_CLOG(Condition, CategoryName, Verbosity, Format, ...)    \
+	do                                                              \
+	{                                                               \
+		if (Condition)                                              \
+		{                                                           \
 			UE_LOG(CategoryName, Verbosity, Format, ##__VA_ARGS__); \
-		} \
+		}                                                           \
 	} while (false)
 
 #define UE_LOGFMT(CategoryName, Verbosity, Format) UE_LOG(CategoryName, Verbosity, TEXT("%s"), TEXT(Format))

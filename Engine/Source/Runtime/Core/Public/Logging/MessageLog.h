@@ -15,12 +15,25 @@ public:
 
 	const TSharedRef<FTokenizedMessage>& AddMessage(const TSharedRef<FTokenizedMessage>& InMessage);
 	TSharedRef<FTokenizedMessage> Message(EMessageSeverity::Type InSeverity, const FText& InMessage = FText());
-	TSharedRef<FTokenizedMessage> Error(const FText& InMessage = FText()) { return Message(EMessageSeverity::Error, InMessage); }
-	TSharedRef<FTokenizedMessage> PerformanceWarning(const FText& InMessage = FText()) { return Message(EMessageSeverity::PerformanceWarning, InMessage); }
-	TSharedRef<FTokenizedMessage> Warning(const FText& InMessage = FText()) { return Message(EMessageSeverity::Warning, InMessage); }
-	TSharedRef<FTokenizedMessage> Info(const FText& InMessage = FText()) { return Message(EMessageSeverity::Info, InMessage); }
+	TSharedRef<FTokenizedMessage> Error(const FText& InMessage = FText())
+	{
+		return Message(EMessageSeverity::Error, InMessage);
+	}
+	TSharedRef<FTokenizedMessage> PerformanceWarning(const FText& InMessage = FText())
+	{
+		return Message(EMessageSeverity::PerformanceWarning, InMessage);
+	}
+	TSharedRef<FTokenizedMessage> Warning(const FText& InMessage = FText())
+	{
+		return Message(EMessageSeverity::Warning, InMessage);
+	}
+	TSharedRef<FTokenizedMessage> Info(const FText& InMessage = FText())
+	{
+		return Message(EMessageSeverity::Info, InMessage);
+	}
 	// Shows the log's notification with InMessage when a message at least as severe as InSeverityFilter was added, or always with bForce.
-	void Notify(const FText& InMessage = FText(), EMessageSeverity::Type InSeverityFilter = EMessageSeverity::Info, bool bForce = false);
+	void Notify(const FText& InMessage = FText(), EMessageSeverity::Type InSeverityFilter = EMessageSeverity::Info,
+		bool bForce = false);
 
 private:
 	FName LogName;

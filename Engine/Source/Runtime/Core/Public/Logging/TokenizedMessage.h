@@ -58,7 +58,8 @@ public:
 class CORE_API FTokenizedMessage : public TSharedFromThis<FTokenizedMessage>
 {
 public:
-	static TSharedRef<FTokenizedMessage> Create(EMessageSeverity::Type InSeverity, const FText& InMessageText = FText());
+	static TSharedRef<FTokenizedMessage> Create(EMessageSeverity::Type InSeverity,
+		const FText& InMessageText = FText());
 
 	TSharedRef<FTokenizedMessage> AddToken(const TSharedRef<IMessageToken>& InToken);
 	TSharedRef<FTokenizedMessage> AddText(const FText& InText) { return AddToken(FTextToken::Create(InText)); }

@@ -34,13 +34,17 @@ namespace UE::Math
 			}
 		}
 
-		template <typename FArg> requires (!std::is_same_v<T, FArg>)
+		template <typename FArg>
+			requires(!std::is_same_v<T, FArg>)
 		constexpr explicit TBox(const TBox<FArg>& From) : Min(From.Min), Max(From.Max), IsValid(From.IsValid)
 		{
 		}
 
 		/** The box of Origin +- Extent. */
-		static TBox BuildAABB(const TVector<T>& Origin, const TVector<T>& Extent) { return TBox(Origin - Extent, Origin + Extent); }
+		static TBox BuildAABB(const TVector<T>& Origin, const TVector<T>& Extent)
+		{
+			return TBox(Origin - Extent, Origin + Extent);
+		}
 
 		constexpr bool operator==(const TBox& Other) const { return Min == Other.Min && Max == Other.Max; }
 		constexpr bool operator!=(const TBox& Other) const { return !(*this == Other); }
@@ -107,18 +111,20 @@ namespace UE::Math
 		/** Strictly inside: a point on a face is not. */
 		constexpr bool IsInside(const TVector<T>& Point) const
 		{
-			return Point.X > Min.X && Point.X < Max.X && Point.Y > Min.Y && Point.Y < Max.Y && Point.Z > Min.Z && Point.Z < Max.Z;
+			return Point.X > Min.X && Point.X < Max.X && Point.Y > Min.Y && Point.Y < Max.Y && Point.Z > Min.Z
+				&& Point.Z < Max.Z;
 		}
 		constexpr bool IsInsideOrOn(const TVector<T>& Point) const
 		{
-			return Point.X >= Min.X && Point.X <= Max.X && Point.Y >= Min.Y && Point.Y <= Max.Y && Point.Z >= Min.Z && Point.Z <= Max.Z;
+			return Point.X >= Min.X && Point.X <= Max.X && Point.Y >= Min.Y && Point.Y <= Max.Y && Point.Z >= Min.Z
+				&& Point.Z <= Max.Z;
 		}
 		constexpr bool IsInside(const TBox& Other) const { return IsInside(Other.Min) && IsInside(Other.Max); }
 		/** True when the boxes overlap or touch. */
 		constexpr bool Intersect(const TBox& Other) const
 		{
-			return !(Min.X > Other.Max.X || Other.Min.X > Max.X || Min.Y > Other.Max.Y || Other.Min.Y > Max.Y || Min.Z > Other.Max.Z
-				|| Other.Min.Z > Max.Z);
+			return !(Min.X > Other.Max.X || Other.Min.X > Max.X || Min.Y > Other.Max.Y || Other.Min.Y > Max.Y
+				|| Min.Z > Other.Max.Z || Other.Min.Z > Max.Z);
 		}
 		/** The common part of the boxes; empty when they do not intersect. */
 		TBox Overlap(const TBox& Other) const
@@ -132,10 +138,14 @@ namespace UE::Math
 
 		constexpr TVector<T> GetClosestPointTo(const TVector<T>& Point) const
 		{
-			return TVector<T>(FMath::Clamp(Point.X, Min.X, Max.X), FMath::Clamp(Point.Y, Min.Y, Max.Y), FMath::Clamp(Point.Z, Min.Z, Max.Z));
+			return TVector<T>(FMath::Clamp(Point.X, Min.X, Max.X), FMath::Clamp(Point.Y, Min.Y, Max.Y),
+				FMath::Clamp(Point.Z, Min.Z, Max.Z));
 		}
 		/** 0 inside the box. */
-		constexpr T ComputeSquaredDistanceToPoint(const TVector<T>& Point) const { return (GetClosestPointTo(Point) - Point).SizeSquared(); }
+		constexpr T ComputeSquaredDistanceToPoint(const TVector<T>& Point) const
+		{
+			return (GetClosestPointTo(Point) - Point).SizeSquared();
+		}
 
 		/** The axis-aligned box around the transformed box; an empty box stays empty. */
 		TBox TransformBy(const TMatrix<T>& M) const
@@ -149,7 +159,8 @@ namespace UE::Math
 			TVector<T> NewExtent;
 			for (int32 Col = 0; Col < 3; ++Col)
 			{
-				NewExtent[Col] = FMath::Abs(M.M[0][Col]) * Extent.X + FMath::Abs(M.M[1][Col]) * Extent.Y + FMath::Abs(M.M[2][Col]) * Extent.Z;
+				NewExtent[Col] = FMath::Abs(M.M[0][Col]) * Extent.X + FMath::Abs(M.M[1][Col]) * Extent.Y
+					+ FMath::Abs(M.M[2][Col]) * Extent.Z;
 			}
 			return TBox(NewCenter - NewExtent, NewCenter + NewExtent);
 		}
@@ -157,7 +168,8 @@ namespace UE::Math
 
 		FString ToString() const
 		{
-			return FString::Printf(TEXT("IsValid=%s, Min=(%s), Max=(%s)"), IsValid ? TEXT("true") : TEXT("false"), *Min.ToString(), *Max.ToString());
+			return FString::Printf(TEXT("IsValid=%s, Min=(%s), Max=(%s)"), IsValid ? TEXT("true") : TEXT("false"),
+				*Min.ToString(), *Max.ToString());
 		}
 	};
 }

@@ -40,7 +40,10 @@ struct FLinearColor
 	}
 	template <typename T>
 	constexpr explicit FLinearColor(const UE::Math::TVector4<T>& Vector)
-		: R(static_cast<float>(Vector.X)), G(static_cast<float>(Vector.Y)), B(static_cast<float>(Vector.Z)), A(static_cast<float>(Vector.W))
+		: R(static_cast<float>(Vector.X))
+		, G(static_cast<float>(Vector.Y))
+		, B(static_cast<float>(Vector.Z))
+		, A(static_cast<float>(Vector.W))
 	{
 	}
 
@@ -58,11 +61,26 @@ struct FLinearColor
 		return Index == 0 ? R : (Index == 1 ? G : (Index == 2 ? B : A));
 	}
 
-	constexpr FLinearColor operator+(const FLinearColor& C) const { return FLinearColor(R + C.R, G + C.G, B + C.B, A + C.A); }
-	constexpr FLinearColor operator-(const FLinearColor& C) const { return FLinearColor(R - C.R, G - C.G, B - C.B, A - C.A); }
-	constexpr FLinearColor operator*(const FLinearColor& C) const { return FLinearColor(R * C.R, G * C.G, B * C.B, A * C.A); }
-	constexpr FLinearColor operator/(const FLinearColor& C) const { return FLinearColor(R / C.R, G / C.G, B / C.B, A / C.A); }
-	constexpr FLinearColor operator*(float Scalar) const { return FLinearColor(R * Scalar, G * Scalar, B * Scalar, A * Scalar); }
+	constexpr FLinearColor operator+(const FLinearColor& C) const
+	{
+		return FLinearColor(R + C.R, G + C.G, B + C.B, A + C.A);
+	}
+	constexpr FLinearColor operator-(const FLinearColor& C) const
+	{
+		return FLinearColor(R - C.R, G - C.G, B - C.B, A - C.A);
+	}
+	constexpr FLinearColor operator*(const FLinearColor& C) const
+	{
+		return FLinearColor(R * C.R, G * C.G, B * C.B, A * C.A);
+	}
+	constexpr FLinearColor operator/(const FLinearColor& C) const
+	{
+		return FLinearColor(R / C.R, G / C.G, B / C.B, A / C.A);
+	}
+	constexpr FLinearColor operator*(float Scalar) const
+	{
+		return FLinearColor(R * Scalar, G * Scalar, B * Scalar, A * Scalar);
+	}
 	constexpr FLinearColor operator/(float Scalar) const
 	{
 		const float InvScalar = 1.0f / Scalar;
@@ -106,7 +124,8 @@ struct FLinearColor
 
 	friend uint32 GetTypeHash(const FLinearColor& C)
 	{
-		return HashCombine(HashCombine(GetTypeHash(C.R), GetTypeHash(C.G)), HashCombine(GetTypeHash(C.B), GetTypeHash(C.A)));
+		return HashCombine(HashCombine(GetTypeHash(C.R), GetTypeHash(C.G)),
+			HashCombine(GetTypeHash(C.B), GetTypeHash(C.A)));
 	}
 };
 
@@ -140,16 +159,31 @@ struct FColor
 	constexpr FColor(uint8 InR, uint8 InG, uint8 InB, uint8 InA = 255) : B(InB), G(InG), R(InR), A(InA) {}
 	/** From 0xAARRGGBB. */
 	constexpr explicit FColor(uint32 InColor)
-		: B(static_cast<uint8>(InColor)), G(static_cast<uint8>(InColor >> 8)), R(static_cast<uint8>(InColor >> 16)), A(static_cast<uint8>(InColor >> 24))
+		: B(static_cast<uint8>(InColor))
+		, G(static_cast<uint8>(InColor >> 8))
+		, R(static_cast<uint8>(InColor >> 16))
+		, A(static_cast<uint8>(InColor >> 24))
 	{
 	}
 
 	/** 0xAARRGGBB, which is also the four bytes read as one little-endian word. */
 	constexpr uint32 DWColor() const { return ToPackedARGB(); }
-	constexpr uint32 ToPackedARGB() const { return (uint32(A) << 24) | (uint32(R) << 16) | (uint32(G) << 8) | uint32(B); }
-	constexpr uint32 ToPackedABGR() const { return (uint32(A) << 24) | (uint32(B) << 16) | (uint32(G) << 8) | uint32(R); }
-	constexpr uint32 ToPackedRGBA() const { return (uint32(R) << 24) | (uint32(G) << 16) | (uint32(B) << 8) | uint32(A); }
-	constexpr uint32 ToPackedBGRA() const { return (uint32(B) << 24) | (uint32(G) << 16) | (uint32(R) << 8) | uint32(A); }
+	constexpr uint32 ToPackedARGB() const
+	{
+		return (uint32(A) << 24) | (uint32(R) << 16) | (uint32(G) << 8) | uint32(B);
+	}
+	constexpr uint32 ToPackedABGR() const
+	{
+		return (uint32(A) << 24) | (uint32(B) << 16) | (uint32(G) << 8) | uint32(R);
+	}
+	constexpr uint32 ToPackedRGBA() const
+	{
+		return (uint32(R) << 24) | (uint32(G) << 16) | (uint32(B) << 8) | uint32(A);
+	}
+	constexpr uint32 ToPackedBGRA() const
+	{
+		return (uint32(B) << 24) | (uint32(G) << 16) | (uint32(R) << 8) | uint32(A);
+	}
 
 	constexpr bool operator==(const FColor& C) const { return B == C.B && G == C.G && R == C.R && A == C.A; }
 	constexpr bool operator!=(const FColor& C) const { return !(*this == C); }
@@ -165,7 +199,10 @@ struct FColor
 
 	constexpr FColor WithAlpha(uint8 Alpha) const { return FColor(R, G, B, Alpha); }
 	/** Each component / 255, without the sRGB curve. */
-	constexpr FLinearColor ReinterpretAsLinear() const { return FLinearColor(R / 255.0f, G / 255.0f, B / 255.0f, A / 255.0f); }
+	constexpr FLinearColor ReinterpretAsLinear() const
+	{
+		return FLinearColor(R / 255.0f, G / 255.0f, B / 255.0f, A / 255.0f);
+	}
 
 	/** "RRGGBBAA" in upper-case hexadecimal. */
 	FString ToHex() const { return FString::Printf(TEXT("%02X%02X%02X%02X"), R, G, B, A); }

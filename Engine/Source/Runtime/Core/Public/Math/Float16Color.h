@@ -18,6 +18,9 @@ public:
 
 	FFloat16Color& operator=(const FLinearColor& Src) { return *this = FFloat16Color(Src); }
 
-	constexpr bool operator==(const FFloat16Color& Other) const { return R == Other.R && G == Other.G && B == Other.B && A == Other.A; }
+	constexpr bool operator==(const FFloat16Color& Other) const
+	{
+		return R == Other.R && G == Other.G && B == Other.B && A == Other.A;
+	}
 	constexpr bool operator!=(const FFloat16Color& Other) const { return !(*this == Other); }
 };

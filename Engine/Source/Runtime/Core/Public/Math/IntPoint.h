@@ -51,8 +51,14 @@ namespace UE::Math
 		TIntPoint& operator*=(T Scale) { return *this = *this * Scale; }
 		TIntPoint& operator/=(T Divisor) { return *this = *this / Divisor; }
 
-		constexpr TIntPoint ComponentMin(const TIntPoint& Other) const { return TIntPoint(FMath::Min(X, Other.X), FMath::Min(Y, Other.Y)); }
-		constexpr TIntPoint ComponentMax(const TIntPoint& Other) const { return TIntPoint(FMath::Max(X, Other.X), FMath::Max(Y, Other.Y)); }
+		constexpr TIntPoint ComponentMin(const TIntPoint& Other) const
+		{
+			return TIntPoint(FMath::Min(X, Other.X), FMath::Min(Y, Other.Y));
+		}
+		constexpr TIntPoint ComponentMax(const TIntPoint& Other) const
+		{
+			return TIntPoint(FMath::Max(X, Other.X), FMath::Max(Y, Other.Y));
+		}
 		constexpr T GetMax() const { return FMath::Max(X, Y); }
 		constexpr T GetMin() const { return FMath::Min(X, Y); }
 		constexpr T SizeSquared() const { return X * X + Y * Y; }
@@ -60,9 +66,14 @@ namespace UE::Math
 
 		FString ToString() const { return FString::Printf(TEXT("X=%d Y=%d"), X, Y); }
 
-		friend uint32 GetTypeHash(const TIntPoint& Point) { return HashCombine(GetTypeHash(Point.X), GetTypeHash(Point.Y)); }
+		friend uint32 GetTypeHash(const TIntPoint& Point)
+		{
+			return HashCombine(GetTypeHash(Point.X), GetTypeHash(Point.Y));
+		}
 	};
 
-	template <typename T> constexpr TIntPoint<T> TIntPoint<T>::ZeroValue(0, 0);
-	template <typename T> constexpr TIntPoint<T> TIntPoint<T>::NoneValue(INDEX_NONE, INDEX_NONE);
+	template <typename T>
+	constexpr TIntPoint<T> TIntPoint<T>::ZeroValue(0, 0);
+	template <typename T>
+	constexpr TIntPoint<T> TIntPoint<T>::NoneValue(INDEX_NONE, INDEX_NONE);
 }

@@ -11,16 +11,8 @@ struct TInterval
 	ElementType Min;
 	ElementType Max;
 
-	TInterval()
-		: Min(TNumericLimits<ElementType>::Max())
-		, Max(TNumericLimits<ElementType>::Lowest())
-	{
-	}
-	TInterval(ElementType InMin, ElementType InMax)
-		: Min(InMin)
-		, Max(InMax)
-	{
-	}
+	TInterval() : Min(TNumericLimits<ElementType>::Max()), Max(TNumericLimits<ElementType>::Lowest()) {}
+	TInterval(ElementType InMin, ElementType InMax) : Min(InMin), Max(InMax) {}
 
 	bool IsValid() const { return Min <= Max; }
 	ElementType Size() const { return Max - Min; }
@@ -30,11 +22,11 @@ struct TInterval
 	bool operator==(const TInterval& Other) const { return Min == Other.Min && Max == Other.Max; }
 };
 
-#define UE_DEFINE_INTERVAL_TYPE(Name, ElementType) \
+#define UE_DEFINE_INTERVAL_TYPE(Name, ElementType)           \
 	struct F##Name##Interval : public TInterval<ElementType> \
-	{ \
-		using TInterval<ElementType>::TInterval; \
-		F##Name##Interval() = default; \
+	{                                                        \
+		using TInterval<ElementType>::TInterval;             \
+		F##Name##Interval() = default;                       \
 	};
 
 UE_DEFINE_INTERVAL_TYPE(Float, float)

@@ -6,18 +6,30 @@
 // (large-world coordinates), the 3f/4f/44f names for floats.
 namespace UE::Math
 {
-	template <typename T> struct TVector;
-	template <typename T> struct TVector2;
-	template <typename T> struct TVector4;
-	template <typename T> struct TQuat;
-	template <typename T> struct TRotator;
-	template <typename T> struct TTransform;
-	template <typename T> struct TPlane;
-	template <typename T> struct TMatrix;
-	template <typename T> struct TBox;
-	template <typename T> struct TSphere;
-	template <typename T> struct TIntPoint;
-	template <typename T> struct TIntRect;
+	template <typename T>
+	struct TVector;
+	template <typename T>
+	struct TVector2;
+	template <typename T>
+	struct TVector4;
+	template <typename T>
+	struct TQuat;
+	template <typename T>
+	struct TRotator;
+	template <typename T>
+	struct TTransform;
+	template <typename T>
+	struct TPlane;
+	template <typename T>
+	struct TMatrix;
+	template <typename T>
+	struct TBox;
+	template <typename T>
+	struct TSphere;
+	template <typename T>
+	struct TIntPoint;
+	template <typename T>
+	struct TIntRect;
 }
 
 using FVector = UE::Math::TVector<double>;

@@ -34,7 +34,8 @@ namespace UE::Math
 		constexpr explicit TMatrix(EForceInit) : M{} {}
 		/** The four planes are the rows. */
 		constexpr TMatrix(const TPlane<T>& InX, const TPlane<T>& InY, const TPlane<T>& InZ, const TPlane<T>& InW)
-			: M{{InX.X, InX.Y, InX.Z, InX.W}, {InY.X, InY.Y, InY.Z, InY.W}, {InZ.X, InZ.Y, InZ.Z, InZ.W}, {InW.X, InW.Y, InW.Z, InW.W}}
+			: M{{InX.X, InX.Y, InX.Z, InX.W}, {InY.X, InY.Y, InY.Z, InY.W}, {InZ.X, InZ.Y, InZ.Z, InZ.W},
+				  {InW.X, InW.Y, InW.Z, InW.W}}
 		{
 		}
 		/** The axes and the origin are the rows. */
@@ -43,7 +44,8 @@ namespace UE::Math
 		{
 		}
 
-		template <typename FArg> requires (!std::is_same_v<T, FArg>)
+		template <typename FArg>
+			requires(!std::is_same_v<T, FArg>)
 		constexpr explicit TMatrix(const TMatrix<FArg>& From) : M{}
 		{
 			for (int32 Row = 0; Row < 4; ++Row)
@@ -65,8 +67,8 @@ namespace UE::Math
 			{
 				for (int32 Col = 0; Col < 4; ++Col)
 				{
-					Result.M[Row][Col] = M[Row][0] * Other.M[0][Col] + M[Row][1] * Other.M[1][Col] + M[Row][2] * Other.M[2][Col]
-						+ M[Row][3] * Other.M[3][Col];
+					Result.M[Row][Col] = M[Row][0] * Other.M[0][Col] + M[Row][1] * Other.M[1][Col]
+						+ M[Row][2] * Other.M[2][Col] + M[Row][3] * Other.M[3][Col];
 				}
 			}
 			return Result;
@@ -85,7 +87,8 @@ namespace UE::Math
 			return Result;
 		}
 		TMatrix& operator+=(const TMatrix& Other) { return *this = *this + Other; }
-		template <typename FArg> requires std::is_arithmetic_v<FArg>
+		template <typename FArg>
+			requires std::is_arithmetic_v<FArg>
 		constexpr TMatrix operator*(FArg Scale) const
 		{
 			TMatrix Result(ForceInit);
@@ -98,8 +101,12 @@ namespace UE::Math
 			}
 			return Result;
 		}
-		template <typename FArg> requires std::is_arithmetic_v<FArg>
-		TMatrix& operator*=(FArg Scale) { return *this = *this * Scale; }
+		template <typename FArg>
+			requires std::is_arithmetic_v<FArg>
+		TMatrix& operator*=(FArg Scale)
+		{
+			return *this = *this * Scale;
+		}
 
 		constexpr bool operator==(const TMatrix& Other) const
 		{
@@ -148,18 +155,29 @@ namespace UE::Math
 		/** The row vector P times this matrix. */
 		constexpr TVector4<T> TransformFVector4(const TVector4<T>& P) const
 		{
-			return TVector4<T>(
-				P.X * M[0][0] + P.Y * M[1][0] + P.Z * M[2][0] + P.W * M[3][0],
+			return TVector4<T>(P.X * M[0][0] + P.Y * M[1][0] + P.Z * M[2][0] + P.W * M[3][0],
 				P.X * M[0][1] + P.Y * M[1][1] + P.Z * M[2][1] + P.W * M[3][1],
 				P.X * M[0][2] + P.Y * M[1][2] + P.Z * M[2][2] + P.W * M[3][2],
 				P.X * M[0][3] + P.Y * M[1][3] + P.Z * M[2][3] + P.W * M[3][3]);
 		}
 		/** A point: W = 1, translation applies. */
-		constexpr TVector4<T> TransformPosition(const TVector<T>& V) const { return TransformFVector4(TVector4<T>(V.X, V.Y, V.Z, 1)); }
+		constexpr TVector4<T> TransformPosition(const TVector<T>& V) const
+		{
+			return TransformFVector4(TVector4<T>(V.X, V.Y, V.Z, 1));
+		}
 		/** A direction: W = 0, translation does not apply. */
-		constexpr TVector4<T> TransformVector(const TVector<T>& V) const { return TransformFVector4(TVector4<T>(V.X, V.Y, V.Z, 0)); }
-		TVector<T> InverseTransformPosition(const TVector<T>& V) const { return TVector<T>(InverseFast().TransformPosition(V)); }
-		TVector<T> InverseTransformVector(const TVector<T>& V) const { return TVector<T>(InverseFast().TransformVector(V)); }
+		constexpr TVector4<T> TransformVector(const TVector<T>& V) const
+		{
+			return TransformFVector4(TVector4<T>(V.X, V.Y, V.Z, 0));
+		}
+		TVector<T> InverseTransformPosition(const TVector<T>& V) const
+		{
+			return TVector<T>(InverseFast().TransformPosition(V));
+		}
+		TVector<T> InverseTransformVector(const TVector<T>& V) const
+		{
+			return TVector<T>(InverseFast().TransformVector(V));
+		}
 
 		constexpr TMatrix GetTransposed() const
 		{
@@ -242,7 +260,8 @@ namespace UE::Math
 			M[Index][1] = Axis.Y;
 			M[Index][2] = Axis.Z;
 		}
-		void SetAxes(const TVector<T>* Axis0, const TVector<T>* Axis1 = nullptr, const TVector<T>* Axis2 = nullptr, const TVector<T>* Origin = nullptr)
+		void SetAxes(const TVector<T>* Axis0, const TVector<T>* Axis1 = nullptr, const TVector<T>* Axis2 = nullptr,
+			const TVector<T>* Origin = nullptr)
 		{
 			const TVector<T>* Axes[3] = {Axis0, Axis1, Axis2};
 			for (int32 Index = 0; Index < 3; ++Index)
@@ -361,7 +380,7 @@ namespace UE::Math
 
 			FCofactors Result{S0 * C5 - S1 * C4 + S2 * C3 + S3 * C2 - S4 * C1 + S5 * C0, TMatrix(ForceInit)};
 			const T InvDet = 1 / Result.Determinant;
-			T (&B)[4][4] = Result.Inverse.M;
+			T(&B)[4][4] = Result.Inverse.M;
 			B[0][0] = (M[1][1] * C5 - M[1][2] * C4 + M[1][3] * C3) * InvDet;
 			B[0][1] = (-M[0][1] * C5 + M[0][2] * C4 - M[0][3] * C3) * InvDet;
 			B[0][2] = (M[3][1] * S5 - M[3][2] * S4 + M[3][3] * S3) * InvDet;
@@ -382,7 +401,8 @@ namespace UE::Math
 		}
 	};
 
-	template <typename T> constexpr TMatrix<T> TMatrix<T>::Identity{};
+	template <typename T>
+	constexpr TMatrix<T> TMatrix<T>::Identity{};
 
 	/** The standard conversion from the trace or the largest diagonal element, on normalised axes. */
 	template <typename T>

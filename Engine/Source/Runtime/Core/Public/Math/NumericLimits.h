@@ -8,8 +8,8 @@
 #define MIN_uint16 ((uint16)0x0000)
 #define MIN_uint32 ((uint32)0x00000000)
 #define MIN_uint64 ((uint64)0x0000000000000000)
-#define MIN_int8 ((int8)-128)
-#define MIN_int16 ((int16)-32768)
+#define MIN_int8 ((int8) - 128)
+#define MIN_int16 ((int16) - 32768)
 #define MIN_int32 (-2147483647 - 1)
 #define MIN_int64 ((int64)(-9223372036854775807LL - 1))
 
@@ -31,7 +31,10 @@
 template <typename T>
 struct TNumericLimits
 {
-	static constexpr T Min() { return std::numeric_limits<T>::is_integer ? std::numeric_limits<T>::lowest() : std::numeric_limits<T>::min(); }
+	static constexpr T Min()
+	{
+		return std::numeric_limits<T>::is_integer ? std::numeric_limits<T>::lowest() : std::numeric_limits<T>::min();
+	}
 	static constexpr T Max() { return std::numeric_limits<T>::max(); }
 	static constexpr T Lowest() { return std::numeric_limits<T>::lowest(); }
 };

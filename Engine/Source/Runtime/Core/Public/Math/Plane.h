@@ -25,7 +25,10 @@ namespace UE::Math
 		constexpr explicit TPlane(const TVector4<T>& V) : TVector<T>(V.X, V.Y, V.Z), W(V.W) {}
 		constexpr TPlane(const TVector<T>& InNormal, T InW) : TVector<T>(InNormal), W(InW) {}
 		/** The plane through InBase with the (unit) InNormal. */
-		constexpr TPlane(const TVector<T>& InBase, const TVector<T>& InNormal) : TVector<T>(InNormal), W(InBase | InNormal) {}
+		constexpr TPlane(const TVector<T>& InBase, const TVector<T>& InNormal)
+			: TVector<T>(InNormal), W(InBase | InNormal)
+		{
+		}
 		/** The plane through three points; its normal is (B - A) x (C - A), normalised. */
 		TPlane(const TVector<T>& A, const TVector<T>& B, const TVector<T>& C)
 			: TVector<T>(((B - A) ^ (C - A)).GetSafeNormal()), W(A | GetNormal())
@@ -33,7 +36,8 @@ namespace UE::Math
 		}
 		constexpr explicit TPlane(EForceInit) : TVector<T>(), W(0) {}
 
-		template <typename FArg> requires (!std::is_same_v<T, FArg>)
+		template <typename FArg>
+			requires(!std::is_same_v<T, FArg>)
 		constexpr explicit TPlane(const TPlane<FArg>& From) : TVector<T>(From), W(static_cast<T>(From.W))
 		{
 		}

@@ -47,7 +47,8 @@ namespace UE::Math
 		/** The rotation part of a matrix (its axes are normalised first); identity for a degenerate matrix. */
 		explicit TQuat(const TMatrix<T>& M);
 
-		template <typename FArg> requires (!std::is_same_v<T, FArg>)
+		template <typename FArg>
+			requires(!std::is_same_v<T, FArg>)
 		constexpr explicit TQuat(const TQuat<FArg>& From)
 			: X(static_cast<T>(From.X)), Y(static_cast<T>(From.Y)), Z(static_cast<T>(From.Z)), W(static_cast<T>(From.W))
 		{
@@ -61,32 +62,39 @@ namespace UE::Math
 		/** The Hamilton product: the rotation Q first, then this one. */
 		constexpr TQuat operator*(const TQuat& Q) const
 		{
-			return TQuat(
-				W * Q.X + X * Q.W + Y * Q.Z - Z * Q.Y,
-				W * Q.Y - X * Q.Z + Y * Q.W + Z * Q.X,
-				W * Q.Z + X * Q.Y - Y * Q.X + Z * Q.W,
-				W * Q.W - X * Q.X - Y * Q.Y - Z * Q.Z);
+			return TQuat(W * Q.X + X * Q.W + Y * Q.Z - Z * Q.Y, W * Q.Y - X * Q.Z + Y * Q.W + Z * Q.X,
+				W * Q.Z + X * Q.Y - Y * Q.X + Z * Q.W, W * Q.W - X * Q.X - Y * Q.Y - Z * Q.Z);
 		}
 		TQuat& operator*=(const TQuat& Q) { return *this = *this * Q; }
 		/** Rotates V. */
 		TVector<T> operator*(const TVector<T>& V) const { return RotateVector(V); }
 
-		template <typename FArg> requires std::is_arithmetic_v<FArg>
+		template <typename FArg>
+			requires std::is_arithmetic_v<FArg>
 		constexpr TQuat operator*(FArg Scale) const
 		{
 			const T S = static_cast<T>(Scale);
 			return TQuat(X * S, Y * S, Z * S, W * S);
 		}
-		template <typename FArg> requires std::is_arithmetic_v<FArg>
+		template <typename FArg>
+			requires std::is_arithmetic_v<FArg>
 		constexpr TQuat operator/(FArg Scale) const
 		{
 			const T RScale = static_cast<T>(1) / static_cast<T>(Scale);
 			return TQuat(X * RScale, Y * RScale, Z * RScale, W * RScale);
 		}
-		template <typename FArg> requires std::is_arithmetic_v<FArg>
-		TQuat& operator*=(FArg Scale) { return *this = *this * Scale; }
-		template <typename FArg> requires std::is_arithmetic_v<FArg>
-		TQuat& operator/=(FArg Scale) { return *this = *this / Scale; }
+		template <typename FArg>
+			requires std::is_arithmetic_v<FArg>
+		TQuat& operator*=(FArg Scale)
+		{
+			return *this = *this * Scale;
+		}
+		template <typename FArg>
+			requires std::is_arithmetic_v<FArg>
+		TQuat& operator/=(FArg Scale)
+		{
+			return *this = *this / Scale;
+		}
 
 		/** The 4D dot product. */
 		constexpr T operator|(const TQuat& Q) const { return X * Q.X + Y * Q.Y + Z * Q.Z + W * Q.W; }
@@ -98,10 +106,10 @@ namespace UE::Math
 		/** True when the rotations match: Q or -Q within Tolerance per component. */
 		bool Equals(const TQuat& Q, T Tolerance = UE_KINDA_SMALL_NUMBER) const
 		{
-			return (FMath::Abs(X - Q.X) <= Tolerance && FMath::Abs(Y - Q.Y) <= Tolerance && FMath::Abs(Z - Q.Z) <= Tolerance
-					   && FMath::Abs(W - Q.W) <= Tolerance)
-				|| (FMath::Abs(X + Q.X) <= Tolerance && FMath::Abs(Y + Q.Y) <= Tolerance && FMath::Abs(Z + Q.Z) <= Tolerance
-					&& FMath::Abs(W + Q.W) <= Tolerance);
+			return (FMath::Abs(X - Q.X) <= Tolerance && FMath::Abs(Y - Q.Y) <= Tolerance
+					   && FMath::Abs(Z - Q.Z) <= Tolerance && FMath::Abs(W - Q.W) <= Tolerance)
+				|| (FMath::Abs(X + Q.X) <= Tolerance && FMath::Abs(Y + Q.Y) <= Tolerance
+					&& FMath::Abs(Z + Q.Z) <= Tolerance && FMath::Abs(W + Q.W) <= Tolerance);
 		}
 		bool IsIdentity(T Tolerance = UE_SMALL_NUMBER) const { return Equals(Identity, Tolerance); }
 		bool ContainsNaN() const
@@ -229,14 +237,14 @@ namespace UE::Math
 				Scale1 = Alpha;
 			}
 			Scale1 = RawCosom >= 0 ? Scale1 : -Scale1;
-			return TQuat(
-				Scale0 * Quat1.X + Scale1 * Quat2.X,
-				Scale0 * Quat1.Y + Scale1 * Quat2.Y,
-				Scale0 * Quat1.Z + Scale1 * Quat2.Z,
-				Scale0 * Quat1.W + Scale1 * Quat2.W);
+			return TQuat(Scale0 * Quat1.X + Scale1 * Quat2.X, Scale0 * Quat1.Y + Scale1 * Quat2.Y,
+				Scale0 * Quat1.Z + Scale1 * Quat2.Z, Scale0 * Quat1.W + Scale1 * Quat2.W);
 		}
 		/** Slerp_NotNormalized, normalised. */
-		static TQuat Slerp(const TQuat& Quat1, const TQuat& Quat2, T Alpha) { return Slerp_NotNormalized(Quat1, Quat2, Alpha).GetNormalized(); }
+		static TQuat Slerp(const TQuat& Quat1, const TQuat& Quat2, T Alpha)
+		{
+			return Slerp_NotNormalized(Quat1, Quat2, Alpha).GetNormalized();
+		}
 		/** Linear interpolation along the shorter arc, not normalised. */
 		static TQuat FastLerp(const TQuat& A, const TQuat& B, T Alpha)
 		{
@@ -248,7 +256,8 @@ namespace UE::Math
 
 		friend uint32 GetTypeHash(const TQuat& Q)
 		{
-			return HashCombine(HashCombine(GetTypeHash(Q.X), GetTypeHash(Q.Y)), HashCombine(GetTypeHash(Q.Z), GetTypeHash(Q.W)));
+			return HashCombine(HashCombine(GetTypeHash(Q.X), GetTypeHash(Q.Y)),
+				HashCombine(GetTypeHash(Q.Z), GetTypeHash(Q.W)));
 		}
 
 	private:
@@ -271,7 +280,8 @@ namespace UE::Math
 		}
 	};
 
-	template <typename T> constexpr TQuat<T> TQuat<T>::Identity(0, 0, 0, 1);
+	template <typename T>
+	constexpr TQuat<T> TQuat<T>::Identity(0, 0, 0, 1);
 
 	/**
 	 * With half angles and SP, CP, SY, CY, SR, CR their sines and cosines:
@@ -290,10 +300,7 @@ namespace UE::Math
 		FMath::SinCos(&SP, &CP, FMath::Fmod(Pitch, static_cast<T>(360)) * HalfDegToRad);
 		FMath::SinCos(&SY, &CY, FMath::Fmod(Yaw, static_cast<T>(360)) * HalfDegToRad);
 		FMath::SinCos(&SR, &CR, FMath::Fmod(Roll, static_cast<T>(360)) * HalfDegToRad);
-		return TQuat<T>(
-			CR * SP * SY - SR * CP * CY,
-			-CR * SP * CY - SR * CP * SY,
-			CR * CP * SY - SR * SP * CY,
+		return TQuat<T>(CR * SP * SY - SR * CP * CY, -CR * SP * CY - SR * CP * SY, CR * CP * SY - SR * SP * CY,
 			CR * CP * CY + SR * SP * SY);
 	}
 
@@ -315,9 +322,7 @@ namespace UE::Math
 		{
 			return TRotator<T>(90, Yaw, TRotator<T>::NormalizeAxis(Yaw - 2 * FMath::Atan2(X, W) * RadToDeg));
 		}
-		return TRotator<T>(
-			FMath::Asin(2 * SingularityTest) * RadToDeg,
-			Yaw,
+		return TRotator<T>(FMath::Asin(2 * SingularityTest) * RadToDeg, Yaw,
 			FMath::Atan2(-2 * (W * X + Y * Z), 1 - 2 * (X * X + Y * Y)) * RadToDeg);
 	}
 

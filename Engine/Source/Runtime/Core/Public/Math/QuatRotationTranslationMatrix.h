@@ -28,14 +28,19 @@ namespace UE::Math
 			this->SetOrigin(Origin);
 		}
 
-		static TMatrix<T> Make(const TQuat<T>& Q, const TVector<T>& Origin) { return TQuatRotationTranslationMatrix(Q, Origin); }
+		static TMatrix<T> Make(const TQuat<T>& Q, const TVector<T>& Origin)
+		{
+			return TQuatRotationTranslationMatrix(Q, Origin);
+		}
 	};
 
 	/** The rotation of a (unit) quaternion. */
 	template <typename T>
 	struct TQuatRotationMatrix : public TQuatRotationTranslationMatrix<T>
 	{
-		explicit TQuatRotationMatrix(const TQuat<T>& Q) : TQuatRotationTranslationMatrix<T>(Q, TVector<T>::ZeroVector) {}
+		explicit TQuatRotationMatrix(const TQuat<T>& Q) : TQuatRotationTranslationMatrix<T>(Q, TVector<T>::ZeroVector)
+		{
+		}
 
 		static TMatrix<T> Make(const TQuat<T>& Q) { return TQuatRotationMatrix(Q); }
 	};

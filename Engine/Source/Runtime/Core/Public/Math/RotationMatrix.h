@@ -15,7 +15,10 @@ namespace UE::Math
 		explicit TRotationMatrix(const TRotator<T>& Rot) : TRotationTranslationMatrix<T>(Rot, TVector<T>::ZeroVector) {}
 
 		static TMatrix<T> Make(const TRotator<T>& Rot) { return TRotationMatrix(Rot); }
-		static TMatrix<T> Make(const TQuat<T>& Rot) { return TQuatRotationTranslationMatrix<T>(Rot, TVector<T>::ZeroVector); }
+		static TMatrix<T> Make(const TQuat<T>& Rot)
+		{
+			return TQuatRotationTranslationMatrix<T>(Rot, TVector<T>::ZeroVector);
+		}
 
 		/** The X axis is given; Y is horizontal (Z is as close to up as possible). */
 		static TMatrix<T> MakeFromX(const TVector<T>& XAxis)
@@ -77,7 +80,8 @@ namespace UE::Math
 		/** +Z, or +X when Axis is (nearly) vertical. */
 		static TVector<T> ReferenceUp(const TVector<T>& Axis)
 		{
-			return FMath::Abs(Axis.Z) < (1 - static_cast<T>(UE_KINDA_SMALL_NUMBER)) ? TVector<T>::UpVector : TVector<T>::ForwardVector;
+			return FMath::Abs(Axis.Z) < (1 - static_cast<T>(UE_KINDA_SMALL_NUMBER)) ? TVector<T>::UpVector
+																					: TVector<T>::ForwardVector;
 		}
 		static TMatrix<T> FromAxes(const TVector<T>& X, const TVector<T>& Y, const TVector<T>& Z)
 		{

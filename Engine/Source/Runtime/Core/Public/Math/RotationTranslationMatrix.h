@@ -25,7 +25,10 @@ namespace UE::Math
 			this->SetOrigin(Origin);
 		}
 
-		static TMatrix<T> Make(const TRotator<T>& Rot, const TVector<T>& Origin) { return TRotationTranslationMatrix(Rot, Origin); }
+		static TMatrix<T> Make(const TRotator<T>& Rot, const TVector<T>& Origin)
+		{
+			return TRotationTranslationMatrix(Rot, Origin);
+		}
 	};
 }
 

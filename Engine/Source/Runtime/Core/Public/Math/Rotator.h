@@ -32,15 +32,23 @@ namespace UE::Math
 		/** The rotator of a quaternion, each axis in (-180, 180]; pitch is +-90 near the poles. */
 		explicit TRotator(const TQuat<T>& Quat);
 
-		template <typename FArg> requires (!std::is_same_v<T, FArg>)
+		template <typename FArg>
+			requires(!std::is_same_v<T, FArg>)
 		constexpr explicit TRotator(const TRotator<FArg>& From)
 			: Pitch(static_cast<T>(From.Pitch)), Yaw(static_cast<T>(From.Yaw)), Roll(static_cast<T>(From.Roll))
 		{
 		}
 
-		constexpr TRotator operator+(const TRotator& R) const { return TRotator(Pitch + R.Pitch, Yaw + R.Yaw, Roll + R.Roll); }
-		constexpr TRotator operator-(const TRotator& R) const { return TRotator(Pitch - R.Pitch, Yaw - R.Yaw, Roll - R.Roll); }
-		template <typename FArg> requires std::is_arithmetic_v<FArg>
+		constexpr TRotator operator+(const TRotator& R) const
+		{
+			return TRotator(Pitch + R.Pitch, Yaw + R.Yaw, Roll + R.Roll);
+		}
+		constexpr TRotator operator-(const TRotator& R) const
+		{
+			return TRotator(Pitch - R.Pitch, Yaw - R.Yaw, Roll - R.Roll);
+		}
+		template <typename FArg>
+			requires std::is_arithmetic_v<FArg>
 		constexpr TRotator operator*(FArg Scale) const
 		{
 			const T S = static_cast<T>(Scale);
@@ -48,17 +56,25 @@ namespace UE::Math
 		}
 		TRotator& operator+=(const TRotator& R) { return *this = *this + R; }
 		TRotator& operator-=(const TRotator& R) { return *this = *this - R; }
-		template <typename FArg> requires std::is_arithmetic_v<FArg>
-		TRotator& operator*=(FArg Scale) { return *this = *this * Scale; }
+		template <typename FArg>
+			requires std::is_arithmetic_v<FArg>
+		TRotator& operator*=(FArg Scale)
+		{
+			return *this = *this * Scale;
+		}
 
 		/** Exact comparison of the stored angles (360 is not 0 here; use Equals for that). */
-		constexpr bool operator==(const TRotator& R) const { return Pitch == R.Pitch && Yaw == R.Yaw && Roll == R.Roll; }
+		constexpr bool operator==(const TRotator& R) const
+		{
+			return Pitch == R.Pitch && Yaw == R.Yaw && Roll == R.Roll;
+		}
 		constexpr bool operator!=(const TRotator& R) const { return !(*this == R); }
 
 		/** Compares the angles modulo 360. */
 		bool Equals(const TRotator& R, T Tolerance = UE_KINDA_SMALL_NUMBER) const
 		{
-			return FMath::Abs(NormalizeAxis(Pitch - R.Pitch)) <= Tolerance && FMath::Abs(NormalizeAxis(Yaw - R.Yaw)) <= Tolerance
+			return FMath::Abs(NormalizeAxis(Pitch - R.Pitch)) <= Tolerance
+				&& FMath::Abs(NormalizeAxis(Yaw - R.Yaw)) <= Tolerance
 				&& FMath::Abs(NormalizeAxis(Roll - R.Roll)) <= Tolerance;
 		}
 		bool IsNearlyZero(T Tolerance = UE_KINDA_SMALL_NUMBER) const { return Equals(ZeroRotator, Tolerance); }
@@ -97,7 +113,10 @@ namespace UE::Math
 		/** Each axis in [0, 360). */
 		TRotator Clamp() const { return TRotator(ClampAxis(Pitch), ClampAxis(Yaw), ClampAxis(Roll)); }
 		/** Each axis in (-180, 180]. */
-		TRotator GetNormalized() const { return TRotator(NormalizeAxis(Pitch), NormalizeAxis(Yaw), NormalizeAxis(Roll)); }
+		TRotator GetNormalized() const
+		{
+			return TRotator(NormalizeAxis(Pitch), NormalizeAxis(Yaw), NormalizeAxis(Roll));
+		}
 		/** Each axis in [0, 360). */
 		TRotator GetDenormalized() const { return Clamp(); }
 		void Normalize() { *this = GetNormalized(); }
@@ -127,15 +146,14 @@ namespace UE::Math
 		FString ToString() const { return FString::Printf(TEXT("P=%f Y=%f R=%f"), Pitch, Yaw, Roll); }
 	};
 
-	template <typename T> constexpr TRotator<T> TRotator<T>::ZeroRotator(0, 0, 0);
+	template <typename T>
+	constexpr TRotator<T> TRotator<T>::ZeroRotator(0, 0, 0);
 
 	template <typename T>
 	TRotator<T> TVector<T>::ToOrientationRotator() const
 	{
-		return TRotator<T>(
-			FMath::RadiansToDegrees(FMath::Atan2(Z, FMath::Sqrt(X * X + Y * Y))),
-			FMath::RadiansToDegrees(FMath::Atan2(Y, X)),
-			0);
+		return TRotator<T>(FMath::RadiansToDegrees(FMath::Atan2(Z, FMath::Sqrt(X * X + Y * Y))),
+			FMath::RadiansToDegrees(FMath::Atan2(Y, X)), 0);
 	}
 
 	template <typename T>

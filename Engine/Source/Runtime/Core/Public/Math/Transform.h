@@ -32,14 +32,19 @@ namespace UE::Math
 		static const TTransform Identity;
 
 		constexpr TTransform() : Rotation(0, 0, 0, 1), Translation(0), Scale3D(1) {}
-		constexpr explicit TTransform(const TVector<T>& InTranslation) : Rotation(0, 0, 0, 1), Translation(InTranslation), Scale3D(1) {}
+		constexpr explicit TTransform(const TVector<T>& InTranslation)
+			: Rotation(0, 0, 0, 1), Translation(InTranslation), Scale3D(1)
+		{
+		}
 		constexpr explicit TTransform(const TQuat<T>& InRotation) : Rotation(InRotation), Translation(0), Scale3D(1) {}
 		explicit TTransform(const TRotator<T>& InRotation) : Rotation(InRotation), Translation(0), Scale3D(1) {}
-		constexpr TTransform(const TQuat<T>& InRotation, const TVector<T>& InTranslation, const TVector<T>& InScale3D = TVector<T>::OneVector)
+		constexpr TTransform(const TQuat<T>& InRotation, const TVector<T>& InTranslation,
+			const TVector<T>& InScale3D = TVector<T>::OneVector)
 			: Rotation(InRotation), Translation(InTranslation), Scale3D(InScale3D)
 		{
 		}
-		TTransform(const TRotator<T>& InRotation, const TVector<T>& InTranslation, const TVector<T>& InScale3D = TVector<T>::OneVector)
+		TTransform(const TRotator<T>& InRotation, const TVector<T>& InTranslation,
+			const TVector<T>& InScale3D = TVector<T>::OneVector)
 			: Rotation(InRotation), Translation(InTranslation), Scale3D(InScale3D)
 		{
 		}
@@ -50,7 +55,8 @@ namespace UE::Math
 			SetFromMatrix(TMatrix<T>(InX, InY, InZ, InTranslation));
 		}
 
-		template <typename FArg> requires (!std::is_same_v<T, FArg>)
+		template <typename FArg>
+			requires(!std::is_same_v<T, FArg>)
 		constexpr explicit TTransform(const TTransform<FArg>& From)
 			: Rotation(From.Rotation), Translation(From.Translation), Scale3D(From.Scale3D)
 		{
@@ -79,7 +85,10 @@ namespace UE::Math
 		void SetIdentity() { *this = Identity; }
 		void NormalizeRotation() { Rotation.Normalize(); }
 		bool IsRotationNormalized() const { return Rotation.IsNormalized(); }
-		bool ContainsNaN() const { return Rotation.ContainsNaN() || Translation.ContainsNaN() || Scale3D.ContainsNaN(); }
+		bool ContainsNaN() const
+		{
+			return Rotation.ContainsNaN() || Translation.ContainsNaN() || Scale3D.ContainsNaN();
+		}
 		bool IsValid() const { return !ContainsNaN() && IsRotationNormalized(); }
 
 		bool Equals(const TTransform& Other, T Tolerance = UE_KINDA_SMALL_NUMBER) const
@@ -91,8 +100,14 @@ namespace UE::Math
 			return Rotation.Equals(Other.Rotation, Tolerance) && Translation.Equals(Other.Translation, Tolerance);
 		}
 
-		TVector<T> TransformPosition(const TVector<T>& V) const { return Rotation.RotateVector(Scale3D * V) + Translation; }
-		TVector<T> TransformPositionNoScale(const TVector<T>& V) const { return Rotation.RotateVector(V) + Translation; }
+		TVector<T> TransformPosition(const TVector<T>& V) const
+		{
+			return Rotation.RotateVector(Scale3D * V) + Translation;
+		}
+		TVector<T> TransformPositionNoScale(const TVector<T>& V) const
+		{
+			return Rotation.RotateVector(V) + Translation;
+		}
 		TVector<T> TransformVector(const TVector<T>& V) const { return Rotation.RotateVector(Scale3D * V); }
 		TVector<T> TransformVectorNoScale(const TVector<T>& V) const { return Rotation.RotateVector(V); }
 		/** The exact inverse of TransformPosition, except that scale components within UE_SMALL_NUMBER of zero collapse to 0. */
@@ -100,8 +115,14 @@ namespace UE::Math
 		{
 			return Rotation.UnrotateVector(V - Translation) * GetSafeScaleReciprocal(Scale3D);
 		}
-		TVector<T> InverseTransformPositionNoScale(const TVector<T>& V) const { return Rotation.UnrotateVector(V - Translation); }
-		TVector<T> InverseTransformVector(const TVector<T>& V) const { return Rotation.UnrotateVector(V) * GetSafeScaleReciprocal(Scale3D); }
+		TVector<T> InverseTransformPositionNoScale(const TVector<T>& V) const
+		{
+			return Rotation.UnrotateVector(V - Translation);
+		}
+		TVector<T> InverseTransformVector(const TVector<T>& V) const
+		{
+			return Rotation.UnrotateVector(V) * GetSafeScaleReciprocal(Scale3D);
+		}
 		TVector<T> InverseTransformVectorNoScale(const TVector<T>& V) const { return Rotation.UnrotateVector(V); }
 		/** The rotation Q followed by this transform's rotation. */
 		TQuat<T> TransformRotation(const TQuat<T>& Q) const { return Rotation * Q; }
@@ -151,7 +172,8 @@ namespace UE::Math
 		{
 			if (HasNegativeScale(A->Scale3D) || HasNegativeScale(B->Scale3D))
 			{
-				*OutTransform = FromMatrixWithDesiredScale(A->ToMatrixWithScale() * B->ToMatrixWithScale(), A->Scale3D * B->Scale3D);
+				*OutTransform = FromMatrixWithDesiredScale(A->ToMatrixWithScale() * B->ToMatrixWithScale(),
+					A->Scale3D * B->Scale3D);
 				return;
 			}
 			const TQuat<T> NewRotation = B->Rotation * A->Rotation;
@@ -180,13 +202,17 @@ namespace UE::Math
 			const TVector<T> SafeRecipScale = GetSafeScaleReciprocal(Other.Scale3D);
 			if (HasNegativeScale(Scale3D) || HasNegativeScale(Other.Scale3D))
 			{
-				return FromMatrixWithDesiredScale(ToMatrixWithScale() * Other.ToMatrixWithScale().Inverse(), Scale3D * SafeRecipScale);
+				return FromMatrixWithDesiredScale(ToMatrixWithScale() * Other.ToMatrixWithScale().Inverse(),
+					Scale3D * SafeRecipScale);
 			}
 			const TQuat<T> InvRotation = Other.Rotation.Inverse();
-			return TTransform(InvRotation * Rotation, InvRotation.RotateVector(Translation - Other.Translation) * SafeRecipScale,
-				Scale3D * SafeRecipScale);
+			return TTransform(InvRotation * Rotation,
+				InvRotation.RotateVector(Translation - Other.Translation) * SafeRecipScale, Scale3D * SafeRecipScale);
 		}
-		void SetToRelativeTransform(const TTransform& ParentTransform) { *this = GetRelativeTransform(ParentTransform); }
+		void SetToRelativeTransform(const TTransform& ParentTransform)
+		{
+			*this = GetRelativeTransform(ParentTransform);
+		}
 
 		/** Rotation by normalised shortest-arc linear interpolation, translation and scale by linear interpolation. */
 		void Blend(const TTransform& Atom1, const TTransform& Atom2, T Alpha)
@@ -215,15 +241,16 @@ namespace UE::Math
 		/** 1 / S per component; components within Tolerance of zero give 0. */
 		static TVector<T> GetSafeScaleReciprocal(const TVector<T>& InScale, T Tolerance = UE_SMALL_NUMBER)
 		{
-			return TVector<T>(SafeReciprocal(InScale.X, Tolerance), SafeReciprocal(InScale.Y, Tolerance), SafeReciprocal(InScale.Z, Tolerance));
+			return TVector<T>(SafeReciprocal(InScale.X, Tolerance), SafeReciprocal(InScale.Y, Tolerance),
+				SafeReciprocal(InScale.Z, Tolerance));
 		}
 
 		/** "Translation|Rotation|Scale" with the rotation as pitch, yaw and roll. */
 		FString ToString() const
 		{
 			const TRotator<T> R = Rotator();
-			return FString::Printf(TEXT("%f,%f,%f|%f,%f,%f|%f,%f,%f"), Translation.X, Translation.Y, Translation.Z, R.Pitch, R.Yaw, R.Roll,
-				Scale3D.X, Scale3D.Y, Scale3D.Z);
+			return FString::Printf(TEXT("%f,%f,%f|%f,%f,%f|%f,%f,%f"), Translation.X, Translation.Y, Translation.Z,
+				R.Pitch, R.Yaw, R.Roll, Scale3D.X, Scale3D.Y, Scale3D.Z);
 		}
 
 	private:
@@ -234,7 +261,8 @@ namespace UE::Math
 		static TVector<T> UnitAxis(EAxis::Type Axis)
 		{
 			check(Axis == EAxis::X || Axis == EAxis::Y || Axis == EAxis::Z);
-			return Axis == EAxis::X ? TVector<T>::XAxisVector : (Axis == EAxis::Y ? TVector<T>::YAxisVector : TVector<T>::ZAxisVector);
+			return Axis == EAxis::X ? TVector<T>::XAxisVector
+									: (Axis == EAxis::Y ? TVector<T>::YAxisVector : TVector<T>::ZAxisVector);
 		}
 
 		/** Keeps DesiredScale (signs included) and takes rotation and translation from the matrix. */
@@ -266,5 +294,6 @@ namespace UE::Math
 		}
 	};
 
-	template <typename T> constexpr TTransform<T> TTransform<T>::Identity{};
+	template <typename T>
+	constexpr TTransform<T> TTransform<T>::Identity{};
 }

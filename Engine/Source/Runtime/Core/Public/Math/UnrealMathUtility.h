@@ -6,34 +6,34 @@
 #include <cmath>
 #include <type_traits>
 
-#define UE_PI							(3.1415926535897932f)
-#define UE_INV_PI						(0.31830988618f)
-#define UE_HALF_PI						(1.57079632679f)
-#define UE_TWO_PI						(6.28318530717f)
-#define UE_DOUBLE_PI					(3.141592653589793238462643383279502884197169399)
-#define UE_DOUBLE_INV_PI				(0.31830988618379067154)
-#define UE_DOUBLE_HALF_PI				(1.570796326794896619231321691639751442)
-#define UE_DOUBLE_TWO_PI				(6.283185307179586476925286766559005768)
-#define UE_SMALL_NUMBER					(1.e-8f)
-#define UE_KINDA_SMALL_NUMBER			(1.e-4f)
-#define UE_BIG_NUMBER					(3.4e+38f)
-#define UE_DOUBLE_SMALL_NUMBER			(1.e-8)
-#define UE_DOUBLE_KINDA_SMALL_NUMBER	(1.e-4)
-#define UE_DOUBLE_BIG_NUMBER			(3.4e+38)
-#define UE_DELTA						(0.00001f)
-#define UE_THRESH_POINT_ON_PLANE		(0.10f)
-#define UE_THRESH_VECTOR_NORMALIZED		(0.01f)
-#define UE_THRESH_QUAT_NORMALIZED		(0.01f)
+#define UE_PI (3.1415926535897932f)
+#define UE_INV_PI (0.31830988618f)
+#define UE_HALF_PI (1.57079632679f)
+#define UE_TWO_PI (6.28318530717f)
+#define UE_DOUBLE_PI (3.141592653589793238462643383279502884197169399)
+#define UE_DOUBLE_INV_PI (0.31830988618379067154)
+#define UE_DOUBLE_HALF_PI (1.570796326794896619231321691639751442)
+#define UE_DOUBLE_TWO_PI (6.283185307179586476925286766559005768)
+#define UE_SMALL_NUMBER (1.e-8f)
+#define UE_KINDA_SMALL_NUMBER (1.e-4f)
+#define UE_BIG_NUMBER (3.4e+38f)
+#define UE_DOUBLE_SMALL_NUMBER (1.e-8)
+#define UE_DOUBLE_KINDA_SMALL_NUMBER (1.e-4)
+#define UE_DOUBLE_BIG_NUMBER (3.4e+38)
+#define UE_DELTA (0.00001f)
+#define UE_THRESH_POINT_ON_PLANE (0.10f)
+#define UE_THRESH_VECTOR_NORMALIZED (0.01f)
+#define UE_THRESH_QUAT_NORMALIZED (0.01f)
 
 // The names older plug-in code still uses.
-#define PI								UE_PI
-#define HALF_PI							UE_HALF_PI
-#define TWO_PI							UE_TWO_PI
-#define SMALL_NUMBER					UE_SMALL_NUMBER
-#define KINDA_SMALL_NUMBER				UE_KINDA_SMALL_NUMBER
-#define BIG_NUMBER						UE_BIG_NUMBER
-#define THRESH_VECTOR_NORMALIZED		UE_THRESH_VECTOR_NORMALIZED
-#define THRESH_QUAT_NORMALIZED			UE_THRESH_QUAT_NORMALIZED
+#define PI UE_PI
+#define HALF_PI UE_HALF_PI
+#define TWO_PI UE_TWO_PI
+#define SMALL_NUMBER UE_SMALL_NUMBER
+#define KINDA_SMALL_NUMBER UE_KINDA_SMALL_NUMBER
+#define BIG_NUMBER UE_BIG_NUMBER
+#define THRESH_VECTOR_NORMALIZED UE_THRESH_VECTOR_NORMALIZED
+#define THRESH_QUAT_NORMALIZED UE_THRESH_QUAT_NORMALIZED
 
 namespace UE::Math
 {
@@ -113,14 +113,29 @@ struct FMath
 
 	/** fmod, except that a divisor within UE_SMALL_NUMBER of zero gives 0 instead of NaN. */
 	static FORCEINLINE float Fmod(float X, float Y) { return Abs(Y) <= UE_SMALL_NUMBER ? 0.0f : fmodf(X, Y); }
-	static FORCEINLINE double Fmod(double X, double Y) { return Abs(Y) <= UE_DOUBLE_SMALL_NUMBER ? 0.0 : std::fmod(X, Y); }
+	static FORCEINLINE double Fmod(double X, double Y)
+	{
+		return Abs(Y) <= UE_DOUBLE_SMALL_NUMBER ? 0.0 : std::fmod(X, Y);
+	}
 
-	template <typename A, typename B> requires UE::Math::CMixedFloat<A, B>
-	static FORCEINLINE auto Atan2(A Y, B X) { return Atan2(std::common_type_t<A, B>(Y), std::common_type_t<A, B>(X)); }
-	template <typename A, typename B> requires UE::Math::CMixedFloat<A, B>
-	static FORCEINLINE auto Pow(A X, B Y) { return Pow(std::common_type_t<A, B>(X), std::common_type_t<A, B>(Y)); }
-	template <typename A, typename B> requires UE::Math::CMixedFloat<A, B>
-	static FORCEINLINE auto Fmod(A X, B Y) { return Fmod(std::common_type_t<A, B>(X), std::common_type_t<A, B>(Y)); }
+	template <typename A, typename B>
+		requires UE::Math::CMixedFloat<A, B>
+	static FORCEINLINE auto Atan2(A Y, B X)
+	{
+		return Atan2(std::common_type_t<A, B>(Y), std::common_type_t<A, B>(X));
+	}
+	template <typename A, typename B>
+		requires UE::Math::CMixedFloat<A, B>
+	static FORCEINLINE auto Pow(A X, B Y)
+	{
+		return Pow(std::common_type_t<A, B>(X), std::common_type_t<A, B>(Y));
+	}
+	template <typename A, typename B>
+		requires UE::Math::CMixedFloat<A, B>
+	static FORCEINLINE auto Fmod(A X, B Y)
+	{
+		return Fmod(std::common_type_t<A, B>(X), std::common_type_t<A, B>(Y));
+	}
 
 	static FORCEINLINE void SinCos(float* ScalarSin, float* ScalarCos, float Value)
 	{
@@ -156,20 +171,29 @@ struct FMath
 	template <typename T>
 	static constexpr FORCEINLINE T Sign(const T A)
 	{
-		return (A > static_cast<T>(0)) ? static_cast<T>(1) : ((A < static_cast<T>(0)) ? static_cast<T>(-1) : static_cast<T>(0));
+		return (A > static_cast<T>(0)) ? static_cast<T>(1)
+									   : ((A < static_cast<T>(0)) ? static_cast<T>(-1) : static_cast<T>(0));
 	}
 
 	template <typename T>
-	static constexpr FORCEINLINE T Max(const T A, const T B) { return (A >= B) ? A : B; }
+	static constexpr FORCEINLINE T Max(const T A, const T B)
+	{
+		return (A >= B) ? A : B;
+	}
 	template <typename T>
-	static constexpr FORCEINLINE T Min(const T A, const T B) { return (A <= B) ? A : B; }
-	template <typename A, typename B> requires UE::Math::CMixedFloat<A, B>
+	static constexpr FORCEINLINE T Min(const T A, const T B)
+	{
+		return (A <= B) ? A : B;
+	}
+	template <typename A, typename B>
+		requires UE::Math::CMixedFloat<A, B>
 	static constexpr FORCEINLINE auto Max(const A X, const B Y)
 	{
 		using FCommon = std::common_type_t<A, B>;
 		return Max(static_cast<FCommon>(X), static_cast<FCommon>(Y));
 	}
-	template <typename A, typename B> requires UE::Math::CMixedFloat<A, B>
+	template <typename A, typename B>
+		requires UE::Math::CMixedFloat<A, B>
 	static constexpr FORCEINLINE auto Min(const A X, const B Y)
 	{
 		using FCommon = std::common_type_t<A, B>;
@@ -177,9 +201,15 @@ struct FMath
 	}
 
 	template <typename T>
-	static constexpr FORCEINLINE T Max3(const T A, const T B, const T C) { return Max(Max(A, B), C); }
+	static constexpr FORCEINLINE T Max3(const T A, const T B, const T C)
+	{
+		return Max(Max(A, B), C);
+	}
 	template <typename T>
-	static constexpr FORCEINLINE T Min3(const T A, const T B, const T C) { return Min(Min(A, B), C); }
+	static constexpr FORCEINLINE T Min3(const T A, const T B, const T C)
+	{
+		return Min(Min(A, B), C);
+	}
 
 	/** X below Min gives Min, otherwise X below Max gives X, otherwise Max: defined even when Min > Max. */
 	template <typename T>
@@ -188,7 +218,7 @@ struct FMath
 		return (X < MinValue) ? MinValue : ((X < MaxValue) ? X : MaxValue);
 	}
 	template <typename A, typename B, typename C>
-		requires (std::is_arithmetic_v<A> && std::is_arithmetic_v<B> && std::is_arithmetic_v<C>
+		requires(std::is_arithmetic_v<A> && std::is_arithmetic_v<B> && std::is_arithmetic_v<C>
 			&& !(std::is_same_v<A, B> && std::is_same_v<B, C>)
 			&& (std::is_floating_point_v<A> || std::is_floating_point_v<B> || std::is_floating_point_v<C>))
 	static constexpr FORCEINLINE auto Clamp(const A X, const B MinValue, const C MaxValue)
@@ -198,9 +228,15 @@ struct FMath
 	}
 
 	template <typename T>
-	static constexpr FORCEINLINE T Square(const T A) { return A * A; }
+	static constexpr FORCEINLINE T Square(const T A)
+	{
+		return A * A;
+	}
 	template <typename T>
-	static constexpr FORCEINLINE T Cube(const T A) { return A * A * A; }
+	static constexpr FORCEINLINE T Cube(const T A)
+	{
+		return A * A * A;
+	}
 
 	static FORCEINLINE bool IsNearlyEqual(float A, float B, float ErrorTolerance = UE_SMALL_NUMBER)
 	{
@@ -210,7 +246,8 @@ struct FMath
 	{
 		return Abs(A - B) <= ErrorTolerance;
 	}
-	template <typename A, typename B> requires UE::Math::CMixedFloat<A, B>
+	template <typename A, typename B>
+		requires UE::Math::CMixedFloat<A, B>
 	static FORCEINLINE bool IsNearlyEqual(A X, B Y, double ErrorTolerance = UE_DOUBLE_SMALL_NUMBER)
 	{
 		return Abs(static_cast<double>(X) - static_cast<double>(Y)) <= ErrorTolerance;
@@ -230,13 +267,22 @@ struct FMath
 	static constexpr FORCEINLINE double RadiansToDegrees(double RadVal) { return RadVal * (180.0 / UE_DOUBLE_PI); }
 	static constexpr FORCEINLINE float DegreesToRadians(float DegVal) { return DegVal * (UE_PI / 180.0f); }
 	static constexpr FORCEINLINE double DegreesToRadians(double DegVal) { return DegVal * (UE_DOUBLE_PI / 180.0); }
-	template <typename T> requires std::is_integral_v<T>
-	static constexpr FORCEINLINE float RadiansToDegrees(T RadVal) { return RadiansToDegrees(static_cast<float>(RadVal)); }
-	template <typename T> requires std::is_integral_v<T>
-	static constexpr FORCEINLINE float DegreesToRadians(T DegVal) { return DegreesToRadians(static_cast<float>(DegVal)); }
+	template <typename T>
+		requires std::is_integral_v<T>
+	static constexpr FORCEINLINE float RadiansToDegrees(T RadVal)
+	{
+		return RadiansToDegrees(static_cast<float>(RadVal));
+	}
+	template <typename T>
+		requires std::is_integral_v<T>
+	static constexpr FORCEINLINE float DegreesToRadians(T DegVal)
+	{
+		return DegreesToRadians(static_cast<float>(DegVal));
+	}
 
 	/** The same angle in [-180, 180]. */
-	template <typename T> requires std::is_floating_point_v<T>
+	template <typename T>
+		requires std::is_floating_point_v<T>
 	static FORCEINLINE T UnwindDegrees(T A)
 	{
 		A = Fmod(A, static_cast<T>(360));
@@ -248,7 +294,8 @@ struct FMath
 	}
 
 	/** The same angle in [-PI, PI]. */
-	template <typename T> requires std::is_floating_point_v<T>
+	template <typename T>
+		requires std::is_floating_point_v<T>
 	static FORCEINLINE T UnwindRadians(T A)
 	{
 		const T TwoPi = static_cast<T>(UE_DOUBLE_TWO_PI);
@@ -268,7 +315,8 @@ struct FMath
 	{
 		return static_cast<T>(A + Alpha * (B - A));
 	}
-	template <typename A, typename B, typename U> requires UE::Math::CMixedFloat<A, B> && std::is_arithmetic_v<U>
+	template <typename A, typename B, typename U>
+		requires UE::Math::CMixedFloat<A, B> && std::is_arithmetic_v<U>
 	static constexpr FORCEINLINE auto Lerp(const A& X, const B& Y, const U& Alpha)
 	{
 		using FCommon = std::common_type_t<A, B, U>;
@@ -276,7 +324,8 @@ struct FMath
 	}
 
 	/** Moves the fraction Clamp(DeltaTime * InterpSpeed, 0, 1) of the way; a speed <= 0 or a negligible distance gives Target. */
-	template <typename T, typename U, typename V> requires std::is_floating_point_v<T> && std::is_arithmetic_v<U> && std::is_arithmetic_v<V>
+	template <typename T, typename U, typename V>
+		requires std::is_floating_point_v<T> && std::is_arithmetic_v<U> && std::is_arithmetic_v<V>
 	static FORCEINLINE T FInterpTo(T Current, T Target, U DeltaTime, V InterpSpeed)
 	{
 		if (InterpSpeed <= 0)
@@ -292,7 +341,8 @@ struct FMath
 	}
 
 	/** Moves at most InterpSpeed * DeltaTime toward Target. */
-	template <typename T, typename U, typename V> requires std::is_floating_point_v<T> && std::is_arithmetic_v<U> && std::is_arithmetic_v<V>
+	template <typename T, typename U, typename V>
+		requires std::is_floating_point_v<T> && std::is_arithmetic_v<U> && std::is_arithmetic_v<V>
 	static FORCEINLINE T FInterpConstantTo(T Current, T Target, U DeltaTime, V InterpSpeed)
 	{
 		const T Dist = Target - Current;
@@ -305,8 +355,10 @@ struct FMath
 	}
 
 	/** As FInterpTo for vectors; a distance below UE_KINDA_SMALL_NUMBER (squared) gives Target. */
-	template <typename T, typename U, typename V> requires std::is_arithmetic_v<U> && std::is_arithmetic_v<V>
-	static UE::Math::TVector<T> VInterpTo(const UE::Math::TVector<T>& Current, const UE::Math::TVector<T>& Target, U DeltaTime, V InterpSpeed)
+	template <typename T, typename U, typename V>
+		requires std::is_arithmetic_v<U> && std::is_arithmetic_v<V>
+	static UE::Math::TVector<T> VInterpTo(const UE::Math::TVector<T>& Current, const UE::Math::TVector<T>& Target,
+		U DeltaTime, V InterpSpeed)
 	{
 		if (InterpSpeed <= 0)
 		{
@@ -321,8 +373,10 @@ struct FMath
 	}
 
 	/** Moves at most InterpSpeed * DeltaTime toward Target; a speed <= 0 stays put. */
-	template <typename T, typename U, typename V> requires std::is_arithmetic_v<U> && std::is_arithmetic_v<V>
-	static UE::Math::TVector<T> VInterpConstantTo(const UE::Math::TVector<T>& Current, const UE::Math::TVector<T>& Target, U DeltaTime, V InterpSpeed)
+	template <typename T, typename U, typename V>
+		requires std::is_arithmetic_v<U> && std::is_arithmetic_v<V>
+	static UE::Math::TVector<T> VInterpConstantTo(const UE::Math::TVector<T>& Current,
+		const UE::Math::TVector<T>& Target, U DeltaTime, V InterpSpeed)
 	{
 		const UE::Math::TVector<T> Delta = Target - Current;
 		const T DeltaSize = Delta.Size();
@@ -335,7 +389,8 @@ struct FMath
 	}
 
 	/** Where Value lies between MinValue (0) and MaxValue (1); an empty range gives 1 at or above MaxValue, else 0. */
-	template <typename T> requires std::is_floating_point_v<T>
+	template <typename T>
+		requires std::is_floating_point_v<T>
 	static FORCEINLINE T GetRangePct(T MinValue, T MaxValue, T Value)
 	{
 		const T Divisor = MaxValue - MinValue;
@@ -346,15 +401,19 @@ struct FMath
 		return (Value - MinValue) / Divisor;
 	}
 
-	template <typename T> requires std::is_floating_point_v<T>
-	static T GetMappedRangeValueClamped(const UE::Math::TVector2<T>& InputRange, const UE::Math::TVector2<T>& OutputRange, T Value)
+	template <typename T>
+		requires std::is_floating_point_v<T>
+	static T GetMappedRangeValueClamped(const UE::Math::TVector2<T>& InputRange,
+		const UE::Math::TVector2<T>& OutputRange, T Value)
 	{
 		const T ClampedPct = Clamp<T>(GetRangePct(InputRange.X, InputRange.Y, Value), 0, 1);
 		return Lerp(OutputRange.X, OutputRange.Y, ClampedPct);
 	}
 
-	template <typename T> requires std::is_floating_point_v<T>
-	static T GetMappedRangeValueUnclamped(const UE::Math::TVector2<T>& InputRange, const UE::Math::TVector2<T>& OutputRange, T Value)
+	template <typename T>
+		requires std::is_floating_point_v<T>
+	static T GetMappedRangeValueUnclamped(const UE::Math::TVector2<T>& InputRange,
+		const UE::Math::TVector2<T>& OutputRange, T Value)
 	{
 		return Lerp(OutputRange.X, OutputRange.Y, GetRangePct(InputRange.X, InputRange.Y, Value));
 	}
@@ -372,7 +431,10 @@ struct FMath
 	static FORCEINLINE float FRandRange(float InMin, float InMax) { return InMin + (InMax - InMin) * FRand(); }
 	static FORCEINLINE double FRandRange(double InMin, double InMax) { return InMin + (InMax - InMin) * FRand(); }
 	/** An integer in [0, A - 1]; 0 when A <= 0. */
-	static FORCEINLINE int32 RandHelper(int32 A) { return A > 0 ? Min(TruncToInt(FRand() * static_cast<float>(A)), A - 1) : 0; }
+	static FORCEINLINE int32 RandHelper(int32 A)
+	{
+		return A > 0 ? Min(TruncToInt(FRand() * static_cast<float>(A)), A - 1) : 0;
+	}
 	/** An integer in [InMin, InMax]. */
 	static FORCEINLINE int32 RandRange(int32 InMin, int32 InMax) { return InMin + RandHelper(InMax - InMin + 1); }
 	static FORCEINLINE bool RandBool() { return RandRange(0, 1) == 1; }
@@ -389,7 +451,8 @@ struct FMath
 
 	/** The point of the segment closest to Point; the ends are returned exactly. */
 	template <typename T>
-	static UE::Math::TVector<T> ClosestPointOnSegment(const UE::Math::TVector<T>& Point, const UE::Math::TVector<T>& StartPoint, const UE::Math::TVector<T>& EndPoint)
+	static UE::Math::TVector<T> ClosestPointOnSegment(const UE::Math::TVector<T>& Point,
+		const UE::Math::TVector<T>& StartPoint, const UE::Math::TVector<T>& EndPoint)
 	{
 		const UE::Math::TVector<T> Segment = EndPoint - StartPoint;
 		const T Dot1 = (Point - StartPoint) | Segment;
@@ -406,13 +469,15 @@ struct FMath
 	}
 
 	template <typename T>
-	static T PointDistToSegmentSquared(const UE::Math::TVector<T>& Point, const UE::Math::TVector<T>& StartPoint, const UE::Math::TVector<T>& EndPoint)
+	static T PointDistToSegmentSquared(const UE::Math::TVector<T>& Point, const UE::Math::TVector<T>& StartPoint,
+		const UE::Math::TVector<T>& EndPoint)
 	{
 		return (Point - ClosestPointOnSegment(Point, StartPoint, EndPoint)).SizeSquared();
 	}
 
 	template <typename T>
-	static T PointDistToSegment(const UE::Math::TVector<T>& Point, const UE::Math::TVector<T>& StartPoint, const UE::Math::TVector<T>& EndPoint)
+	static T PointDistToSegment(const UE::Math::TVector<T>& Point, const UE::Math::TVector<T>& StartPoint,
+		const UE::Math::TVector<T>& EndPoint)
 	{
 		return Sqrt(PointDistToSegmentSquared(Point, StartPoint, EndPoint));
 	}
@@ -423,7 +488,8 @@ struct FMath
 	 * and the comparisons with the resulting inf or NaN are false. The output is written only on success.
 	 */
 	template <typename T>
-	static bool SegmentPlaneIntersection(const UE::Math::TVector<T>& StartPoint, const UE::Math::TVector<T>& EndPoint, const UE::Math::TPlane<T>& Plane, UE::Math::TVector<T>& OutIntersectionPoint)
+	static bool SegmentPlaneIntersection(const UE::Math::TVector<T>& StartPoint, const UE::Math::TVector<T>& EndPoint,
+		const UE::Math::TPlane<T>& Plane, UE::Math::TVector<T>& OutIntersectionPoint)
 	{
 		const UE::Math::TVector<T> Segment = EndPoint - StartPoint;
 		const UE::Math::TVector<T>& Normal = Plane;
@@ -440,6 +506,7 @@ private:
 	template <typename T>
 	static constexpr FORCEINLINE T ClampUnit(T Value)
 	{
-		return (Value < static_cast<T>(-1)) ? static_cast<T>(-1) : ((Value < static_cast<T>(1)) ? Value : static_cast<T>(1));
+		return (Value < static_cast<T>(-1)) ? static_cast<T>(-1)
+											: ((Value < static_cast<T>(1)) ? Value : static_cast<T>(1));
 	}
 };

@@ -46,7 +46,8 @@ namespace UE::Math
 		explicit TVector(const TVector4<T>& V);
 		explicit TVector(const FLinearColor& Color);
 
-		template <typename FArg> requires (!std::is_same_v<T, FArg>)
+		template <typename FArg>
+			requires(!std::is_same_v<T, FArg>)
 		constexpr explicit TVector(const TVector<FArg>& From)
 			: X(static_cast<T>(From.X)), Y(static_cast<T>(From.Y)), Z(static_cast<T>(From.Z))
 		{
@@ -73,26 +74,30 @@ namespace UE::Math
 		/** Component-wise quotient. */
 		constexpr TVector operator/(const TVector& V) const { return TVector(X / V.X, Y / V.Y, Z / V.Z); }
 		/** A float scale is promoted to the vector's type. */
-		template <typename FArg> requires std::is_arithmetic_v<FArg>
+		template <typename FArg>
+			requires std::is_arithmetic_v<FArg>
 		constexpr TVector operator*(FArg Scale) const
 		{
 			const T S = static_cast<T>(Scale);
 			return TVector(X * S, Y * S, Z * S);
 		}
 		/** Multiplies by the reciprocal, as the engine does. */
-		template <typename FArg> requires std::is_arithmetic_v<FArg>
+		template <typename FArg>
+			requires std::is_arithmetic_v<FArg>
 		constexpr TVector operator/(FArg Scale) const
 		{
 			const T RScale = static_cast<T>(1) / static_cast<T>(Scale);
 			return TVector(X * RScale, Y * RScale, Z * RScale);
 		}
-		template <typename FArg> requires std::is_arithmetic_v<FArg>
+		template <typename FArg>
+			requires std::is_arithmetic_v<FArg>
 		constexpr TVector operator+(FArg Bias) const
 		{
 			const T B = static_cast<T>(Bias);
 			return TVector(X + B, Y + B, Z + B);
 		}
-		template <typename FArg> requires std::is_arithmetic_v<FArg>
+		template <typename FArg>
+			requires std::is_arithmetic_v<FArg>
 		constexpr TVector operator-(FArg Bias) const
 		{
 			const T B = static_cast<T>(Bias);
@@ -103,10 +108,18 @@ namespace UE::Math
 		TVector& operator-=(const TVector& V) { return *this = *this - V; }
 		TVector& operator*=(const TVector& V) { return *this = *this * V; }
 		TVector& operator/=(const TVector& V) { return *this = *this / V; }
-		template <typename FArg> requires std::is_arithmetic_v<FArg>
-		TVector& operator*=(FArg Scale) { return *this = *this * Scale; }
-		template <typename FArg> requires std::is_arithmetic_v<FArg>
-		TVector& operator/=(FArg Scale) { return *this = *this / Scale; }
+		template <typename FArg>
+			requires std::is_arithmetic_v<FArg>
+		TVector& operator*=(FArg Scale)
+		{
+			return *this = *this * Scale;
+		}
+		template <typename FArg>
+			requires std::is_arithmetic_v<FArg>
+		TVector& operator/=(FArg Scale)
+		{
+			return *this = *this / Scale;
+		}
 
 		/** Dot product. */
 		constexpr T operator|(const TVector& V) const { return X * V.X + Y * V.Y + Z * V.Z; }
@@ -136,7 +149,8 @@ namespace UE::Math
 		{
 			return (Point - PlaneBase) | PlaneNormal;
 		}
-		static constexpr TVector PointPlaneProject(const TVector& Point, const TVector& PlaneBase, const TVector& PlaneNormal)
+		static constexpr TVector PointPlaneProject(const TVector& Point, const TVector& PlaneBase,
+			const TVector& PlaneNormal)
 		{
 			return Point - PlaneNormal * PointPlaneDist(Point, PlaneBase, PlaneNormal);
 		}
@@ -156,7 +170,8 @@ namespace UE::Math
 
 		bool Equals(const TVector& V, T Tolerance = UE_KINDA_SMALL_NUMBER) const
 		{
-			return FMath::Abs(X - V.X) <= Tolerance && FMath::Abs(Y - V.Y) <= Tolerance && FMath::Abs(Z - V.Z) <= Tolerance;
+			return FMath::Abs(X - V.X) <= Tolerance && FMath::Abs(Y - V.Y) <= Tolerance
+				&& FMath::Abs(Z - V.Z) <= Tolerance;
 		}
 		bool AllComponentsEqual(T Tolerance = UE_KINDA_SMALL_NUMBER) const
 		{
@@ -201,8 +216,8 @@ namespace UE::Math
 		/** 1 / component; a zero component gives UE_BIG_NUMBER. */
 		TVector Reciprocal() const
 		{
-			return TVector(X != 0 ? 1 / X : static_cast<T>(UE_BIG_NUMBER), Y != 0 ? 1 / Y : static_cast<T>(UE_BIG_NUMBER),
-				Z != 0 ? 1 / Z : static_cast<T>(UE_BIG_NUMBER));
+			return TVector(X != 0 ? 1 / X : static_cast<T>(UE_BIG_NUMBER),
+				Y != 0 ? 1 / Y : static_cast<T>(UE_BIG_NUMBER), Z != 0 ? 1 / Z : static_cast<T>(UE_BIG_NUMBER));
 		}
 
 		/**
@@ -285,7 +300,10 @@ namespace UE::Math
 		}
 
 		/** Turned by AngleDeg about the unit Axis, counter-clockwise looking down the axis (X toward Y about Z). */
-		TVector RotateAngleAxis(T AngleDeg, const TVector& Axis) const { return RotateAngleAxisRad(FMath::DegreesToRadians(AngleDeg), Axis); }
+		TVector RotateAngleAxis(T AngleDeg, const TVector& Axis) const
+		{
+			return RotateAngleAxisRad(FMath::DegreesToRadians(AngleDeg), Axis);
+		}
 		TVector RotateAngleAxisRad(T AngleRad, const TVector& Axis) const
 		{
 			T S;
@@ -319,19 +337,31 @@ namespace UE::Math
 		}
 	};
 
-	template <typename T> constexpr TVector<T> TVector<T>::ZeroVector(0, 0, 0);
-	template <typename T> constexpr TVector<T> TVector<T>::OneVector(1, 1, 1);
-	template <typename T> constexpr TVector<T> TVector<T>::UpVector(0, 0, 1);
-	template <typename T> constexpr TVector<T> TVector<T>::DownVector(0, 0, -1);
-	template <typename T> constexpr TVector<T> TVector<T>::ForwardVector(1, 0, 0);
-	template <typename T> constexpr TVector<T> TVector<T>::BackwardVector(-1, 0, 0);
-	template <typename T> constexpr TVector<T> TVector<T>::RightVector(0, 1, 0);
-	template <typename T> constexpr TVector<T> TVector<T>::LeftVector(0, -1, 0);
-	template <typename T> constexpr TVector<T> TVector<T>::XAxisVector(1, 0, 0);
-	template <typename T> constexpr TVector<T> TVector<T>::YAxisVector(0, 1, 0);
-	template <typename T> constexpr TVector<T> TVector<T>::ZAxisVector(0, 0, 1);
+	template <typename T>
+	constexpr TVector<T> TVector<T>::ZeroVector(0, 0, 0);
+	template <typename T>
+	constexpr TVector<T> TVector<T>::OneVector(1, 1, 1);
+	template <typename T>
+	constexpr TVector<T> TVector<T>::UpVector(0, 0, 1);
+	template <typename T>
+	constexpr TVector<T> TVector<T>::DownVector(0, 0, -1);
+	template <typename T>
+	constexpr TVector<T> TVector<T>::ForwardVector(1, 0, 0);
+	template <typename T>
+	constexpr TVector<T> TVector<T>::BackwardVector(-1, 0, 0);
+	template <typename T>
+	constexpr TVector<T> TVector<T>::RightVector(0, 1, 0);
+	template <typename T>
+	constexpr TVector<T> TVector<T>::LeftVector(0, -1, 0);
+	template <typename T>
+	constexpr TVector<T> TVector<T>::XAxisVector(1, 0, 0);
+	template <typename T>
+	constexpr TVector<T> TVector<T>::YAxisVector(0, 1, 0);
+	template <typename T>
+	constexpr TVector<T> TVector<T>::ZAxisVector(0, 0, 1);
 
-	template <typename T, typename FArg> requires std::is_arithmetic_v<FArg>
+	template <typename T, typename FArg>
+		requires std::is_arithmetic_v<FArg>
 	constexpr TVector<T> operator*(FArg Scale, const TVector<T>& V)
 	{
 		return V * Scale;

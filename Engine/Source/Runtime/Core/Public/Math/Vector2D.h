@@ -32,7 +32,8 @@ namespace UE::Math
 		/** Drops Z. */
 		explicit TVector2(const TVector<T>& V);
 
-		template <typename FArg> requires (!std::is_same_v<T, FArg>)
+		template <typename FArg>
+			requires(!std::is_same_v<T, FArg>)
 		constexpr explicit TVector2(const TVector2<FArg>& From) : X(static_cast<T>(From.X)), Y(static_cast<T>(From.Y))
 		{
 		}
@@ -53,27 +54,48 @@ namespace UE::Math
 		constexpr TVector2 operator-(const TVector2& V) const { return TVector2(X - V.X, Y - V.Y); }
 		constexpr TVector2 operator*(const TVector2& V) const { return TVector2(X * V.X, Y * V.Y); }
 		constexpr TVector2 operator/(const TVector2& V) const { return TVector2(X / V.X, Y / V.Y); }
-		template <typename FArg> requires std::is_arithmetic_v<FArg>
-		constexpr TVector2 operator*(FArg Scale) const { return TVector2(X * static_cast<T>(Scale), Y * static_cast<T>(Scale)); }
-		template <typename FArg> requires std::is_arithmetic_v<FArg>
+		template <typename FArg>
+			requires std::is_arithmetic_v<FArg>
+		constexpr TVector2 operator*(FArg Scale) const
+		{
+			return TVector2(X * static_cast<T>(Scale), Y * static_cast<T>(Scale));
+		}
+		template <typename FArg>
+			requires std::is_arithmetic_v<FArg>
 		constexpr TVector2 operator/(FArg Scale) const
 		{
 			const T RScale = static_cast<T>(1) / static_cast<T>(Scale);
 			return TVector2(X * RScale, Y * RScale);
 		}
-		template <typename FArg> requires std::is_arithmetic_v<FArg>
-		constexpr TVector2 operator+(FArg Bias) const { return TVector2(X + static_cast<T>(Bias), Y + static_cast<T>(Bias)); }
-		template <typename FArg> requires std::is_arithmetic_v<FArg>
-		constexpr TVector2 operator-(FArg Bias) const { return TVector2(X - static_cast<T>(Bias), Y - static_cast<T>(Bias)); }
+		template <typename FArg>
+			requires std::is_arithmetic_v<FArg>
+		constexpr TVector2 operator+(FArg Bias) const
+		{
+			return TVector2(X + static_cast<T>(Bias), Y + static_cast<T>(Bias));
+		}
+		template <typename FArg>
+			requires std::is_arithmetic_v<FArg>
+		constexpr TVector2 operator-(FArg Bias) const
+		{
+			return TVector2(X - static_cast<T>(Bias), Y - static_cast<T>(Bias));
+		}
 
 		TVector2& operator+=(const TVector2& V) { return *this = *this + V; }
 		TVector2& operator-=(const TVector2& V) { return *this = *this - V; }
 		TVector2& operator*=(const TVector2& V) { return *this = *this * V; }
 		TVector2& operator/=(const TVector2& V) { return *this = *this / V; }
-		template <typename FArg> requires std::is_arithmetic_v<FArg>
-		TVector2& operator*=(FArg Scale) { return *this = *this * Scale; }
-		template <typename FArg> requires std::is_arithmetic_v<FArg>
-		TVector2& operator/=(FArg Scale) { return *this = *this / Scale; }
+		template <typename FArg>
+			requires std::is_arithmetic_v<FArg>
+		TVector2& operator*=(FArg Scale)
+		{
+			return *this = *this * Scale;
+		}
+		template <typename FArg>
+			requires std::is_arithmetic_v<FArg>
+		TVector2& operator/=(FArg Scale)
+		{
+			return *this = *this / Scale;
+		}
 
 		/** Dot product. */
 		constexpr T operator|(const TVector2& V) const { return X * V.X + Y * V.Y; }
@@ -100,7 +122,10 @@ namespace UE::Math
 		{
 			return FMath::Abs(X - V.X) <= Tolerance && FMath::Abs(Y - V.Y) <= Tolerance;
 		}
-		bool IsNearlyZero(T Tolerance = UE_KINDA_SMALL_NUMBER) const { return FMath::Abs(X) <= Tolerance && FMath::Abs(Y) <= Tolerance; }
+		bool IsNearlyZero(T Tolerance = UE_KINDA_SMALL_NUMBER) const
+		{
+			return FMath::Abs(X) <= Tolerance && FMath::Abs(Y) <= Tolerance;
+		}
 		constexpr bool IsZero() const { return X == 0 && Y == 0; }
 		bool ContainsNaN() const { return !FMath::IsFinite(X) || !FMath::IsFinite(Y); }
 
@@ -112,8 +137,14 @@ namespace UE::Math
 		constexpr T GetMin() const { return FMath::Min(X, Y); }
 		T GetAbsMax() const { return FMath::Max(FMath::Abs(X), FMath::Abs(Y)); }
 		TVector2 GetAbs() const { return TVector2(FMath::Abs(X), FMath::Abs(Y)); }
-		constexpr TVector2 ComponentMin(const TVector2& V) const { return TVector2(FMath::Min(X, V.X), FMath::Min(Y, V.Y)); }
-		constexpr TVector2 ComponentMax(const TVector2& V) const { return TVector2(FMath::Max(X, V.X), FMath::Max(Y, V.Y)); }
+		constexpr TVector2 ComponentMin(const TVector2& V) const
+		{
+			return TVector2(FMath::Min(X, V.X), FMath::Min(Y, V.Y));
+		}
+		constexpr TVector2 ComponentMax(const TVector2& V) const
+		{
+			return TVector2(FMath::Max(X, V.X), FMath::Max(Y, V.Y));
+		}
 		constexpr TVector2 ClampAxes(T MinAxisVal, T MaxAxisVal) const
 		{
 			return TVector2(FMath::Clamp(X, MinAxisVal, MaxAxisVal), FMath::Clamp(Y, MinAxisVal, MaxAxisVal));
@@ -150,10 +181,13 @@ namespace UE::Math
 		friend uint32 GetTypeHash(const TVector2& V) { return HashCombine(GetTypeHash(V.X), GetTypeHash(V.Y)); }
 	};
 
-	template <typename T> constexpr TVector2<T> TVector2<T>::ZeroVector(0, 0);
-	template <typename T> constexpr TVector2<T> TVector2<T>::UnitVector(1, 1);
+	template <typename T>
+	constexpr TVector2<T> TVector2<T>::ZeroVector(0, 0);
+	template <typename T>
+	constexpr TVector2<T> TVector2<T>::UnitVector(1, 1);
 
-	template <typename T, typename FArg> requires std::is_arithmetic_v<FArg>
+	template <typename T, typename FArg>
+		requires std::is_arithmetic_v<FArg>
 	constexpr TVector2<T> operator*(FArg Scale, const TVector2<T>& V)
 	{
 		return V * Scale;

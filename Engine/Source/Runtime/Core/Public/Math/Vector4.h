@@ -25,11 +25,14 @@ namespace UE::Math
 		/** W defaults to 1, so a vector built from a point is a homogeneous point. */
 		constexpr TVector4(T InX = 0, T InY = 0, T InZ = 0, T InW = 1) : X(InX), Y(InY), Z(InZ), W(InW) {}
 		constexpr explicit TVector4(const TVector<T>& V, T InW = 1) : X(V.X), Y(V.Y), Z(V.Z), W(InW) {}
-		constexpr explicit TVector4(const TVector2<T>& XY, const TVector2<T>& ZW) : X(XY.X), Y(XY.Y), Z(ZW.X), W(ZW.Y) {}
+		constexpr explicit TVector4(const TVector2<T>& XY, const TVector2<T>& ZW) : X(XY.X), Y(XY.Y), Z(ZW.X), W(ZW.Y)
+		{
+		}
 		constexpr explicit TVector4(EForceInit) : X(0), Y(0), Z(0), W(0) {}
 		explicit TVector4(const FLinearColor& Color);
 
-		template <typename FArg> requires (!std::is_same_v<T, FArg>)
+		template <typename FArg>
+			requires(!std::is_same_v<T, FArg>)
 		constexpr explicit TVector4(const TVector4<FArg>& From)
 			: X(static_cast<T>(From.X)), Y(static_cast<T>(From.Y)), Z(static_cast<T>(From.Z)), W(static_cast<T>(From.W))
 		{
@@ -51,13 +54,15 @@ namespace UE::Math
 		constexpr TVector4 operator-(const TVector4& V) const { return TVector4(X - V.X, Y - V.Y, Z - V.Z, W - V.W); }
 		constexpr TVector4 operator*(const TVector4& V) const { return TVector4(X * V.X, Y * V.Y, Z * V.Z, W * V.W); }
 		constexpr TVector4 operator/(const TVector4& V) const { return TVector4(X / V.X, Y / V.Y, Z / V.Z, W / V.W); }
-		template <typename FArg> requires std::is_arithmetic_v<FArg>
+		template <typename FArg>
+			requires std::is_arithmetic_v<FArg>
 		constexpr TVector4 operator*(FArg Scale) const
 		{
 			const T S = static_cast<T>(Scale);
 			return TVector4(X * S, Y * S, Z * S, W * S);
 		}
-		template <typename FArg> requires std::is_arithmetic_v<FArg>
+		template <typename FArg>
+			requires std::is_arithmetic_v<FArg>
 		constexpr TVector4 operator/(FArg Scale) const
 		{
 			const T RScale = static_cast<T>(1) / static_cast<T>(Scale);
@@ -67,10 +72,18 @@ namespace UE::Math
 		TVector4& operator-=(const TVector4& V) { return *this = *this - V; }
 		TVector4& operator*=(const TVector4& V) { return *this = *this * V; }
 		TVector4& operator/=(const TVector4& V) { return *this = *this / V; }
-		template <typename FArg> requires std::is_arithmetic_v<FArg>
-		TVector4& operator*=(FArg Scale) { return *this = *this * Scale; }
-		template <typename FArg> requires std::is_arithmetic_v<FArg>
-		TVector4& operator/=(FArg Scale) { return *this = *this / Scale; }
+		template <typename FArg>
+			requires std::is_arithmetic_v<FArg>
+		TVector4& operator*=(FArg Scale)
+		{
+			return *this = *this * Scale;
+		}
+		template <typename FArg>
+			requires std::is_arithmetic_v<FArg>
+		TVector4& operator/=(FArg Scale)
+		{
+			return *this = *this / Scale;
+		}
 
 		/** The 3D cross product; W is 0. */
 		constexpr TVector4 operator^(const TVector4& V) const
@@ -82,7 +95,10 @@ namespace UE::Math
 		constexpr bool operator!=(const TVector4& V) const { return !(*this == V); }
 
 		static constexpr T Dot3(const TVector4& A, const TVector4& B) { return A.X * B.X + A.Y * B.Y + A.Z * B.Z; }
-		static constexpr T Dot4(const TVector4& A, const TVector4& B) { return A.X * B.X + A.Y * B.Y + A.Z * B.Z + A.W * B.W; }
+		static constexpr T Dot4(const TVector4& A, const TVector4& B)
+		{
+			return A.X * B.X + A.Y * B.Y + A.Z * B.Z + A.W * B.W;
+		}
 
 		void Set(T InX, T InY, T InZ, T InW)
 		{
@@ -94,8 +110,8 @@ namespace UE::Math
 
 		bool Equals(const TVector4& V, T Tolerance = UE_KINDA_SMALL_NUMBER) const
 		{
-			return FMath::Abs(X - V.X) <= Tolerance && FMath::Abs(Y - V.Y) <= Tolerance && FMath::Abs(Z - V.Z) <= Tolerance
-				&& FMath::Abs(W - V.W) <= Tolerance;
+			return FMath::Abs(X - V.X) <= Tolerance && FMath::Abs(Y - V.Y) <= Tolerance
+				&& FMath::Abs(Z - V.Z) <= Tolerance && FMath::Abs(W - V.W) <= Tolerance;
 		}
 		bool IsNearlyZero3(T Tolerance = UE_KINDA_SMALL_NUMBER) const
 		{
@@ -135,7 +151,8 @@ namespace UE::Math
 		FString ToString() const { return FString::Printf(TEXT("X=%3.3f Y=%3.3f Z=%3.3f W=%3.3f"), X, Y, Z, W); }
 	};
 
-	template <typename T, typename FArg> requires std::is_arithmetic_v<FArg>
+	template <typename T, typename FArg>
+		requires std::is_arithmetic_v<FArg>
 	constexpr TVector4<T> operator*(FArg Scale, const TVector4<T>& V)
 	{
 		return V * Scale;

@@ -129,7 +129,8 @@ struct FAutomationExpectedMessage
 
 	bool Matches(const FString& Message) const
 	{
-		return CompareType == EAutomationExpectedErrorFlags::Exact ? Message.Equals(MessagePattern, ESearchCase::IgnoreCase)
+		return CompareType == EAutomationExpectedErrorFlags::Exact
+			? Message.Equals(MessagePattern, ESearchCase::IgnoreCase)
 			: Message.Contains(MessagePattern);
 	}
 };
@@ -138,8 +139,9 @@ struct FAutomationExpectedMessage
 class FAutomationTestInfo
 {
 public:
-	FAutomationTestInfo(const FString& InDisplayName, const FString& InFullTestPath, const FString& InTestName, EAutomationTestFlags InTestFlags,
-		const FString& InTestParameter, const FString& InSourceFile, int32 InSourceFileLine)
+	FAutomationTestInfo(const FString& InDisplayName, const FString& InFullTestPath, const FString& InTestName,
+		EAutomationTestFlags InTestFlags, const FString& InTestParameter, const FString& InSourceFile,
+		int32 InSourceFileLine)
 		: DisplayName(InDisplayName)
 		, FullTestPath(InFullTestPath)
 		, TestName(InTestName)
@@ -175,7 +177,8 @@ namespace UE::Automation::Private
 	inline constexpr double DefaultTolerance = 1.e-4;
 
 	template <typename T>
-	concept CStringLike = std::is_convertible_v<const T&, FString> && !std::is_arithmetic_v<T> && !std::is_same_v<T, std::nullptr_t>;
+	concept CStringLike =
+		std::is_convertible_v<const T&, FString> && !std::is_arithmetic_v<T> && !std::is_same_v<T, std::nullptr_t>;
 
 	template <typename T>
 	concept CHasToString = requires(const T& Value) {
@@ -271,7 +274,8 @@ namespace UE::Automation::Private
 	{
 		if constexpr (std::is_arithmetic_v<A> && std::is_arithmetic_v<B>)
 		{
-			return std::abs(static_cast<double>(Actual) - static_cast<double>(Expected)) <= static_cast<double>(Tolerance);
+			return std::abs(static_cast<double>(Actual) - static_cast<double>(Expected))
+				<= static_cast<double>(Tolerance);
 		}
 		else
 		{
@@ -309,7 +313,8 @@ public:
 	virtual void AddWarning(const FString& InWarning, int32 StackOffset = 0);
 	virtual void AddInfo(const FString& InLogItem, int32 StackOffset = 0, bool bCaptureStack = false);
 	bool AddErrorIfFalse(bool bCondition, const FString& InError, int32 StackOffset = 0);
-	void AddExpectedError(const FString& ExpectedErrorPattern, EAutomationExpectedErrorFlags::MatchType CompareType = EAutomationExpectedErrorFlags::Contains,
+	void AddExpectedError(const FString& ExpectedErrorPattern,
+		EAutomationExpectedErrorFlags::MatchType CompareType = EAutomationExpectedErrorFlags::Contains,
 		int32 Occurrences = 1);
 	bool HasAnyErrors() const;
 
@@ -319,35 +324,67 @@ public:
 	// The engine's overload set: integers of one kind, floating-point values, vectors, rotators and transforms within a
 	// tolerance, colours, strings, and two values of one type. A call that mixes other types does not build, as in the
 	// engine.
-	bool TestEqual(const FString& What, const int32 Actual, const int32 Expected) { return TestEqualValues(What, Actual, Expected); }
-	bool TestEqual(const FString& What, const int64 Actual, const int64 Expected) { return TestEqualValues(What, Actual, Expected); }
-	bool TestEqual(const FString& What, const SIZE_T Actual, const SIZE_T Expected) { return TestEqualValues(What, Actual, Expected); }
-	bool TestEqual(const FString& What, const float Actual, const float Expected, float Tolerance = UE_KINDA_SMALL_NUMBER)
+	bool TestEqual(const FString& What, const int32 Actual, const int32 Expected)
+	{
+		return TestEqualValues(What, Actual, Expected);
+	}
+	bool TestEqual(const FString& What, const int64 Actual, const int64 Expected)
+	{
+		return TestEqualValues(What, Actual, Expected);
+	}
+	bool TestEqual(const FString& What, const SIZE_T Actual, const SIZE_T Expected)
+	{
+		return TestEqualValues(What, Actual, Expected);
+	}
+	bool TestEqual(const FString& What, const float Actual, const float Expected,
+		float Tolerance = UE_KINDA_SMALL_NUMBER)
 	{
 		return TestNearlyEqual(What, Actual, Expected, Tolerance);
 	}
-	bool TestEqual(const FString& What, const double Actual, const double Expected, double Tolerance = UE_KINDA_SMALL_NUMBER)
+	bool TestEqual(const FString& What, const double Actual, const double Expected,
+		double Tolerance = UE_KINDA_SMALL_NUMBER)
 	{
 		return TestNearlyEqual(What, Actual, Expected, Tolerance);
 	}
-	bool TestEqual(const FString& What, const FVector& Actual, const FVector& Expected, float Tolerance = UE_KINDA_SMALL_NUMBER)
+	bool TestEqual(const FString& What, const FVector& Actual, const FVector& Expected,
+		float Tolerance = UE_KINDA_SMALL_NUMBER)
 	{
 		return TestNearlyEqual(What, Actual, Expected, Tolerance);
 	}
-	bool TestEqual(const FString& What, const FTransform& Actual, const FTransform& Expected, float Tolerance = UE_KINDA_SMALL_NUMBER)
+	bool TestEqual(const FString& What, const FTransform& Actual, const FTransform& Expected,
+		float Tolerance = UE_KINDA_SMALL_NUMBER)
 	{
 		return TestNearlyEqual(What, Actual, Expected, Tolerance);
 	}
-	bool TestEqual(const FString& What, const FRotator& Actual, const FRotator& Expected, float Tolerance = UE_KINDA_SMALL_NUMBER)
+	bool TestEqual(const FString& What, const FRotator& Actual, const FRotator& Expected,
+		float Tolerance = UE_KINDA_SMALL_NUMBER)
 	{
 		return TestNearlyEqual(What, Actual, Expected, Tolerance);
 	}
-	bool TestEqual(const FString& What, const FColor& Actual, const FColor& Expected) { return TestEqualValues(What, Actual, Expected); }
-	bool TestEqual(const FString& What, const FLinearColor& Actual, const FLinearColor& Expected) { return TestEqualValues(What, Actual, Expected); }
-	bool TestEqual(const FString& What, const TCHAR* Actual, const TCHAR* Expected) { return TestEqualValues(What, Actual, Expected); }
-	bool TestEqual(const FString& What, const FString& Actual, const TCHAR* Expected) { return TestEqualValues(What, Actual, Expected); }
-	bool TestEqual(const FString& What, const TCHAR* Actual, const FString& Expected) { return TestEqualValues(What, Actual, Expected); }
-	bool TestEqual(const FString& What, const FString& Actual, const FString& Expected) { return TestEqualValues(What, Actual, Expected); }
+	bool TestEqual(const FString& What, const FColor& Actual, const FColor& Expected)
+	{
+		return TestEqualValues(What, Actual, Expected);
+	}
+	bool TestEqual(const FString& What, const FLinearColor& Actual, const FLinearColor& Expected)
+	{
+		return TestEqualValues(What, Actual, Expected);
+	}
+	bool TestEqual(const FString& What, const TCHAR* Actual, const TCHAR* Expected)
+	{
+		return TestEqualValues(What, Actual, Expected);
+	}
+	bool TestEqual(const FString& What, const FString& Actual, const TCHAR* Expected)
+	{
+		return TestEqualValues(What, Actual, Expected);
+	}
+	bool TestEqual(const FString& What, const TCHAR* Actual, const FString& Expected)
+	{
+		return TestEqualValues(What, Actual, Expected);
+	}
+	bool TestEqual(const FString& What, const FString& Actual, const FString& Expected)
+	{
+		return TestEqualValues(What, Actual, Expected);
+	}
 
 	template <typename ValueType>
 	bool TestEqual(const FString& What, const ValueType& Actual, const ValueType& Expected)
@@ -357,7 +394,8 @@ public:
 
 	template <typename ActualType, typename ExpectedType, typename ToleranceType>
 		requires std::is_arithmetic_v<ToleranceType>
-	bool TestNearlyEqual(const FString& What, const ActualType& Actual, const ExpectedType& Expected, ToleranceType Tolerance)
+	bool TestNearlyEqual(const FString& What, const ActualType& Actual, const ExpectedType& Expected,
+		ToleranceType Tolerance)
 	{
 		if (UE::Automation::Private::AreNearlyEqual(Actual, Expected, Tolerance))
 		{
@@ -378,8 +416,8 @@ public:
 		{
 			return true;
 		}
-		AddError(FString::Printf(TEXT("Expected '%s' to differ from %s, but it was %s."), *What, *UE::Automation::Private::Describe(Expected),
-			*UE::Automation::Private::Describe(Actual)));
+		AddError(FString::Printf(TEXT("Expected '%s' to differ from %s, but it was %s."), *What,
+			*UE::Automation::Private::Describe(Expected), *UE::Automation::Private::Describe(Actual)));
 		return false;
 	}
 
@@ -412,13 +450,15 @@ public:
 	template <typename ValueType>
 	bool TestSame(const FString& What, const ValueType& Actual, const ValueType& Expected)
 	{
-		return AddErrorIfFalse(&Actual == &Expected, FString::Printf(TEXT("Expected '%s' to be the same object."), *What));
+		return AddErrorIfFalse(&Actual == &Expected,
+			FString::Printf(TEXT("Expected '%s' to be the same object."), *What));
 	}
 
 	template <typename ValueType>
 	bool TestNotSame(const FString& What, const ValueType& Actual, const ValueType& Expected)
 	{
-		return AddErrorIfFalse(&Actual != &Expected, FString::Printf(TEXT("Expected '%s' to be a different object."), *What));
+		return AddErrorIfFalse(&Actual != &Expected,
+			FString::Printf(TEXT("Expected '%s' to be a different object."), *What));
 	}
 
 protected:
@@ -435,8 +475,8 @@ private:
 		{
 			return true;
 		}
-		AddError(FString::Printf(TEXT("Expected '%s' to be %s, but it was %s."), *What, *UE::Automation::Private::Describe(Expected),
-			*UE::Automation::Private::Describe(Actual)));
+		AddError(FString::Printf(TEXT("Expected '%s' to be %s, but it was %s."), *What,
+			*UE::Automation::Private::Describe(Expected), *UE::Automation::Private::Describe(Actual)));
 		return false;
 	}
 
@@ -483,7 +523,9 @@ private:
 class CORE_API FFunctionLatentCommand : public IAutomationLatentCommand
 {
 public:
-	explicit FFunctionLatentCommand(TFunction<bool()> InLatentPredicate) : LatentPredicate(MoveTemp(InLatentPredicate)) {}
+	explicit FFunctionLatentCommand(TFunction<bool()> InLatentPredicate) : LatentPredicate(MoveTemp(InLatentPredicate))
+	{
+	}
 	virtual bool Update() override;
 
 private:
@@ -494,7 +536,10 @@ private:
 class CORE_API FDelayedFunctionLatentCommand : public IAutomationLatentCommand
 {
 public:
-	explicit FDelayedFunctionLatentCommand(TFunction<void()> InCallback, float InDelay = 0.1f) : Callback(MoveTemp(InCallback)), Delay(InDelay) {}
+	explicit FDelayedFunctionLatentCommand(TFunction<void()> InCallback, float InDelay = 0.1f)
+		: Callback(MoveTemp(InCallback)), Delay(InDelay)
+	{
+	}
 	virtual bool Update() override;
 
 private:
@@ -524,7 +569,8 @@ public:
 	void GetValidTestNames(TArray<FAutomationTestInfo>& TestInfo) const;
 
 	// InTestToRun is the registered test name, then a space and the test's parameter when it has one.
-	void StartTestByName(const FString& InTestToRun, const int32 InRoleIndex, const FString& InFullTestPath = FString());
+	void StartTestByName(const FString& InTestToRun, const int32 InRoleIndex,
+		const FString& InFullTestPath = FString());
 	// Ends the test that StartTestByName began; returns whether it passed. Latent commands still queued are dropped
 	// and fail the test.
 	bool StopTest(FAutomationTestExecutionInfo& OutExecutionInfo);
@@ -547,71 +593,105 @@ private:
 	FImpl* Impl;
 };
 
-#define IMPLEMENT_SIMPLE_AUTOMATION_TEST(TClass, PrettyName, TFlags) \
-	static_assert(!!((TFlags) & EAutomationTestFlags::ApplicationContextMask), #TClass " names no application context, so it would never run"); \
-	static_assert(std::has_single_bit(static_cast<uint32>((TFlags) & EAutomationTestFlags::FilterMask)), #TClass " must name exactly one filter"); \
-	class TClass : public FAutomationTestBase \
-	{ \
-	public: \
-		TClass(const FString& InName) : FAutomationTestBase(InName, false) {} \
-		virtual EAutomationTestFlags GetTestFlags() const override { return TFlags; } \
-		virtual bool IsStressTest() const override { return false; } \
-		virtual uint32 GetRequiredDeviceNum() const override { return 1; } \
-		virtual FString GetTestSourceFileName() const override { return FString(__FILE__); } \
-		virtual int32 GetTestSourceFileLine() const override { return __LINE__; } \
-		virtual FString GetBeautifiedTestName() const override { return TEXT(PrettyName); } \
-	protected: \
+#define IMPLEMENT_SIMPLE_AUTOMATION_TEST(TClass, PrettyName, TFlags)                                                \
+	static_assert(!!((TFlags) & EAutomationTestFlags::ApplicationContextMask),                                      \
+		#TClass " names no application context, so it would never run");                                            \
+	static_assert(std::has_single_bit(static_cast<uint32>((TFlags) & EAutomationTestFlags::FilterMask)),            \
+		#TClass " must name exactly one filter");                                                                   \
+	class TClass : public FAutomationTestBase                                                                       \
+	{                                                                                                               \
+	public:                                                                                                         \
+		TClass(const FString& InName) : FAutomationTestBase(InName, false)                                          \
+		{                                                                                                           \
+		}                                                                                                           \
+		virtual EAutomationTestFlags GetTestFlags() const override                                                  \
+		{                                                                                                           \
+			return TFlags;                                                                                          \
+		}                                                                                                           \
+		virtual bool IsStressTest() const override                                                                  \
+		{                                                                                                           \
+			return false;                                                                                           \
+		}                                                                                                           \
+		virtual uint32 GetRequiredDeviceNum() const override                                                        \
+		{                                                                                                           \
+			return 1;                                                                                               \
+		}                                                                                                           \
+		virtual FString GetTestSourceFileName() const override                                                      \
+		{                                                                                                           \
+			return FString(__FILE__);                                                                               \
+		}                                                                                                           \
+		virtual int32 GetTestSourceFileLine() const override                                                        \
+		{                                                                                                           \
+			return __LINE__;                                                                                        \
+		}                                                                                                           \
+		virtual FString GetBeautifiedTestName() const override                                                      \
+		{                                                                                                           \
+			return TEXT(PrettyName);                                                                                \
+		}                                                                                                           \
+                                                                                                                    \
+	protected:                                                                                                      \
 		virtual void GetTests(TArray<FString>& OutBeautifiedNames, TArray<FString>& OutTestCommands) const override \
-		{ \
-			OutBeautifiedNames.Add(GetBeautifiedTestName()); \
-			OutTestCommands.Add(FString()); \
-		} \
-		virtual bool RunTest(const FString& Parameters) override; \
-	}; \
-	namespace \
-	{ \
-		TClass TClass##AutomationTestInstance(TEXT(#TClass)); \
+		{                                                                                                           \
+			OutBeautifiedNames.Add(GetBeautifiedTestName());                                                        \
+			OutTestCommands.Add(FString());                                                                         \
+		}                                                                                                           \
+		virtual bool RunTest(const FString& Parameters) override;                                                   \
+	};                                                                                                              \
+	namespace                                                                                                       \
+	{                                                                                                               \
+		TClass TClass##AutomationTestInstance(TEXT(#TClass));                                                       \
 	}
 
-#define DEFINE_LATENT_AUTOMATION_COMMAND(CommandName) \
+#define DEFINE_LATENT_AUTOMATION_COMMAND(CommandName)   \
 	class CommandName : public IAutomationLatentCommand \
-	{ \
-	public: \
-		virtual bool Update() override; \
+	{                                                   \
+	public:                                             \
+		virtual bool Update() override;                 \
 	}
 
 #define DEFINE_LATENT_AUTOMATION_COMMAND_ONE_PARAMETER(CommandName, ParamType, ParamName) \
-	class CommandName : public IAutomationLatentCommand \
-	{ \
-	public: \
-		explicit CommandName(ParamType InputParam) : ParamName(InputParam) {} \
-		virtual bool Update() override; \
-	private: \
-		ParamType ParamName; \
+	class CommandName : public IAutomationLatentCommand                                   \
+	{                                                                                     \
+	public:                                                                               \
+		explicit CommandName(ParamType InputParam) : ParamName(InputParam)                \
+		{                                                                                 \
+		}                                                                                 \
+		virtual bool Update() override;                                                   \
+                                                                                          \
+	private:                                                                              \
+		ParamType ParamName;                                                              \
 	}
 
-#define DEFINE_LATENT_AUTOMATION_COMMAND_TWO_PARAMETER(CommandName, ParamType0, ParamName0, ParamType1, ParamName1) \
-	class CommandName : public IAutomationLatentCommand \
-	{ \
-	public: \
-		CommandName(ParamType0 InputParam0, ParamType1 InputParam1) : ParamName0(InputParam0), ParamName1(InputParam1) {} \
-		virtual bool Update() override; \
-	private: \
-		ParamType0 ParamName0; \
-		ParamType1 ParamName1; \
+#define DEFINE_LATENT_AUTOMATION_COMMAND_TWO_PARAMETER(CommandName, ParamType0, ParamName0, ParamType1, ParamName1)    \
+	class CommandName : public IAutomationLatentCommand                                                                \
+	{                                                                                                                  \
+	public:                                                                                                            \
+		CommandName(ParamType0 InputParam0, ParamType1 InputParam1) : ParamName0(InputParam0), ParamName1(InputParam1) \
+		{                                                                                                              \
+		}                                                                                                              \
+		virtual bool Update() override;                                                                                \
+                                                                                                                       \
+	private:                                                                                                           \
+		ParamType0 ParamName0;                                                                                         \
+		ParamType1 ParamName1;                                                                                         \
 	}
 
-#define DEFINE_LATENT_AUTOMATION_COMMAND_THREE_PARAMETER(CommandName, ParamType0, ParamName0, ParamType1, ParamName1, ParamType2, ParamName2) \
-	class CommandName : public IAutomationLatentCommand \
-	{ \
-	public: \
-		CommandName(ParamType0 InputParam0, ParamType1 InputParam1, ParamType2 InputParam2) \
-			: ParamName0(InputParam0), ParamName1(InputParam1), ParamName2(InputParam2) {} \
-		virtual bool Update() override; \
-	private: \
-		ParamType0 ParamName0; \
-		ParamType1 ParamName1; \
-		ParamType2 ParamName2; \
+#define DEFINE_LATENT_AUTOMATION_COMMAND_THREE_PARAMETER(CommandName, ParamType0, ParamName0, ParamType1, ParamName1, \
+	ParamType2, ParamName2)                                                                                           \
+	class CommandName : public IAutomationLatentCommand                                                               \
+	{                                                                                                                 \
+	public:                                                                                                           \
+		CommandName(ParamType0 InputParam0, ParamType1 InputParam1, ParamType2 InputParam2)                           \
+			: ParamName0(InputParam0), ParamName1(InputParam1), ParamName2(InputParam2)                               \
+		{                                                                                                             \
+		}                                                                                                             \
+		virtual bool Update() override;                                                                               \
+                                                                                                                      \
+	private:                                                                                                          \
+		ParamType0 ParamName0;                                                                                        \
+		ParamType1 ParamName1;                                                                                        \
+		ParamType2 ParamName2;                                                                                        \
 	}
 
-#define ADD_LATENT_AUTOMATION_COMMAND(ClassDeclaration) FAutomationTestFramework::Get().EnqueueLatentCommand(MakeShareable(new ClassDeclaration));
+#define ADD_LATENT_AUTOMATION_COMMAND(ClassDeclaration) \
+	FAutomationTestFramework::Get().EnqueueLatentCommand(MakeShareable(new ClassDeclaration));

@@ -20,7 +20,8 @@ struct CORE_API FBase64
 	// The string's characters as single bytes (the engine's ANSI conversion).
 	static FString Encode(const FString& Source, EBase64Mode Mode = EBase64Mode::Standard);
 
-	static bool Decode(const TCHAR* Source, uint32 Length, TArray<uint8>& OutDest, EBase64Mode Mode = EBase64Mode::Standard);
+	static bool Decode(const TCHAR* Source, uint32 Length, TArray<uint8>& OutDest,
+		EBase64Mode Mode = EBase64Mode::Standard);
 	static bool Decode(const FString& Source, TArray<uint8>& OutDest, EBase64Mode Mode = EBase64Mode::Standard);
 	// Decoded bytes taken as single-byte characters.
 	static bool Decode(const FString& Source, FString& OutDest, EBase64Mode Mode = EBase64Mode::Standard);

@@ -11,7 +11,10 @@ struct TChar
 	static constexpr bool IsAlpha(CharType C) { return IsUpper(C) || IsLower(C); }
 	static constexpr bool IsDigit(CharType C) { return C >= '0' && C <= '9'; }
 	static constexpr bool IsAlnum(CharType C) { return IsAlpha(C) || IsDigit(C); }
-	static constexpr bool IsHexDigit(CharType C) { return IsDigit(C) || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F'); }
+	static constexpr bool IsHexDigit(CharType C)
+	{
+		return IsDigit(C) || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F');
+	}
 	static constexpr bool IsOctDigit(CharType C) { return C >= '0' && C <= '7'; }
 	static constexpr bool IsPunct(CharType C)
 	{
@@ -19,7 +22,8 @@ struct TChar
 	}
 	static constexpr bool IsWhitespace(CharType C)
 	{
-		return C == ' ' || C == '\t' || C == '\n' || C == '\r' || C == '\v' || C == '\f' || static_cast<uint32>(C) == 0x3000u || static_cast<uint32>(C) == 0xA0u;
+		return C == ' ' || C == '\t' || C == '\n' || C == '\r' || C == '\v' || C == '\f'
+			|| static_cast<uint32>(C) == 0x3000u || static_cast<uint32>(C) == 0xA0u;
 	}
 	static constexpr bool IsLinebreak(CharType C) { return C == '\n' || C == '\r' || C == '\v' || C == '\f'; }
 	static constexpr bool IsPrint(CharType C) { return static_cast<uint32>(C) >= 32 && C != 127; }

@@ -156,7 +156,8 @@ public:
 	bool GetSectionNames(const FString& Filename, TArray<FString>& OutSectionNames);
 
 	FString GetStr(const TCHAR* Section, const TCHAR* Key, const FString& Filename);
-	FString GetStringOrDefault(const TCHAR* Section, const TCHAR* Key, const FString& DefaultValue, const FString& Filename);
+	FString GetStringOrDefault(const TCHAR* Section, const TCHAR* Key, const FString& DefaultValue,
+		const FString& Filename);
 	int32 GetIntOrDefault(const TCHAR* Section, const TCHAR* Key, int32 DefaultValue, const FString& Filename);
 	bool GetBoolOrDefault(const TCHAR* Section, const TCHAR* Key, bool DefaultValue, const FString& Filename);
 
@@ -180,7 +181,8 @@ private:
 	};
 
 	template <typename ValueType>
-	bool GetFrom(const FString& Filename, const TCHAR* Section, const TCHAR* Key, ValueType& Value, bool (FConfigFile::*Getter)(const TCHAR*, const TCHAR*, ValueType&) const)
+	bool GetFrom(const FString& Filename, const TCHAR* Section, const TCHAR* Key, ValueType& Value,
+		bool (FConfigFile::*Getter)(const TCHAR*, const TCHAR*, ValueType&) const)
 	{
 		const FConfigFile* File = Find(Filename);
 		return File && (File->*Getter)(Section, Key, Value);

@@ -42,7 +42,8 @@ public:
 	constexpr FDateTime() = default;
 	constexpr explicit FDateTime(int64 InTicks) : Ticks(InTicks) {}
 	// The components must form a valid date (Validate); the engine checks this.
-	FDateTime(int32 Year, int32 Month, int32 Day, int32 Hour = 0, int32 Minute = 0, int32 Second = 0, int32 Millisecond = 0);
+	FDateTime(int32 Year, int32 Month, int32 Day, int32 Hour = 0, int32 Minute = 0, int32 Second = 0,
+		int32 Millisecond = 0);
 
 	static FDateTime Now();
 	static FDateTime UtcNow();
@@ -56,10 +57,19 @@ public:
 	static bool Validate(int32 Year, int32 Month, int32 Day, int32 Hour, int32 Minute, int32 Second, int32 Millisecond);
 
 	// Unix time is UTC; whole seconds, truncated toward zero.
-	static FDateTime FromUnixTimestamp(int64 UnixTime) { return FDateTime(UnixEpochTicks + UnixTime * ETimespan::TicksPerSecond); }
+	static FDateTime FromUnixTimestamp(int64 UnixTime)
+	{
+		return FDateTime(UnixEpochTicks + UnixTime * ETimespan::TicksPerSecond);
+	}
 	int64 ToUnixTimestamp() const { return (Ticks - UnixEpochTicks) / ETimespan::TicksPerSecond; }
-	double ToUnixTimestampDecimal() const { return static_cast<double>(Ticks - UnixEpochTicks) / ETimespan::TicksPerSecond; }
-	static FDateTime FromJulianDay(double JulianDay) { return FDateTime(static_cast<int64>((JulianDay - 1721425.5) * ETimespan::TicksPerDay)); }
+	double ToUnixTimestampDecimal() const
+	{
+		return static_cast<double>(Ticks - UnixEpochTicks) / ETimespan::TicksPerSecond;
+	}
+	static FDateTime FromJulianDay(double JulianDay)
+	{
+		return FDateTime(static_cast<int64>((JulianDay - 1721425.5) * ETimespan::TicksPerDay));
+	}
 	double GetJulianDay() const { return 1721425.5 + static_cast<double>(Ticks) / ETimespan::TicksPerDay; }
 	double GetModifiedJulianDay() const { return GetJulianDay() - 2400000.5; }
 
@@ -125,4 +135,7 @@ private:
 	int64 Ticks = 0;
 };
 
-inline FString LexToString(const FDateTime& DateTime) { return DateTime.ToString(); }
+inline FString LexToString(const FDateTime& DateTime)
+{
+	return DateTime.ToString();
+}

@@ -51,13 +51,19 @@ public:
 	uint32& operator[](int32 Index);
 	const uint32& operator[](int32 Index) const;
 
-	friend constexpr bool operator==(const FGuid& X, const FGuid& Y) { return X.A == Y.A && X.B == Y.B && X.C == Y.C && X.D == Y.D; }
+	friend constexpr bool operator==(const FGuid& X, const FGuid& Y)
+	{
+		return X.A == Y.A && X.B == Y.B && X.C == Y.C && X.D == Y.D;
+	}
 	friend constexpr bool operator!=(const FGuid& X, const FGuid& Y) { return !(X == Y); }
 	friend constexpr bool operator<(const FGuid& X, const FGuid& Y)
 	{
 		return X.A != Y.A ? X.A < Y.A : X.B != Y.B ? X.B < Y.B : X.C != Y.C ? X.C < Y.C : X.D < Y.D;
 	}
-	friend uint32 GetTypeHash(const FGuid& Guid) { return HashCombine(HashCombine(Guid.A, Guid.B), HashCombine(Guid.C, Guid.D)); }
+	friend uint32 GetTypeHash(const FGuid& Guid)
+	{
+		return HashCombine(HashCombine(Guid.A, Guid.B), HashCombine(Guid.C, Guid.D));
+	}
 
 	uint32 A = 0;
 	uint32 B = 0;
@@ -65,5 +71,11 @@ public:
 	uint32 D = 0;
 };
 
-inline FString LexToString(const FGuid& Guid) { return Guid.ToString(); }
-inline void LexFromString(FGuid& OutGuid, const TCHAR* Buffer) { FGuid::Parse(Buffer, OutGuid); }
+inline FString LexToString(const FGuid& Guid)
+{
+	return Guid.ToString();
+}
+inline void LexFromString(FGuid& OutGuid, const TCHAR* Buffer)
+{
+	FGuid::Parse(Buffer, OutGuid);
+}

@@ -85,7 +85,8 @@ public:
 	static bool DirectoryExists(const FString& InPath);
 
 	/** A path in Path that names no existing file: Prefix, 32 random hexadecimal digits, Extension. */
-	static FString CreateTempFilename(const TCHAR* Path, const TCHAR* Prefix = TEXT(""), const TCHAR* Extension = TEXT(".tmp"));
+	static FString CreateTempFilename(const TCHAR* Path, const TCHAR* Prefix = TEXT(""),
+		const TCHAR* Extension = TEXT(".tmp"));
 
 private:
 	static const TCHAR* ToTCharPointer(const TCHAR* Path) { return Path; }

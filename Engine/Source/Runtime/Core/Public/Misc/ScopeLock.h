@@ -8,8 +8,7 @@
 class FScopeLock
 {
 public:
-	explicit FScopeLock(FCriticalSection* InSynchObject)
-		: SynchObject(InSynchObject)
+	explicit FScopeLock(FCriticalSection* InSynchObject) : SynchObject(InSynchObject)
 	{
 		check(SynchObject != nullptr);
 		SynchObject->Lock();
@@ -34,8 +33,7 @@ private:
 class FScopeUnlock
 {
 public:
-	explicit FScopeUnlock(FCriticalSection* InSynchObject)
-		: SynchObject(InSynchObject)
+	explicit FScopeUnlock(FCriticalSection* InSynchObject) : SynchObject(InSynchObject)
 	{
 		if (SynchObject != nullptr)
 		{

@@ -14,9 +14,7 @@ enum FRWScopeLockType
 class FRWScopeLock
 {
 public:
-	FRWScopeLock(FRWLock& InLock, FRWScopeLockType InLockType)
-		: Lock(InLock)
-		, LockType(InLockType)
+	FRWScopeLock(FRWLock& InLock, FRWScopeLockType InLockType) : Lock(InLock), LockType(InLockType)
 	{
 		if (LockType == SLT_ReadOnly)
 		{

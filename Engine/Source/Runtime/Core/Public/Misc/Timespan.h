@@ -33,8 +33,14 @@ public:
 	static FTimespan FromHours(double Hours) { return FromUnits(Hours, ETimespan::TicksPerHour); }
 	static FTimespan FromMinutes(double Minutes) { return FromUnits(Minutes, ETimespan::TicksPerMinute); }
 	static FTimespan FromSeconds(double Seconds) { return FromUnits(Seconds, ETimespan::TicksPerSecond); }
-	static FTimespan FromMilliseconds(double Milliseconds) { return FromUnits(Milliseconds, ETimespan::TicksPerMillisecond); }
-	static FTimespan FromMicroseconds(double Microseconds) { return FromUnits(Microseconds, ETimespan::TicksPerMicrosecond); }
+	static FTimespan FromMilliseconds(double Milliseconds)
+	{
+		return FromUnits(Milliseconds, ETimespan::TicksPerMillisecond);
+	}
+	static FTimespan FromMicroseconds(double Microseconds)
+	{
+		return FromUnits(Microseconds, ETimespan::TicksPerMicrosecond);
+	}
 	static constexpr FTimespan Zero() { return FTimespan(0); }
 	static constexpr FTimespan MinValue() { return FTimespan(ETimespan::MinTicks); }
 	static constexpr FTimespan MaxValue() { return FTimespan(ETimespan::MaxTicks); }
@@ -48,9 +54,18 @@ public:
 	int32 GetHours() const { return static_cast<int32>((Ticks / ETimespan::TicksPerHour) % 24); }
 	int32 GetMinutes() const { return static_cast<int32>((Ticks / ETimespan::TicksPerMinute) % 60); }
 	int32 GetSeconds() const { return static_cast<int32>((Ticks / ETimespan::TicksPerSecond) % 60); }
-	int32 GetFractionMilli() const { return static_cast<int32>((Ticks % ETimespan::TicksPerSecond) / ETimespan::TicksPerMillisecond); }
-	int32 GetFractionMicro() const { return static_cast<int32>((Ticks % ETimespan::TicksPerSecond) / ETimespan::TicksPerMicrosecond); }
-	int32 GetFractionNano() const { return static_cast<int32>((Ticks % ETimespan::TicksPerSecond) * ETimespan::NanosecondsPerTick); }
+	int32 GetFractionMilli() const
+	{
+		return static_cast<int32>((Ticks % ETimespan::TicksPerSecond) / ETimespan::TicksPerMillisecond);
+	}
+	int32 GetFractionMicro() const
+	{
+		return static_cast<int32>((Ticks % ETimespan::TicksPerSecond) / ETimespan::TicksPerMicrosecond);
+	}
+	int32 GetFractionNano() const
+	{
+		return static_cast<int32>((Ticks % ETimespan::TicksPerSecond) * ETimespan::NanosecondsPerTick);
+	}
 	int32 GetFractionTicks() const { return static_cast<int32>(Ticks % ETimespan::TicksPerSecond); }
 
 	double GetTotalDays() const { return static_cast<double>(Ticks) / ETimespan::TicksPerDay; }
@@ -71,8 +86,14 @@ public:
 	constexpr FTimespan operator+(const FTimespan& Other) const { return FTimespan(Ticks + Other.Ticks); }
 	constexpr FTimespan operator-(const FTimespan& Other) const { return FTimespan(Ticks - Other.Ticks); }
 	constexpr FTimespan operator-() const { return FTimespan(-Ticks); }
-	FTimespan operator*(double Scalar) const { return FTimespan(static_cast<int64>(static_cast<double>(Ticks) * Scalar)); }
-	FTimespan operator/(double Scalar) const { return FTimespan(static_cast<int64>(static_cast<double>(Ticks) / Scalar)); }
+	FTimespan operator*(double Scalar) const
+	{
+		return FTimespan(static_cast<int64>(static_cast<double>(Ticks) * Scalar));
+	}
+	FTimespan operator/(double Scalar) const
+	{
+		return FTimespan(static_cast<int64>(static_cast<double>(Ticks) / Scalar));
+	}
 	constexpr FTimespan operator%(const FTimespan& Other) const { return FTimespan(Ticks % Other.Ticks); }
 	FTimespan& operator+=(const FTimespan& Other)
 	{
@@ -97,4 +118,7 @@ private:
 	int64 Ticks = 0;
 };
 
-inline FString LexToString(const FTimespan& Timespan) { return Timespan.ToString(); }
+inline FString LexToString(const FTimespan& Timespan)
+{
+	return Timespan.ToString();
+}

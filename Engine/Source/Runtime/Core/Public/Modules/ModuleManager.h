@@ -128,10 +128,12 @@ public:
 	virtual bool IsGameModule() const override { return true; }
 };
 
-#define IMPLEMENT_MODULE(ModuleImplClass, ModuleName) \
-	static_assert(std::is_base_of_v<IModuleInterface, ModuleImplClass>, #ModuleImplClass " must derive from IModuleInterface"); \
-	static FModuleInitializerRegistrant ModuleInitializerRegistrant##ModuleName( \
-		TEXT(#ModuleName), []() -> IModuleInterface* { return new ModuleImplClass(); });
+#define IMPLEMENT_MODULE(ModuleImplClass, ModuleName)                                              \
+	static_assert(std::is_base_of_v<IModuleInterface, ModuleImplClass>,                            \
+		#ModuleImplClass " must derive from IModuleInterface");                                    \
+	static FModuleInitializerRegistrant ModuleInitializerRegistrant##ModuleName(TEXT(#ModuleName), \
+		[]() -> IModuleInterface* { return new ModuleImplClass(); });
 
 #define IMPLEMENT_GAME_MODULE(ModuleImplClass, ModuleName) IMPLEMENT_MODULE(ModuleImplClass, ModuleName)
-#define IMPLEMENT_PRIMARY_GAME_MODULE(ModuleImplClass, ModuleName, GameName) IMPLEMENT_MODULE(ModuleImplClass, ModuleName)
+#define IMPLEMENT_PRIMARY_GAME_MODULE(ModuleImplClass, ModuleName, GameName) \
+	IMPLEMENT_MODULE(ModuleImplClass, ModuleName)

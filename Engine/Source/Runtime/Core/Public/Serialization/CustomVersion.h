@@ -16,9 +16,7 @@ struct FCustomVersion
 
 	FCustomVersion() = default;
 	FCustomVersion(const FGuid& InKey, int32 InVersion, FName InFriendlyName)
-		: Key(InKey)
-		, Version(InVersion)
-		, FriendlyName(InFriendlyName)
+		: Key(InKey), Version(InVersion), FriendlyName(InFriendlyName)
 	{
 	}
 	FName GetFriendlyName() const { return FriendlyName; }
@@ -39,7 +37,8 @@ private:
 	FCustomVersionArray Versions;
 };
 
-using CustomVersionValidatorFunc = bool (*)(const FCustomVersion& Version, const FCustomVersionArray& AllVersions, const TCHAR* DebugContext);
+using CustomVersionValidatorFunc = bool (*)(const FCustomVersion& Version, const FCustomVersionArray& AllVersions,
+	const TCHAR* DebugContext);
 
 // The versions that this build writes, one per registered key.
 class CORE_API FCurrentCustomVersions
@@ -50,7 +49,8 @@ public:
 
 private:
 	friend class FCustomVersionRegistration;
-	static void Register(const FGuid& Key, int32 Version, const TCHAR* FriendlyName, CustomVersionValidatorFunc ValidatorFunc);
+	static void Register(const FGuid& Key, int32 Version, const TCHAR* FriendlyName,
+		CustomVersionValidatorFunc ValidatorFunc);
 	static void Unregister(const FGuid& Key);
 };
 
@@ -58,7 +58,8 @@ private:
 class CORE_API FCustomVersionRegistration
 {
 public:
-	FCustomVersionRegistration(FGuid InKey, int32 Version, const TCHAR* FriendlyName, CustomVersionValidatorFunc ValidatorFunc = nullptr);
+	FCustomVersionRegistration(FGuid InKey, int32 Version, const TCHAR* FriendlyName,
+		CustomVersionValidatorFunc ValidatorFunc = nullptr);
 	~FCustomVersionRegistration();
 
 	FCustomVersionRegistration(const FCustomVersionRegistration&) = delete;

@@ -9,8 +9,7 @@
 class FMemoryReader : public FArchive
 {
 public:
-	explicit FMemoryReader(const TArray<uint8>& InBytes, bool bIsPersistent = false)
-		: Bytes(InBytes)
+	explicit FMemoryReader(const TArray<uint8>& InBytes, bool bIsPersistent = false) : Bytes(InBytes)
 	{
 		SetIsLoading(true);
 		SetIsPersistent(bIsPersistent);

@@ -10,10 +10,9 @@
 class FMemoryWriter : public FArchive
 {
 public:
-	explicit FMemoryWriter(TArray<uint8>& InBytes, bool bIsPersistent = false, bool bSetOffset = false, const FName InArchiveName = NAME_None)
-		: Bytes(InBytes)
-		, Offset(bSetOffset ? InBytes.Num() : 0)
-		, ArchiveName(InArchiveName)
+	explicit FMemoryWriter(TArray<uint8>& InBytes, bool bIsPersistent = false, bool bSetOffset = false,
+		const FName InArchiveName = NAME_None)
+		: Bytes(InBytes), Offset(bSetOffset ? InBytes.Num() : 0), ArchiveName(InArchiveName)
 	{
 		SetIsSaving(true);
 		SetIsPersistent(bIsPersistent);
@@ -36,7 +35,10 @@ public:
 	int64 Tell() override { return Offset; }
 	int64 TotalSize() override { return Bytes.Num(); }
 	void Seek(int64 InPos) override { Offset = InPos < 0 ? 0 : (InPos > Bytes.Num() ? Bytes.Num() : InPos); }
-	FString GetArchiveName() const override { return ArchiveName.IsNone() ? FString(TEXT("FMemoryWriter")) : ArchiveName.ToString(); }
+	FString GetArchiveName() const override
+	{
+		return ArchiveName.IsNone() ? FString(TEXT("FMemoryWriter")) : ArchiveName.ToString();
+	}
 
 private:
 	TArray<uint8>& Bytes;

@@ -46,17 +46,17 @@ struct CORE_API FStandInStats
 };
 
 #define UE_STANDIN_DECLARE_SCOPE_STAT(StatId) \
-	struct FStat_##StatId \
-	{ \
+	struct FStat_##StatId                     \
+	{                                         \
 	};
-#define UE_STANDIN_DECLARE_COUNTER_STAT(StatId) \
-	struct FStat_##StatId \
-	{ \
-		static FStandInStatCounter& Get() \
-		{ \
+#define UE_STANDIN_DECLARE_COUNTER_STAT(StatId)                                                   \
+	struct FStat_##StatId                                                                         \
+	{                                                                                             \
+		static FStandInStatCounter& Get()                                                         \
+		{                                                                                         \
 			static FStandInStatCounter& Counter = FStandInStats::FindOrAddCounter(TEXT(#StatId)); \
-			return Counter; \
-		} \
+			return Counter;                                                                       \
+		}                                                                                         \
 	};
 
 // Groups are only names here; a group may be declared any number of times.

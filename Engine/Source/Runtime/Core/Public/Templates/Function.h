@@ -45,7 +45,9 @@ public:
 	TUniqueFunction() = default;
 	TUniqueFunction(std::nullptr_t) {}
 
-	template <typename FunctorType, typename = std::enable_if_t<!std::is_same_v<std::decay_t<FunctorType>, TUniqueFunction> && std::is_invocable_r_v<Ret, std::decay_t<FunctorType>&, ParamTypes...>>>
+	template <typename FunctorType,
+		typename = std::enable_if_t<!std::is_same_v<std::decay_t<FunctorType>, TUniqueFunction>
+			&& std::is_invocable_r_v<Ret, std::decay_t<FunctorType>&, ParamTypes...>>>
 	TUniqueFunction(FunctorType&& Functor)
 	{
 		if constexpr (std::is_constructible_v<bool, std::decay_t<FunctorType>>)
@@ -55,7 +57,8 @@ public:
 				return;
 			}
 		}
-		Callable = std::make_unique<TCallable<std::decay_t<FunctorType>>>(std::decay_t<FunctorType>(Forward<FunctorType>(Functor)));
+		Callable = std::make_unique<TCallable<std::decay_t<FunctorType>>>(
+			std::decay_t<FunctorType>(Forward<FunctorType>(Functor)));
 	}
 
 	TUniqueFunction(TUniqueFunction&&) noexcept = default;
@@ -85,10 +88,13 @@ template <typename Ret, typename... ParamTypes>
 class TFunctionRef<Ret(ParamTypes...)>
 {
 public:
-	template <typename FunctorType, typename = std::enable_if_t<!std::is_same_v<std::decay_t<FunctorType>, TFunctionRef> && std::is_invocable_r_v<Ret, FunctorType&, ParamTypes...>>>
+	template <typename FunctorType,
+		typename = std::enable_if_t<!std::is_same_v<std::decay_t<FunctorType>, TFunctionRef>
+			&& std::is_invocable_r_v<Ret, FunctorType&, ParamTypes...>>>
 	TFunctionRef(FunctorType&& Functor)
 		: Object(const_cast<void*>(static_cast<const void*>(std::addressof(Functor))))
-		, Invoker([](void* Obj, ParamTypes... Params) -> Ret { return std::invoke(*static_cast<std::remove_reference_t<FunctorType>*>(Obj), Forward<ParamTypes>(Params)...); })
+		, Invoker([](void* Obj, ParamTypes... Params) -> Ret
+	{ return std::invoke(*static_cast<std::remove_reference_t<FunctorType>*>(Obj), Forward<ParamTypes>(Params)...); })
 	{
 	}
 

@@ -40,23 +40,15 @@ class TRefCountPtr
 {
 public:
 	TRefCountPtr() = default;
-	TRefCountPtr(ReferencedType* InReference, bool bAddRef = true)
-		: Reference(InReference)
+	TRefCountPtr(ReferencedType* InReference, bool bAddRef = true) : Reference(InReference)
 	{
 		if (Reference && bAddRef)
 		{
 			Reference->AddRef();
 		}
 	}
-	TRefCountPtr(const TRefCountPtr& Other)
-		: TRefCountPtr(Other.Reference)
-	{
-	}
-	TRefCountPtr(TRefCountPtr&& Other) noexcept
-		: Reference(Other.Reference)
-	{
-		Other.Reference = nullptr;
-	}
+	TRefCountPtr(const TRefCountPtr& Other) : TRefCountPtr(Other.Reference) {}
+	TRefCountPtr(TRefCountPtr&& Other) noexcept : Reference(Other.Reference) { Other.Reference = nullptr; }
 	~TRefCountPtr()
 	{
 		if (Reference)

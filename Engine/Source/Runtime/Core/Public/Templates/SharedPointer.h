@@ -36,21 +36,31 @@ public:
 	TSharedPtr(std::nullptr_t) {}
 
 	template <typename OtherType, typename = std::enable_if_t<std::is_convertible_v<OtherType*, ObjectType*>>>
-	explicit TSharedPtr(OtherType* Object) : Ptr(Object) {}
+	explicit TSharedPtr(OtherType* Object) : Ptr(Object)
+	{
+	}
 
 	template <typename OtherType, typename = std::enable_if_t<std::is_convertible_v<OtherType*, ObjectType*>>>
-	TSharedPtr(const TSharedPtr<OtherType, Mode>& Other) : Ptr(Other.Ptr) {}
+	TSharedPtr(const TSharedPtr<OtherType, Mode>& Other) : Ptr(Other.Ptr)
+	{
+	}
 
 	template <typename OtherType, typename = std::enable_if_t<std::is_convertible_v<OtherType*, ObjectType*>>>
-	TSharedPtr(TSharedPtr<OtherType, Mode>&& Other) : Ptr(MoveTemp(Other.Ptr)) {}
+	TSharedPtr(TSharedPtr<OtherType, Mode>&& Other) : Ptr(MoveTemp(Other.Ptr))
+	{
+	}
 
 	template <typename OtherType, typename = std::enable_if_t<std::is_convertible_v<OtherType*, ObjectType*>>>
-	TSharedPtr(const TSharedRef<OtherType, Mode>& Other) : Ptr(Other.Ptr) {}
+	TSharedPtr(const TSharedRef<OtherType, Mode>& Other) : Ptr(Other.Ptr)
+	{
+	}
 
 	explicit TSharedPtr(std::shared_ptr<ObjectType> InPtr) : Ptr(MoveTemp(InPtr)) {}
 
 	template <typename OtherType, typename = std::enable_if_t<std::is_convertible_v<OtherType*, ObjectType*>>>
-	TSharedPtr(TRawPtrProxy<OtherType> Proxy) : Ptr(Proxy.Object) {}
+	TSharedPtr(TRawPtrProxy<OtherType> Proxy) : Ptr(Proxy.Object)
+	{
+	}
 
 	TSharedPtr& operator=(std::nullptr_t)
 	{
@@ -82,20 +92,32 @@ public:
 	}
 
 	template <typename OtherType>
-	bool operator==(const TSharedPtr<OtherType, Mode>& Rhs) const { return Get() == Rhs.Get(); }
+	bool operator==(const TSharedPtr<OtherType, Mode>& Rhs) const
+	{
+		return Get() == Rhs.Get();
+	}
 	template <typename OtherType>
-	bool operator==(const TSharedRef<OtherType, Mode>& Rhs) const { return Get() == &Rhs.Get(); }
+	bool operator==(const TSharedRef<OtherType, Mode>& Rhs) const
+	{
+		return Get() == &Rhs.Get();
+	}
 	bool operator==(std::nullptr_t) const { return !IsValid(); }
 	template <typename OtherType>
-	bool operator!=(const TSharedPtr<OtherType, Mode>& Rhs) const { return Get() != Rhs.Get(); }
+	bool operator!=(const TSharedPtr<OtherType, Mode>& Rhs) const
+	{
+		return Get() != Rhs.Get();
+	}
 	bool operator!=(std::nullptr_t) const { return IsValid(); }
 
 	const std::shared_ptr<ObjectType>& GetStdPtr() const { return Ptr; }
 
 private:
-	template <typename, ESPMode> friend class TSharedPtr;
-	template <typename, ESPMode> friend class TSharedRef;
-	template <typename, ESPMode> friend class TWeakPtr;
+	template <typename, ESPMode>
+	friend class TSharedPtr;
+	template <typename, ESPMode>
+	friend class TSharedRef;
+	template <typename, ESPMode>
+	friend class TWeakPtr;
 
 	std::shared_ptr<ObjectType> Ptr;
 };
@@ -111,12 +133,11 @@ public:
 	}
 
 	template <typename OtherType, typename = std::enable_if_t<std::is_convertible_v<OtherType*, ObjectType*>>>
-	TSharedRef(const TSharedRef<OtherType, Mode>& Other) : Ptr(Other.Ptr) {}
-
-	explicit TSharedRef(std::shared_ptr<ObjectType> InPtr) : Ptr(MoveTemp(InPtr))
+	TSharedRef(const TSharedRef<OtherType, Mode>& Other) : Ptr(Other.Ptr)
 	{
-		check(Ptr != nullptr);
 	}
+
+	explicit TSharedRef(std::shared_ptr<ObjectType> InPtr) : Ptr(MoveTemp(InPtr)) { check(Ptr != nullptr); }
 
 	template <typename OtherType, typename = std::enable_if_t<std::is_convertible_v<OtherType*, ObjectType*>>>
 	TSharedRef(TRawPtrProxy<OtherType> Proxy) : Ptr(Proxy.Object)
@@ -134,18 +155,30 @@ public:
 	TWeakPtr<ObjectType, Mode> ToWeakPtr() const { return TWeakPtr<ObjectType, Mode>(*this); }
 
 	template <typename OtherType>
-	bool operator==(const TSharedRef<OtherType, Mode>& Rhs) const { return Ptr.get() == Rhs.Ptr.get(); }
+	bool operator==(const TSharedRef<OtherType, Mode>& Rhs) const
+	{
+		return Ptr.get() == Rhs.Ptr.get();
+	}
 	template <typename OtherType>
-	bool operator==(const TSharedPtr<OtherType, Mode>& Rhs) const { return Ptr.get() == Rhs.Get(); }
+	bool operator==(const TSharedPtr<OtherType, Mode>& Rhs) const
+	{
+		return Ptr.get() == Rhs.Get();
+	}
 	template <typename OtherType>
-	bool operator!=(const TSharedRef<OtherType, Mode>& Rhs) const { return Ptr.get() != Rhs.Ptr.get(); }
+	bool operator!=(const TSharedRef<OtherType, Mode>& Rhs) const
+	{
+		return Ptr.get() != Rhs.Ptr.get();
+	}
 
 	const std::shared_ptr<ObjectType>& GetStdPtr() const { return Ptr; }
 
 private:
-	template <typename, ESPMode> friend class TSharedPtr;
-	template <typename, ESPMode> friend class TSharedRef;
-	template <typename, ESPMode> friend class TWeakPtr;
+	template <typename, ESPMode>
+	friend class TSharedPtr;
+	template <typename, ESPMode>
+	friend class TSharedRef;
+	template <typename, ESPMode>
+	friend class TWeakPtr;
 
 	std::shared_ptr<ObjectType> Ptr;
 };
@@ -158,13 +191,19 @@ public:
 	TWeakPtr(std::nullptr_t) {}
 
 	template <typename OtherType, typename = std::enable_if_t<std::is_convertible_v<OtherType*, ObjectType*>>>
-	TWeakPtr(const TSharedPtr<OtherType, Mode>& Shared) : Ptr(Shared.Ptr) {}
+	TWeakPtr(const TSharedPtr<OtherType, Mode>& Shared) : Ptr(Shared.Ptr)
+	{
+	}
 
 	template <typename OtherType, typename = std::enable_if_t<std::is_convertible_v<OtherType*, ObjectType*>>>
-	TWeakPtr(const TSharedRef<OtherType, Mode>& Shared) : Ptr(Shared.Ptr) {}
+	TWeakPtr(const TSharedRef<OtherType, Mode>& Shared) : Ptr(Shared.Ptr)
+	{
+	}
 
 	template <typename OtherType, typename = std::enable_if_t<std::is_convertible_v<OtherType*, ObjectType*>>>
-	TWeakPtr(const TWeakPtr<OtherType, Mode>& Weak) : Ptr(Weak.Ptr) {}
+	TWeakPtr(const TWeakPtr<OtherType, Mode>& Weak) : Ptr(Weak.Ptr)
+	{
+	}
 
 	explicit TWeakPtr(std::weak_ptr<ObjectType> InPtr) : Ptr(MoveTemp(InPtr)) {}
 
@@ -180,9 +219,15 @@ public:
 	void Reset() { Ptr.reset(); }
 
 	template <typename OtherType>
-	bool HasSameObject(const OtherType* Object) const { return Pin().Get() == Object; }
+	bool HasSameObject(const OtherType* Object) const
+	{
+		return Pin().Get() == Object;
+	}
 
-	bool operator==(const TWeakPtr& Other) const { return !Ptr.owner_before(Other.Ptr) && !Other.Ptr.owner_before(Ptr); }
+	bool operator==(const TWeakPtr& Other) const
+	{
+		return !Ptr.owner_before(Other.Ptr) && !Other.Ptr.owner_before(Ptr);
+	}
 	bool operator!=(const TWeakPtr& Other) const { return !(*this == Other); }
 
 	const void* GetOwnerKey() const
@@ -192,7 +237,8 @@ public:
 	}
 
 private:
-	template <typename, ESPMode> friend class TWeakPtr;
+	template <typename, ESPMode>
+	friend class TWeakPtr;
 
 	std::weak_ptr<ObjectType> Ptr;
 };

@@ -13,9 +13,7 @@ struct TPair
 
 	TPair() = default;
 	template <typename K, typename V>
-	TPair(K&& InKey, V&& InValue)
-		: Key(Forward<K>(InKey))
-		, Value(Forward<V>(InValue))
+	TPair(K&& InKey, V&& InValue) : Key(Forward<K>(InKey)), Value(Forward<V>(InValue))
 	{
 	}
 
@@ -44,23 +42,30 @@ struct TTuple : public std::tuple<Types...>
 	using FStdTuple::FStdTuple;
 
 	template <uint32 Index>
-	decltype(auto) Get() & { return std::get<Index>(static_cast<FStdTuple&>(*this)); }
+	decltype(auto) Get() &
+	{
+		return std::get<Index>(static_cast<FStdTuple&>(*this));
+	}
 	template <uint32 Index>
-	decltype(auto) Get() const& { return std::get<Index>(static_cast<const FStdTuple&>(*this)); }
+	decltype(auto) Get() const&
+	{
+		return std::get<Index>(static_cast<const FStdTuple&>(*this));
+	}
 	template <uint32 Index>
-	decltype(auto) Get() && { return std::get<Index>(static_cast<FStdTuple&&>(*this)); }
+	decltype(auto) Get() &&
+	{
+		return std::get<Index>(static_cast<FStdTuple&&>(*this));
+	}
 };
 
 // The elements' hashes combined from the first on, so that a two-element tuple hashes as HashCombineFast(A, B).
 template <typename FirstType, typename... OtherTypes>
 uint32 GetTypeHash(const TTuple<FirstType, OtherTypes...>& Tuple)
 {
-	return std::apply(
-		[](const FirstType& First, const OtherTypes&... Others)
-		{
-			uint32 Hash = GetTypeHash(First);
-			((Hash = HashCombineFast(Hash, GetTypeHash(Others))), ...);
-			return Hash;
-		},
-		static_cast<const std::tuple<FirstType, OtherTypes...>&>(Tuple));
+	return std::apply([](const FirstType& First, const OtherTypes&... Others)
+	{
+		uint32 Hash = GetTypeHash(First);
+		((Hash = HashCombineFast(Hash, GetTypeHash(Others))), ...);
+		return Hash;
+	}, static_cast<const std::tuple<FirstType, OtherTypes...>&>(Tuple));
 }

@@ -13,7 +13,9 @@ public:
 	TUniquePtr() = default;
 	TUniquePtr(std::unique_ptr<T>&& Other) : std::unique_ptr<T>(MoveTemp(Other)) {}
 	template <typename OtherType, typename = std::enable_if_t<std::is_convertible_v<OtherType*, T*>>>
-	TUniquePtr(TUniquePtr<OtherType>&& Other) : std::unique_ptr<T>(Other.release()) {}
+	TUniquePtr(TUniquePtr<OtherType>&& Other) : std::unique_ptr<T>(Other.release())
+	{
+	}
 
 	bool IsValid() const { return this->get() != nullptr; }
 	T* Get() const { return this->get(); }

@@ -53,9 +53,7 @@ template <typename T>
 class TGuardValue
 {
 public:
-	TGuardValue(T& InReference, const T& NewValue)
-		: Reference(InReference)
-		, OldValue(InReference)
+	TGuardValue(T& InReference, const T& NewValue) : Reference(InReference), OldValue(InReference)
 	{
 		Reference = NewValue;
 	}
@@ -79,9 +77,9 @@ public:
 	FNoncopyable& operator=(const FNoncopyable&) = delete;
 };
 
-#define UE_NONCOPYABLE(TypeName) \
-	TypeName(TypeName&&) = delete; \
-	TypeName(const TypeName&) = delete; \
+#define UE_NONCOPYABLE(TypeName)                   \
+	TypeName(TypeName&&) = delete;                 \
+	TypeName(const TypeName&) = delete;            \
 	TypeName& operator=(const TypeName&) = delete; \
 	TypeName& operator=(TypeName&&) = delete;
 

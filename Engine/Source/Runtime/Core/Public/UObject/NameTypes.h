@@ -41,7 +41,10 @@ public:
 	bool operator==(const TCHAR* Other) const;
 
 	// Order by text without case, for sorted listings.
-	bool LexicalLess(const FName& Other) const { return ToString().Compare(Other.ToString(), ESearchCase::IgnoreCase) < 0; }
+	bool LexicalLess(const FName& Other) const
+	{
+		return ToString().Compare(Other.ToString(), ESearchCase::IgnoreCase) < 0;
+	}
 	bool FastLess(const FName& Other) const { return Index < Other.Index; }
 	int32 Compare(const FName& Other) const { return ToString().Compare(Other.ToString(), ESearchCase::IgnoreCase); }
 	bool operator<(const FName& Other) const { return LexicalLess(Other); }
@@ -62,5 +65,11 @@ struct FNameFastLess
 	bool operator()(const FName& A, const FName& B) const { return A.FastLess(B); }
 };
 
-inline FString LexToString(const FName& Name) { return Name.ToString(); }
-inline void LexFromString(FName& OutName, const TCHAR* Buffer) { OutName = FName(Buffer); }
+inline FString LexToString(const FName& Name)
+{
+	return Name.ToString();
+}
+inline void LexFromString(FName& OutName, const TCHAR* Buffer)
+{
+	OutName = FName(Buffer);
+}

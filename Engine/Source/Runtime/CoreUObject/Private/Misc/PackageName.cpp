@@ -44,7 +44,8 @@ namespace
 		{
 			return Mount;
 		}
-		return FMountPoint{Mount.Root, WithTrailingSlash(Mount.Root == TEXT("/Game/") ? FPaths::ProjectContentDir() : FPaths::EngineContentDir())};
+		return FMountPoint{Mount.Root,
+			WithTrailingSlash(Mount.Root == TEXT("/Game/") ? FPaths::ProjectContentDir() : FPaths::EngineContentDir())};
 	}
 
 	// The mount point whose root starts the name, the longest one when several do.
@@ -54,7 +55,8 @@ namespace
 		int32 BestLength = 0;
 		for (const FMountPoint& Mount : GetMountPoints())
 		{
-			if (Mount.Root.Len() > BestLength && (LongPackageName.StartsWith(Mount.Root) || LongPackageName + TEXT("/") == Mount.Root))
+			if (Mount.Root.Len() > BestLength
+				&& (LongPackageName.StartsWith(Mount.Root) || LongPackageName + TEXT("/") == Mount.Root))
 			{
 				OutMount = Resolve(Mount);
 				BestLength = Mount.Root.Len();
@@ -89,8 +91,8 @@ bool FPackageName::MountPointExists(const FString& RootPath)
 	return GetMountPoints().ContainsByPredicate([&Root](const FMountPoint& Mount) { return Mount.Root == Root; });
 }
 
-void FPackageName::QueryRootContentPaths(TArray<FString>& OutRootContentPaths, bool bIncludeReadOnlyRoots, bool bWithoutLeadingSlashes,
-	bool bWithoutTrailingSlashes)
+void FPackageName::QueryRootContentPaths(TArray<FString>& OutRootContentPaths, bool bIncludeReadOnlyRoots,
+	bool bWithoutLeadingSlashes, bool bWithoutTrailingSlashes)
 {
 	std::lock_guard Lock(GMountMutex);
 	OutRootContentPaths.Reset();
@@ -166,14 +168,16 @@ bool FPackageName::IsValidTextForLongPackageName(const FString& InLongPackageNam
 	return true;
 }
 
-bool FPackageName::IsValidLongPackageName(const FString& InLongPackageName, bool bIncludeReadOnlyRoots, EErrorCode* OutReason)
+bool FPackageName::IsValidLongPackageName(const FString& InLongPackageName, bool bIncludeReadOnlyRoots,
+	EErrorCode* OutReason)
 {
 	if (!IsValidTextForLongPackageName(InLongPackageName, OutReason))
 	{
 		return false;
 	}
 	FMountPoint Mount;
-	const bool bReadOnlyRoot = IsScriptPackage(InLongPackageName) || IsMemoryPackage(InLongPackageName) || InLongPackageName.StartsWith(TEXT("/Temp/"));
+	const bool bReadOnlyRoot = IsScriptPackage(InLongPackageName) || IsMemoryPackage(InLongPackageName)
+		|| InLongPackageName.StartsWith(TEXT("/Temp/"));
 	if (FindMountPoint(InLongPackageName, Mount) || (bIncludeReadOnlyRoots && bReadOnlyRoot))
 	{
 		return true;
@@ -196,7 +200,8 @@ bool FPackageName::IsValidObjectPath(const FString& InObjectPath, FText* OutReas
 	return IsValidLongPackageName(ObjectPathToPackageName(InObjectPath), true);
 }
 
-bool FPackageName::TryConvertLongPackageNameToFilename(const FString& InLongPackageName, FString& OutFilename, const FString& InExtension)
+bool FPackageName::TryConvertLongPackageNameToFilename(const FString& InLongPackageName, FString& OutFilename,
+	const FString& InExtension)
 {
 	FMountPoint Mount;
 	if (!IsValidTextForLongPackageName(InLongPackageName) || !FindMountPoint(InLongPackageName, Mount))
@@ -215,7 +220,8 @@ FString FPackageName::LongPackageNameToFilename(const FString& InLongPackageName
 	return Filename;
 }
 
-bool FPackageName::TryConvertFilenameToLongPackageName(const FString& InFilename, FString& OutPackageName, FString* OutFailureReason)
+bool FPackageName::TryConvertFilenameToLongPackageName(const FString& InFilename, FString& OutPackageName,
+	FString* OutFailureReason)
 {
 	FString Filename = FPaths::ConvertRelativePathToFull(InFilename);
 	Filename.ReplaceCharInline(TEXT('\\'), TEXT('/'));
@@ -259,7 +265,8 @@ bool FPackageName::DoesPackageExist(const FString& LongPackageName, FString* Out
 	for (const FString* Extension : {&GetAssetPackageExtension(), &GetMapPackageExtension()})
 	{
 		FString Filename;
-		if (TryConvertLongPackageNameToFilename(LongPackageName, Filename, *Extension) && IFileManager::Get().FileExists(*Filename))
+		if (TryConvertLongPackageNameToFilename(LongPackageName, Filename, *Extension)
+			&& IFileManager::Get().FileExists(*Filename))
 		{
 			if (OutFilename)
 			{
@@ -304,8 +311,8 @@ FString FPackageName::ObjectPathToObjectName(const FString& InObjectPath)
 	return Separator == INDEX_NONE ? InObjectPath : InObjectPath.Mid(Separator + 1);
 }
 
-bool FPackageName::SplitLongPackageName(const FString& InLongPackageName, FString& OutPackageRoot, FString& OutPackagePath, FString& OutPackageName,
-	bool bStripRootLeadingSlash)
+bool FPackageName::SplitLongPackageName(const FString& InLongPackageName, FString& OutPackageRoot,
+	FString& OutPackagePath, FString& OutPackageName, bool bStripRootLeadingSlash)
 {
 	FMountPoint Mount;
 	if (!FindMountPoint(InLongPackageName, Mount))

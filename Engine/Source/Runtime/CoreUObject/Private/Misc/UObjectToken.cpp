@@ -8,8 +8,8 @@ TSharedRef<FUObjectToken> FUObjectToken::Create(const UObject* InObject, const F
 }
 
 FUObjectToken::FUObjectToken(const UObject* InObject, const FText& InLabelOverride)
-	: ObjectBeingReferenced(InObject)
-	, OriginalObjectPathName(InObject ? InObject->GetPathName() : FString())
+	: ObjectBeingReferenced(InObject), OriginalObjectPathName(InObject ? InObject->GetPathName() : FString())
 {
-	CachedText = !InLabelOverride.IsEmpty() ? InLabelOverride : FText::FromString(InObject ? InObject->GetName() : FString(TEXT("None")));
+	CachedText = !InLabelOverride.IsEmpty() ? InLabelOverride
+											: FText::FromString(InObject ? InObject->GetName() : FString(TEXT("None")));
 }

@@ -64,8 +64,7 @@ namespace UE::CoreUObject::Private
 
 using namespace UE::CoreUObject::Private;
 
-FArchiveProxy::FArchiveProxy(FArchive& InInnerArchive)
-	: InnerArchive(InInnerArchive)
+FArchiveProxy::FArchiveProxy(FArchive& InInnerArchive) : InnerArchive(InInnerArchive)
 {
 	SetIsLoading(InInnerArchive.IsLoading());
 	SetIsSaving(InInnerArchive.IsSaving());
@@ -120,9 +119,9 @@ FArchive& FArchiveProxy::operator<<(FWeakObjectPtr& Value)
 	return *this;
 }
 
-FObjectAndNameAsStringProxyArchive::FObjectAndNameAsStringProxyArchive(FArchive& InInnerArchive, bool bInLoadIfFindFails)
-	: FArchiveProxy(InInnerArchive)
-	, bLoadIfFindFails(bInLoadIfFindFails)
+FObjectAndNameAsStringProxyArchive::FObjectAndNameAsStringProxyArchive(FArchive& InInnerArchive,
+	bool bInLoadIfFindFails)
+	: FArchiveProxy(InInnerArchive), bLoadIfFindFails(bInLoadIfFindFails)
 {
 }
 
@@ -150,13 +149,11 @@ FArchive& FObjectAndNameAsStringProxyArchive::operator<<(FWeakObjectPtr& Value)
 	return *this;
 }
 
-FObjectWriter::FObjectWriter(TArray<uint8>& InBytes)
-	: FMemoryWriter(InBytes)
+FObjectWriter::FObjectWriter(TArray<uint8>& InBytes) : FMemoryWriter(InBytes)
 {
 }
 
-FObjectWriter::FObjectWriter(UObject* Object, TArray<uint8>& InBytes)
-	: FMemoryWriter(InBytes)
+FObjectWriter::FObjectWriter(UObject* Object, TArray<uint8>& InBytes) : FMemoryWriter(InBytes)
 {
 	Object->Serialize(*this);
 }
@@ -185,13 +182,11 @@ FArchive& FObjectWriter::operator<<(FWeakObjectPtr& Value)
 	return *this;
 }
 
-FObjectReader::FObjectReader(const TArray<uint8>& InBytes)
-	: FMemoryReader(InBytes)
+FObjectReader::FObjectReader(const TArray<uint8>& InBytes) : FMemoryReader(InBytes)
 {
 }
 
-FObjectReader::FObjectReader(UObject* Object, const TArray<uint8>& InBytes)
-	: FMemoryReader(InBytes)
+FObjectReader::FObjectReader(UObject* Object, const TArray<uint8>& InBytes) : FMemoryReader(InBytes)
 {
 	Object->Serialize(*this);
 }

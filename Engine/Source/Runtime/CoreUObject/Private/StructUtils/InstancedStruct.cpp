@@ -15,8 +15,7 @@ FInstancedStruct::FInstancedStruct(const FInstancedStruct& Other)
 }
 
 FInstancedStruct::FInstancedStruct(FInstancedStruct&& Other) noexcept
-	: ScriptStruct(Other.ScriptStruct)
-	, StructMemory(Other.StructMemory)
+	: ScriptStruct(Other.ScriptStruct), StructMemory(Other.StructMemory)
 {
 	Other.ScriptStruct = nullptr;
 	Other.StructMemory = nullptr;
@@ -57,7 +56,8 @@ void FInstancedStruct::InitializeAs(const UScriptStruct* InScriptStruct, const u
 		return;
 	}
 	const int32 Size = std::max(1, InScriptStruct->GetStructureSize());
-	StructMemory = static_cast<uint8*>(::operator new(static_cast<size_t>(Size), std::align_val_t(static_cast<size_t>(std::max(1, InScriptStruct->GetMinAlignment())))));
+	StructMemory = static_cast<uint8*>(::operator new(static_cast<size_t>(Size),
+		std::align_val_t(static_cast<size_t>(std::max(1, InScriptStruct->GetMinAlignment())))));
 	InScriptStruct->InitializeStruct(StructMemory);
 	if (InStructMemory)
 	{
@@ -71,7 +71,8 @@ void FInstancedStruct::Reset()
 	if (StructMemory)
 	{
 		ScriptStruct->DestroyStruct(StructMemory);
-		::operator delete(StructMemory, std::align_val_t(static_cast<size_t>(std::max(1, ScriptStruct->GetMinAlignment()))));
+		::operator delete(StructMemory,
+			std::align_val_t(static_cast<size_t>(std::max(1, ScriptStruct->GetMinAlignment()))));
 	}
 	ScriptStruct = nullptr;
 	StructMemory = nullptr;
@@ -113,7 +114,8 @@ bool FInstancedStruct::Serialize(FArchive& Ar)
 	return true;
 }
 
-bool FInstancedStruct::ExportTextItem(FString& ValueStr, const FInstancedStruct& DefaultValue, UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const
+bool FInstancedStruct::ExportTextItem(FString& ValueStr, const FInstancedStruct& DefaultValue, UObject* Parent,
+	int32 PortFlags, UObject* ExportRootScope) const
 {
 	if (!IsValid())
 	{
@@ -133,7 +135,7 @@ bool FInstancedStruct::ImportTextItem(const TCHAR*& Buffer, int32 PortFlags, UOb
 	{
 		++Cursor;
 	}
-	const FString Path(static_cast<int32>(Cursor - PathStart), PathStart);
+	const FString Path = FString::ConstructFromPtrSize(PathStart, static_cast<int32>(Cursor - PathStart));
 	if (Path.TrimStartAndEnd() == TEXT("None"))
 	{
 		Reset();
@@ -157,7 +159,7 @@ bool FInstancedStruct::ImportTextItem(const TCHAR*& Buffer, int32 PortFlags, UOb
 
 UScriptStruct* FInstancedStruct::StaticStruct()
 {
-	static UScriptStruct* const Struct = UECodeGen_Private::ConstructUScriptStruct(
-		{"/Script/CoreUObject", "InstancedStruct", nullptr, UECodeGen_Private::MakeStructOps<FInstancedStruct>(), STRUCT_Native, nullptr, {}});
+	static UScriptStruct* const Struct = UECodeGen_Private::ConstructUScriptStruct({"/Script/CoreUObject",
+		"InstancedStruct", nullptr, UECodeGen_Private::MakeStructOps<FInstancedStruct>(), STRUCT_Native, nullptr, {}});
 	return Struct;
 }

@@ -4,7 +4,8 @@
 #include "UObject/Class.h"
 #include "UObject/Package.h"
 
-FAssetData::FAssetData(FName InPackageName, FName InPackagePath, FName InAssetName, FTopLevelAssetPath InAssetClassPathName)
+FAssetData::FAssetData(FName InPackageName, FName InPackagePath, FName InAssetName,
+	FTopLevelAssetPath InAssetClassPathName)
 	: PackageName(InPackageName)
 	, PackagePath(InPackagePath)
 	, AssetName(InAssetName)

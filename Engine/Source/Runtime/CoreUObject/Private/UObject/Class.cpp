@@ -191,7 +191,8 @@ void UStruct::StaticLink(bool bRelinkExistingProperties)
 	PropertiesSize = (Size + MinAlignment - 1) / MinAlignment * MinAlignment;
 }
 
-void UStruct::SerializeTaggedProperties(FArchive& Ar, uint8* Data, const UStruct* DefaultsStruct, const uint8* Defaults) const
+void UStruct::SerializeTaggedProperties(FArchive& Ar, uint8* Data, const UStruct* DefaultsStruct,
+	const uint8* Defaults) const
 {
 	EnsurePropertiesBuilt();
 	if (Ar.IsSaving())
@@ -213,7 +214,8 @@ void UStruct::SerializeTaggedProperties(FArchive& Ar, uint8* Data, const UStruct
 				const int64 SizePos = Ar.Tell();
 				Ar << Size;
 				const int64 Start = Ar.Tell();
-				const bool bHasDefaults = Defaults && DefaultsStruct && DefaultsStruct->IsChildOf(Property->GetOwnerStruct());
+				const bool bHasDefaults =
+					Defaults && DefaultsStruct && DefaultsStruct->IsChildOf(Property->GetOwnerStruct());
 				Property->SerializeItem(Ar, Property->ContainerPtrToValuePtr(Data, Index),
 					bHasDefaults ? Property->ContainerPtrToValuePtr(Defaults, Index) : nullptr);
 				const int64 End = Ar.Tell();
@@ -572,7 +574,8 @@ UClass* UClass::GetNativeClass() const
 	return const_cast<UClass*>(Class);
 }
 
-void UEnum::SetEnums(TArray<TPair<FName, int64>>&& InNames, ECppForm InCppForm, EEnumFlags InFlags, bool bAddMaxKeyIfMissing)
+void UEnum::SetEnums(TArray<TPair<FName, int64>>&& InNames, ECppForm InCppForm, EEnumFlags InFlags,
+	bool bAddMaxKeyIfMissing)
 {
 	Names = MoveTemp(InNames);
 	CppForm = InCppForm;
@@ -584,7 +587,8 @@ void UEnum::SetEnums(TArray<TPair<FName, int64>>&& InNames, ECppForm InCppForm, 
 	int64 MaxValue = -1;
 	for (const TPair<FName, int64>& Entry : Names)
 	{
-		if (StripQualifier(Entry.Key.ToString()).EndsWith(TEXT("_MAX")) || StripQualifier(Entry.Key.ToString()) == TEXT("MAX"))
+		if (StripQualifier(Entry.Key.ToString()).EndsWith(TEXT("_MAX"))
+			|| StripQualifier(Entry.Key.ToString()) == TEXT("MAX"))
 		{
 			return;
 		}

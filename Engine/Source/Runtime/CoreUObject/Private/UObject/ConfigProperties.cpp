@@ -33,7 +33,8 @@ namespace
 		}
 		if (!Property->ImportText_InContainer(*Values.Last(), Object, Object, PPF_None))
 		{
-			UE_LOG(LogConfigProperties, Warning, TEXT("%s: cannot read %s=%s"), *Object->GetClass()->GetName(), *Property->GetName(), *Values.Last());
+			UE_LOG(LogConfigProperties, Warning, TEXT("%s: cannot read %s=%s"), *Object->GetClass()->GetName(),
+				*Property->GetName(), *Values.Last());
 		}
 	}
 
@@ -65,12 +66,14 @@ namespace
 				FScriptArrayHelper Helper(ArrayProperty, ArrayProperty->ContainerPtrToValuePtr<void>(Object));
 				for (int32 Index = 0; Index < Helper.Num(); ++Index)
 				{
-					ArrayProperty->Inner->ExportTextItem_Direct(Values.AddDefaulted_GetRef(), Helper.GetRawPtr(Index), nullptr, Object, PPF_None);
+					ArrayProperty->Inner->ExportTextItem_Direct(Values.AddDefaulted_GetRef(), Helper.GetRawPtr(Index),
+						nullptr, Object, PPF_None);
 				}
 			}
 			else
 			{
-				It->ExportTextItem_Direct(Values.AddDefaulted_GetRef(), It->ContainerPtrToValuePtr<void>(Object), nullptr, Object, PPF_None);
+				It->ExportTextItem_Direct(Values.AddDefaulted_GetRef(), It->ContainerPtrToValuePtr<void>(Object),
+					nullptr, Object, PPF_None);
 			}
 			Config.SetArray(*Section, *It->GetName(), Values);
 		}
@@ -101,7 +104,8 @@ void UE::CoreUObject::Private::LoadConfigForDefaults(UObject* DefaultObject)
 void UObject::LoadConfig(UClass* ConfigClass, const TCHAR* Filename)
 {
 	UClass* const Class = ConfigClass ? ConfigClass : GetClass();
-	const FConfigFile* Config = GConfig ? GConfig->Find(Filename ? FString(Filename) : Class->GetConfigName()) : nullptr;
+	const FConfigFile* Config =
+		GConfig ? GConfig->Find(Filename ? FString(Filename) : Class->GetConfigName()) : nullptr;
 	if (!Config)
 	{
 		return;

@@ -7,9 +7,7 @@ namespace
 	const FString EmptyMetaData;
 }
 
-FFieldClass::FFieldClass(const TCHAR* InName, FFieldClass* InSuperClass)
-	: Name(InName)
-	, SuperClass(InSuperClass)
+FFieldClass::FFieldClass(const TCHAR* InName, FFieldClass* InSuperClass) : Name(InName), SuperClass(InSuperClass)
 {
 }
 
@@ -32,16 +30,12 @@ FFieldClass* FField::StaticClass()
 }
 
 FField::FField(UStruct* InOwner, FName InName, EObjectFlags InFlags)
-	: NamePrivate(InName)
-	, OwnerStruct(InOwner)
-	, FlagsPrivate(InFlags)
+	: NamePrivate(InName), OwnerStruct(InOwner), FlagsPrivate(InFlags)
 {
 }
 
 FField::FField(FField* InOwner, FName InName, EObjectFlags InFlags)
-	: NamePrivate(InName)
-	, OwnerField(InOwner)
-	, FlagsPrivate(InFlags)
+	: NamePrivate(InName), OwnerField(InOwner), FlagsPrivate(InFlags)
 {
 }
 

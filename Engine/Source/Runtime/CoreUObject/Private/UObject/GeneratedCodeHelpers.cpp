@@ -25,18 +25,21 @@ namespace UECodeGen_Private
 	{
 		UClass* const Super = Params.SuperFunc();
 		UPackage* const Package = UE::CoreUObject::Private::FindOrCreateScriptPackage(Utf8(Params.PackageName));
-		UClass* Class = UE::CoreUObject::Private::NewInternalObject<UClass>(UClass::StaticClass(), Package, FName(*Utf8(Params.Name)),
-			EObjectFlags(RF_Public | RF_MarkAsNative));
+		UClass* Class = UE::CoreUObject::Private::NewInternalObject<UClass>(UClass::StaticClass(), Package,
+			FName(*Utf8(Params.Name)), EObjectFlags(RF_Public | RF_MarkAsNative));
 		Class->SetSuperStruct(Super);
 		Class->SetPropertiesSize(static_cast<int32>(Params.Size));
 		Class->SetMinAlignment(static_cast<int32>(Params.Alignment));
 		// Config and transience pass to subclasses, as in the engine.
-		const EClassFlags Inherited = Super ? EClassFlags(Super->ClassFlags & (CLASS_Config | CLASS_DefaultConfig | CLASS_GlobalUserConfig
-			| CLASS_ProjectUserConfig | CLASS_Transient)) : CLASS_None;
+		const EClassFlags Inherited = Super ? EClassFlags(Super->ClassFlags
+												  & (CLASS_Config | CLASS_DefaultConfig | CLASS_GlobalUserConfig
+													  | CLASS_ProjectUserConfig | CLASS_Transient))
+											: CLASS_None;
 		Class->ClassFlags = EClassFlags(Params.Flags | Inherited);
 		Class->ClassConstructor = Params.Constructor;
 		Class->ClassConfigName = Params.ConfigName && *Params.ConfigName ? FName(*Utf8(Params.ConfigName)) : FName();
-		Class->ClassWithin = Params.WithinFunc ? Params.WithinFunc() : (Super ? Super->ClassWithin : UObject::StaticClass());
+		Class->ClassWithin =
+			Params.WithinFunc ? Params.WithinFunc() : (Super ? Super->ClassWithin : UObject::StaticClass());
 		for (UClass* (*InterfaceFunc)() : Params.Interfaces)
 		{
 			Class->Interfaces.Add(FImplementedInterface{InterfaceFunc(), 0, false});
@@ -50,8 +53,8 @@ namespace UECodeGen_Private
 	{
 		UScriptStruct* const Super = Params.SuperFunc ? Params.SuperFunc() : nullptr;
 		UPackage* const Package = UE::CoreUObject::Private::FindOrCreateScriptPackage(Utf8(Params.PackageName));
-		UScriptStruct* Struct = UE::CoreUObject::Private::NewInternalObject<UScriptStruct>(UScriptStruct::StaticClass(), Package,
-			FName(*Utf8(Params.Name)), EObjectFlags(RF_Public | RF_MarkAsNative));
+		UScriptStruct* Struct = UE::CoreUObject::Private::NewInternalObject<UScriptStruct>(UScriptStruct::StaticClass(),
+			Package, FName(*Utf8(Params.Name)), EObjectFlags(RF_Public | RF_MarkAsNative));
 		Struct->SetSuperStruct(Super);
 		Struct->SetCppStructOps(Params.Ops);
 		Struct->StructFlags = Params.Flags;
@@ -66,8 +69,8 @@ namespace UECodeGen_Private
 	UEnum* ConstructUEnum(const FEnumParams& Params)
 	{
 		UPackage* const Package = UE::CoreUObject::Private::FindOrCreateScriptPackage(Utf8(Params.PackageName));
-		UEnum* Enum = UE::CoreUObject::Private::NewInternalObject<UEnum>(UEnum::StaticClass(), Package, FName(*Utf8(Params.Name)),
-			EObjectFlags(RF_Public | RF_MarkAsNative));
+		UEnum* Enum = UE::CoreUObject::Private::NewInternalObject<UEnum>(UEnum::StaticClass(), Package,
+			FName(*Utf8(Params.Name)), EObjectFlags(RF_Public | RF_MarkAsNative));
 		TArray<TPair<FName, int64>> Names;
 		for (const FEnumEntryParams& Entry : Params.Entries)
 		{
@@ -91,8 +94,8 @@ namespace UECodeGen_Private
 	void AddFunction(UClass* Class, const FFunctionParams& Params)
 	{
 		const FName Name(*Utf8(Params.Name));
-		UFunction* Function = UE::CoreUObject::Private::NewInternalObject<UFunction>(UFunction::StaticClass(), Class, Name,
-			EObjectFlags(RF_Public | RF_MarkAsNative));
+		UFunction* Function = UE::CoreUObject::Private::NewInternalObject<UFunction>(UFunction::StaticClass(), Class,
+			Name, EObjectFlags(RF_Public | RF_MarkAsNative));
 		Function->FunctionFlags = Params.Flags;
 		Function->Func = Params.Thunk;
 		Function->SetNativeFunc(Params.NativeFunc);
@@ -117,12 +120,13 @@ namespace UECodeGen_Private
 
 	void ConstructAbstract(const FObjectInitializer& X)
 	{
-		checkf(false, TEXT("The class %s has pure virtual functions and cannot be constructed"), *X.GetClass()->GetName());
+		checkf(false, TEXT("The class %s has pure virtual functions and cannot be constructed"),
+			*X.GetClass()->GetName());
 		std::abort();
 	}
 
-	void FPropertyBuilder::AddBitfieldBool(const char* Name, size_t ContainerSize, size_t FieldSize, void (*SetBit)(void*), EPropertyFlags Flags,
-		FMetaPairs Meta)
+	void FPropertyBuilder::AddBitfieldBool(const char* Name, size_t ContainerSize, size_t FieldSize,
+		void (*SetBit)(void*), EPropertyFlags Flags, FMetaPairs Meta)
 	{
 		TArray<uint8> Buffer;
 		Buffer.SetNumZeroed(static_cast<int32>(ContainerSize));

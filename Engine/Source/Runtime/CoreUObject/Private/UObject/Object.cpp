@@ -226,8 +226,8 @@ void UObject::FinishDestroy()
 void UObject::Serialize(FArchive& Ar)
 {
 	const UObject* Archetype = GetArchetype();
-	GetClass()->SerializeTaggedProperties(Ar, reinterpret_cast<uint8*>(this), Archetype ? Archetype->GetClass() : nullptr,
-		reinterpret_cast<const uint8*>(Archetype));
+	GetClass()->SerializeTaggedProperties(Ar, reinterpret_cast<uint8*>(this),
+		Archetype ? Archetype->GetClass() : nullptr, reinterpret_cast<const uint8*>(Archetype));
 }
 
 void UObject::Serialize(FStructuredArchive::FRecord Record)
@@ -255,7 +255,8 @@ bool UObject::Modify(bool bAlwaysMarkDirty)
 
 bool UObject::IsAsset() const
 {
-	return HasAnyFlags(RF_Public) && !HasAnyFlags(EObjectFlags(RF_ClassDefaultObject | RF_Transient | RF_ArchetypeObject)) && OuterPrivate
+	return HasAnyFlags(RF_Public)
+		&& !HasAnyFlags(EObjectFlags(RF_ClassDefaultObject | RF_Transient | RF_ArchetypeObject)) && OuterPrivate
 		&& OuterPrivate->IsA(UPackage::StaticClass()) && OuterPrivate != GetTransientPackage();
 }
 
@@ -288,7 +289,8 @@ void UObject::PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent
 void UObject::PostEditChangeChainProperty(FPropertyChangedChainEvent& PropertyChangedEvent)
 {
 	// The engine forwards a chain event to the single-property handler with the member property made active.
-	FPropertyChangedEvent Event(PropertyChangedEvent.Property, PropertyChangedEvent.MemberProperty, PropertyChangedEvent.ChangeType);
+	FPropertyChangedEvent Event(PropertyChangedEvent.Property, PropertyChangedEvent.MemberProperty,
+		PropertyChangedEvent.ChangeType);
 	PostEditChangeProperty(Event);
 }
 
@@ -339,10 +341,13 @@ bool UObject::MarkPackageDirty() const
 	return true;
 }
 
-UObject* UObject::CreateDefaultSubobject(FName SubobjectName, UClass* ReturnType, UClass* ClassToCreateByDefault, bool bIsRequired, bool bIsTransient)
+UObject* UObject::CreateDefaultSubobject(FName SubobjectName, UClass* ReturnType, UClass* ClassToCreateByDefault,
+	bool bIsRequired, bool bIsTransient)
 {
-	const EObjectFlags Inherited = EObjectFlags(ObjectFlags & (RF_ClassDefaultObject | RF_ArchetypeObject | RF_Transient | RF_Public));
-	const EObjectFlags SubFlags = EObjectFlags(RF_DefaultSubObject | (bIsTransient ? RF_Transient : RF_NoFlags) | (Inherited & ~RF_ClassDefaultObject)
+	const EObjectFlags Inherited =
+		EObjectFlags(ObjectFlags & (RF_ClassDefaultObject | RF_ArchetypeObject | RF_Transient | RF_Public));
+	const EObjectFlags SubFlags = EObjectFlags(RF_DefaultSubObject | (bIsTransient ? RF_Transient : RF_NoFlags)
+		| (Inherited & ~RF_ClassDefaultObject)
 		| ((Inherited & RF_ClassDefaultObject) ? RF_ArchetypeObject : RF_NoFlags));
 	return NewObject<UObject>(this, ClassToCreateByDefault, SubobjectName, SubFlags);
 }

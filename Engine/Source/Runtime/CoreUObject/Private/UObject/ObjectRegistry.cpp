@@ -114,7 +114,8 @@ UObject* FUObjectRegistry::GetObject(int32 Index, int32 SerialNumber) const
 FUObjectRegistry::FItem* FUObjectRegistry::GetItem(const UObject* Object)
 {
 	const int32 Index = static_cast<int32>(Object->GetUniqueID());
-	return Index >= 0 && Index < static_cast<int32>(Items.size()) && Items[Index].Object == Object ? &Items[Index] : nullptr;
+	return Index >= 0 && Index < static_cast<int32>(Items.size()) && Items[Index].Object == Object ? &Items[Index]
+																								   : nullptr;
 }
 
 TArray<UObject*> FUObjectRegistry::GetAllObjects() const
@@ -141,7 +142,8 @@ TArray<UObject*> FUObjectRegistry::GetObjectsWithOuter(const UObject* Outer) con
 		Result.Add(It->second);
 	}
 	// Creation order, so that iteration is deterministic.
-	Result.Sort([this](UObject* A, UObject* B) { return Items[A->GetUniqueID()].SerialNumber < Items[B->GetUniqueID()].SerialNumber; });
+	Result.Sort([this](UObject* A, UObject* B)
+	{ return Items[A->GetUniqueID()].SerialNumber < Items[B->GetUniqueID()].SerialNumber; });
 	return Result;
 }
 

@@ -37,7 +37,10 @@ public:
 
 	std::recursive_mutex& GetMutex() const { return Mutex; }
 
-	static void SetIdentity(UObject* Object, UClass* Class, UObject* Outer, FName Name) { Object->ClassPrivate = Class, Object->OuterPrivate = Outer, Object->NamePrivate = Name; }
+	static void SetIdentity(UObject* Object, UClass* Class, UObject* Outer, FName Name)
+	{
+		Object->ClassPrivate = Class, Object->OuterPrivate = Outer, Object->NamePrivate = Name;
+	}
 
 private:
 	struct FKey
@@ -48,7 +51,10 @@ private:
 	};
 	struct FKeyHash
 	{
-		size_t operator()(const FKey& Key) const { return std::hash<const void*>()(Key.Outer) ^ (static_cast<size_t>(Key.Name) * 0x9E3779B97F4A7C15ull); }
+		size_t operator()(const FKey& Key) const
+		{
+			return std::hash<const void*>()(Key.Outer) ^ (static_cast<size_t>(Key.Name) * 0x9E3779B97F4A7C15ull);
+		}
 	};
 
 	void RemoveFromIndexes(UObject* Object);

@@ -62,9 +62,7 @@ namespace
 	{
 	public:
 		FPackageWriter(TArray<uint8>& InBytes, UPackage* InPackage, TArray<FString>& InDependencies)
-			: FMemoryWriter(InBytes, true)
-			, Package(InPackage)
-			, Dependencies(InDependencies)
+			: FMemoryWriter(InBytes, true), Package(InPackage), Dependencies(InDependencies)
 		{
 		}
 
@@ -115,10 +113,7 @@ namespace
 	class FPackageReader : public FMemoryReader
 	{
 	public:
-		explicit FPackageReader(const TArray<uint8>& InBytes)
-			: FMemoryReader(InBytes, true)
-		{
-		}
+		explicit FPackageReader(const TArray<uint8>& InBytes) : FMemoryReader(InBytes, true) {}
 
 		FArchive& operator<<(UObject*& Value) override
 		{
@@ -195,7 +190,8 @@ namespace
 		}
 		for (UE::CoreUObject::FPackageFileSummary::FExport& Export : Summary.Exports)
 		{
-			Ar << Export.ClassPath << Export.ObjectName << Export.OuterIndex << Export.ObjectFlags << Export.Offset << Export.Size;
+			Ar << Export.ClassPath << Export.ObjectName << Export.OuterIndex << Export.ObjectFlags << Export.Offset
+			   << Export.Size;
 		}
 	}
 
@@ -248,7 +244,8 @@ UObject* UPackage::FindAssetInPackage(EObjectFlags RequiredTopLevelFlags) const
 	return FirstPublic;
 }
 
-FSavePackageResultStruct UPackage::Save(UPackage* InOuter, UObject* InAsset, const TCHAR* Filename, const FSavePackageArgs& SaveArgs)
+FSavePackageResultStruct UPackage::Save(UPackage* InOuter, UObject* InAsset, const TCHAR* Filename,
+	const FSavePackageArgs& SaveArgs)
 {
 	if (!InOuter || !Filename || !*Filename)
 	{
@@ -269,7 +266,8 @@ FSavePackageResultStruct UPackage::Save(UPackage* InOuter, UObject* InAsset, con
 		Export.ClassPath = Object->GetClass()->GetPathName();
 		Export.ObjectName = Object->GetName();
 		Export.OuterIndex = Object->GetOuter() == InOuter ? INDEX_NONE : Objects.Find(Object->GetOuter());
-		Export.ObjectFlags = static_cast<uint32>(Object->GetFlags() & (RF_Public | RF_Standalone | RF_Transactional | RF_DefaultSubObject));
+		Export.ObjectFlags = static_cast<uint32>(
+			Object->GetFlags() & (RF_Public | RF_Standalone | RF_Transactional | RF_DefaultSubObject));
 		Export.Offset = Data.Num();
 		AddClassDependency(Object, InOuter, Summary.Dependencies);
 		TArray<uint8> ObjectData;
@@ -319,9 +317,11 @@ bool UPackage::SavePackage(UPackage* InOuter, UObject* InAsset, const TCHAR* Fil
 	return Save(InOuter, InAsset, Filename, SaveArgs).IsSuccessful();
 }
 
-UPackage* LoadPackage(UPackage* InOuter, const TCHAR* InLongPackageName, uint32 LoadFlags, FArchive* InReaderOverride, const void* InstancingContext)
+UPackage* LoadPackage(UPackage* InOuter, const TCHAR* InLongPackageName, uint32 LoadFlags, FArchive* InReaderOverride,
+	const void* InstancingContext)
 {
-	const FString PackageName = FPackageName::ObjectPathToPackageName(FString(InLongPackageName ? InLongPackageName : TEXT("")));
+	const FString PackageName =
+		FPackageName::ObjectPathToPackageName(FString(InLongPackageName ? InLongPackageName : TEXT("")));
 	if (UPackage* Existing = FindPackage(nullptr, *PackageName))
 	{
 		return Existing;
@@ -352,22 +352,27 @@ UPackage* LoadPackage(UPackage* InOuter, const TCHAR* InLongPackageName, uint32 
 	for (const UE::CoreUObject::FPackageFileSummary::FExport& Export : Summary.Exports)
 	{
 		UClass* Class = StaticLoadClass(UObject::StaticClass(), nullptr, *Export.ClassPath);
-		UObject* Outer = Export.OuterIndex == INDEX_NONE ? Package : (Objects.IsValidIndex(Export.OuterIndex) ? Objects[Export.OuterIndex] : nullptr);
+		UObject* Outer = Export.OuterIndex == INDEX_NONE
+			? Package
+			: (Objects.IsValidIndex(Export.OuterIndex) ? Objects[Export.OuterIndex] : nullptr);
 		UObject* Object = nullptr;
 		if (Class && Outer)
 		{
-			Object = NewObject<UObject>(Outer, Class, FName(*Export.ObjectName), EObjectFlags(Export.ObjectFlags | RF_WasLoaded | RF_LoadCompleted));
+			Object = NewObject<UObject>(Outer, Class, FName(*Export.ObjectName),
+				EObjectFlags(Export.ObjectFlags | RF_WasLoaded | RF_LoadCompleted));
 		}
 		else
 		{
-			UE_LOG(LogPackage, Warning, TEXT("%s: skipping %s of unknown class %s"), *PackageName, *Export.ObjectName, *Export.ClassPath);
+			UE_LOG(LogPackage, Warning, TEXT("%s: skipping %s of unknown class %s"), *PackageName, *Export.ObjectName,
+				*Export.ClassPath);
 		}
 		Objects.Add(Object);
 	}
 	for (int32 Index = 0; Index < Objects.Num(); ++Index)
 	{
 		const UE::CoreUObject::FPackageFileSummary::FExport& Export = Summary.Exports[Index];
-		if (!Objects[Index] || Export.Offset < 0 || Export.Size < 0 || DataStart + Export.Offset + Export.Size > Bytes.Num())
+		if (!Objects[Index] || Export.Offset < 0 || Export.Size < 0
+			|| DataStart + Export.Offset + Export.Size > Bytes.Num())
 		{
 			continue;
 		}
@@ -422,8 +427,7 @@ namespace UE::CoreUObject
 		GSaveFailureHook = MoveTemp(ShouldFail);
 	}
 
-	FScopedSaveCustomVersionOverride::FScopedSaveCustomVersionOverride(const FGuid& InKey, int32 Version)
-		: Key(InKey)
+	FScopedSaveCustomVersionOverride::FScopedSaveCustomVersionOverride(const FGuid& InKey, int32 Version) : Key(InKey)
 	{
 		std::lock_guard Lock(GHookMutex);
 		GCustomVersionOverrides.Add(Key, Version);

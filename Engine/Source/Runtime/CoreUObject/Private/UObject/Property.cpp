@@ -22,19 +22,15 @@ IMPLEMENT_FIELD(FNameProperty)
 IMPLEMENT_FIELD(FTextProperty)
 IMPLEMENT_FIELD(FEnumProperty)
 
-FProperty::FProperty(UStruct* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset, EPropertyFlags InFlags, int32 InElementSize)
-	: FField(InOwner, InName, InObjectFlags)
-	, ElementSize(InElementSize)
-	, PropertyFlags(InFlags)
-	, Offset(InOffset)
+FProperty::FProperty(UStruct* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset, EPropertyFlags InFlags,
+	int32 InElementSize)
+	: FField(InOwner, InName, InObjectFlags), ElementSize(InElementSize), PropertyFlags(InFlags), Offset(InOffset)
 {
 }
 
-FProperty::FProperty(FField* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset, EPropertyFlags InFlags, int32 InElementSize)
-	: FField(InOwner, InName, InObjectFlags)
-	, ElementSize(InElementSize)
-	, PropertyFlags(InFlags)
-	, Offset(InOffset)
+FProperty::FProperty(FField* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset, EPropertyFlags InFlags,
+	int32 InElementSize)
+	: FField(InOwner, InName, InObjectFlags), ElementSize(InElementSize), PropertyFlags(InFlags), Offset(InOffset)
 {
 }
 
@@ -61,10 +57,12 @@ void FProperty::ClearValue(void* Data) const
 
 bool FProperty::Identical_InContainer(const void* A, const void* B, int32 ArrayIndex, uint32 PortFlags) const
 {
-	return Identical(ContainerPtrToValuePtr(A, ArrayIndex), B ? ContainerPtrToValuePtr(B, ArrayIndex) : nullptr, PortFlags);
+	return Identical(ContainerPtrToValuePtr(A, ArrayIndex), B ? ContainerPtrToValuePtr(B, ArrayIndex) : nullptr,
+		PortFlags);
 }
 
-bool FProperty::ExportText_Direct(FString& ValueStr, const void* Data, const void* Delta, UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const
+bool FProperty::ExportText_Direct(FString& ValueStr, const void* Data, const void* Delta, UObject* Parent,
+	int32 PortFlags, UObject* ExportRootScope) const
 {
 	if (Data == Delta || (Delta && Identical(Data, Delta, PortFlags)))
 	{
@@ -74,26 +72,29 @@ bool FProperty::ExportText_Direct(FString& ValueStr, const void* Data, const voi
 	return true;
 }
 
-bool FProperty::ExportText_InContainer(int32 Index, FString& ValueStr, const void* Data, const void* Delta, UObject* Parent, int32 PortFlags,
-	UObject* ExportRootScope) const
+bool FProperty::ExportText_InContainer(int32 Index, FString& ValueStr, const void* Data, const void* Delta,
+	UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const
 {
-	return ExportText_Direct(ValueStr, ContainerPtrToValuePtr(Data, Index), Delta ? ContainerPtrToValuePtr(Delta, Index) : nullptr, Parent, PortFlags,
-		ExportRootScope);
+	return ExportText_Direct(ValueStr, ContainerPtrToValuePtr(Data, Index),
+		Delta ? ContainerPtrToValuePtr(Delta, Index) : nullptr, Parent, PortFlags, ExportRootScope);
 }
 
-const TCHAR* FProperty::ImportText_Direct(const TCHAR* Buffer, void* PropertyPtr, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const
+const TCHAR* FProperty::ImportText_Direct(const TCHAR* Buffer, void* PropertyPtr, UObject* OwnerObject, int32 PortFlags,
+	FOutputDevice* ErrorText) const
 {
 	return Buffer ? ImportTextItem(SkipWhitespace(Buffer), PropertyPtr, OwnerObject, PortFlags, ErrorText) : nullptr;
 }
 
 void FProperty::CollectObjectReferences(const void* Value, TArray<UObject*>& OutObjects) const
 {
-	ForEachInnerValue(Value, [&OutObjects](const FProperty* Inner, const void* Data) { Inner->CollectObjectReferences(Data, OutObjects); });
+	ForEachInnerValue(Value,
+		[&OutObjects](const FProperty* Inner, const void* Data) { Inner->CollectObjectReferences(Data, OutObjects); });
 }
 
 void FProperty::CollectSoftObjectPaths(const void* Value, TArray<FSoftObjectPath>& OutPaths) const
 {
-	ForEachInnerValue(Value, [&OutPaths](const FProperty* Inner, const void* Data) { Inner->CollectSoftObjectPaths(Data, OutPaths); });
+	ForEachInnerValue(Value,
+		[&OutPaths](const FProperty* Inner, const void* Data) { Inner->CollectSoftObjectPaths(Data, OutPaths); });
 }
 
 bool FProperty::SameType(const FProperty* Other) const
@@ -111,8 +112,8 @@ void FNumericProperty::SetNumericPropertyValueFromString(void* Data, const TCHAR
 	SetIntPropertyValue(Data, static_cast<int64>(FCString::Atoi64(Value)));
 }
 
-void FNumericProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
-	UObject* ExportRootScope) const
+void FNumericProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue,
+	UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const
 {
 	if (IsFloatingPoint())
 	{
@@ -122,7 +123,8 @@ void FNumericProperty::ExportTextItem_Direct(FString& ValueStr, const void* Prop
 	ValueStr += GetNumericPropertyValueToString(PropertyValue);
 }
 
-const TCHAR* FNumericProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const
+const TCHAR* FNumericProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,
+	FOutputDevice* ErrorText) const
 {
 	FString Token;
 	const TCHAR* End = ReadToken(Buffer, Token);
@@ -130,7 +132,8 @@ const TCHAR* FNumericProperty::ImportTextItem(const TCHAR* Buffer, void* Data, U
 	{
 		return nullptr;
 	}
-	const bool bNumeric = Token.IsNumeric() || (IsFloatingPoint() && (Token.EndsWith(TEXT("f")) && Token.LeftChop(1).IsNumeric()));
+	const bool bNumeric =
+		Token.IsNumeric() || (IsFloatingPoint() && (Token.EndsWith(TEXT("f")) && Token.LeftChop(1).IsNumeric()));
 	if (!bNumeric)
 	{
 		return nullptr;
@@ -170,8 +173,8 @@ void FByteProperty::SerializeItem(FArchive& Ar, void* Value, const void* Default
 	}
 }
 
-void FByteProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
-	UObject* ExportRootScope) const
+void FByteProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue,
+	UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const
 {
 	if (Enum)
 	{
@@ -182,7 +185,8 @@ void FByteProperty::ExportTextItem_Direct(FString& ValueStr, const void* Propert
 	FNumericProperty::ExportTextItem_Direct(ValueStr, PropertyValue, DefaultValue, Parent, PortFlags, ExportRootScope);
 }
 
-const TCHAR* FByteProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const
+const TCHAR* FByteProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,
+	FOutputDevice* ErrorText) const
 {
 	if (Enum)
 	{
@@ -213,7 +217,8 @@ void FBoolProperty::InitializeValue(void* Dest) const
 
 void FBoolProperty::CopyValuesInternal(void* Dest, const void* Src, int32 Count) const
 {
-	ForEachValue(Dest, Src, Count, [this](uint8* DestValue, const uint8* SrcValue) { SetPropertyValue(DestValue, GetPropertyValue(SrcValue)); });
+	ForEachValue(Dest, Src, Count,
+		[this](uint8* DestValue, const uint8* SrcValue) { SetPropertyValue(DestValue, GetPropertyValue(SrcValue)); });
 }
 
 bool FBoolProperty::Identical(const void* A, const void* B, uint32 PortFlags) const
@@ -231,13 +236,14 @@ void FBoolProperty::SerializeItem(FArchive& Ar, void* Value, const void* Default
 	}
 }
 
-void FBoolProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
-	UObject* ExportRootScope) const
+void FBoolProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue,
+	UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const
 {
 	ValueStr += GetPropertyValue(PropertyValue) ? TEXT("True") : TEXT("False");
 }
 
-const TCHAR* FBoolProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const
+const TCHAR* FBoolProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,
+	FOutputDevice* ErrorText) const
 {
 	FString Token;
 	const TCHAR* End = ReadToken(Buffer, Token);
@@ -263,24 +269,26 @@ FString FBoolProperty::GetCPPType(FString* ExtendedTypeText, uint32 CPPExportFla
 	return IsNativeBool() ? FString(TEXT("bool")) : FString(TEXT("uint8"));
 }
 
-void FStrProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
-	UObject* ExportRootScope) const
+void FStrProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue,
+	UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const
 {
 	AppendTextValue(ValueStr, *static_cast<const FString*>(PropertyValue), PortFlags);
 }
 
-const TCHAR* FStrProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const
+const TCHAR* FStrProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,
+	FOutputDevice* ErrorText) const
 {
 	return ReadTextValue(Buffer, PortFlags, *static_cast<FString*>(Data));
 }
 
-void FNameProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
-	UObject* ExportRootScope) const
+void FNameProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue,
+	UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const
 {
 	AppendTextValue(ValueStr, static_cast<const FName*>(PropertyValue)->ToString(), PortFlags);
 }
 
-const TCHAR* FNameProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const
+const TCHAR* FNameProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,
+	FOutputDevice* ErrorText) const
 {
 	FString Token;
 	const TCHAR* End = ReadTextValue(Buffer, PortFlags, Token);
@@ -302,13 +310,14 @@ void FTextProperty::SerializeItem(FArchive& Ar, void* Value, const void* Default
 	Ar << *static_cast<FText*>(Value);
 }
 
-void FTextProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
-	UObject* ExportRootScope) const
+void FTextProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue,
+	UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const
 {
 	AppendTextValue(ValueStr, static_cast<const FText*>(PropertyValue)->ToString(), PortFlags);
 }
 
-const TCHAR* FTextProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const
+const TCHAR* FTextProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,
+	FOutputDevice* ErrorText) const
 {
 	FString Token;
 	const TCHAR* End = ReadTextValue(Buffer, PortFlags, Token);
@@ -352,7 +361,9 @@ bool FEnumProperty::Identical(const void* A, const void* B, uint32 PortFlags) co
 
 void FEnumProperty::SerializeItem(FArchive& Ar, void* Value, const void* Defaults) const
 {
-	FString Name = Ar.IsSaving() && Enum ? Enum->GetNameByValue(UnderlyingProp->GetSignedIntPropertyValue(Value)).ToString() : FString();
+	FString Name = Ar.IsSaving() && Enum
+		? Enum->GetNameByValue(UnderlyingProp->GetSignedIntPropertyValue(Value)).ToString()
+		: FString();
 	Ar << Name;
 	if (Ar.IsLoading() && Enum && Enum->GetIndexByNameString(Name) != INDEX_NONE)
 	{
@@ -360,15 +371,16 @@ void FEnumProperty::SerializeItem(FArchive& Ar, void* Value, const void* Default
 	}
 }
 
-void FEnumProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
-	UObject* ExportRootScope) const
+void FEnumProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue,
+	UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const
 {
 	const int64 Value = UnderlyingProp->GetSignedIntPropertyValue(PropertyValue);
 	const FString Name = Enum ? Enum->GetNameStringByValue(Value) : FString();
 	ValueStr += Name.IsEmpty() ? FString::Printf(TEXT("%lld"), static_cast<long long>(Value)) : Name;
 }
 
-const TCHAR* FEnumProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const
+const TCHAR* FEnumProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,
+	FOutputDevice* ErrorText) const
 {
 	FString Token;
 	const TCHAR* End = ReadToken(Buffer, Token);

@@ -21,7 +21,8 @@ namespace
 	public:
 		explicit FTempValue(const FProperty* InProperty)
 			: Property(InProperty)
-			, Memory(::operator new(static_cast<size_t>(std::max(1, InProperty->GetSize())), std::align_val_t(static_cast<size_t>(std::max(1, InProperty->GetMinAlignment())))))
+			, Memory(::operator new(static_cast<size_t>(std::max(1, InProperty->GetSize())),
+				  std::align_val_t(static_cast<size_t>(std::max(1, InProperty->GetMinAlignment())))))
 		{
 			std::memset(Memory, 0, static_cast<size_t>(std::max(1, Property->GetSize())));
 			Property->InitializeValue(Memory);
@@ -89,9 +90,11 @@ namespace
 
 	// Writes, or reads in place, each value held in a container value, in the order ForEachInnerValue walks them
 	// (it hands out read-only addresses; the value being serialized is the caller's to change).
-	void SerializeInnerValues(const FProperty* Property, FArchive& Ar, void* Value, TFunctionRef<void(const FProperty* Inner, void* Data)> Serialize)
+	void SerializeInnerValues(const FProperty* Property, FArchive& Ar, void* Value,
+		TFunctionRef<void(const FProperty* Inner, void* Data)> Serialize)
 	{
-		Property->ForEachInnerValue(Value, [&Serialize](const FProperty* Inner, const void* Data) { Serialize(Inner, const_cast<void*>(Data)); });
+		Property->ForEachInnerValue(Value,
+			[&Serialize](const FProperty* Inner, const void* Data) { Serialize(Inner, const_cast<void*>(Data)); });
 	}
 
 	// Two container values compare equal when they hold as many elements and each of the left one's has its match.
@@ -114,13 +117,15 @@ namespace
 	// A map or set value in binary form: the count, then each element's values. Loading reads each element's first
 	// value (a key, or the set element) into a temporary; Add puts it into the container and reads what else it holds.
 	template <typename PropertyType>
-	void SerializeHashedValue(const PropertyType* Property, const FProperty* FirstProp, FArchive& Ar, void* Value, TFunctionRef<void(void* First)> Add)
+	void SerializeHashedValue(const PropertyType* Property, const FProperty* FirstProp, FArchive& Ar, void* Value,
+		TFunctionRef<void(void* First)> Add)
 	{
 		int32 Num = Property->GetOps().Num(Value);
 		Ar << Num;
 		if (Ar.IsSaving())
 		{
-			SerializeInnerValues(Property, Ar, Value, [&Ar](const FProperty* Inner, void* Data) { Inner->SerializeItem(Ar, Data); });
+			SerializeInnerValues(Property, Ar, Value,
+				[&Ar](const FProperty* Inner, void* Data) { Inner->SerializeItem(Ar, Data); });
 			return;
 		}
 		if (!IsReadableCount(Ar, Num))
@@ -148,10 +153,7 @@ namespace
 	class FRuntimeArrayOps final : public FScriptArrayOps
 	{
 	public:
-		explicit FRuntimeArrayOps(const FArrayProperty* InOwner)
-			: Owner(InOwner)
-		{
-		}
+		explicit FRuntimeArrayOps(const FArrayProperty* InOwner) : Owner(InOwner) {}
 
 		void Construct(void* Array) const override { new (Array) FScriptArray(); }
 		void Destruct(void* Array) const override
@@ -258,13 +260,14 @@ void FStructProperty::SerializeItem(FArchive& Ar, void* Value, const void* Defau
 	Struct->SerializeItem(Ar, Value, Defaults);
 }
 
-void FStructProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
-	UObject* ExportRootScope) const
+void FStructProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue,
+	UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const
 {
 	Struct->ExportText(ValueStr, PropertyValue, DefaultValue, Parent, PortFlags, ExportRootScope);
 }
 
-const TCHAR* FStructProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const
+const TCHAR* FStructProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,
+	FOutputDevice* ErrorText) const
 {
 	return Struct->ImportText(Buffer, Data, OwnerObject, PortFlags, ErrorText, GetName());
 }
@@ -298,7 +301,8 @@ void FStructProperty::CollectSoftObjectPaths(const void* Value, TArray<FSoftObje
 	FProperty::CollectSoftObjectPaths(Value, OutPaths);
 }
 
-void FStructProperty::ForEachInnerValue(const void* Value, TFunctionRef<void(const FProperty* Property, const void* Data)> Visit) const
+void FStructProperty::ForEachInnerValue(const void* Value,
+	TFunctionRef<void(const FProperty* Property, const void* Data)> Visit) const
 {
 	// An instanced struct holds its value in a struct of its own.
 	const UStruct* Layout = Struct;
@@ -318,7 +322,8 @@ void FStructProperty::ForEachInnerValue(const void* Value, TFunctionRef<void(con
 	}
 }
 
-void UScriptStruct::ExportText(FString& ValueStr, const void* Value, const void* Defaults, UObject* OwnerObject, int32 PortFlags, UObject* ExportRootScope) const
+void UScriptStruct::ExportText(FString& ValueStr, const void* Value, const void* Defaults, UObject* OwnerObject,
+	int32 PortFlags, UObject* ExportRootScope) const
 {
 	if (CppStructOps && CppStructOps->HasExportTextItem()
 		&& CppStructOps->ExportTextItem(ValueStr, Value, Defaults, OwnerObject, PortFlags, ExportRootScope))
@@ -337,15 +342,17 @@ void UScriptStruct::ExportText(FString& ValueStr, const void* Value, const void*
 		{
 			ValueStr += bFirst ? TEXT("") : TEXT(",");
 			bFirst = false;
-			ValueStr += It->ArrayDim > 1 ? FString::Printf(TEXT("%s[%d]="), *It->GetName(), Index) : It->GetName() + TEXT("=");
-			It->ExportTextItem_Direct(ValueStr, It->ContainerPtrToValuePtr(Value, Index), nullptr, OwnerObject, PortFlags | PPF_Delimited, ExportRootScope);
+			ValueStr +=
+				It->ArrayDim > 1 ? FString::Printf(TEXT("%s[%d]="), *It->GetName(), Index) : It->GetName() + TEXT("=");
+			It->ExportTextItem_Direct(ValueStr, It->ContainerPtrToValuePtr(Value, Index), nullptr, OwnerObject,
+				PortFlags | PPF_Delimited, ExportRootScope);
 		}
 	}
 	ValueStr += TEXT(")");
 }
 
-const TCHAR* UScriptStruct::ImportText(const TCHAR* Buffer, void* Value, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText,
-	const FString& StructName, bool bAllowNativeOverride) const
+const TCHAR* UScriptStruct::ImportText(const TCHAR* Buffer, void* Value, UObject* OwnerObject, int32 PortFlags,
+	FOutputDevice* ErrorText, const FString& StructName, bool bAllowNativeOverride) const
 {
 	Buffer = SkipWhitespace(Buffer);
 	if (bAllowNativeOverride && CppStructOps && CppStructOps->HasImportTextItem())
@@ -363,7 +370,7 @@ const TCHAR* UScriptStruct::ImportText(const TCHAR* Buffer, void* Value, UObject
 		{
 			++Cursor;
 		}
-		FString Name(static_cast<int32>(Cursor - NameStart), NameStart);
+		FString Name = FString::ConstructFromPtrSize(NameStart, static_cast<int32>(Cursor - NameStart));
 		Name.TrimStartAndEndInline();
 		int32 ArrayIndex = 0;
 		if (*Cursor == TEXT('['))
@@ -383,7 +390,8 @@ const TCHAR* UScriptStruct::ImportText(const TCHAR* Buffer, void* Value, UObject
 		FProperty* Property = FindPropertyByName(FName(*Name));
 		if (Property && ArrayIndex >= 0 && ArrayIndex < Property->ArrayDim)
 		{
-			Cursor = Property->ImportText_Direct(Cursor, Property->ContainerPtrToValuePtr(Value, ArrayIndex), OwnerObject, PortFlags | PPF_Delimited, ErrorText);
+			Cursor = Property->ImportText_Direct(Cursor, Property->ContainerPtrToValuePtr(Value, ArrayIndex),
+				OwnerObject, PortFlags | PPF_Delimited, ErrorText);
 		}
 		else
 		{
@@ -459,10 +467,8 @@ bool FArrayProperty::Identical(const void* A, const void* B, uint32 PortFlags) c
 {
 	FScriptArrayHelper Left(this, A);
 	FScriptArrayHelper Right(this, B);
-	return HaveMatchingElements(Left.Num(), B ? Ops->Num(B) : 0, [&](int32 Index)
-	{
-		return Inner->Identical(Left.GetRawPtr(Index), Right.GetRawPtr(Index), PortFlags);
-	});
+	return HaveMatchingElements(Left.Num(), B ? Ops->Num(B) : 0,
+		[&](int32 Index) { return Inner->Identical(Left.GetRawPtr(Index), Right.GetRawPtr(Index), PortFlags); });
 }
 
 void FArrayProperty::SerializeItem(FArchive& Ar, void* Value, const void* Defaults) const
@@ -489,23 +495,26 @@ void FArrayProperty::SerializeItem(FArchive& Ar, void* Value, const void* Defaul
 	});
 }
 
-void FArrayProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
-	UObject* ExportRootScope) const
+void FArrayProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue,
+	UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const
 {
 	FScriptArrayHelper Helper(this, PropertyValue);
 	ExportList(ValueStr, Helper.Num(), [&](int32 Index)
 	{
-		Inner->ExportTextItem_Direct(ValueStr, Helper.GetRawPtr(Index), nullptr, Parent, PortFlags | PPF_Delimited, ExportRootScope);
+		Inner->ExportTextItem_Direct(ValueStr, Helper.GetRawPtr(Index), nullptr, Parent, PortFlags | PPF_Delimited,
+			ExportRootScope);
 	});
 }
 
-const TCHAR* FArrayProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const
+const TCHAR* FArrayProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,
+	FOutputDevice* ErrorText) const
 {
 	FScriptArrayHelper Helper(this, Data);
 	Helper.EmptyValues();
 	return ImportList(Buffer, [&](const TCHAR* Element)
 	{
-		return Inner->ImportText_Direct(Element, Helper.GetRawPtr(Helper.AddValue()), OwnerObject, PortFlags | PPF_Delimited, ErrorText);
+		return Inner->ImportText_Direct(Element, Helper.GetRawPtr(Helper.AddValue()), OwnerObject,
+			PortFlags | PPF_Delimited, ErrorText);
 	});
 }
 
@@ -524,7 +533,8 @@ FString FArrayProperty::GetTagTypeName() const
 	return TEXT("ArrayProperty(") + Inner->GetTagTypeName() + TEXT(")");
 }
 
-void FArrayProperty::ForEachInnerValue(const void* Value, TFunctionRef<void(const FProperty* Property, const void* Data)> Visit) const
+void FArrayProperty::ForEachInnerValue(const void* Value,
+	TFunctionRef<void(const FProperty* Property, const void* Data)> Visit) const
 {
 	FScriptArrayHelper Helper(this, Value);
 	for (int32 Index = 0; Index < Helper.Num(); ++Index)
@@ -534,8 +544,7 @@ void FArrayProperty::ForEachInnerValue(const void* Value, TFunctionRef<void(cons
 }
 
 FScriptArrayHelper::FScriptArrayHelper(const FArrayProperty* InProperty, const void* InArray)
-	: Property(InProperty)
-	, Array(const_cast<void*>(InArray))
+	: Property(InProperty), Array(const_cast<void*>(InArray))
 {
 }
 
@@ -618,24 +627,28 @@ bool FMapProperty::Identical(const void* A, const void* B, uint32 PortFlags) con
 
 void FMapProperty::SerializeItem(FArchive& Ar, void* Value, const void* Defaults) const
 {
-	SerializeHashedValue(this, KeyProp, Ar, Value, [&](void* Key) { ValueProp->SerializeItem(Ar, Ops->FindOrAdd(Value, Key)); });
+	SerializeHashedValue(this, KeyProp, Ar, Value,
+		[&](void* Key) { ValueProp->SerializeItem(Ar, Ops->FindOrAdd(Value, Key)); });
 }
 
-void FMapProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
-	UObject* ExportRootScope) const
+void FMapProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue,
+	UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const
 {
 	FScriptMapHelper Helper(this, PropertyValue);
 	ExportList(ValueStr, Helper.Num(), [&](int32 Index)
 	{
 		ValueStr += TEXT("(");
-		KeyProp->ExportTextItem_Direct(ValueStr, Helper.GetKeyPtr(Index), nullptr, Parent, PortFlags | PPF_Delimited, ExportRootScope);
+		KeyProp->ExportTextItem_Direct(ValueStr, Helper.GetKeyPtr(Index), nullptr, Parent, PortFlags | PPF_Delimited,
+			ExportRootScope);
 		ValueStr += TEXT(",");
-		ValueProp->ExportTextItem_Direct(ValueStr, Helper.GetValuePtr(Index), nullptr, Parent, PortFlags | PPF_Delimited, ExportRootScope);
+		ValueProp->ExportTextItem_Direct(ValueStr, Helper.GetValuePtr(Index), nullptr, Parent,
+			PortFlags | PPF_Delimited, ExportRootScope);
 		ValueStr += TEXT(")");
 	});
 }
 
-const TCHAR* FMapProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const
+const TCHAR* FMapProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,
+	FOutputDevice* ErrorText) const
 {
 	Ops->Empty(Data);
 	// Each element is a "(Key,Value)" pair.
@@ -652,7 +665,8 @@ const TCHAR* FMapProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObje
 				bSawKey = true;
 				return KeyProp->ImportText_Direct(Part, Key.Get(), OwnerObject, LocalPortFlags, ErrorText);
 			}
-			return ValueProp->ImportText_Direct(Part, Ops->FindOrAdd(Data, Key.Get()), OwnerObject, LocalPortFlags, ErrorText);
+			return ValueProp->ImportText_Direct(Part, Ops->FindOrAdd(Data, Key.Get()), OwnerObject, LocalPortFlags,
+				ErrorText);
 		});
 	});
 }
@@ -665,7 +679,8 @@ FString FMapProperty::GetCPPType(FString* ExtendedTypeText, uint32 CPPExportFlag
 bool FMapProperty::SameType(const FProperty* Other) const
 {
 	const FMapProperty* OtherMap = static_cast<const FMapProperty*>(Other);
-	return FProperty::SameType(Other) && KeyProp->SameType(OtherMap->KeyProp) && ValueProp->SameType(OtherMap->ValueProp);
+	return FProperty::SameType(Other) && KeyProp->SameType(OtherMap->KeyProp)
+		&& ValueProp->SameType(OtherMap->ValueProp);
 }
 
 FString FMapProperty::GetTagTypeName() const
@@ -673,7 +688,8 @@ FString FMapProperty::GetTagTypeName() const
 	return TEXT("MapProperty(") + KeyProp->GetTagTypeName() + TEXT(",") + ValueProp->GetTagTypeName() + TEXT(")");
 }
 
-void FMapProperty::ForEachInnerValue(const void* Value, TFunctionRef<void(const FProperty* Property, const void* Data)> Visit) const
+void FMapProperty::ForEachInnerValue(const void* Value,
+	TFunctionRef<void(const FProperty* Property, const void* Data)> Visit) const
 {
 	FScriptMapHelper Helper(this, Value);
 	for (int32 Index = 0; Index < Helper.Num(); ++Index)
@@ -684,8 +700,7 @@ void FMapProperty::ForEachInnerValue(const void* Value, TFunctionRef<void(const 
 }
 
 FScriptMapHelper::FScriptMapHelper(const FMapProperty* InProperty, const void* InMap)
-	: Property(InProperty)
-	, Map(const_cast<void*>(InMap))
+	: Property(InProperty), Map(const_cast<void*>(InMap))
 {
 	Refresh();
 }
@@ -739,7 +754,8 @@ void FSetProperty::AddCppProperty(FProperty* Property)
 bool FSetProperty::Identical(const void* A, const void* B, uint32 PortFlags) const
 {
 	FScriptSetHelper Left(this, A);
-	return HaveMatchingElements(Left.Num(), B ? Ops->Num(B) : 0, [&](int32 Index) { return Ops->Contains(B, Left.GetElementPtr(Index)); });
+	return HaveMatchingElements(Left.Num(), B ? Ops->Num(B) : 0,
+		[&](int32 Index) { return Ops->Contains(B, Left.GetElementPtr(Index)); });
 }
 
 void FSetProperty::SerializeItem(FArchive& Ar, void* Value, const void* Defaults) const
@@ -747,23 +763,26 @@ void FSetProperty::SerializeItem(FArchive& Ar, void* Value, const void* Defaults
 	SerializeHashedValue(this, ElementProp, Ar, Value, [&](void* Element) { Ops->Add(Value, Element); });
 }
 
-void FSetProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
-	UObject* ExportRootScope) const
+void FSetProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue,
+	UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const
 {
 	FScriptSetHelper Helper(this, PropertyValue);
 	ExportList(ValueStr, Helper.Num(), [&](int32 Index)
 	{
-		ElementProp->ExportTextItem_Direct(ValueStr, Helper.GetElementPtr(Index), nullptr, Parent, PortFlags | PPF_Delimited, ExportRootScope);
+		ElementProp->ExportTextItem_Direct(ValueStr, Helper.GetElementPtr(Index), nullptr, Parent,
+			PortFlags | PPF_Delimited, ExportRootScope);
 	});
 }
 
-const TCHAR* FSetProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const
+const TCHAR* FSetProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,
+	FOutputDevice* ErrorText) const
 {
 	Ops->Empty(Data);
 	return ImportList(Buffer, [&](const TCHAR* ElementText)
 	{
 		FTempValue Element(ElementProp);
-		const TCHAR* End = ElementProp->ImportText_Direct(ElementText, Element.Get(), OwnerObject, PortFlags | PPF_Delimited, ErrorText);
+		const TCHAR* End = ElementProp->ImportText_Direct(ElementText, Element.Get(), OwnerObject,
+			PortFlags | PPF_Delimited, ErrorText);
 		if (End)
 		{
 			Ops->Add(Data, Element.Get());
@@ -787,7 +806,8 @@ FString FSetProperty::GetTagTypeName() const
 	return TEXT("SetProperty(") + ElementProp->GetTagTypeName() + TEXT(")");
 }
 
-void FSetProperty::ForEachInnerValue(const void* Value, TFunctionRef<void(const FProperty* Property, const void* Data)> Visit) const
+void FSetProperty::ForEachInnerValue(const void* Value,
+	TFunctionRef<void(const FProperty* Property, const void* Data)> Visit) const
 {
 	FScriptSetHelper Helper(this, Value);
 	for (int32 Index = 0; Index < Helper.Num(); ++Index)
@@ -797,8 +817,7 @@ void FSetProperty::ForEachInnerValue(const void* Value, TFunctionRef<void(const 
 }
 
 FScriptSetHelper::FScriptSetHelper(const FSetProperty* InProperty, const void* InSet)
-	: Property(InProperty)
-	, Set(const_cast<void*>(InSet))
+	: Property(InProperty), Set(const_cast<void*>(InSet))
 {
 	Refresh();
 }

@@ -53,14 +53,15 @@ bool FObjectPropertyBase::Identical(const void* A, const void* B, uint32 PortFla
 	return GetObjectPropertyValue(A) == (B ? GetObjectPropertyValue(B) : nullptr);
 }
 
-void FObjectPropertyBase::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
-	UObject* ExportRootScope) const
+void FObjectPropertyBase::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue,
+	UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const
 {
 	const UObject* Object = GetObjectPropertyValue(PropertyValue);
 	ValueStr += Object ? Object->GetPathName() : FString(TEXT("None"));
 }
 
-const TCHAR* FObjectPropertyBase::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const
+const TCHAR* FObjectPropertyBase::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,
+	FOutputDevice* ErrorText) const
 {
 	FString Path;
 	const TCHAR* End = ReadObjectPath(Buffer, Path);
@@ -121,7 +122,8 @@ FString FClassProperty::GetCPPType(FString* ExtendedTypeText, uint32 CPPExportFl
 	return FString::Printf(TEXT("TSubclassOf<U%s>"), MetaClass ? *MetaClass->GetName() : TEXT("Object"));
 }
 
-const TCHAR* FClassProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const
+const TCHAR* FClassProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,
+	FOutputDevice* ErrorText) const
 {
 	const TCHAR* End = FObjectProperty::ImportTextItem(Buffer, Data, OwnerObject, PortFlags, ErrorText);
 	UClass* Class = static_cast<UClass*>(GetObjectPropertyValue(Data));
@@ -183,14 +185,15 @@ void FSoftObjectProperty::CollectSoftObjectPaths(const void* Value, TArray<FSoft
 	}
 }
 
-void FSoftObjectProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
-	UObject* ExportRootScope) const
+void FSoftObjectProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue,
+	UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const
 {
 	const FSoftObjectPath& Path = static_cast<const FSoftObjectPtr*>(PropertyValue)->ToSoftObjectPath();
 	ValueStr += Path.IsValid() ? Path.ToString() : FString(TEXT("None"));
 }
 
-const TCHAR* FSoftObjectProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const
+const TCHAR* FSoftObjectProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,
+	FOutputDevice* ErrorText) const
 {
 	FString Path;
 	const TCHAR* End = ReadObjectPath(Buffer, Path);
@@ -208,7 +211,8 @@ FString FSoftObjectProperty::GetCPPType(FString* ExtendedTypeText, uint32 CPPExp
 
 bool FSoftClassProperty::SameType(const FProperty* Other) const
 {
-	return FSoftObjectProperty::SameType(Other) && static_cast<const FSoftClassProperty*>(Other)->MetaClass == MetaClass;
+	return FSoftObjectProperty::SameType(Other)
+		&& static_cast<const FSoftClassProperty*>(Other)->MetaClass == MetaClass;
 }
 
 FString FSoftClassProperty::GetCPPType(FString* ExtendedTypeText, uint32 CPPExportFlags) const

@@ -6,7 +6,8 @@ namespace UE::CoreUObject::Private
 {
 	const TCHAR* SkipWhitespace(const TCHAR* Buffer)
 	{
-		while (Buffer && (*Buffer == TEXT(' ') || *Buffer == TEXT('\t') || *Buffer == TEXT('\r') || *Buffer == TEXT('\n')))
+		while (
+			Buffer && (*Buffer == TEXT(' ') || *Buffer == TEXT('\t') || *Buffer == TEXT('\r') || *Buffer == TEXT('\n')))
 		{
 			++Buffer;
 		}

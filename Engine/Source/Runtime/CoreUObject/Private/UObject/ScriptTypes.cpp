@@ -7,7 +7,8 @@ namespace UE::CoreUObject
 {
 	UScriptStruct* CreateScriptStruct(UObject* Outer, FName Name, UScriptStruct* SuperStruct)
 	{
-		UScriptStruct* Struct = Private::NewInternalObject<UScriptStruct>(UScriptStruct::StaticClass(), Outer, Name, RF_Public);
+		UScriptStruct* Struct =
+			Private::NewInternalObject<UScriptStruct>(UScriptStruct::StaticClass(), Outer, Name, RF_Public);
 		Struct->SetSuperStruct(SuperStruct);
 		Struct->SetPropertiesSize(SuperStruct ? SuperStruct->GetStructureSize() : 0);
 		Struct->SetMinAlignment(SuperStruct ? SuperStruct->GetMinAlignment() : 1);
@@ -24,7 +25,8 @@ namespace UE::CoreUObject
 		Class->SetSuperStruct(Parent);
 		Class->SetPropertiesSize(Parent->GetPropertiesSize());
 		Class->SetMinAlignment(Parent->GetMinAlignment());
-		Class->ClassFlags = EClassFlags((Parent->ClassFlags & ~(CLASS_Native | CLASS_Abstract | CLASS_Intrinsic)) | CLASS_CompiledFromBlueprint);
+		Class->ClassFlags = EClassFlags(
+			(Parent->ClassFlags & ~(CLASS_Native | CLASS_Abstract | CLASS_Intrinsic)) | CLASS_CompiledFromBlueprint);
 		Class->ClassWithin = Parent->ClassWithin;
 		Class->ClassConfigName = Parent->ClassConfigName;
 		return Class;
@@ -54,12 +56,14 @@ namespace UE::CoreUObject
 
 	UFunction* SetScriptEventOverride(UClass* ScriptClass, FName EventName, UFunction::FScriptFunction Body)
 	{
-		UFunction* Native = ScriptClass->GetSuperClass() ? ScriptClass->GetSuperClass()->FindFunctionByName(EventName) : nullptr;
+		UFunction* Native =
+			ScriptClass->GetSuperClass() ? ScriptClass->GetSuperClass()->FindFunctionByName(EventName) : nullptr;
 		if (!Native || !Native->HasAnyFunctionFlags(FUNC_BlueprintEvent))
 		{
 			return nullptr;
 		}
-		UFunction* Override = Private::NewInternalObject<UFunction>(UFunction::StaticClass(), ScriptClass, EventName, RF_Public);
+		UFunction* Override =
+			Private::NewInternalObject<UFunction>(UFunction::StaticClass(), ScriptClass, EventName, RF_Public);
 		Override->FunctionFlags = EFunctionFlags(Native->FunctionFlags & ~FUNC_Native);
 		Override->ParmsSize = Native->ParmsSize;
 		Override->SetSuperStruct(Native);

@@ -114,7 +114,8 @@ UObject* FSoftObjectPath::TryLoad() const
 	return IsNull() ? nullptr : StaticLoadObject(UObject::StaticClass(), nullptr, *ToString());
 }
 
-bool FSoftObjectPath::ExportTextItem(FString& ValueStr, const FSoftObjectPath& DefaultValue, UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const
+bool FSoftObjectPath::ExportTextItem(FString& ValueStr, const FSoftObjectPath& DefaultValue, UObject* Parent,
+	int32 PortFlags, UObject* ExportRootScope) const
 {
 	const FString Path = IsNull() ? FString(TEXT("None")) : ToString();
 	ValueStr += (PortFlags & PPF_Delimited) ? UE::CoreUObject::Private::Quote(Path) : Path;
@@ -140,8 +141,7 @@ bool FSoftObjectPath::Serialize(FArchive& Ar)
 	return true;
 }
 
-FSoftClassPath::FSoftClassPath(const UClass* Class)
-	: FSoftObjectPath(static_cast<const UObject*>(Class))
+FSoftClassPath::FSoftClassPath(const UClass* Class) : FSoftObjectPath(static_cast<const UObject*>(Class))
 {
 }
 
@@ -150,9 +150,7 @@ UClass* FSoftClassPath::ResolveClass() const
 	return Cast<UClass>(ResolveObject());
 }
 
-FSoftObjectPtr::FSoftObjectPtr(const UObject* Object)
-	: ObjectPath(Object)
-	, WeakPtr(Object)
+FSoftObjectPtr::FSoftObjectPtr(const UObject* Object) : ObjectPath(Object), WeakPtr(Object)
 {
 }
 

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-FFrame::FFrame(UObject* InObject, UFunction* InNode, void* InLocals, FFrame* InPreviousFrame, FField* InPropertyChainForCompiledIn)
+FFrame::FFrame(UObject* InObject, UFunction* InNode, void* InLocals, FFrame* InPreviousFrame,
+	FField* InPropertyChainForCompiledIn)
 	: Node(InNode)
 	, Object(InObject)
 	, Code(nullptr)

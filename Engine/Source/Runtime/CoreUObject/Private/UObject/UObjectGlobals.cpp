@@ -40,7 +40,8 @@ namespace
 	template <typename T>
 	UClass* MakeIntrinsicClass(const TCHAR* Name, UClass* Super, EClassFlags Flags)
 	{
-		UClass* Class = UE::CoreUObject::Private::NewInternalObject<UClass>(nullptr, nullptr, FName(Name), EObjectFlags(RF_Public | RF_MarkAsNative));
+		UClass* Class = UE::CoreUObject::Private::NewInternalObject<UClass>(nullptr, nullptr, FName(Name),
+			EObjectFlags(RF_Public | RF_MarkAsNative));
 		Class->SetSuperStruct(Super);
 		Class->SetPropertiesSize(sizeof(T));
 		Class->SetMinAlignment(alignof(T));
@@ -61,12 +62,13 @@ namespace
 		Classes.Enum = MakeIntrinsicClass<UEnum>(TEXT("Enum"), Classes.Field, CLASS_None);
 		Classes.Function = MakeIntrinsicClass<UFunction>(TEXT("Function"), Classes.Struct, CLASS_None);
 		Classes.Package = MakeIntrinsicClass<UPackage>(TEXT("Package"), Classes.Object, CLASS_None);
-		Classes.Interface = MakeIntrinsicClass<UInterface>(TEXT("Interface"), Classes.Object, EClassFlags(CLASS_Abstract | CLASS_Interface));
+		Classes.Interface = MakeIntrinsicClass<UInterface>(TEXT("Interface"), Classes.Object,
+			EClassFlags(CLASS_Abstract | CLASS_Interface));
 
-		UPackage* CorePackage = UE::CoreUObject::Private::NewInternalObject<UPackage>(Classes.Package, nullptr, FName(TEXT("/Script/CoreUObject")),
-			EObjectFlags(RF_Public | RF_MarkAsNative));
-		for (UClass* Class : {Classes.Object, Classes.Field, Classes.Struct, Classes.ScriptStruct, Classes.Class, Classes.Enum, Classes.Function,
-				 Classes.Package, Classes.Interface})
+		UPackage* CorePackage = UE::CoreUObject::Private::NewInternalObject<UPackage>(Classes.Package, nullptr,
+			FName(TEXT("/Script/CoreUObject")), EObjectFlags(RF_Public | RF_MarkAsNative));
+		for (UClass* Class : {Classes.Object, Classes.Field, Classes.Struct, Classes.ScriptStruct, Classes.Class,
+				 Classes.Enum, Classes.Function, Classes.Package, Classes.Interface})
 		{
 			FUObjectRegistry::SetIdentity(Class, Classes.Class, Class->GetOuter(), Class->GetFName());
 			FUObjectRegistry::Get().Rehash(Class, CorePackage, Class->GetFName());
@@ -125,33 +127,92 @@ namespace
 	}
 }
 
-UClass* UObject::StaticClass() { return GetIntrinsicClasses().Object; }
-UClass* UField::StaticClass() { return GetIntrinsicClasses().Field; }
-UClass* UStruct::StaticClass() { return GetIntrinsicClasses().Struct; }
-UClass* UScriptStruct::StaticClass() { return GetIntrinsicClasses().ScriptStruct; }
-UClass* UClass::StaticClass() { return GetIntrinsicClasses().Class; }
-UClass* UEnum::StaticClass() { return GetIntrinsicClasses().Enum; }
-UClass* UFunction::StaticClass() { return GetIntrinsicClasses().Function; }
-UClass* UPackage::StaticClass() { return GetIntrinsicClasses().Package; }
-UClass* UInterface::StaticClass() { return GetIntrinsicClasses().Interface; }
+UClass* UObject::StaticClass()
+{
+	return GetIntrinsicClasses().Object;
+}
+UClass* UField::StaticClass()
+{
+	return GetIntrinsicClasses().Field;
+}
+UClass* UStruct::StaticClass()
+{
+	return GetIntrinsicClasses().Struct;
+}
+UClass* UScriptStruct::StaticClass()
+{
+	return GetIntrinsicClasses().ScriptStruct;
+}
+UClass* UClass::StaticClass()
+{
+	return GetIntrinsicClasses().Class;
+}
+UClass* UEnum::StaticClass()
+{
+	return GetIntrinsicClasses().Enum;
+}
+UClass* UFunction::StaticClass()
+{
+	return GetIntrinsicClasses().Function;
+}
+UClass* UPackage::StaticClass()
+{
+	return GetIntrinsicClasses().Package;
+}
+UClass* UInterface::StaticClass()
+{
+	return GetIntrinsicClasses().Interface;
+}
 
-template <> UE_GENERATED_EXPORT UClass* StaticClass<UObject>() { return UObject::StaticClass(); }
-template <> UE_GENERATED_EXPORT UClass* StaticClass<UField>() { return UField::StaticClass(); }
-template <> UE_GENERATED_EXPORT UClass* StaticClass<UStruct>() { return UStruct::StaticClass(); }
-template <> UE_GENERATED_EXPORT UClass* StaticClass<UScriptStruct>() { return UScriptStruct::StaticClass(); }
-template <> UE_GENERATED_EXPORT UClass* StaticClass<UClass>() { return UClass::StaticClass(); }
-template <> UE_GENERATED_EXPORT UClass* StaticClass<UEnum>() { return UEnum::StaticClass(); }
-template <> UE_GENERATED_EXPORT UClass* StaticClass<UFunction>() { return UFunction::StaticClass(); }
-template <> UE_GENERATED_EXPORT UClass* StaticClass<UPackage>() { return UPackage::StaticClass(); }
-template <> UE_GENERATED_EXPORT UClass* StaticClass<UInterface>() { return UInterface::StaticClass(); }
+template <>
+UE_GENERATED_EXPORT UClass* StaticClass<UObject>()
+{
+	return UObject::StaticClass();
+}
+template <>
+UE_GENERATED_EXPORT UClass* StaticClass<UField>()
+{
+	return UField::StaticClass();
+}
+template <>
+UE_GENERATED_EXPORT UClass* StaticClass<UStruct>()
+{
+	return UStruct::StaticClass();
+}
+template <>
+UE_GENERATED_EXPORT UClass* StaticClass<UScriptStruct>()
+{
+	return UScriptStruct::StaticClass();
+}
+template <>
+UE_GENERATED_EXPORT UClass* StaticClass<UClass>()
+{
+	return UClass::StaticClass();
+}
+template <>
+UE_GENERATED_EXPORT UClass* StaticClass<UEnum>()
+{
+	return UEnum::StaticClass();
+}
+template <>
+UE_GENERATED_EXPORT UClass* StaticClass<UFunction>()
+{
+	return UFunction::StaticClass();
+}
+template <>
+UE_GENERATED_EXPORT UClass* StaticClass<UPackage>()
+{
+	return UPackage::StaticClass();
+}
+template <>
+UE_GENERATED_EXPORT UClass* StaticClass<UInterface>()
+{
+	return UInterface::StaticClass();
+}
 
-FObjectInitializer::FObjectInitializer(void* InMemory, UClass* InClass, UObject* InOuter, FName InName, EObjectFlags InFlags)
-	: Memory(InMemory)
-	, Class(InClass)
-	, Outer(InOuter)
-	, Name(InName)
-	, Flags(InFlags)
-	, Previous(GCurrentInitializer)
+FObjectInitializer::FObjectInitializer(void* InMemory, UClass* InClass, UObject* InOuter, FName InName,
+	EObjectFlags InFlags)
+	: Memory(InMemory), Class(InClass), Outer(InOuter), Name(InName), Flags(InFlags), Previous(GCurrentInitializer)
 {
 	GCurrentInitializer = this;
 }
@@ -179,15 +240,16 @@ UPackage* UE::CoreUObject::Private::FindOrCreateScriptPackage(const FString& Pac
 	{
 		return static_cast<UPackage*>(Existing);
 	}
-	return NewInternalObject<UPackage>(UPackage::StaticClass(), nullptr, FName(*PackageName), EObjectFlags(RF_Public | RF_MarkAsNative));
+	return NewInternalObject<UPackage>(UPackage::StaticClass(), nullptr, FName(*PackageName),
+		EObjectFlags(RF_Public | RF_MarkAsNative));
 }
 
 UPackage* GetTransientPackage()
 {
 	static UPackage* const Package = []()
 	{
-		UPackage* Result = UE::CoreUObject::Private::NewInternalObject<UPackage>(UPackage::StaticClass(), nullptr, FName(TEXT("/Engine/Transient")),
-			EObjectFlags(RF_Transient | RF_Public));
+		UPackage* Result = UE::CoreUObject::Private::NewInternalObject<UPackage>(UPackage::StaticClass(), nullptr,
+			FName(TEXT("/Engine/Transient")), EObjectFlags(RF_Transient | RF_Public));
 		Result->AddToRoot();
 		return Result;
 	}();
@@ -223,7 +285,8 @@ UObject* StaticConstructObject_Internal(const FStaticConstructObjectParameters& 
 		return nullptr;
 	}
 	// Packages are outermost; everything else without an outer goes into the transient package.
-	UObject* const Outer = Params.Outer || Class->IsChildOf(UPackage::StaticClass()) ? Params.Outer : GetTransientPackage();
+	UObject* const Outer =
+		Params.Outer || Class->IsChildOf(UPackage::StaticClass()) ? Params.Outer : GetTransientPackage();
 	FName Name = Params.Name;
 	if (Name.IsNone())
 	{
@@ -233,12 +296,14 @@ UObject* StaticConstructObject_Internal(const FStaticConstructObjectParameters& 
 	{
 		if (!Existing->IsA(Class) && !Class->IsChildOf(Existing->GetClass()))
 		{
-			UE_LOG(LogUObjectGlobals, Error, TEXT("Cannot create %s %s: an object of class %s has that name"), *Class->GetName(),
-				*Existing->GetPathName(), *Existing->GetClass()->GetName());
+			UE_LOG(LogUObjectGlobals, Error, TEXT("Cannot create %s %s: an object of class %s has that name"),
+				*Class->GetName(), *Existing->GetPathName(), *Existing->GetClass()->GetName());
 			return nullptr;
 		}
 		// A new object of a compatible class replaces the old one, which is moved aside and marked as garbage.
-		Existing->Rename(*MakeUniqueObjectName(GetTransientPackage(), Existing->GetClass(), FName(*(TEXT("TRASH_") + Existing->GetName()))).ToString(),
+		Existing->Rename(*MakeUniqueObjectName(GetTransientPackage(), Existing->GetClass(),
+							 FName(*(TEXT("TRASH_") + Existing->GetName())))
+							 .ToString(),
 			GetTransientPackage(), REN_DoNotDirty);
 		Existing->MarkAsGarbage();
 	}
@@ -252,11 +317,13 @@ UObject* StaticConstructObject_Internal(const FStaticConstructObjectParameters& 
 		Object = static_cast<UObject*>(Memory);
 	}
 	ForEachScriptProperty(Class, [Object](FProperty* Property) { Property->InitializeValue_InContainer(Object); });
-	UObject* const Template = Params.Template ? Params.Template : (bIsDefaultObject ? nullptr : Class->GetDefaultObject());
+	UObject* const Template =
+		Params.Template ? Params.Template : (bIsDefaultObject ? nullptr : Class->GetDefaultObject());
 	if (Template && Template != Object)
 	{
 		// Native properties come from the constructor; what script classes add and config values come from the template.
-		ForEachScriptProperty(Class, [Object, Template](FProperty* Property) { Property->CopyCompleteValue_InContainer(Object, Template); });
+		ForEachScriptProperty(Class,
+			[Object, Template](FProperty* Property) { Property->CopyCompleteValue_InContainer(Object, Template); });
 		UE::CoreUObject::Private::CopyConfigPropertiesFromDefaults(Object);
 	}
 	Object->PostInitProperties();
@@ -282,7 +349,8 @@ namespace
 			Outer = FUObjectRegistry::Get().Find(nullptr, FName(*PackageName));
 			if (Dot == INDEX_NONE)
 			{
-				return Outer && (!Class || (bExactClass ? Outer->GetClass() == Class : Outer->IsA(Class))) ? Outer : nullptr;
+				return Outer && (!Class || (bExactClass ? Outer->GetClass() == Class : Outer->IsA(Class))) ? Outer
+																										   : nullptr;
 			}
 			if (!Outer)
 			{
@@ -329,10 +397,12 @@ UObject* StaticFindObject(const UClass* Class, UObject* InOuter, const TCHAR* Na
 	return IsValid(Found) ? Found : nullptr;
 }
 
-UObject* StaticFindObjectFast(const UClass* Class, UObject* InOuter, FName InName, bool bExactClass, EObjectFlags ExcludeFlags)
+UObject* StaticFindObjectFast(const UClass* Class, UObject* InOuter, FName InName, bool bExactClass,
+	EObjectFlags ExcludeFlags)
 {
 	UObject* Found = FUObjectRegistry::Get().Find(InOuter, InName);
-	if (!IsValid(Found) || Found->HasAnyFlags(ExcludeFlags) || (Class && !(bExactClass ? Found->GetClass() == Class : Found->IsA(Class))))
+	if (!IsValid(Found) || Found->HasAnyFlags(ExcludeFlags)
+		|| (Class && !(bExactClass ? Found->GetClass() == Class : Found->IsA(Class))))
 	{
 		return nullptr;
 	}
@@ -380,8 +450,8 @@ namespace
 	}
 }
 
-UObject* StaticLoadObject(const UClass* Class, UObject* InOuter, const TCHAR* Name, const TCHAR* Filename, uint32 LoadFlags, void* Sandbox,
-	bool bAllowObjectReconciliation, const void* InstancingContext)
+UObject* StaticLoadObject(const UClass* Class, UObject* InOuter, const TCHAR* Name, const TCHAR* Filename,
+	uint32 LoadFlags, void* Sandbox, bool bAllowObjectReconciliation, const void* InstancingContext)
 {
 	if (!Name || !*Name)
 	{
@@ -417,20 +487,24 @@ UObject* StaticLoadObject(const UClass* Class, UObject* InOuter, const TCHAR* Na
 	return IsValid(Found) && (!Class || Found->IsA(Class)) ? Found : nullptr;
 }
 
-UClass* StaticLoadClass(const UClass* BaseClass, UObject* InOuter, const TCHAR* Name, const TCHAR* Filename, uint32 LoadFlags, void* Sandbox)
+UClass* StaticLoadClass(const UClass* BaseClass, UObject* InOuter, const TCHAR* Name, const TCHAR* Filename,
+	uint32 LoadFlags, void* Sandbox)
 {
-	UClass* Class = static_cast<UClass*>(StaticLoadObject(UClass::StaticClass(), InOuter, Name, Filename, LoadFlags, Sandbox));
+	UClass* Class =
+		static_cast<UClass*>(StaticLoadObject(UClass::StaticClass(), InOuter, Name, Filename, LoadFlags, Sandbox));
 	return Class && (!BaseClass || Class->IsChildOf(BaseClass)) ? Class : nullptr;
 }
 
-UObject* StaticDuplicateObject(const UObject* SourceObject, UObject* DestOuter, const FName DestName, EObjectFlags FlagMask, UClass* DestClass)
+UObject* StaticDuplicateObject(const UObject* SourceObject, UObject* DestOuter, const FName DestName,
+	EObjectFlags FlagMask, UClass* DestClass)
 {
 	if (!SourceObject)
 	{
 		return nullptr;
 	}
 	UClass* const Class = DestClass ? DestClass : SourceObject->GetClass();
-	UObject* Copy = NewObject<UObject>(DestOuter, Class, DestName, EObjectFlags(SourceObject->GetFlags() & FlagMask & ~RF_MirroredGarbage));
+	UObject* Copy = NewObject<UObject>(DestOuter, Class, DestName,
+		EObjectFlags(SourceObject->GetFlags() & FlagMask & ~RF_MirroredGarbage));
 	if (!Copy)
 	{
 		return nullptr;
@@ -533,7 +607,8 @@ UClass* UE::CoreUObject::Private::AsSubclassOf(UObject* Object, const UClass* Ba
 	return Class && Class->IsChildOf(Base) ? Class : nullptr;
 }
 
-TArray<UObject*> UE::CoreUObject::Private::GetObjectsOfClassSnapshot(const UClass* Class, bool bIncludeDerived, EObjectFlags ExclusionFlags)
+TArray<UObject*> UE::CoreUObject::Private::GetObjectsOfClassSnapshot(const UClass* Class, bool bIncludeDerived,
+	EObjectFlags ExclusionFlags)
 {
 	TArray<UObject*> Result;
 	for (UObject* Object : FUObjectRegistry::Get().GetAllObjects())
@@ -580,12 +655,15 @@ bool FWeakObjectPtr::operator==(const FWeakObjectPtr& Other) const
 	return bBothNull || (ObjectIndex == Other.ObjectIndex && ObjectSerialNumber == Other.ObjectSerialNumber);
 }
 
-void GetObjectsWithOuter(const UObject* Outer, TArray<UObject*>& Results, bool bIncludeNestedObjects, EObjectFlags ExclusionFlags)
+void GetObjectsWithOuter(const UObject* Outer, TArray<UObject*>& Results, bool bIncludeNestedObjects,
+	EObjectFlags ExclusionFlags)
 {
-	ForEachObjectWithOuter(Outer, [&Results](UObject* Object) { Results.Add(Object); }, bIncludeNestedObjects, ExclusionFlags);
+	ForEachObjectWithOuter(Outer, [&Results](UObject* Object) { Results.Add(Object); }, bIncludeNestedObjects,
+		ExclusionFlags);
 }
 
-void ForEachObjectWithOuter(const UObject* Outer, TFunctionRef<void(UObject*)> Operation, bool bIncludeNestedObjects, EObjectFlags ExclusionFlags)
+void ForEachObjectWithOuter(const UObject* Outer, TFunctionRef<void(UObject*)> Operation, bool bIncludeNestedObjects,
+	EObjectFlags ExclusionFlags)
 {
 	for (UObject* Object : FUObjectRegistry::Get().GetObjectsWithOuter(Outer))
 	{
@@ -601,14 +679,17 @@ void ForEachObjectWithOuter(const UObject* Outer, TFunctionRef<void(UObject*)> O
 	}
 }
 
-void GetObjectsWithPackage(const UPackage* Package, TArray<UObject*>& Results, bool bIncludeNestedObjects, EObjectFlags ExclusionFlags)
+void GetObjectsWithPackage(const UPackage* Package, TArray<UObject*>& Results, bool bIncludeNestedObjects,
+	EObjectFlags ExclusionFlags)
 {
 	GetObjectsWithOuter(Package, Results, bIncludeNestedObjects, ExclusionFlags);
 }
 
-void GetObjectsOfClass(const UClass* ClassToLookFor, TArray<UObject*>& Results, bool bIncludeDerivedClasses, EObjectFlags ExcludeFlags)
+void GetObjectsOfClass(const UClass* ClassToLookFor, TArray<UObject*>& Results, bool bIncludeDerivedClasses,
+	EObjectFlags ExcludeFlags)
 {
-	Results.Append(UE::CoreUObject::Private::GetObjectsOfClassSnapshot(ClassToLookFor, bIncludeDerivedClasses, ExcludeFlags));
+	Results.Append(
+		UE::CoreUObject::Private::GetObjectsOfClassSnapshot(ClassToLookFor, bIncludeDerivedClasses, ExcludeFlags));
 }
 
 void GetDerivedClasses(const UClass* ClassToLookFor, TArray<UClass*>& Results, bool bRecursive)
@@ -616,7 +697,8 @@ void GetDerivedClasses(const UClass* ClassToLookFor, TArray<UClass*>& Results, b
 	for (UObject* Object : UE::CoreUObject::Private::GetObjectsOfClassSnapshot(UClass::StaticClass(), true, RF_NoFlags))
 	{
 		UClass* Class = static_cast<UClass*>(Object);
-		const bool bMatches = bRecursive ? (Class != ClassToLookFor && Class->IsChildOf(ClassToLookFor)) : Class->GetSuperClass() == ClassToLookFor;
+		const bool bMatches = bRecursive ? (Class != ClassToLookFor && Class->IsChildOf(ClassToLookFor))
+										 : Class->GetSuperClass() == ClassToLookFor;
 		if (bMatches)
 		{
 			Results.Add(Class);

@@ -28,7 +28,10 @@ struct COREUOBJECT_API FAssetData
 	FString GetObjectPathString() const;
 	FSoftObjectPath GetSoftObjectPath() const { return FSoftObjectPath(FTopLevelAssetPath(PackageName, AssetName)); }
 	FString GetFullName() const { return AssetClassPath.ToString() + TEXT(" ") + GetObjectPathString(); }
-	FString GetExportTextName() const { return AssetClassPath.ToString() + TEXT("'") + GetObjectPathString() + TEXT("'"); }
+	FString GetExportTextName() const
+	{
+		return AssetClassPath.ToString() + TEXT("'") + GetObjectPathString() + TEXT("'");
+	}
 	// The asset, loading its package when needed.
 	UObject* GetAsset() const;
 	bool IsAssetLoaded() const;
@@ -38,8 +41,14 @@ struct COREUOBJECT_API FAssetData
 	bool IsUAsset() const { return IsValid(); }
 	FPrimaryAssetId GetPrimaryAssetId() const;
 
-	bool operator==(const FAssetData& Other) const { return PackageName == Other.PackageName && AssetName == Other.AssetName; }
+	bool operator==(const FAssetData& Other) const
+	{
+		return PackageName == Other.PackageName && AssetName == Other.AssetName;
+	}
 	bool operator!=(const FAssetData& Other) const { return !(*this == Other); }
 	bool operator<(const FAssetData& Other) const { return GetObjectPathString() < Other.GetObjectPathString(); }
-	friend uint32 GetTypeHash(const FAssetData& Data) { return HashCombine(GetTypeHash(Data.PackageName), GetTypeHash(Data.AssetName)); }
+	friend uint32 GetTypeHash(const FAssetData& Data)
+	{
+		return HashCombine(GetTypeHash(Data.PackageName), GetTypeHash(Data.AssetName));
+	}
 };

@@ -4,7 +4,6 @@
 #include "Logging/TokenizedMessage.h"
 #include "UObject/Object.h"
 
-
 /** A message token that links to an object; its text is the given label, or the object's name. */
 class COREUOBJECT_API FUObjectToken : public IMessageToken
 {

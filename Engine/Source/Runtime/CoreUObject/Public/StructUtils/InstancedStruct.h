@@ -58,12 +58,15 @@ public:
 	template <typename T>
 	const T* GetPtr() const
 	{
-		return IsValid() && ScriptStruct->IsChildOf(GetBaseStructureOrStatic<T>()) ? reinterpret_cast<const T*>(StructMemory) : nullptr;
+		return IsValid() && ScriptStruct->IsChildOf(GetBaseStructureOrStatic<T>())
+			? reinterpret_cast<const T*>(StructMemory)
+			: nullptr;
 	}
 	template <typename T>
 	T* GetMutablePtr()
 	{
-		return IsValid() && ScriptStruct->IsChildOf(GetBaseStructureOrStatic<T>()) ? reinterpret_cast<T*>(StructMemory) : nullptr;
+		return IsValid() && ScriptStruct->IsChildOf(GetBaseStructureOrStatic<T>()) ? reinterpret_cast<T*>(StructMemory)
+																				   : nullptr;
 	}
 	template <typename T>
 	const T& Get() const
@@ -85,7 +88,8 @@ public:
 	bool operator!=(const FInstancedStruct& Other) const { return !Identical(&Other, 0); }
 
 	bool Serialize(FArchive& Ar);
-	bool ExportTextItem(FString& ValueStr, const FInstancedStruct& DefaultValue, UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const;
+	bool ExportTextItem(FString& ValueStr, const FInstancedStruct& DefaultValue, UObject* Parent, int32 PortFlags,
+		UObject* ExportRootScope) const;
 	bool ImportTextItem(const TCHAR*& Buffer, int32 PortFlags, UObject* Parent, FOutputDevice* ErrorText);
 
 private:

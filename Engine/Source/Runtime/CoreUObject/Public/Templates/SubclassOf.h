@@ -11,13 +11,9 @@ public:
 
 	TSubclassOf() = default;
 	TSubclassOf(std::nullptr_t) {}
-	TSubclassOf(UClass* InClass)
-		: Class(InClass)
-	{
-	}
+	TSubclassOf(UClass* InClass) : Class(InClass) {}
 	template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-	TSubclassOf(const TSubclassOf<U>& Other)
-		: Class(Other.Get())
+	TSubclassOf(const TSubclassOf<U>& Other) : Class(Other.Get())
 	{
 	}
 

@@ -44,6 +44,7 @@ template <typename To, typename From>
 To* CastChecked(From* Src, ECastCheckedType CheckType = ECastCheckedType::NullChecked)
 {
 	To* Result = Cast<To>(Src);
-	checkf(Result != nullptr || (Src == nullptr && CheckType == ECastCheckedType::NullAllowed), TEXT("CastChecked failed"));
+	checkf(Result != nullptr || (Src == nullptr && CheckType == ECastCheckedType::NullAllowed),
+		TEXT("CastChecked failed"));
 	return Result;
 }

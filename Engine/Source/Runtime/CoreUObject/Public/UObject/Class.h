@@ -73,7 +73,8 @@ public:
 	 * Reflection-driven serialization: each property that is neither transient nor deprecated (when saving) is written
 	 * with its name and type, so loading finds properties by name, skips unknown ones and keeps defaults for missing ones.
 	 */
-	void SerializeTaggedProperties(FArchive& Ar, uint8* Data, const UStruct* DefaultsStruct = nullptr, const uint8* Defaults = nullptr) const;
+	void SerializeTaggedProperties(FArchive& Ar, uint8* Data, const UStruct* DefaultsStruct = nullptr,
+		const uint8* Defaults = nullptr) const;
 
 	// Builds the properties declared by the header tool the first time they are needed.
 	void EnsurePropertiesBuilt() const;
@@ -127,11 +128,7 @@ class COREUOBJECT_API UScriptStruct : public UStruct
 public:
 	struct COREUOBJECT_API ICppStructOps
 	{
-		ICppStructOps(int32 InSize, int32 InAlignment)
-			: Size(InSize)
-			, Alignment(InAlignment)
-		{
-		}
+		ICppStructOps(int32 InSize, int32 InAlignment) : Size(InSize), Alignment(InAlignment) {}
 		virtual ~ICppStructOps() = default;
 
 		virtual void Construct(void* Dest) = 0;
@@ -142,9 +139,11 @@ public:
 		virtual bool HasSerializer() const = 0;
 		virtual bool Serialize(FArchive& Ar, void* Data) = 0;
 		virtual bool HasExportTextItem() const = 0;
-		virtual bool ExportTextItem(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags, UObject* ExportRootScope) = 0;
+		virtual bool ExportTextItem(FString& ValueStr, const void* PropertyValue, const void* DefaultValue,
+			UObject* Parent, int32 PortFlags, UObject* ExportRootScope) = 0;
 		virtual bool HasImportTextItem() const = 0;
-		virtual bool ImportTextItem(const TCHAR*& Buffer, void* Data, int32 PortFlags, UObject* OwnerObject, FOutputDevice* ErrorText) = 0;
+		virtual bool ImportTextItem(const TCHAR*& Buffer, void* Data, int32 PortFlags, UObject* OwnerObject,
+			FOutputDevice* ErrorText) = 0;
 
 		int32 GetSize() const { return Size; }
 		int32 GetAlignment() const { return Alignment; }
@@ -171,9 +170,10 @@ public:
 	bool CompareScriptStruct(const void* A, const void* B, uint32 PortFlags) const;
 	// Serializes one value: the native serializer when there is one, else tagged properties.
 	void SerializeItem(FArchive& Ar, void* Value, const void* Defaults) const;
-	void ExportText(FString& ValueStr, const void* Value, const void* Defaults, UObject* OwnerObject, int32 PortFlags, UObject* ExportRootScope) const;
-	const TCHAR* ImportText(const TCHAR* Buffer, void* Value, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText,
-		const FString& StructName, bool bAllowNativeOverride = true) const;
+	void ExportText(FString& ValueStr, const void* Value, const void* Defaults, UObject* OwnerObject, int32 PortFlags,
+		UObject* ExportRootScope) const;
+	const TCHAR* ImportText(const TCHAR* Buffer, void* Value, UObject* OwnerObject, int32 PortFlags,
+		FOutputDevice* ErrorText, const FString& StructName, bool bAllowNativeOverride = true) const;
 
 	// A default-constructed instance, made once (what unchanged properties are compared against; for structs made at
 	// run time, also what new values start from).
@@ -293,7 +293,8 @@ public:
 
 	UEnum() = default;
 
-	void SetEnums(TArray<TPair<FName, int64>>&& InNames, ECppForm InCppForm, EEnumFlags InFlags = EEnumFlags::None, bool bAddMaxKeyIfMissing = true);
+	void SetEnums(TArray<TPair<FName, int64>>&& InNames, ECppForm InCppForm, EEnumFlags InFlags = EEnumFlags::None,
+		bool bAddMaxKeyIfMissing = true);
 	ECppForm GetCppForm() const { return CppForm; }
 	const FString& CppType() const { return CppTypeName; }
 	void SetCppType(const FString& InCppType) { CppTypeName = InCppType; }
@@ -353,11 +354,11 @@ struct TBaseStructure
 {
 };
 
-#define UE_DECLARE_BASE_STRUCTURE(Type) \
-	template <> \
+#define UE_DECLARE_BASE_STRUCTURE(Type)         \
+	template <>                                 \
 	struct COREUOBJECT_API TBaseStructure<Type> \
-	{ \
-		static UScriptStruct* Get(); \
+	{                                           \
+		static UScriptStruct* Get();            \
 	};
 
 template <typename T>

@@ -13,10 +13,7 @@ namespace ConstructorHelpers
 	public:
 		T* Object = nullptr;
 
-		explicit FObjectFinder(const TCHAR* ObjectToFind)
-			: Object(LoadObject<T>(nullptr, ObjectToFind))
-		{
-		}
+		explicit FObjectFinder(const TCHAR* ObjectToFind) : Object(LoadObject<T>(nullptr, ObjectToFind)) {}
 
 		bool Succeeded() const { return Object != nullptr; }
 	};

@@ -21,16 +21,19 @@ private:
 };
 
 #define DECLARE_FIELD(TClass, TSuperClass) \
-public: \
-	using Super = TSuperClass; \
-	static FFieldClass* StaticClass(); \
-	FFieldClass* GetClass() const override { return StaticClass(); }
+public:                                    \
+	using Super = TSuperClass;             \
+	static FFieldClass* StaticClass();     \
+	FFieldClass* GetClass() const override \
+	{                                      \
+		return StaticClass();              \
+	}
 
-#define IMPLEMENT_FIELD(TClass) \
-	FFieldClass* TClass::StaticClass() \
-	{ \
+#define IMPLEMENT_FIELD(TClass)                                                    \
+	FFieldClass* TClass::StaticClass()                                             \
+	{                                                                              \
 		static FFieldClass Class(TEXT(#TClass) + 1, TClass::Super::StaticClass()); \
-		return &Class; \
+		return &Class;                                                             \
 	}
 
 /** A member of a reflected struct or function: a property, or the inner property of a container. */

@@ -104,10 +104,7 @@ namespace UECodeGen_Private
 	{
 		using FTraits = TStructOpsTypeTraits<T>;
 
-		TCppStructOps()
-			: ICppStructOps(sizeof(T), alignof(T))
-		{
-		}
+		TCppStructOps() : ICppStructOps(sizeof(T), alignof(T)) {}
 
 		void Construct(void* Dest) override { new (Dest) T(); }
 		void Destruct(void* Dest) override { static_cast<T*>(Dest)->~T(); }
@@ -147,19 +144,21 @@ namespace UECodeGen_Private
 			return false;
 		}
 		bool HasExportTextItem() const override { return FTraits::WithExportTextItem; }
-		bool ExportTextItem(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
-			UObject* ExportRootScope) override
+		bool ExportTextItem(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent,
+			int32 PortFlags, UObject* ExportRootScope) override
 		{
 			if constexpr (FTraits::WithExportTextItem)
 			{
 				const T Default{};
-				return static_cast<const T*>(PropertyValue)->ExportTextItem(ValueStr, DefaultValue ? *static_cast<const T*>(DefaultValue) : Default, Parent,
-					PortFlags, ExportRootScope);
+				return static_cast<const T*>(PropertyValue)
+					->ExportTextItem(ValueStr, DefaultValue ? *static_cast<const T*>(DefaultValue) : Default, Parent,
+						PortFlags, ExportRootScope);
 			}
 			return false;
 		}
 		bool HasImportTextItem() const override { return FTraits::WithImportTextItem; }
-		bool ImportTextItem(const TCHAR*& Buffer, void* Data, int32 PortFlags, UObject* OwnerObject, FOutputDevice* ErrorText) override
+		bool ImportTextItem(const TCHAR*& Buffer, void* Data, int32 PortFlags, UObject* OwnerObject,
+			FOutputDevice* ErrorText) override
 		{
 			if constexpr (FTraits::WithImportTextItem)
 			{
@@ -179,10 +178,7 @@ namespace UECodeGen_Private
 	class COREUOBJECT_API FPropertyBuilder
 	{
 	public:
-		explicit FPropertyBuilder(UStruct* InOwner)
-			: Owner(InOwner)
-		{
-		}
+		explicit FPropertyBuilder(UStruct* InOwner) : Owner(InOwner) {}
 
 		template <typename T>
 		void Add(const char* Name, size_t Offset, EPropertyFlags Flags, FMetaPairs Meta)
@@ -192,7 +188,8 @@ namespace UECodeGen_Private
 		}
 
 		// A bool bitfield: its byte and bit are found by setting it in a zeroed instance.
-		void AddBitfieldBool(const char* Name, size_t ContainerSize, size_t FieldSize, void (*SetBit)(void*), EPropertyFlags Flags, FMetaPairs Meta);
+		void AddBitfieldBool(const char* Name, size_t ContainerSize, size_t FieldSize, void (*SetBit)(void*),
+			EPropertyFlags Flags, FMetaPairs Meta);
 
 	private:
 		void Finish(FProperty* Property, FMetaPairs Meta);

@@ -7,12 +7,15 @@
 #include "Serialization/StructuredArchive.h"
 
 // Declares a class registered by hand rather than by the header tool (the classes of the object system itself).
-#define DECLARE_CLASS_INTRINSIC(TClass, TSuperClass) \
-public: \
-	using ThisClass = TClass; \
-	using Super = TSuperClass; \
-	static UClass* StaticClass(); \
-	static void __DefaultConstructor(const FObjectInitializer& X) { new (X.GetObjMemory()) TClass(); }
+#define DECLARE_CLASS_INTRINSIC(TClass, TSuperClass)              \
+public:                                                           \
+	using ThisClass = TClass;                                     \
+	using Super = TSuperClass;                                    \
+	static UClass* StaticClass();                                 \
+	static void __DefaultConstructor(const FObjectInitializer& X) \
+	{                                                             \
+		new (X.GetObjMemory()) TClass();                          \
+	}
 
 /**
  * The base of every reflected object: a name inside an outer, a class, flags and a slot in the object table that weak
@@ -119,23 +122,29 @@ public:
 	void LoadConfig(UClass* ConfigClass = nullptr, const TCHAR* Filename = nullptr);
 	void SaveConfig(uint64 RequiredPropertyFlags = CPF_Config, const TCHAR* Filename = nullptr);
 	bool TryUpdateDefaultConfigFile(const FString& SpecificFileLocation = FString(), bool bWarnIfFail = true);
-	void UpdateDefaultConfigFile(const FString& SpecificFileLocation = FString()) { TryUpdateDefaultConfigFile(SpecificFileLocation); }
+	void UpdateDefaultConfigFile(const FString& SpecificFileLocation = FString())
+	{
+		TryUpdateDefaultConfigFile(SpecificFileLocation);
+	}
 	FString GetDefaultConfigFilename() const;
 
 	// The version of a custom version key that the object's package was saved with; -1 when the package did not use it.
 	int32 GetLinkerCustomVersion(const FGuid& CustomVersionKey) const;
 	bool MarkPackageDirty() const;
 
-	UObject* CreateDefaultSubobject(FName SubobjectName, UClass* ReturnType, UClass* ClassToCreateByDefault, bool bIsRequired, bool bIsTransient);
+	UObject* CreateDefaultSubobject(FName SubobjectName, UClass* ReturnType, UClass* ClassToCreateByDefault,
+		bool bIsRequired, bool bIsTransient);
 	template <typename T>
 	T* CreateDefaultSubobject(FName SubobjectName, bool bTransient = false)
 	{
-		return static_cast<T*>(CreateDefaultSubobject(SubobjectName, T::StaticClass(), T::StaticClass(), true, bTransient));
+		return static_cast<T*>(
+			CreateDefaultSubobject(SubobjectName, T::StaticClass(), T::StaticClass(), true, bTransient));
 	}
 	template <typename TReturnType, typename TClassToConstructByDefault>
 	TReturnType* CreateDefaultSubobject(FName SubobjectName, bool bTransient = false)
 	{
-		return static_cast<TReturnType*>(CreateDefaultSubobject(SubobjectName, TReturnType::StaticClass(), TClassToConstructByDefault::StaticClass(), true, bTransient));
+		return static_cast<TReturnType*>(CreateDefaultSubobject(SubobjectName, TReturnType::StaticClass(),
+			TClassToConstructByDefault::StaticClass(), true, bTransient));
 	}
 
 private:

@@ -50,15 +50,39 @@ UScriptStruct* StaticStruct();
 template <typename TEnum>
 UEnum* StaticEnum();
 
-#define ENUM_CLASS_FLAGS(Enum) \
-	inline constexpr Enum& operator|=(Enum& Lhs, Enum Rhs) { return Lhs = (Enum)((std::underlying_type_t<Enum>)Lhs | (std::underlying_type_t<Enum>)Rhs); } \
-	inline constexpr Enum& operator&=(Enum& Lhs, Enum Rhs) { return Lhs = (Enum)((std::underlying_type_t<Enum>)Lhs & (std::underlying_type_t<Enum>)Rhs); } \
-	inline constexpr Enum& operator^=(Enum& Lhs, Enum Rhs) { return Lhs = (Enum)((std::underlying_type_t<Enum>)Lhs ^ (std::underlying_type_t<Enum>)Rhs); } \
-	inline constexpr Enum operator|(Enum Lhs, Enum Rhs) { return (Enum)((std::underlying_type_t<Enum>)Lhs | (std::underlying_type_t<Enum>)Rhs); } \
-	inline constexpr Enum operator&(Enum Lhs, Enum Rhs) { return (Enum)((std::underlying_type_t<Enum>)Lhs & (std::underlying_type_t<Enum>)Rhs); } \
-	inline constexpr Enum operator^(Enum Lhs, Enum Rhs) { return (Enum)((std::underlying_type_t<Enum>)Lhs ^ (std::underlying_type_t<Enum>)Rhs); } \
-	inline constexpr bool operator!(Enum E) { return !(std::underlying_type_t<Enum>)E; } \
-	inline constexpr Enum operator~(Enum E) { return (Enum)~(std::underlying_type_t<Enum>)E; }
+#define ENUM_CLASS_FLAGS(Enum)                                                                      \
+	inline constexpr Enum& operator|=(Enum& Lhs, Enum Rhs)                                          \
+	{                                                                                               \
+		return Lhs = (Enum)((std::underlying_type_t<Enum>)Lhs | (std::underlying_type_t<Enum>)Rhs); \
+	}                                                                                               \
+	inline constexpr Enum& operator&=(Enum& Lhs, Enum Rhs)                                          \
+	{                                                                                               \
+		return Lhs = (Enum)((std::underlying_type_t<Enum>)Lhs & (std::underlying_type_t<Enum>)Rhs); \
+	}                                                                                               \
+	inline constexpr Enum& operator^=(Enum& Lhs, Enum Rhs)                                          \
+	{                                                                                               \
+		return Lhs = (Enum)((std::underlying_type_t<Enum>)Lhs ^ (std::underlying_type_t<Enum>)Rhs); \
+	}                                                                                               \
+	inline constexpr Enum operator|(Enum Lhs, Enum Rhs)                                             \
+	{                                                                                               \
+		return (Enum)((std::underlying_type_t<Enum>)Lhs | (std::underlying_type_t<Enum>)Rhs);       \
+	}                                                                                               \
+	inline constexpr Enum operator&(Enum Lhs, Enum Rhs)                                             \
+	{                                                                                               \
+		return (Enum)((std::underlying_type_t<Enum>)Lhs & (std::underlying_type_t<Enum>)Rhs);       \
+	}                                                                                               \
+	inline constexpr Enum operator^(Enum Lhs, Enum Rhs)                                             \
+	{                                                                                               \
+		return (Enum)((std::underlying_type_t<Enum>)Lhs ^ (std::underlying_type_t<Enum>)Rhs);       \
+	}                                                                                               \
+	inline constexpr bool operator!(Enum E)                                                         \
+	{                                                                                               \
+		return !(std::underlying_type_t<Enum>)E;                                                    \
+	}                                                                                               \
+	inline constexpr Enum operator~(Enum E)                                                         \
+	{                                                                                               \
+		return (Enum) ~(std::underlying_type_t<Enum>)E;                                             \
+	}
 
 template <typename Enum>
 constexpr bool EnumHasAnyFlags(Enum Flags, Enum Contains)
@@ -69,7 +93,8 @@ constexpr bool EnumHasAnyFlags(Enum Flags, Enum Contains)
 template <typename Enum>
 constexpr bool EnumHasAllFlags(Enum Flags, Enum Contains)
 {
-	return ((std::underlying_type_t<Enum>)Flags & (std::underlying_type_t<Enum>)Contains) == (std::underlying_type_t<Enum>)Contains;
+	return ((std::underlying_type_t<Enum>)Flags & (std::underlying_type_t<Enum>)Contains)
+		== (std::underlying_type_t<Enum>)Contains;
 }
 
 enum EObjectFlags : uint32
@@ -345,9 +370,12 @@ namespace UE::CoreUObject::Private
 	template <typename R, typename... ArgTypes>
 	bool MemberNameCheck(R (*)(ArgTypes...));
 }
-#define GET_MEMBER_NAME_CHECKED(ClassName, MemberName) \
-	((void)sizeof(UE::CoreUObject::Private::MemberNameCheck(((ClassName*)nullptr)->MemberName)), FName(TEXT(#MemberName)))
+#define GET_MEMBER_NAME_CHECKED(ClassName, MemberName)                                           \
+	((void)sizeof(UE::CoreUObject::Private::MemberNameCheck(((ClassName*)nullptr)->MemberName)), \
+		FName(TEXT(#MemberName)))
 #define GET_MEMBER_NAME_STRING_CHECKED(ClassName, MemberName) \
 	((void)sizeof(UE::CoreUObject::Private::MemberNameCheck(((ClassName*)nullptr)->MemberName)), TEXT(#MemberName))
-#define GET_FUNCTION_NAME_CHECKED(ClassName, FunctionName) ((void)sizeof(&ClassName::FunctionName), FName(TEXT(#FunctionName)))
-#define GET_FUNCTION_NAME_STRING_CHECKED(ClassName, FunctionName) ((void)sizeof(&ClassName::FunctionName), TEXT(#FunctionName))
+#define GET_FUNCTION_NAME_CHECKED(ClassName, FunctionName) \
+	((void)sizeof(&ClassName::FunctionName), FName(TEXT(#FunctionName)))
+#define GET_FUNCTION_NAME_STRING_CHECKED(ClassName, FunctionName) \
+	((void)sizeof(&ClassName::FunctionName), TEXT(#FunctionName))

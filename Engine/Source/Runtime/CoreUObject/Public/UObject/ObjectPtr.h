@@ -13,13 +13,9 @@ public:
 
 	TObjectPtr() = default;
 	TObjectPtr(std::nullptr_t) {}
-	TObjectPtr(T* InObject)
-		: Object(InObject)
-	{
-	}
+	TObjectPtr(T* InObject) : Object(InObject) {}
 	template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-	TObjectPtr(const TObjectPtr<U>& Other)
-		: Object(Other.Get())
+	TObjectPtr(const TObjectPtr<U>& Other) : Object(Other.Get())
 	{
 	}
 
@@ -36,9 +32,15 @@ public:
 	}
 
 	template <typename U>
-	bool operator==(const TObjectPtr<U>& Other) const { return Object == Other.Get(); }
+	bool operator==(const TObjectPtr<U>& Other) const
+	{
+		return Object == Other.Get();
+	}
 	template <typename U>
-	bool operator==(U* Other) const { return Object == Other; }
+	bool operator==(U* Other) const
+	{
+		return Object == Other;
+	}
 	bool operator==(std::nullptr_t) const { return Object == nullptr; }
 
 	friend uint32 GetTypeHash(const TObjectPtr& Ptr) { return GetTypeHash(reinterpret_cast<UPTRINT>(Ptr.Object)); }

@@ -6,10 +6,7 @@ class FObjectPreSaveContext
 {
 public:
 	FObjectPreSaveContext() = default;
-	explicit FObjectPreSaveContext(const FString& InTargetFilename)
-		: TargetFilename(InTargetFilename)
-	{
-	}
+	explicit FObjectPreSaveContext(const FString& InTargetFilename) : TargetFilename(InTargetFilename) {}
 	const FString& GetTargetFilename() const { return TargetFilename; }
 	bool IsProceduralSave() const { return false; }
 	bool IsCooking() const { return false; }
@@ -24,8 +21,7 @@ class FObjectPostSaveContext
 public:
 	FObjectPostSaveContext() = default;
 	FObjectPostSaveContext(const FString& InTargetFilename, bool bInSuccess)
-		: TargetFilename(InTargetFilename)
-		, bSuccess(bInSuccess)
+		: TargetFilename(InTargetFilename), bSuccess(bInSuccess)
 	{
 	}
 	const FString& GetTargetFilename() const { return TargetFilename; }

@@ -43,10 +43,7 @@ struct FSavePackageArgs
 struct FSavePackageResultStruct
 {
 	FSavePackageResultStruct() = default;
-	FSavePackageResultStruct(ESavePackageResult InResult)
-		: Result(InResult)
-	{
-	}
+	FSavePackageResultStruct(ESavePackageResult InResult) : Result(InResult) {}
 	bool IsSuccessful() const { return Result == ESavePackageResult::Success; }
 	bool operator==(ESavePackageResult Other) const { return Result == Other; }
 
@@ -65,7 +62,8 @@ class COREUOBJECT_API UPackage : public UObject
 public:
 	UPackage() = default;
 
-	DECLARE_MULTICAST_DELEGATE_ThreeParams(FOnPackageSavedWithContext, const FString&, UPackage*, FObjectPostSaveContext);
+	DECLARE_MULTICAST_DELEGATE_ThreeParams(FOnPackageSavedWithContext, const FString&, UPackage*,
+		FObjectPostSaveContext);
 	// Broadcast after each successful save with the file name written.
 	static FOnPackageSavedWithContext PackageSavedWithContextEvent;
 	DECLARE_MULTICAST_DELEGATE_TwoParams(FOnPackageMarkedDirty, UPackage*, bool);
@@ -73,13 +71,19 @@ public:
 
 	void SetDirtyFlag(bool bInIsDirty);
 	bool IsDirty() const { return bDirty; }
-	bool MarkPackageDirty() { SetDirtyFlag(true); return true; }
+	bool MarkPackageDirty()
+	{
+		SetDirtyFlag(true);
+		return true;
+	}
 
 	// The asset of the package: the public object named like the package's last path component, else the first public one.
 	UObject* FindAssetInPackage(EObjectFlags RequiredTopLevelFlags = RF_NoFlags) const;
 
-	static FSavePackageResultStruct Save(UPackage* InOuter, UObject* InAsset, const TCHAR* Filename, const FSavePackageArgs& SaveArgs);
-	static bool SavePackage(UPackage* InOuter, UObject* InAsset, const TCHAR* Filename, const FSavePackageArgs& SaveArgs);
+	static FSavePackageResultStruct Save(UPackage* InOuter, UObject* InAsset, const TCHAR* Filename,
+		const FSavePackageArgs& SaveArgs);
+	static bool SavePackage(UPackage* InOuter, UObject* InAsset, const TCHAR* Filename,
+		const FSavePackageArgs& SaveArgs);
 
 	// The custom versions the package's file was saved with (empty for a package that was never loaded).
 	const FCustomVersionContainer& GetLinkerCustomVersions() const { return LinkerCustomVersions; }

@@ -6,14 +6,8 @@
 struct FPrimaryAssetType
 {
 	FPrimaryAssetType() = default;
-	FPrimaryAssetType(FName InName)
-		: Name(InName)
-	{
-	}
-	FPrimaryAssetType(const TCHAR* InName)
-		: Name(InName)
-	{
-	}
+	FPrimaryAssetType(FName InName) : Name(InName) {}
+	FPrimaryAssetType(const TCHAR* InName) : Name(InName) {}
 
 	FName GetName() const { return Name; }
 	bool IsValid() const { return !Name.IsNone(); }
@@ -32,8 +26,7 @@ struct FPrimaryAssetId
 {
 	FPrimaryAssetId() = default;
 	FPrimaryAssetId(FPrimaryAssetType InAssetType, FName InAssetName)
-		: PrimaryAssetType(InAssetType)
-		, PrimaryAssetName(InAssetName)
+		: PrimaryAssetType(InAssetType), PrimaryAssetName(InAssetName)
 	{
 	}
 
@@ -49,10 +42,19 @@ struct FPrimaryAssetId
 	}
 
 	bool IsValid() const { return PrimaryAssetType.IsValid() && !PrimaryAssetName.IsNone(); }
-	FString ToString() const { return IsValid() ? PrimaryAssetType.ToString() + TEXT(":") + PrimaryAssetName.ToString() : FString(); }
-	bool operator==(const FPrimaryAssetId& Other) const { return PrimaryAssetType == Other.PrimaryAssetType && PrimaryAssetName == Other.PrimaryAssetName; }
+	FString ToString() const
+	{
+		return IsValid() ? PrimaryAssetType.ToString() + TEXT(":") + PrimaryAssetName.ToString() : FString();
+	}
+	bool operator==(const FPrimaryAssetId& Other) const
+	{
+		return PrimaryAssetType == Other.PrimaryAssetType && PrimaryAssetName == Other.PrimaryAssetName;
+	}
 	bool operator!=(const FPrimaryAssetId& Other) const { return !(*this == Other); }
-	friend uint32 GetTypeHash(const FPrimaryAssetId& Id) { return HashCombine(GetTypeHash(Id.PrimaryAssetType), GetTypeHash(Id.PrimaryAssetName)); }
+	friend uint32 GetTypeHash(const FPrimaryAssetId& Id)
+	{
+		return HashCombine(GetTypeHash(Id.PrimaryAssetType), GetTypeHash(Id.PrimaryAssetName));
+	}
 
 	FPrimaryAssetType PrimaryAssetType;
 	FName PrimaryAssetName;

@@ -26,7 +26,10 @@ namespace UECodeGen_Private
 				static_cast<FArray*>(Array)->InsertDefaulted_GetRef(Index);
 			}
 		}
-		void Remove(void* Array, int32 Index, int32 Count) const override { static_cast<FArray*>(Array)->RemoveAt(Index, Count); }
+		void Remove(void* Array, int32 Index, int32 Count) const override
+		{
+			static_cast<FArray*>(Array)->RemoveAt(Index, Count);
+		}
 		int32 GetStorageSize() const override { return sizeof(FArray); }
 		int32 GetStorageAlignment() const override { return alignof(FArray); }
 	};
@@ -37,22 +40,32 @@ namespace UECodeGen_Private
 		using FMap = TMap<K, V>;
 		void Construct(void* Map) const override { new (Map) FMap(); }
 		void Destruct(void* Map) const override { static_cast<FMap*>(Map)->~FMap(); }
-		void Copy(void* Dest, const void* Src) const override { *static_cast<FMap*>(Dest) = *static_cast<const FMap*>(Src); }
+		void Copy(void* Dest, const void* Src) const override
+		{
+			*static_cast<FMap*>(Dest) = *static_cast<const FMap*>(Src);
+		}
 		int32 Num(const void* Map) const override { return static_cast<const FMap*>(Map)->Num(); }
 		void GetPairs(const void* Map, TArray<TPair<void*, void*>>& OutPairs) const override
 		{
 			OutPairs.Reset();
 			for (auto& Pair : *const_cast<FMap*>(static_cast<const FMap*>(Map)))
 			{
-				OutPairs.Add(TPair<void*, void*>(const_cast<void*>(static_cast<const void*>(&Pair.Key)), static_cast<void*>(&Pair.Value)));
+				OutPairs.Add(TPair<void*, void*>(const_cast<void*>(static_cast<const void*>(&Pair.Key)),
+					static_cast<void*>(&Pair.Value)));
 			}
 		}
-		void* FindOrAdd(void* Map, const void* Key) const override { return &static_cast<FMap*>(Map)->FindOrAdd(*static_cast<const K*>(Key)); }
+		void* FindOrAdd(void* Map, const void* Key) const override
+		{
+			return &static_cast<FMap*>(Map)->FindOrAdd(*static_cast<const K*>(Key));
+		}
 		void* Find(const void* Map, const void* Key) const override
 		{
 			return const_cast<V*>(static_cast<const FMap*>(Map)->Find(*static_cast<const K*>(Key)));
 		}
-		bool Remove(void* Map, const void* Key) const override { return static_cast<FMap*>(Map)->Remove(*static_cast<const K*>(Key)) > 0; }
+		bool Remove(void* Map, const void* Key) const override
+		{
+			return static_cast<FMap*>(Map)->Remove(*static_cast<const K*>(Key)) > 0;
+		}
 		void Empty(void* Map) const override { static_cast<FMap*>(Map)->Empty(); }
 		int32 GetStorageSize() const override { return sizeof(FMap); }
 		int32 GetStorageAlignment() const override { return alignof(FMap); }
@@ -64,7 +77,10 @@ namespace UECodeGen_Private
 		using FSet = TSet<T>;
 		void Construct(void* Set) const override { new (Set) FSet(); }
 		void Destruct(void* Set) const override { static_cast<FSet*>(Set)->~FSet(); }
-		void Copy(void* Dest, const void* Src) const override { *static_cast<FSet*>(Dest) = *static_cast<const FSet*>(Src); }
+		void Copy(void* Dest, const void* Src) const override
+		{
+			*static_cast<FSet*>(Dest) = *static_cast<const FSet*>(Src);
+		}
 		int32 Num(const void* Set) const override { return static_cast<const FSet*>(Set)->Num(); }
 		void GetElements(const void* Set, TArray<void*>& OutElements) const override
 		{
@@ -74,9 +90,18 @@ namespace UECodeGen_Private
 				OutElements.Add(const_cast<T*>(&Element));
 			}
 		}
-		void Add(void* Set, const void* Element) const override { static_cast<FSet*>(Set)->Add(*static_cast<const T*>(Element)); }
-		bool Contains(const void* Set, const void* Element) const override { return static_cast<const FSet*>(Set)->Contains(*static_cast<const T*>(Element)); }
-		bool Remove(void* Set, const void* Element) const override { return static_cast<FSet*>(Set)->Remove(*static_cast<const T*>(Element)) > 0; }
+		void Add(void* Set, const void* Element) const override
+		{
+			static_cast<FSet*>(Set)->Add(*static_cast<const T*>(Element));
+		}
+		bool Contains(const void* Set, const void* Element) const override
+		{
+			return static_cast<const FSet*>(Set)->Contains(*static_cast<const T*>(Element));
+		}
+		bool Remove(void* Set, const void* Element) const override
+		{
+			return static_cast<FSet*>(Set)->Remove(*static_cast<const T*>(Element)) > 0;
+		}
 		void Empty(void* Set) const override { static_cast<FSet*>(Set)->Empty(); }
 		int32 GetStorageSize() const override { return sizeof(FSet); }
 		int32 GetStorageAlignment() const override { return alignof(FSet); }
@@ -230,7 +255,8 @@ namespace UECodeGen_Private
 		else if constexpr (std::is_enum_v<T>)
 		{
 			FEnumProperty* Property = new FEnumProperty(Owner, Name, ObjectFlags, Offset, Flags, StaticEnum<T>());
-			Property->AddCppProperty(static_cast<FNumericProperty*>(CreateProperty<std::underlying_type_t<T>>(Property, FName(TEXT("UnderlyingType")), 0, CPF_None)));
+			Property->AddCppProperty(static_cast<FNumericProperty*>(
+				CreateProperty<std::underlying_type_t<T>>(Property, FName(TEXT("UnderlyingType")), 0, CPF_None)));
 			return Property;
 		}
 		else if constexpr (TIsInstanceOf<T, TEnumAsByte>::value)
@@ -249,19 +275,23 @@ namespace UECodeGen_Private
 		}
 		else if constexpr (TIsInstanceOf<T, TSubclassOf>::value)
 		{
-			return new FClassProperty(Owner, Name, ObjectFlags, Offset, Flags, ClassOf<typename TTemplateArg<T>::Type>());
+			return new FClassProperty(Owner, Name, ObjectFlags, Offset, Flags,
+				ClassOf<typename TTemplateArg<T>::Type>());
 		}
 		else if constexpr (TIsInstanceOf<T, TWeakObjectPtr>::value)
 		{
-			return new FWeakObjectProperty(Owner, Name, ObjectFlags, Offset, Flags, ClassOf<typename TTemplateArg<T>::Type>());
+			return new FWeakObjectProperty(Owner, Name, ObjectFlags, Offset, Flags,
+				ClassOf<typename TTemplateArg<T>::Type>());
 		}
 		else if constexpr (TIsInstanceOf<T, TSoftObjectPtr>::value)
 		{
-			return new FSoftObjectProperty(Owner, Name, ObjectFlags, Offset, Flags, ClassOf<typename TTemplateArg<T>::Type>());
+			return new FSoftObjectProperty(Owner, Name, ObjectFlags, Offset, Flags,
+				ClassOf<typename TTemplateArg<T>::Type>());
 		}
 		else if constexpr (TIsInstanceOf<T, TSoftClassPtr>::value)
 		{
-			return new FSoftClassProperty(Owner, Name, ObjectFlags, Offset, Flags, ClassOf<typename TTemplateArg<T>::Type>());
+			return new FSoftClassProperty(Owner, Name, ObjectFlags, Offset, Flags,
+				ClassOf<typename TTemplateArg<T>::Type>());
 		}
 		else if constexpr (TIsTArray<T>::value)
 		{
@@ -274,7 +304,8 @@ namespace UECodeGen_Private
 		{
 			static const TNativeMapOps<typename TIsTMap<T>::Key, typename TIsTMap<T>::Value> Ops;
 			FMapProperty* Property = new FMapProperty(Owner, Name, ObjectFlags, Offset, Flags, &Ops);
-			Property->AddCppProperty(CreateProperty<typename TIsTMap<T>::Key>(Property, FName(*(Name.ToString() + TEXT("_Key"))), 0, CPF_None));
+			Property->AddCppProperty(CreateProperty<typename TIsTMap<T>::Key>(Property,
+				FName(*(Name.ToString() + TEXT("_Key"))), 0, CPF_None));
 			Property->AddCppProperty(CreateProperty<typename TIsTMap<T>::Value>(Property, Name, 0, CPF_None));
 			return Property;
 		}

@@ -25,7 +25,8 @@ public:
 		{
 			return;
 		}
-		Bindings.Add(FBinding{FWeakObjectPtr(Object), FunctionName, [Object, Method](ParamTypes... Params) { (Object->*Method)(Params...); }});
+		Bindings.Add(FBinding{FWeakObjectPtr(Object), FunctionName,
+			[Object, Method](ParamTypes... Params) { (Object->*Method)(Params...); }});
 	}
 	template <typename UserClass, typename MethodType>
 	void __Internal_AddUniqueDynamic(UserClass* Object, MethodType Method, FName FunctionName)
@@ -38,12 +39,14 @@ public:
 	template <typename UserClass, typename MethodType>
 	void __Internal_RemoveDynamic(UserClass* Object, MethodType Method, FName FunctionName)
 	{
-		Bindings.RemoveAll([&](const FBinding& Binding) { return Binding.Object.Get(true) == Object && Binding.FunctionName == FunctionName; });
+		Bindings.RemoveAll([&](const FBinding& Binding)
+		{ return Binding.Object.Get(true) == Object && Binding.FunctionName == FunctionName; });
 	}
 	template <typename UserClass, typename MethodType>
 	bool __Internal_IsAlreadyBound(UserClass* Object, MethodType Method, FName FunctionName) const
 	{
-		return Bindings.ContainsByPredicate([&](const FBinding& Binding) { return Binding.Object.Get(true) == Object && Binding.FunctionName == FunctionName; });
+		return Bindings.ContainsByPredicate([&](const FBinding& Binding)
+		{ return Binding.Object.Get(true) == Object && Binding.FunctionName == FunctionName; });
 	}
 
 	void Broadcast(ParamTypes... Params) const
@@ -128,26 +131,33 @@ private:
 
 #define UE_DYNAMIC_FUNCTION_NAME(FuncName) UE::CoreUObject::Private::FunctionNameFromText(TEXT(#FuncName))
 #define AddDynamic(UserObject, FuncName) __Internal_AddDynamic(UserObject, FuncName, UE_DYNAMIC_FUNCTION_NAME(FuncName))
-#define AddUniqueDynamic(UserObject, FuncName) __Internal_AddUniqueDynamic(UserObject, FuncName, UE_DYNAMIC_FUNCTION_NAME(FuncName))
-#define RemoveDynamic(UserObject, FuncName) __Internal_RemoveDynamic(UserObject, FuncName, UE_DYNAMIC_FUNCTION_NAME(FuncName))
-#define IsAlreadyBound(UserObject, FuncName) __Internal_IsAlreadyBound(UserObject, FuncName, UE_DYNAMIC_FUNCTION_NAME(FuncName))
-#define BindDynamic(UserObject, FuncName) __Internal_BindDynamic(UserObject, FuncName, UE_DYNAMIC_FUNCTION_NAME(FuncName))
+#define AddUniqueDynamic(UserObject, FuncName) \
+	__Internal_AddUniqueDynamic(UserObject, FuncName, UE_DYNAMIC_FUNCTION_NAME(FuncName))
+#define RemoveDynamic(UserObject, FuncName) \
+	__Internal_RemoveDynamic(UserObject, FuncName, UE_DYNAMIC_FUNCTION_NAME(FuncName))
+#define IsAlreadyBound(UserObject, FuncName) \
+	__Internal_IsAlreadyBound(UserObject, FuncName, UE_DYNAMIC_FUNCTION_NAME(FuncName))
+#define BindDynamic(UserObject, FuncName) \
+	__Internal_BindDynamic(UserObject, FuncName, UE_DYNAMIC_FUNCTION_NAME(FuncName))
 
-#define UE_DYNAMIC_MULTICAST(Name, ...) \
+#define UE_DYNAMIC_MULTICAST(Name, ...)                        \
 	class Name : public TDynamicMulticastDelegate<__VA_ARGS__> \
-	{ \
+	{                                                          \
 	};
-#define UE_DYNAMIC_SINGLE(Name, ...) \
+#define UE_DYNAMIC_SINGLE(Name, ...)                  \
 	class Name : public TDynamicDelegate<__VA_ARGS__> \
-	{ \
+	{                                                 \
 	};
 
 #define DECLARE_DYNAMIC_MULTICAST_DELEGATE(Name) UE_DYNAMIC_MULTICAST(Name)
 #define DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(Name, T1, N1) UE_DYNAMIC_MULTICAST(Name, T1)
 #define DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(Name, T1, N1, T2, N2) UE_DYNAMIC_MULTICAST(Name, T1, T2)
-#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_ThreeParams(Name, T1, N1, T2, N2, T3, N3) UE_DYNAMIC_MULTICAST(Name, T1, T2, T3)
-#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_FourParams(Name, T1, N1, T2, N2, T3, N3, T4, N4) UE_DYNAMIC_MULTICAST(Name, T1, T2, T3, T4)
-#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_FiveParams(Name, T1, N1, T2, N2, T3, N3, T4, N4, T5, N5) UE_DYNAMIC_MULTICAST(Name, T1, T2, T3, T4, T5)
+#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_ThreeParams(Name, T1, N1, T2, N2, T3, N3) \
+	UE_DYNAMIC_MULTICAST(Name, T1, T2, T3)
+#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_FourParams(Name, T1, N1, T2, N2, T3, N3, T4, N4) \
+	UE_DYNAMIC_MULTICAST(Name, T1, T2, T3, T4)
+#define DECLARE_DYNAMIC_MULTICAST_DELEGATE_FiveParams(Name, T1, N1, T2, N2, T3, N3, T4, N4, T5, N5) \
+	UE_DYNAMIC_MULTICAST(Name, T1, T2, T3, T4, T5)
 #define DECLARE_DYNAMIC_DELEGATE(Name) UE_DYNAMIC_SINGLE(Name, void)
 #define DECLARE_DYNAMIC_DELEGATE_OneParam(Name, T1, N1) UE_DYNAMIC_SINGLE(Name, void, T1)
 #define DECLARE_DYNAMIC_DELEGATE_TwoParams(Name, T1, N1, T2, N2) UE_DYNAMIC_SINGLE(Name, void, T1, T2)

@@ -4,12 +4,12 @@
 #include "UObject/Script.h"
 #include "UObject/Stack.h"
 
-#define P_GET_PROPERTY(PropertyType, ParamName) \
+#define P_GET_PROPERTY(PropertyType, ParamName)                                 \
 	PropertyType::TCppType ParamName = PropertyType::GetDefaultPropertyValue(); \
 	Stack.StepCompiledIn<PropertyType>(&ParamName);
 
 #define P_GET_STRUCT_REF(StructType, ParamName) \
-	StructType ParamName##Temp; \
+	StructType ParamName##Temp;                 \
 	StructType& ParamName = Stack.StepCompiledInRef<FStructProperty, StructType>(&ParamName##Temp);
 
 #define P_GET_ENUM_REF(EnumType, ParamName) \

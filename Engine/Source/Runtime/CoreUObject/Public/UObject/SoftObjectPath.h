@@ -14,8 +14,7 @@ struct COREUOBJECT_API FSoftObjectPath
 	FSoftObjectPath(const FString& Path) { SetPath(Path); }
 	FSoftObjectPath(const TCHAR* Path) { SetPath(FString(Path)); }
 	FSoftObjectPath(FTopLevelAssetPath InAssetPath, FString InSubPathString = FString())
-		: AssetPath(InAssetPath)
-		, SubPathString(MoveTemp(InSubPathString))
+		: AssetPath(InAssetPath), SubPathString(MoveTemp(InSubPathString))
 	{
 	}
 	FSoftObjectPath(const UObject* Object);
@@ -49,14 +48,21 @@ struct COREUOBJECT_API FSoftObjectPath
 	// The object, loading its package when needed.
 	UObject* TryLoad() const;
 
-	bool ExportTextItem(FString& ValueStr, const FSoftObjectPath& DefaultValue, UObject* Parent, int32 PortFlags, UObject* ExportRootScope) const;
+	bool ExportTextItem(FString& ValueStr, const FSoftObjectPath& DefaultValue, UObject* Parent, int32 PortFlags,
+		UObject* ExportRootScope) const;
 	bool ImportTextItem(const TCHAR*& Buffer, int32 PortFlags, UObject* Parent, class FOutputDevice* ErrorText);
 	bool Serialize(FArchive& Ar);
 
-	bool operator==(const FSoftObjectPath& Other) const { return AssetPath == Other.AssetPath && SubPathString.Equals(Other.SubPathString, ESearchCase::IgnoreCase); }
+	bool operator==(const FSoftObjectPath& Other) const
+	{
+		return AssetPath == Other.AssetPath && SubPathString.Equals(Other.SubPathString, ESearchCase::IgnoreCase);
+	}
 	bool operator!=(const FSoftObjectPath& Other) const { return !(*this == Other); }
 	bool operator<(const FSoftObjectPath& Other) const { return ToString() < Other.ToString(); }
-	friend uint32 GetTypeHash(const FSoftObjectPath& Path) { return HashCombine(GetTypeHash(Path.AssetPath), GetTypeHash(Path.SubPathString)); }
+	friend uint32 GetTypeHash(const FSoftObjectPath& Path)
+	{
+		return HashCombine(GetTypeHash(Path.AssetPath), GetTypeHash(Path.SubPathString));
+	}
 
 private:
 	FTopLevelAssetPath AssetPath;

@@ -10,10 +10,7 @@ class COREUOBJECT_API FSoftObjectPtr
 public:
 	FSoftObjectPtr() = default;
 	FSoftObjectPtr(std::nullptr_t) {}
-	FSoftObjectPtr(const FSoftObjectPath& InPath)
-		: ObjectPath(InPath)
-	{
-	}
+	FSoftObjectPtr(const FSoftObjectPath& InPath) : ObjectPath(InPath) {}
 	FSoftObjectPtr(const UObject* Object);
 
 	FSoftObjectPtr& operator=(const UObject* Object);
@@ -53,23 +50,17 @@ public:
 
 	TSoftObjectPtr() = default;
 	TSoftObjectPtr(std::nullptr_t) {}
-	TSoftObjectPtr(const FSoftObjectPath& Path)
-		: SoftPtr(Path)
+	TSoftObjectPtr(const FSoftObjectPath& Path) : SoftPtr(Path) {}
+	template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+	TSoftObjectPtr(U* Object) : SoftPtr(static_cast<const UObject*>(static_cast<const T*>(Object)))
 	{
 	}
 	template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-	TSoftObjectPtr(U* Object)
-		: SoftPtr(static_cast<const UObject*>(static_cast<const T*>(Object)))
+	TSoftObjectPtr(const TObjectPtr<U>& Object) : TSoftObjectPtr(Object.Get())
 	{
 	}
 	template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-	TSoftObjectPtr(const TObjectPtr<U>& Object)
-		: TSoftObjectPtr(Object.Get())
-	{
-	}
-	template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-	TSoftObjectPtr(const TSoftObjectPtr<U>& Other)
-		: SoftPtr(Other.ToSoftObjectPath())
+	TSoftObjectPtr(const TSoftObjectPtr<U>& Other) : SoftPtr(Other.ToSoftObjectPath())
 	{
 	}
 
@@ -102,14 +93,8 @@ public:
 
 	TSoftClassPtr() = default;
 	TSoftClassPtr(std::nullptr_t) {}
-	TSoftClassPtr(const FSoftObjectPath& Path)
-		: SoftPtr(Path)
-	{
-	}
-	TSoftClassPtr(const UClass* Class)
-		: SoftPtr(reinterpret_cast<const UObject*>(Class))
-	{
-	}
+	TSoftClassPtr(const FSoftObjectPath& Path) : SoftPtr(Path) {}
+	TSoftClassPtr(const UClass* Class) : SoftPtr(reinterpret_cast<const UObject*>(Class)) {}
 
 	UClass* Get() const;
 	UClass* LoadSynchronous() const;

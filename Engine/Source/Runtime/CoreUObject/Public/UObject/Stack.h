@@ -24,7 +24,8 @@ struct COREUOBJECT_API FFrame
 	// The next parameter to hand out when the frame has no code.
 	FField* PropertyChainForCompiledIn;
 
-	FFrame(UObject* InObject, UFunction* InNode, void* InLocals, FFrame* InPreviousFrame = nullptr, FField* InPropertyChainForCompiledIn = nullptr);
+	FFrame(UObject* InObject, UFunction* InNode, void* InLocals, FFrame* InPreviousFrame = nullptr,
+		FField* InPropertyChainForCompiledIn = nullptr);
 
 	// Evaluates the expression at Code and moves past it; the value is copied to Result when there is one.
 	void Step(UObject* Context, RESULT_DECL);
@@ -40,7 +41,8 @@ struct COREUOBJECT_API FFrame
 			Step(Object, Result);
 			return;
 		}
-		checkf(PropertyChainForCompiledIn, TEXT("A native function read more arguments than %s has"), Node ? *Node->GetName() : TEXT("its function"));
+		checkf(PropertyChainForCompiledIn, TEXT("A native function read more arguments than %s has"),
+			Node ? *Node->GetName() : TEXT("its function"));
 		FProperty* Property = CastFieldChecked<TProperty>(PropertyChainForCompiledIn);
 		PropertyChainForCompiledIn = Property->Next;
 		StepExplicitProperty(Result, Property);
@@ -52,6 +54,7 @@ struct COREUOBJECT_API FFrame
 	{
 		MostRecentPropertyAddress = nullptr;
 		StepCompiledIn<TProperty>(TemporaryBuffer);
-		return MostRecentPropertyAddress ? *reinterpret_cast<TNativeType*>(MostRecentPropertyAddress) : *static_cast<TNativeType*>(TemporaryBuffer);
+		return MostRecentPropertyAddress ? *reinterpret_cast<TNativeType*>(MostRecentPropertyAddress)
+										 : *static_cast<TNativeType*>(TemporaryBuffer);
 	}
 };

@@ -8,11 +8,7 @@ class UObject;
 struct COREUOBJECT_API FTopLevelAssetPath
 {
 	FTopLevelAssetPath() = default;
-	FTopLevelAssetPath(FName InPackageName, FName InAssetName)
-		: PackageName(InPackageName)
-		, AssetName(InAssetName)
-	{
-	}
+	FTopLevelAssetPath(FName InPackageName, FName InAssetName) : PackageName(InPackageName), AssetName(InAssetName) {}
 	explicit FTopLevelAssetPath(const FString& Path) { TrySetPath(Path); }
 	explicit FTopLevelAssetPath(const TCHAR* Path) { TrySetPath(FString(Path)); }
 	explicit FTopLevelAssetPath(const UObject* Object);
@@ -28,10 +24,16 @@ struct COREUOBJECT_API FTopLevelAssetPath
 	void AppendString(FString& Out) const { Out += ToString(); }
 	bool Serialize(class FArchive& Ar);
 
-	bool operator==(const FTopLevelAssetPath& Other) const { return PackageName == Other.PackageName && AssetName == Other.AssetName; }
+	bool operator==(const FTopLevelAssetPath& Other) const
+	{
+		return PackageName == Other.PackageName && AssetName == Other.AssetName;
+	}
 	bool operator!=(const FTopLevelAssetPath& Other) const { return !(*this == Other); }
 	bool operator<(const FTopLevelAssetPath& Other) const { return ToString() < Other.ToString(); }
-	friend uint32 GetTypeHash(const FTopLevelAssetPath& Path) { return HashCombine(GetTypeHash(Path.PackageName), GetTypeHash(Path.AssetName)); }
+	friend uint32 GetTypeHash(const FTopLevelAssetPath& Path)
+	{
+		return HashCombine(GetTypeHash(Path.PackageName), GetTypeHash(Path.AssetName));
+	}
 
 private:
 	FName PackageName;

@@ -43,10 +43,7 @@ private:
 
 struct FStaticConstructObjectParameters
 {
-	explicit FStaticConstructObjectParameters(const UClass* InClass)
-		: Class(InClass)
-	{
-	}
+	explicit FStaticConstructObjectParameters(const UClass* InClass) : Class(InClass) {}
 
 	const UClass* Class;
 	UObject* Outer = nullptr;
@@ -59,8 +56,8 @@ COREUOBJECT_API UObject* StaticConstructObject_Internal(const FStaticConstructOb
 COREUOBJECT_API UPackage* GetTransientPackage();
 
 template <typename T>
-T* NewObject(UObject* Outer, const UClass* Class, FName Name = NAME_None, EObjectFlags Flags = RF_NoFlags, UObject* Template = nullptr,
-	bool bCopyTransientsFromClassDefaults = false, void* InInstanceGraph = nullptr)
+T* NewObject(UObject* Outer, const UClass* Class, FName Name = NAME_None, EObjectFlags Flags = RF_NoFlags,
+	UObject* Template = nullptr, bool bCopyTransientsFromClassDefaults = false, void* InInstanceGraph = nullptr)
 {
 	FStaticConstructObjectParameters Params(Class);
 	Params.Outer = Outer;
@@ -77,16 +74,17 @@ T* NewObject(UObject* Outer = reinterpret_cast<UObject*>(GetTransientPackage()))
 }
 
 template <typename T>
-T* NewObject(UObject* Outer, FName Name, EObjectFlags Flags = RF_NoFlags, UObject* Template = nullptr, bool bCopyTransientsFromClassDefaults = false,
-	void* InInstanceGraph = nullptr)
+T* NewObject(UObject* Outer, FName Name, EObjectFlags Flags = RF_NoFlags, UObject* Template = nullptr,
+	bool bCopyTransientsFromClassDefaults = false, void* InInstanceGraph = nullptr)
 {
 	return NewObject<T>(Outer, T::StaticClass(), Name, Flags, Template);
 }
 
 // Finds an object by name: "Name" inside InOuter, or a path ("/Pkg/Path.Name", "/Pkg/Path.Outer:Inner") when InOuter is null.
-COREUOBJECT_API UObject* StaticFindObject(const UClass* Class, UObject* InOuter, const TCHAR* Name, bool bExactClass = false);
-COREUOBJECT_API UObject* StaticFindObjectFast(const UClass* Class, UObject* InOuter, FName InName, bool bExactClass = false,
-	EObjectFlags ExcludeFlags = RF_NoFlags);
+COREUOBJECT_API UObject* StaticFindObject(const UClass* Class, UObject* InOuter, const TCHAR* Name,
+	bool bExactClass = false);
+COREUOBJECT_API UObject* StaticFindObjectFast(const UClass* Class, UObject* InOuter, FName InName,
+	bool bExactClass = false, EObjectFlags ExcludeFlags = RF_NoFlags);
 // The first object of the class with that short name, in any outer.
 COREUOBJECT_API UObject* StaticFindFirstObject(const UClass* Class, const TCHAR* Name);
 COREUOBJECT_API UPackage* FindPackage(UObject* InOuter, const TCHAR* PackageName);
@@ -120,32 +118,35 @@ T* FindFirstObject(const TCHAR* Name, ...)
  * package) both work. Loaded objects are found first, then the package file is read. Missing objects or objects of
  * another class give null.
  */
-COREUOBJECT_API UObject* StaticLoadObject(const UClass* Class, UObject* InOuter, const TCHAR* Name, const TCHAR* Filename = nullptr,
-	uint32 LoadFlags = LOAD_None, void* Sandbox = nullptr, bool bAllowObjectReconciliation = true, const void* InstancingContext = nullptr);
-COREUOBJECT_API UClass* StaticLoadClass(const UClass* BaseClass, UObject* InOuter, const TCHAR* Name, const TCHAR* Filename = nullptr,
-	uint32 LoadFlags = LOAD_None, void* Sandbox = nullptr);
+COREUOBJECT_API UObject* StaticLoadObject(const UClass* Class, UObject* InOuter, const TCHAR* Name,
+	const TCHAR* Filename = nullptr, uint32 LoadFlags = LOAD_None, void* Sandbox = nullptr,
+	bool bAllowObjectReconciliation = true, const void* InstancingContext = nullptr);
+COREUOBJECT_API UClass* StaticLoadClass(const UClass* BaseClass, UObject* InOuter, const TCHAR* Name,
+	const TCHAR* Filename = nullptr, uint32 LoadFlags = LOAD_None, void* Sandbox = nullptr);
 
 template <typename T>
-T* LoadObject(UObject* Outer, const TCHAR* Name, const TCHAR* Filename = nullptr, uint32 LoadFlags = LOAD_None, void* Sandbox = nullptr,
-	const void* InstancingContext = nullptr)
+T* LoadObject(UObject* Outer, const TCHAR* Name, const TCHAR* Filename = nullptr, uint32 LoadFlags = LOAD_None,
+	void* Sandbox = nullptr, const void* InstancingContext = nullptr)
 {
-	return static_cast<T*>(StaticLoadObject(T::StaticClass(), Outer, Name, Filename, LoadFlags, Sandbox, true, InstancingContext));
+	return static_cast<T*>(
+		StaticLoadObject(T::StaticClass(), Outer, Name, Filename, LoadFlags, Sandbox, true, InstancingContext));
 }
 
 template <typename T>
-UClass* LoadClass(UObject* Outer, const TCHAR* Name, const TCHAR* Filename = nullptr, uint32 LoadFlags = LOAD_None, void* Sandbox = nullptr)
+UClass* LoadClass(UObject* Outer, const TCHAR* Name, const TCHAR* Filename = nullptr, uint32 LoadFlags = LOAD_None,
+	void* Sandbox = nullptr)
 {
 	return StaticLoadClass(T::StaticClass(), Outer, Name, Filename, LoadFlags, Sandbox);
 }
 
 // Returns the loaded package of that long name or a new empty one; null for a name that is not a valid package name.
 COREUOBJECT_API UPackage* CreatePackage(const TCHAR* PackageName);
-COREUOBJECT_API UPackage* LoadPackage(UPackage* InOuter, const TCHAR* InLongPackageName, uint32 LoadFlags, FArchive* InReaderOverride = nullptr,
-	const void* InstancingContext = nullptr);
+COREUOBJECT_API UPackage* LoadPackage(UPackage* InOuter, const TCHAR* InLongPackageName, uint32 LoadFlags,
+	FArchive* InReaderOverride = nullptr, const void* InstancingContext = nullptr);
 
 COREUOBJECT_API FName MakeUniqueObjectName(UObject* Outer, const UClass* Class, FName BaseName = NAME_None);
-COREUOBJECT_API UObject* StaticDuplicateObject(const UObject* SourceObject, UObject* DestOuter, const FName DestName = NAME_None,
-	EObjectFlags FlagMask = RF_AllFlags, UClass* DestClass = nullptr);
+COREUOBJECT_API UObject* StaticDuplicateObject(const UObject* SourceObject, UObject* DestOuter,
+	const FName DestName = NAME_None, EObjectFlags FlagMask = RF_AllFlags, UClass* DestClass = nullptr);
 
 template <typename T>
 T* DuplicateObject(const T* SourceObject, UObject* Outer, const FName Name = NAME_None)
@@ -156,8 +157,13 @@ T* DuplicateObject(const T* SourceObject, UObject* Outer, const FName Name = NAM
 // Deletes every object marked as garbage that is not rooted or held by a strong pointer, with the objects inside it.
 COREUOBJECT_API void CollectGarbage(EObjectFlags KeepFlags = RF_NoFlags, bool bPerformFullPurge = true);
 COREUOBJECT_API bool IsGarbageCollecting();
-inline void FlushAsyncLoading(int32 PackageID = INDEX_NONE) {}
-inline bool IsAsyncLoading() { return false; }
+inline void FlushAsyncLoading(int32 PackageID = INDEX_NONE)
+{
+}
+inline bool IsAsyncLoading()
+{
+	return false;
+}
 
 COREUOBJECT_API UObject* GetClassDefaultObject(const UClass* Class);
 
@@ -188,7 +194,8 @@ T* GetMutableDefault(UClass* Class)
 template <typename T>
 T* FObjectInitializer::CreateDefaultSubobject(UObject* InOuter, FName SubobjectName, bool bTransient) const
 {
-	return NewObject<T>(InOuter, T::StaticClass(), SubobjectName, EObjectFlags(RF_DefaultSubObject | (bTransient ? RF_Transient : RF_NoFlags)));
+	return NewObject<T>(InOuter, T::StaticClass(), SubobjectName,
+		EObjectFlags(RF_DefaultSubObject | (bTransient ? RF_Transient : RF_NoFlags)));
 }
 
 template <typename TReturnType, typename TClassToCreateByDefault>

@@ -6,7 +6,8 @@
 namespace UE::CoreUObject::Private
 {
 	// Live objects of the class (and subclasses when bIncludeDerived), in creation order.
-	COREUOBJECT_API TArray<UObject*> GetObjectsOfClassSnapshot(const UClass* Class, bool bIncludeDerived, EObjectFlags ExclusionFlags);
+	COREUOBJECT_API TArray<UObject*> GetObjectsOfClassSnapshot(const UClass* Class, bool bIncludeDerived,
+		EObjectFlags ExclusionFlags);
 }
 
 // Visits the objects alive when the iterator was made; objects that die meanwhile are skipped.
@@ -14,9 +15,11 @@ template <typename T>
 class TObjectIterator
 {
 public:
-	explicit TObjectIterator(EObjectFlags AdditionalExclusionFlags = RF_ClassDefaultObject, bool bIncludeDerivedClasses = true)
+	explicit TObjectIterator(EObjectFlags AdditionalExclusionFlags = RF_ClassDefaultObject,
+		bool bIncludeDerivedClasses = true)
 	{
-		for (UObject* Object : UE::CoreUObject::Private::GetObjectsOfClassSnapshot(T::StaticClass(), bIncludeDerivedClasses, AdditionalExclusionFlags))
+		for (UObject* Object : UE::CoreUObject::Private::GetObjectsOfClassSnapshot(T::StaticClass(),
+				 bIncludeDerivedClasses, AdditionalExclusionFlags))
 		{
 			Objects.Add(FWeakObjectPtr(Object));
 		}

@@ -17,8 +17,10 @@ class COREUOBJECT_API FProperty : public FField
 	DECLARE_FIELD(FProperty, FField)
 
 public:
-	FProperty(UStruct* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset, EPropertyFlags InFlags, int32 InElementSize);
-	FProperty(FField* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset, EPropertyFlags InFlags, int32 InElementSize);
+	FProperty(UStruct* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset, EPropertyFlags InFlags,
+		int32 InElementSize);
+	FProperty(FField* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset, EPropertyFlags InFlags,
+		int32 InElementSize);
 
 	int32 ArrayDim = 1;
 	int32 ElementSize = 0;
@@ -41,10 +43,12 @@ public:
 	template <typename ValueType = void>
 	const ValueType* ContainerPtrToValuePtr(const void* Container, int32 ArrayIndex = 0) const
 	{
-		return reinterpret_cast<const ValueType*>(static_cast<const uint8*>(Container) + Offset + ElementSize * ArrayIndex);
+		return reinterpret_cast<const ValueType*>(
+			static_cast<const uint8*>(Container) + Offset + ElementSize * ArrayIndex);
 	}
 	template <typename ValueType = void>
-	const ValueType* ContainerPtrToValuePtrForDefaults(const UStruct* ContainerClass, const void* Container, int32 ArrayIndex = 0) const
+	const ValueType* ContainerPtrToValuePtrForDefaults(const UStruct* ContainerClass, const void* Container,
+		int32 ArrayIndex = 0) const
 	{
 		return ContainerPtrToValuePtr<ValueType>(Container, ArrayIndex);
 	}
@@ -65,7 +69,10 @@ public:
 	virtual void ClearValue(void* Data) const;
 	void CopySingleValue(void* Dest, const void* Src) const { CopyValuesInternal(Dest, Src, 1); }
 	void CopyCompleteValue(void* Dest, const void* Src) const { CopyValuesInternal(Dest, Src, ArrayDim); }
-	void CopyCompleteValue_InContainer(void* Dest, const void* Src) const { CopyCompleteValue(ContainerPtrToValuePtr(Dest), ContainerPtrToValuePtr(Src)); }
+	void CopyCompleteValue_InContainer(void* Dest, const void* Src) const
+	{
+		CopyCompleteValue(ContainerPtrToValuePtr(Dest), ContainerPtrToValuePtr(Src));
+	}
 	void CopySingleValueToScriptVM(void* Dest, const void* Src) const { CopySingleValue(Dest, Src); }
 	void InitializeValue_InContainer(void* Dest) const { InitializeValue(ContainerPtrToValuePtr(Dest)); }
 	void DestroyValue_InContainer(void* Dest) const { DestroyValue(ContainerPtrToValuePtr(Dest)); }
@@ -78,14 +85,17 @@ public:
 	virtual void SerializeItem(FArchive& Ar, void* Value, const void* Defaults = nullptr) const = 0;
 
 	// One element as text, in the engine's format ("1.500000", "True", "(X=1.000000,Y=2.000000)", "(1,2,3)", ...).
-	virtual void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
-		UObject* ExportRootScope = nullptr) const = 0;
-	bool ExportText_Direct(FString& ValueStr, const void* Data, const void* Delta, UObject* Parent, int32 PortFlags, UObject* ExportRootScope = nullptr) const;
-	bool ExportText_InContainer(int32 Index, FString& ValueStr, const void* Data, const void* Delta, UObject* Parent, int32 PortFlags,
+	virtual void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue,
+		UObject* Parent, int32 PortFlags, UObject* ExportRootScope = nullptr) const = 0;
+	bool ExportText_Direct(FString& ValueStr, const void* Data, const void* Delta, UObject* Parent, int32 PortFlags,
 		UObject* ExportRootScope = nullptr) const;
+	bool ExportText_InContainer(int32 Index, FString& ValueStr, const void* Data, const void* Delta, UObject* Parent,
+		int32 PortFlags, UObject* ExportRootScope = nullptr) const;
 	// Reads one element; returns where reading stopped, or null when the text is not a value of this property.
-	const TCHAR* ImportText_Direct(const TCHAR* Buffer, void* PropertyPtr, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText = nullptr) const;
-	const TCHAR* ImportText_InContainer(const TCHAR* Buffer, void* Container, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText = nullptr) const
+	const TCHAR* ImportText_Direct(const TCHAR* Buffer, void* PropertyPtr, UObject* OwnerObject, int32 PortFlags,
+		FOutputDevice* ErrorText = nullptr) const;
+	const TCHAR* ImportText_InContainer(const TCHAR* Buffer, void* Container, UObject* OwnerObject, int32 PortFlags,
+		FOutputDevice* ErrorText = nullptr) const
 	{
 		return ImportText_Direct(Buffer, ContainerPtrToValuePtr(Container), OwnerObject, PortFlags, ErrorText);
 	}
@@ -98,12 +108,16 @@ public:
 	// Adds the soft paths this element refers to, inner values included.
 	virtual void CollectSoftObjectPaths(const void* Value, TArray<struct FSoftObjectPath>& OutPaths) const;
 	// Calls Visit for each value held inside this element (container elements, map keys and values, struct members).
-	virtual void ForEachInnerValue(const void* Value, TFunctionRef<void(const FProperty* Property, const void* Data)> Visit) const {}
+	virtual void ForEachInnerValue(const void* Value,
+		TFunctionRef<void(const FProperty* Property, const void* Data)> Visit) const
+	{
+	}
 	// The type written in tagged serialization; a value is read back only into a property with the same type.
 	virtual FString GetTagTypeName() const { return GetClass()->GetName(); }
 
 protected:
-	virtual const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const = 0;
+	virtual const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,
+		FOutputDevice* ErrorText) const = 0;
 
 	// Calls Visit with the address of each of Count values of this property stored one after another (a static array).
 	template <typename VisitType>
@@ -120,7 +134,8 @@ protected:
 	{
 		for (int32 Index = 0; Index < Count; ++Index)
 		{
-			Visit(static_cast<uint8*>(Dest) + Index * ElementSize, static_cast<const uint8*>(Src) + Index * ElementSize);
+			Visit(static_cast<uint8*>(Dest) + Index * ElementSize,
+				static_cast<const uint8*>(Src) + Index * ElementSize);
 		}
 	}
 
@@ -152,7 +167,8 @@ public:
 	using TCppType = InTCppType;
 
 	template <typename OwnerType>
-	TProperty(OwnerType* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset = INDEX_NONE, EPropertyFlags InFlags = CPF_None)
+	TProperty(OwnerType* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset = INDEX_NONE,
+		EPropertyFlags InFlags = CPF_None)
 		: TInPropertyBaseClass(InOwner, InName, InObjectFlags, InOffset, InFlags, sizeof(TCppType))
 	{
 	}
@@ -208,7 +224,10 @@ public:
 	{
 		return *static_cast<const TCppType*>(A) == (B ? *static_cast<const TCppType*>(B) : TCppType());
 	}
-	void SerializeItem(FArchive& Ar, void* Value, const void* Defaults = nullptr) const override { Ar << *static_cast<TCppType*>(Value); }
+	void SerializeItem(FArchive& Ar, void* Value, const void* Defaults = nullptr) const override
+	{
+		Ar << *static_cast<TCppType*>(Value);
+	}
 };
 
 /** A number: integer or floating point. */
@@ -231,14 +250,21 @@ public:
 	virtual double GetFloatingPointPropertyValue(const void* Data) const = 0;
 	virtual FString GetNumericPropertyValueToString(const void* Data) const = 0;
 	virtual void SetNumericPropertyValueFromString(void* Data, const TCHAR* Value) const;
-	int64 GetSignedIntPropertyValue_InContainer(const void* Container) const { return GetSignedIntPropertyValue(ContainerPtrToValuePtr(Container)); }
-	void SetIntPropertyValue_InContainer(void* Container, int64 Value) const { SetIntPropertyValue(ContainerPtrToValuePtr(Container), Value); }
+	int64 GetSignedIntPropertyValue_InContainer(const void* Container) const
+	{
+		return GetSignedIntPropertyValue(ContainerPtrToValuePtr(Container));
+	}
+	void SetIntPropertyValue_InContainer(void* Container, int64 Value) const
+	{
+		SetIntPropertyValue(ContainerPtrToValuePtr(Container), Value);
+	}
 
-	void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
-		UObject* ExportRootScope = nullptr) const override;
+	void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent,
+		int32 PortFlags, UObject* ExportRootScope = nullptr) const override;
 
 protected:
-	const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const override;
+	const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,
+		FOutputDevice* ErrorText) const override;
 };
 
 template <typename InTCppType>
@@ -250,12 +276,30 @@ public:
 
 	bool IsFloatingPoint() const override { return std::is_floating_point_v<TCppType>; }
 	bool IsInteger() const override { return std::is_integral_v<TCppType>; }
-	void SetIntPropertyValue(void* Data, uint64 Value) const override { *static_cast<TCppType*>(Data) = static_cast<TCppType>(Value); }
-	void SetIntPropertyValue(void* Data, int64 Value) const override { *static_cast<TCppType*>(Data) = static_cast<TCppType>(Value); }
-	void SetFloatingPointPropertyValue(void* Data, double Value) const override { *static_cast<TCppType*>(Data) = static_cast<TCppType>(Value); }
-	int64 GetSignedIntPropertyValue(const void* Data) const override { return static_cast<int64>(*static_cast<const TCppType*>(Data)); }
-	uint64 GetUnsignedIntPropertyValue(const void* Data) const override { return static_cast<uint64>(*static_cast<const TCppType*>(Data)); }
-	double GetFloatingPointPropertyValue(const void* Data) const override { return static_cast<double>(*static_cast<const TCppType*>(Data)); }
+	void SetIntPropertyValue(void* Data, uint64 Value) const override
+	{
+		*static_cast<TCppType*>(Data) = static_cast<TCppType>(Value);
+	}
+	void SetIntPropertyValue(void* Data, int64 Value) const override
+	{
+		*static_cast<TCppType*>(Data) = static_cast<TCppType>(Value);
+	}
+	void SetFloatingPointPropertyValue(void* Data, double Value) const override
+	{
+		*static_cast<TCppType*>(Data) = static_cast<TCppType>(Value);
+	}
+	int64 GetSignedIntPropertyValue(const void* Data) const override
+	{
+		return static_cast<int64>(*static_cast<const TCppType*>(Data));
+	}
+	uint64 GetUnsignedIntPropertyValue(const void* Data) const override
+	{
+		return static_cast<uint64>(*static_cast<const TCppType*>(Data));
+	}
+	double GetFloatingPointPropertyValue(const void* Data) const override
+	{
+		return static_cast<double>(*static_cast<const TCppType*>(Data));
+	}
 	FString GetNumericPropertyValueToString(const void* Data) const override
 	{
 		if constexpr (std::is_floating_point_v<TCppType>)
@@ -273,13 +317,16 @@ public:
 	}
 };
 
-#define UE_DECLARE_NUMERIC_PROPERTY(TClass, TCppType, TCppName) \
-	class COREUOBJECT_API TClass : public TProperty_Numeric<TCppType> \
-	{ \
-		DECLARE_FIELD(TClass, FNumericProperty) \
-	public: \
-		using TProperty_Numeric<TCppType>::TProperty_Numeric; \
-		FString GetCPPType(FString* ExtendedTypeText = nullptr, uint32 CPPExportFlags = 0) const override { return TEXT(TCppName); } \
+#define UE_DECLARE_NUMERIC_PROPERTY(TClass, TCppType, TCppName)                                           \
+	class COREUOBJECT_API TClass : public TProperty_Numeric<TCppType>                                     \
+	{                                                                                                     \
+		DECLARE_FIELD(TClass, FNumericProperty)                                                           \
+	public:                                                                                               \
+		using TProperty_Numeric<TCppType>::TProperty_Numeric;                                             \
+		FString GetCPPType(FString* ExtendedTypeText = nullptr, uint32 CPPExportFlags = 0) const override \
+		{                                                                                                 \
+			return TEXT(TCppName);                                                                        \
+		}                                                                                                 \
 	};
 
 UE_DECLARE_NUMERIC_PROPERTY(FInt8Property, int8, "int8")
@@ -308,11 +355,12 @@ public:
 	bool SameType(const FProperty* Other) const override;
 	FString GetTagTypeName() const override;
 	void SerializeItem(FArchive& Ar, void* Value, const void* Defaults = nullptr) const override;
-	void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
-		UObject* ExportRootScope = nullptr) const override;
+	void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent,
+		int32 PortFlags, UObject* ExportRootScope = nullptr) const override;
 
 protected:
-	const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const override;
+	const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,
+		FOutputDevice* ErrorText) const override;
 };
 
 // A bool: a native bool or one bit of a bitfield (ByteOffset and ByteMask locate the bit).
@@ -322,7 +370,8 @@ class COREUOBJECT_API FBoolProperty : public FProperty
 
 public:
 	template <typename OwnerType>
-	FBoolProperty(OwnerType* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset = INDEX_NONE, EPropertyFlags InFlags = CPF_None)
+	FBoolProperty(OwnerType* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset = INDEX_NONE,
+		EPropertyFlags InFlags = CPF_None)
 		: FProperty(InOwner, InName, InObjectFlags, InOffset, InFlags, sizeof(bool))
 	{
 	}
@@ -340,8 +389,14 @@ public:
 		uint8& Byte = static_cast<uint8*>(A)[ByteOffset];
 		Byte = uint8((Byte & ~FieldMask) | (Value ? ByteMask : 0));
 	}
-	bool GetPropertyValue_InContainer(const void* Container, int32 ArrayIndex = 0) const { return GetPropertyValue(ContainerPtrToValuePtr(Container, ArrayIndex)); }
-	void SetPropertyValue_InContainer(void* Container, bool Value, int32 ArrayIndex = 0) const { SetPropertyValue(ContainerPtrToValuePtr(Container, ArrayIndex), Value); }
+	bool GetPropertyValue_InContainer(const void* Container, int32 ArrayIndex = 0) const
+	{
+		return GetPropertyValue(ContainerPtrToValuePtr(Container, ArrayIndex));
+	}
+	void SetPropertyValue_InContainer(void* Container, bool Value, int32 ArrayIndex = 0) const
+	{
+		SetPropertyValue(ContainerPtrToValuePtr(Container, ArrayIndex), Value);
+	}
 	static bool GetDefaultPropertyValue() { return false; }
 
 	int32 GetMinAlignment() const override { return 1; }
@@ -351,12 +406,13 @@ public:
 	void ClearValue(void* Data) const override { SetPropertyValue(Data, false); }
 	bool Identical(const void* A, const void* B, uint32 PortFlags = 0) const override;
 	void SerializeItem(FArchive& Ar, void* Value, const void* Defaults = nullptr) const override;
-	void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
-		UObject* ExportRootScope = nullptr) const override;
+	void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent,
+		int32 PortFlags, UObject* ExportRootScope = nullptr) const override;
 	FString GetCPPType(FString* ExtendedTypeText = nullptr, uint32 CPPExportFlags = 0) const override;
 
 protected:
-	const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const override;
+	const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,
+		FOutputDevice* ErrorText) const override;
 
 private:
 	uint8 FieldSize = 1;
@@ -366,17 +422,22 @@ private:
 	uint8 FieldMask = 0xff;
 };
 
-#define UE_DECLARE_TEXTLIKE_PROPERTY(TClass, TCppType) \
-	class COREUOBJECT_API TClass : public TProperty_WithEqualityAndSerializer<TCppType, FProperty> \
-	{ \
-		DECLARE_FIELD(TClass, FProperty) \
-	public: \
+#define UE_DECLARE_TEXTLIKE_PROPERTY(TClass, TCppType)                                                       \
+	class COREUOBJECT_API TClass : public TProperty_WithEqualityAndSerializer<TCppType, FProperty>           \
+	{                                                                                                        \
+		DECLARE_FIELD(TClass, FProperty)                                                                     \
+	public:                                                                                                  \
 		using TProperty_WithEqualityAndSerializer<TCppType, FProperty>::TProperty_WithEqualityAndSerializer; \
-		FString GetCPPType(FString* ExtendedTypeText = nullptr, uint32 CPPExportFlags = 0) const override { return TEXT(#TCppType); } \
-		void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags, \
-			UObject* ExportRootScope = nullptr) const override; \
-	protected: \
-		const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const override; \
+		FString GetCPPType(FString* ExtendedTypeText = nullptr, uint32 CPPExportFlags = 0) const override    \
+		{                                                                                                    \
+			return TEXT(#TCppType);                                                                          \
+		}                                                                                                    \
+		void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue,   \
+			UObject* Parent, int32 PortFlags, UObject* ExportRootScope = nullptr) const override;            \
+                                                                                                             \
+	protected:                                                                                               \
+		const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,  \
+			FOutputDevice* ErrorText) const override;                                                        \
 	};
 
 UE_DECLARE_TEXTLIKE_PROPERTY(FStrProperty, FString)
@@ -388,14 +449,18 @@ class COREUOBJECT_API FTextProperty : public TProperty<FText, FProperty>
 
 public:
 	using TProperty<FText, FProperty>::TProperty;
-	FString GetCPPType(FString* ExtendedTypeText = nullptr, uint32 CPPExportFlags = 0) const override { return TEXT("FText"); }
+	FString GetCPPType(FString* ExtendedTypeText = nullptr, uint32 CPPExportFlags = 0) const override
+	{
+		return TEXT("FText");
+	}
 	bool Identical(const void* A, const void* B, uint32 PortFlags = 0) const override;
 	void SerializeItem(FArchive& Ar, void* Value, const void* Defaults = nullptr) const override;
-	void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
-		UObject* ExportRootScope = nullptr) const override;
+	void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent,
+		int32 PortFlags, UObject* ExportRootScope = nullptr) const override;
 
 protected:
-	const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const override;
+	const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,
+		FOutputDevice* ErrorText) const override;
 };
 
 // An enum held in a numeric underlying property (enum class E : uint8 and the like).
@@ -405,9 +470,9 @@ class COREUOBJECT_API FEnumProperty : public FProperty
 
 public:
 	template <typename OwnerType>
-	FEnumProperty(OwnerType* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset, EPropertyFlags InFlags, UEnum* InEnum)
-		: FProperty(InOwner, InName, InObjectFlags, InOffset, InFlags, 0)
-		, Enum(InEnum)
+	FEnumProperty(OwnerType* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset, EPropertyFlags InFlags,
+		UEnum* InEnum)
+		: FProperty(InOwner, InName, InObjectFlags, InOffset, InFlags, 0), Enum(InEnum)
 	{
 	}
 	~FEnumProperty() override;
@@ -424,14 +489,15 @@ public:
 	void CopyValuesInternal(void* Dest, const void* Src, int32 Count) const override;
 	bool Identical(const void* A, const void* B, uint32 PortFlags = 0) const override;
 	void SerializeItem(FArchive& Ar, void* Value, const void* Defaults = nullptr) const override;
-	void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
-		UObject* ExportRootScope = nullptr) const override;
+	void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent,
+		int32 PortFlags, UObject* ExportRootScope = nullptr) const override;
 	FString GetCPPType(FString* ExtendedTypeText = nullptr, uint32 CPPExportFlags = 0) const override;
 	bool SameType(const FProperty* Other) const override;
 	FString GetTagTypeName() const override;
 
 protected:
-	const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const override;
+	const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,
+		FOutputDevice* ErrorText) const override;
 
 private:
 	FNumericProperty* UnderlyingProp = nullptr;
@@ -445,15 +511,15 @@ class COREUOBJECT_API FObjectPropertyBase : public FProperty
 
 public:
 	template <typename OwnerType>
-	FObjectPropertyBase(OwnerType* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset, EPropertyFlags InFlags, int32 InElementSize,
-		UClass* InClass)
-		: FProperty(InOwner, InName, InObjectFlags, InOffset, InFlags, InElementSize)
-		, PropertyClass(InClass)
+	FObjectPropertyBase(OwnerType* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset,
+		EPropertyFlags InFlags, int32 InElementSize, UClass* InClass)
+		: FProperty(InOwner, InName, InObjectFlags, InOffset, InFlags, InElementSize), PropertyClass(InClass)
 	{
 	}
 
 	template <typename OwnerType>
-	FObjectPropertyBase(OwnerType* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset, EPropertyFlags InFlags, int32 InElementSize)
+	FObjectPropertyBase(OwnerType* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset,
+		EPropertyFlags InFlags, int32 InElementSize)
 		: FProperty(InOwner, InName, InObjectFlags, InOffset, InFlags, InElementSize)
 	{
 	}
@@ -473,12 +539,13 @@ public:
 	}
 	bool SameType(const FProperty* Other) const override;
 	void CollectObjectReferences(const void* Value, TArray<UObject*>& OutObjects) const override;
-	void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
-		UObject* ExportRootScope = nullptr) const override;
+	void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent,
+		int32 PortFlags, UObject* ExportRootScope = nullptr) const override;
 	bool Identical(const void* A, const void* B, uint32 PortFlags = 0) const override;
 
 protected:
-	const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const override;
+	const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,
+		FOutputDevice* ErrorText) const override;
 };
 
 template <typename InTCppType>
@@ -486,7 +553,8 @@ class TFObjectPropertyBase : public TProperty<InTCppType, FObjectPropertyBase>
 {
 public:
 	template <typename OwnerType>
-	TFObjectPropertyBase(OwnerType* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset, EPropertyFlags InFlags, UClass* InClass)
+	TFObjectPropertyBase(OwnerType* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset,
+		EPropertyFlags InFlags, UClass* InClass)
 		: TProperty<InTCppType, FObjectPropertyBase>(InOwner, InName, InObjectFlags, InOffset, InFlags)
 	{
 		this->PropertyClass = InClass;
@@ -514,7 +582,8 @@ class COREUOBJECT_API FClassProperty : public FObjectProperty
 
 public:
 	template <typename OwnerType>
-	FClassProperty(OwnerType* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset, EPropertyFlags InFlags, UClass* InMetaClass)
+	FClassProperty(OwnerType* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset, EPropertyFlags InFlags,
+		UClass* InMetaClass)
 		: FObjectProperty(InOwner, InName, InObjectFlags, InOffset, InFlags, UClass::StaticClass())
 		, MetaClass(InMetaClass)
 	{
@@ -527,7 +596,8 @@ public:
 	FString GetCPPType(FString* ExtendedTypeText = nullptr, uint32 CPPExportFlags = 0) const override;
 
 protected:
-	const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const override;
+	const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,
+		FOutputDevice* ErrorText) const override;
 };
 
 // TWeakObjectPtr<T>.
@@ -558,11 +628,12 @@ public:
 	FString GetCPPType(FString* ExtendedTypeText = nullptr, uint32 CPPExportFlags = 0) const override;
 	bool Identical(const void* A, const void* B, uint32 PortFlags = 0) const override;
 	void CollectSoftObjectPaths(const void* Value, TArray<FSoftObjectPath>& OutPaths) const override;
-	void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
-		UObject* ExportRootScope = nullptr) const override;
+	void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent,
+		int32 PortFlags, UObject* ExportRootScope = nullptr) const override;
 
 protected:
-	const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const override;
+	const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,
+		FOutputDevice* ErrorText) const override;
 };
 
 // TSoftClassPtr<T>.
@@ -572,7 +643,8 @@ class COREUOBJECT_API FSoftClassProperty : public FSoftObjectProperty
 
 public:
 	template <typename OwnerType>
-	FSoftClassProperty(OwnerType* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset, EPropertyFlags InFlags, UClass* InMetaClass)
+	FSoftClassProperty(OwnerType* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset,
+		EPropertyFlags InFlags, UClass* InMetaClass)
 		: FSoftObjectProperty(InOwner, InName, InObjectFlags, InOffset, InFlags, UClass::StaticClass())
 		, MetaClass(InMetaClass)
 	{
@@ -592,7 +664,8 @@ class COREUOBJECT_API FStructProperty : public FProperty
 
 public:
 	template <typename OwnerType>
-	FStructProperty(OwnerType* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset, EPropertyFlags InFlags, UScriptStruct* InStruct);
+	FStructProperty(OwnerType* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset,
+		EPropertyFlags InFlags, UScriptStruct* InStruct);
 
 	UScriptStruct* Struct = nullptr;
 
@@ -603,21 +676,23 @@ public:
 	void ClearValue(void* Data) const override;
 	bool Identical(const void* A, const void* B, uint32 PortFlags = 0) const override;
 	void SerializeItem(FArchive& Ar, void* Value, const void* Defaults = nullptr) const override;
-	void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
-		UObject* ExportRootScope = nullptr) const override;
+	void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent,
+		int32 PortFlags, UObject* ExportRootScope = nullptr) const override;
 	FString GetCPPType(FString* ExtendedTypeText = nullptr, uint32 CPPExportFlags = 0) const override;
 	bool SameType(const FProperty* Other) const override;
 	FString GetTagTypeName() const override;
-	void ForEachInnerValue(const void* Value, TFunctionRef<void(const FProperty* Property, const void* Data)> Visit) const override;
+	void ForEachInnerValue(const void* Value,
+		TFunctionRef<void(const FProperty* Property, const void* Data)> Visit) const override;
 	void CollectSoftObjectPaths(const void* Value, TArray<FSoftObjectPath>& OutPaths) const override;
 
 protected:
-	const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const override;
+	const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,
+		FOutputDevice* ErrorText) const override;
 };
 
 template <typename OwnerType>
-FStructProperty::FStructProperty(OwnerType* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset, EPropertyFlags InFlags,
-	UScriptStruct* InStruct)
+FStructProperty::FStructProperty(OwnerType* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset,
+	EPropertyFlags InFlags, UScriptStruct* InStruct)
 	: FProperty(InOwner, InName, InObjectFlags, InOffset, InFlags, InStruct ? InStruct->GetStructureSize() : 0)
 	, Struct(InStruct)
 {
@@ -679,8 +754,8 @@ class COREUOBJECT_API FArrayProperty : public FProperty
 
 public:
 	template <typename OwnerType>
-	FArrayProperty(OwnerType* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset = INDEX_NONE, EPropertyFlags InFlags = CPF_None,
-		const FScriptArrayOps* InOps = nullptr)
+	FArrayProperty(OwnerType* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset = INDEX_NONE,
+		EPropertyFlags InFlags = CPF_None, const FScriptArrayOps* InOps = nullptr)
 		: FProperty(InOwner, InName, InObjectFlags, InOffset, InFlags, 0)
 	{
 		SetOps(InOps);
@@ -700,15 +775,17 @@ public:
 	void ClearValue(void* Data) const override;
 	bool Identical(const void* A, const void* B, uint32 PortFlags = 0) const override;
 	void SerializeItem(FArchive& Ar, void* Value, const void* Defaults = nullptr) const override;
-	void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
-		UObject* ExportRootScope = nullptr) const override;
+	void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent,
+		int32 PortFlags, UObject* ExportRootScope = nullptr) const override;
 	FString GetCPPType(FString* ExtendedTypeText = nullptr, uint32 CPPExportFlags = 0) const override;
 	bool SameType(const FProperty* Other) const override;
 	FString GetTagTypeName() const override;
-	void ForEachInnerValue(const void* Value, TFunctionRef<void(const FProperty* Property, const void* Data)> Visit) const override;
+	void ForEachInnerValue(const void* Value,
+		TFunctionRef<void(const FProperty* Property, const void* Data)> Visit) const override;
 
 protected:
-	const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const override;
+	const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,
+		FOutputDevice* ErrorText) const override;
 
 private:
 	void SetOps(const FScriptArrayOps* InOps);
@@ -723,9 +800,9 @@ class TOpsContainerProperty : public FProperty
 {
 public:
 	template <typename OwnerType>
-	TOpsContainerProperty(OwnerType* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset, EPropertyFlags InFlags, const OpsType* InOps)
-		: FProperty(InOwner, InName, InObjectFlags, InOffset, InFlags, InOps->GetStorageSize())
-		, Ops(InOps)
+	TOpsContainerProperty(OwnerType* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset,
+		EPropertyFlags InFlags, const OpsType* InOps)
+		: FProperty(InOwner, InName, InObjectFlags, InOffset, InFlags, InOps->GetStorageSize()), Ops(InOps)
 	{
 	}
 
@@ -742,7 +819,8 @@ public:
 	}
 	void CopyValuesInternal(void* Dest, const void* Src, int32 Count) const override
 	{
-		this->ForEachValue(Dest, Src, Count, [this](uint8* DestValue, const uint8* SrcValue) { Ops->Copy(DestValue, SrcValue); });
+		this->ForEachValue(Dest, Src, Count,
+			[this](uint8* DestValue, const uint8* SrcValue) { Ops->Copy(DestValue, SrcValue); });
 	}
 	void ClearValue(void* Data) const override { Ops->Empty(Data); }
 
@@ -766,15 +844,17 @@ public:
 	void AddCppProperty(FProperty* Property);
 	bool Identical(const void* A, const void* B, uint32 PortFlags = 0) const override;
 	void SerializeItem(FArchive& Ar, void* Value, const void* Defaults = nullptr) const override;
-	void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
-		UObject* ExportRootScope = nullptr) const override;
+	void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent,
+		int32 PortFlags, UObject* ExportRootScope = nullptr) const override;
 	FString GetCPPType(FString* ExtendedTypeText = nullptr, uint32 CPPExportFlags = 0) const override;
 	bool SameType(const FProperty* Other) const override;
 	FString GetTagTypeName() const override;
-	void ForEachInnerValue(const void* Value, TFunctionRef<void(const FProperty* Property, const void* Data)> Visit) const override;
+	void ForEachInnerValue(const void* Value,
+		TFunctionRef<void(const FProperty* Property, const void* Data)> Visit) const override;
 
 protected:
-	const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const override;
+	const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,
+		FOutputDevice* ErrorText) const override;
 };
 
 // TSet<T>.
@@ -791,15 +871,17 @@ public:
 	void AddCppProperty(FProperty* Property);
 	bool Identical(const void* A, const void* B, uint32 PortFlags = 0) const override;
 	void SerializeItem(FArchive& Ar, void* Value, const void* Defaults = nullptr) const override;
-	void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
-		UObject* ExportRootScope = nullptr) const override;
+	void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent,
+		int32 PortFlags, UObject* ExportRootScope = nullptr) const override;
 	FString GetCPPType(FString* ExtendedTypeText = nullptr, uint32 CPPExportFlags = 0) const override;
 	bool SameType(const FProperty* Other) const override;
 	FString GetTagTypeName() const override;
-	void ForEachInnerValue(const void* Value, TFunctionRef<void(const FProperty* Property, const void* Data)> Visit) const override;
+	void ForEachInnerValue(const void* Value,
+		TFunctionRef<void(const FProperty* Property, const void* Data)> Visit) const override;
 
 protected:
-	const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const override;
+	const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,
+		FOutputDevice* ErrorText) const override;
 };
 
 /** A C++ value the object system only carries (dynamic delegates): constructed, copied and destroyed, never saved. */
@@ -818,9 +900,9 @@ public:
 	};
 
 	template <typename OwnerType>
-	FOpaqueProperty(OwnerType* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset, EPropertyFlags InFlags, int32 InSize, const FOps& InOps)
-		: FProperty(InOwner, InName, InObjectFlags, InOffset, InFlags, InSize)
-		, Ops(InOps)
+	FOpaqueProperty(OwnerType* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset,
+		EPropertyFlags InFlags, int32 InSize, const FOps& InOps)
+		: FProperty(InOwner, InName, InObjectFlags, InOffset, InFlags, InSize), Ops(InOps)
 	{
 	}
 
@@ -830,13 +912,22 @@ public:
 	void CopyValuesInternal(void* Dest, const void* Src, int32 Count) const override;
 	bool Identical(const void* A, const void* B, uint32 PortFlags = 0) const override { return A == B; }
 	void SerializeItem(FArchive& Ar, void* Value, const void* Defaults = nullptr) const override {}
-	void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent, int32 PortFlags,
-		UObject* ExportRootScope = nullptr) const override {}
-	FString GetCPPType(FString* ExtendedTypeText = nullptr, uint32 CPPExportFlags = 0) const override { return Ops.CppType; }
+	void ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent,
+		int32 PortFlags, UObject* ExportRootScope = nullptr) const override
+	{
+	}
+	FString GetCPPType(FString* ExtendedTypeText = nullptr, uint32 CPPExportFlags = 0) const override
+	{
+		return Ops.CppType;
+	}
 
 protected:
 	// Bindings have no text form: importing reads nothing and leaves the value as it is.
-	const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags, FOutputDevice* ErrorText) const override { return Buffer; }
+	const TCHAR* ImportTextItem(const TCHAR* Buffer, void* Data, UObject* OwnerObject, int32 PortFlags,
+		FOutputDevice* ErrorText) const override
+	{
+		return Buffer;
+	}
 
 private:
 	FOps Ops;
@@ -864,7 +955,8 @@ class COREUOBJECT_API FScriptArrayHelper
 public:
 	FScriptArrayHelper(const FArrayProperty* InProperty, const void* InArray);
 
-	static FScriptArrayHelper CreateHelperFormInnerProperty(const FProperty* InInnerProperty, const void* InArray) = delete;
+	static FScriptArrayHelper CreateHelperFormInnerProperty(const FProperty* InInnerProperty,
+		const void* InArray) = delete;
 
 	int32 Num() const;
 	bool IsValidIndex(int32 Index) const { return Index >= 0 && Index < Num(); }
@@ -960,7 +1052,8 @@ template <typename T>
 class TFieldIterator
 {
 public:
-	explicit TFieldIterator(const UStruct* InStruct, EFieldIteratorFlags::SuperClassFlags InSuperClassFlags = EFieldIteratorFlags::IncludeSuper,
+	explicit TFieldIterator(const UStruct* InStruct,
+		EFieldIteratorFlags::SuperClassFlags InSuperClassFlags = EFieldIteratorFlags::IncludeSuper,
 		EFieldIteratorFlags::DeprecatedPropertyFlags InDeprecatedFlags = EFieldIteratorFlags::IncludeDeprecated,
 		EFieldIteratorFlags::InterfaceClassFlags InInterfaceFlags = EFieldIteratorFlags::ExcludeInterfaces)
 		: Struct(InStruct)
@@ -1031,9 +1124,9 @@ private:
 template <typename T>
 struct TFieldRange
 {
-	explicit TFieldRange(const UStruct* InStruct, EFieldIteratorFlags::SuperClassFlags InSuperClassFlags = EFieldIteratorFlags::IncludeSuper)
-		: Struct(InStruct)
-		, SuperFlags(InSuperClassFlags)
+	explicit TFieldRange(const UStruct* InStruct,
+		EFieldIteratorFlags::SuperClassFlags InSuperClassFlags = EFieldIteratorFlags::IncludeSuper)
+		: Struct(InStruct), SuperFlags(InSuperClassFlags)
 	{
 	}
 
@@ -1095,16 +1188,14 @@ namespace EPropertyChangeType
 /** What changed in an edit: the property, the outermost member property that contains it and how it changed. */
 struct COREUOBJECT_API FPropertyChangedEvent
 {
-	explicit FPropertyChangedEvent(FProperty* InProperty, EPropertyChangeType::Type InChangeType = EPropertyChangeType::Unspecified)
-		: Property(InProperty)
-		, MemberProperty(InProperty)
-		, ChangeType(InChangeType)
+	explicit FPropertyChangedEvent(FProperty* InProperty,
+		EPropertyChangeType::Type InChangeType = EPropertyChangeType::Unspecified)
+		: Property(InProperty), MemberProperty(InProperty), ChangeType(InChangeType)
 	{
 	}
-	FPropertyChangedEvent(FProperty* InProperty, FProperty* InMemberProperty, EPropertyChangeType::Type InChangeType = EPropertyChangeType::Unspecified)
-		: Property(InProperty)
-		, MemberProperty(InMemberProperty)
-		, ChangeType(InChangeType)
+	FPropertyChangedEvent(FProperty* InProperty, FProperty* InMemberProperty,
+		EPropertyChangeType::Type InChangeType = EPropertyChangeType::Unspecified)
+		: Property(InProperty), MemberProperty(InMemberProperty), ChangeType(InChangeType)
 	{
 	}
 	virtual ~FPropertyChangedEvent() = default;
@@ -1112,9 +1203,15 @@ struct COREUOBJECT_API FPropertyChangedEvent
 	void SetActiveMemberProperty(FProperty* InActiveMemberProperty) { MemberProperty = InActiveMemberProperty; }
 	// The element index of the named array property that changed, or INDEX_NONE.
 	int32 GetArrayIndex(const FString& InName) const;
-	void SetArrayIndexPerObject(TArray<TMap<FString, int32>>&& InArrayIndices) { ArrayIndicesPerObject = MoveTemp(InArrayIndices); }
+	void SetArrayIndexPerObject(TArray<TMap<FString, int32>>&& InArrayIndices)
+	{
+		ArrayIndicesPerObject = MoveTemp(InArrayIndices);
+	}
 	int32 GetNumObjectsBeingEdited() const { return ObjectsBeingEdited.Num(); }
-	const UObject* GetObjectBeingEdited(int32 Index) const { return ObjectsBeingEdited.IsValidIndex(Index) ? ObjectsBeingEdited[Index] : nullptr; }
+	const UObject* GetObjectBeingEdited(int32 Index) const
+	{
+		return ObjectsBeingEdited.IsValidIndex(Index) ? ObjectsBeingEdited[Index] : nullptr;
+	}
 	FName GetPropertyName() const;
 	FName GetMemberPropertyName() const;
 
@@ -1170,8 +1267,7 @@ private:
 struct COREUOBJECT_API FPropertyChangedChainEvent : public FPropertyChangedEvent
 {
 	FPropertyChangedChainEvent(FEditPropertyChain& InPropertyChain, const FPropertyChangedEvent& SrcChangeEvent)
-		: FPropertyChangedEvent(SrcChangeEvent)
-		, PropertyChain(InPropertyChain)
+		: FPropertyChangedEvent(SrcChangeEvent), PropertyChain(InPropertyChain)
 	{
 	}
 

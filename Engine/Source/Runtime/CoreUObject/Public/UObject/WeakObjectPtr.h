@@ -28,7 +28,10 @@ public:
 	bool operator==(const FWeakObjectPtr& Other) const;
 	bool operator!=(const FWeakObjectPtr& Other) const { return !(*this == Other); }
 
-	friend uint32 GetTypeHash(const FWeakObjectPtr& Ptr) { return static_cast<uint32>(Ptr.ObjectIndex ^ Ptr.ObjectSerialNumber); }
+	friend uint32 GetTypeHash(const FWeakObjectPtr& Ptr)
+	{
+		return static_cast<uint32>(Ptr.ObjectIndex ^ Ptr.ObjectSerialNumber);
+	}
 
 private:
 	int32 ObjectIndex = INDEX_NONE;
@@ -44,18 +47,15 @@ public:
 	TWeakObjectPtr() = default;
 	TWeakObjectPtr(std::nullptr_t) {}
 	template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-	TWeakObjectPtr(U* Object)
-		: Weak(ToObject(Object))
+	TWeakObjectPtr(U* Object) : Weak(ToObject(Object))
 	{
 	}
 	template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-	TWeakObjectPtr(const TObjectPtr<U>& Object)
-		: TWeakObjectPtr(Object.Get())
+	TWeakObjectPtr(const TObjectPtr<U>& Object) : TWeakObjectPtr(Object.Get())
 	{
 	}
 	template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-	TWeakObjectPtr(const TWeakObjectPtr<U>& Other)
-		: Weak(Other.GetWeakPtr())
+	TWeakObjectPtr(const TWeakObjectPtr<U>& Other) : Weak(Other.GetWeakPtr())
 	{
 	}
 
@@ -78,9 +78,15 @@ public:
 	const FWeakObjectPtr& GetWeakPtr() const { return Weak; }
 
 	template <typename U>
-	bool operator==(const TWeakObjectPtr<U>& Other) const { return Weak == Other.GetWeakPtr(); }
+	bool operator==(const TWeakObjectPtr<U>& Other) const
+	{
+		return Weak == Other.GetWeakPtr();
+	}
 	template <typename U>
-	bool operator==(const U* Other) const { return Get() == Other; }
+	bool operator==(const U* Other) const
+	{
+		return Get() == Other;
+	}
 	bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
 	friend uint32 GetTypeHash(const TWeakObjectPtr& Ptr) { return GetTypeHash(Ptr.Weak); }

@@ -11,10 +11,7 @@ namespace
 	class FNativeAnimClassNodes final : public IAnimClassInterface
 	{
 	public:
-		explicit FNativeAnimClassNodes(TArray<FStructProperty*> InProperties)
-			: Properties(MoveTemp(InProperties))
-		{
-		}
+		explicit FNativeAnimClassNodes(TArray<FStructProperty*> InProperties) : Properties(MoveTemp(InProperties)) {}
 
 		virtual const TArray<FStructProperty*>& GetAnimNodeProperties() const override { return Properties; }
 

@@ -9,8 +9,7 @@
 #include "GameFramework/Actor.h"
 #include "Misc/ScopeLock.h"
 
-FAnimInstanceProxy::FAnimInstanceProxy(UAnimInstance* Instance)
-	: AnimInstanceObject(Instance)
+FAnimInstanceProxy::FAnimInstanceProxy(UAnimInstance* Instance) : AnimInstanceObject(Instance)
 {
 }
 
@@ -86,8 +85,8 @@ TArray<FQueuedDrawDebugItem> FAnimInstanceProxy::GetQueuedDrawDebugItems() const
 
 namespace
 {
-	FQueuedDrawDebugItem MakeItem(EDrawDebugItemType::Type ItemType, const FColor& Color, bool bPersistentLines = false, float LifeTime = -1.f,
-		float Thickness = 0.f, ESceneDepthPriorityGroup DepthPriority = SDPG_World)
+	FQueuedDrawDebugItem MakeItem(EDrawDebugItemType::Type ItemType, const FColor& Color, bool bPersistentLines = false,
+		float LifeTime = -1.f, float Thickness = 0.f, ESceneDepthPriorityGroup DepthPriority = SDPG_World)
 	{
 		FQueuedDrawDebugItem Item;
 		Item.ItemType = ItemType;
@@ -100,8 +99,8 @@ namespace
 	}
 }
 
-void FAnimInstanceProxy::AnimDrawDebugOnScreenMessage(const FString& DebugMessage, const FColor& Color, const FVector2D& TextScale,
-	ESceneDepthPriorityGroup DepthPriority)
+void FAnimInstanceProxy::AnimDrawDebugOnScreenMessage(const FString& DebugMessage, const FColor& Color,
+	const FVector2D& TextScale, ESceneDepthPriorityGroup DepthPriority)
 {
 	FQueuedDrawDebugItem Item = MakeItem(EDrawDebugItemType::OnScreenMessage, Color, false, -1.f, 0.f, DepthPriority);
 	Item.Message = DebugMessage;
@@ -109,7 +108,8 @@ void FAnimInstanceProxy::AnimDrawDebugOnScreenMessage(const FString& DebugMessag
 	QueueDrawDebugItem(Item);
 }
 
-void FAnimInstanceProxy::AnimDrawDebugInWorldMessage(const FString& DebugMessage, const FVector& TextLocation, const FColor& Color, float TextScale)
+void FAnimInstanceProxy::AnimDrawDebugInWorldMessage(const FString& DebugMessage, const FVector& TextLocation,
+	const FColor& Color, float TextScale)
 {
 	FQueuedDrawDebugItem Item = MakeItem(EDrawDebugItemType::InWorldMessage, Color);
 	Item.Message = DebugMessage;
@@ -118,58 +118,66 @@ void FAnimInstanceProxy::AnimDrawDebugInWorldMessage(const FString& DebugMessage
 	QueueDrawDebugItem(Item);
 }
 
-void FAnimInstanceProxy::AnimDrawDebugDirectionalArrow(const FVector& LineStart, const FVector& LineEnd, float ArrowSize, const FColor& Color,
-	bool bPersistentLines, float LifeTime, float Thickness, ESceneDepthPriorityGroup DepthPriority)
+void FAnimInstanceProxy::AnimDrawDebugDirectionalArrow(const FVector& LineStart, const FVector& LineEnd,
+	float ArrowSize, const FColor& Color, bool bPersistentLines, float LifeTime, float Thickness,
+	ESceneDepthPriorityGroup DepthPriority)
 {
-	FQueuedDrawDebugItem Item = MakeItem(EDrawDebugItemType::DirectionalArrow, Color, bPersistentLines, LifeTime, Thickness, DepthPriority);
+	FQueuedDrawDebugItem Item =
+		MakeItem(EDrawDebugItemType::DirectionalArrow, Color, bPersistentLines, LifeTime, Thickness, DepthPriority);
 	Item.StartLoc = LineStart;
 	Item.EndLoc = LineEnd;
 	Item.Size = ArrowSize;
 	QueueDrawDebugItem(Item);
 }
 
-void FAnimInstanceProxy::AnimDrawDebugSphere(const FVector& Center, float Radius, int32 Segments, const FColor& Color, bool bPersistentLines,
-	float LifeTime, float Thickness, ESceneDepthPriorityGroup DepthPriority)
+void FAnimInstanceProxy::AnimDrawDebugSphere(const FVector& Center, float Radius, int32 Segments, const FColor& Color,
+	bool bPersistentLines, float LifeTime, float Thickness, ESceneDepthPriorityGroup DepthPriority)
 {
-	FQueuedDrawDebugItem Item = MakeItem(EDrawDebugItemType::Sphere, Color, bPersistentLines, LifeTime, Thickness, DepthPriority);
+	FQueuedDrawDebugItem Item =
+		MakeItem(EDrawDebugItemType::Sphere, Color, bPersistentLines, LifeTime, Thickness, DepthPriority);
 	Item.Center = Center;
 	Item.Radius = Radius;
 	Item.Segments = Segments;
 	QueueDrawDebugItem(Item);
 }
 
-void FAnimInstanceProxy::AnimDrawDebugCoordinateSystem(const FVector& AxisLoc, const FRotator& AxisRot, float Scale, bool bPersistentLines,
-	float LifeTime, float Thickness, ESceneDepthPriorityGroup DepthPriority)
+void FAnimInstanceProxy::AnimDrawDebugCoordinateSystem(const FVector& AxisLoc, const FRotator& AxisRot, float Scale,
+	bool bPersistentLines, float LifeTime, float Thickness, ESceneDepthPriorityGroup DepthPriority)
 {
-	FQueuedDrawDebugItem Item = MakeItem(EDrawDebugItemType::CoordinateSystem, FColor::White, bPersistentLines, LifeTime, Thickness, DepthPriority);
+	FQueuedDrawDebugItem Item = MakeItem(EDrawDebugItemType::CoordinateSystem, FColor::White, bPersistentLines,
+		LifeTime, Thickness, DepthPriority);
 	Item.StartLoc = AxisLoc;
 	Item.Rotation = AxisRot;
 	Item.Size = Scale;
 	QueueDrawDebugItem(Item);
 }
 
-void FAnimInstanceProxy::AnimDrawDebugLine(const FVector& StartLoc, const FVector& EndLoc, const FColor& Color, bool bPersistentLines, float LifeTime,
-	float Thickness, ESceneDepthPriorityGroup DepthPriority)
+void FAnimInstanceProxy::AnimDrawDebugLine(const FVector& StartLoc, const FVector& EndLoc, const FColor& Color,
+	bool bPersistentLines, float LifeTime, float Thickness, ESceneDepthPriorityGroup DepthPriority)
 {
-	FQueuedDrawDebugItem Item = MakeItem(EDrawDebugItemType::Line, Color, bPersistentLines, LifeTime, Thickness, DepthPriority);
+	FQueuedDrawDebugItem Item =
+		MakeItem(EDrawDebugItemType::Line, Color, bPersistentLines, LifeTime, Thickness, DepthPriority);
 	Item.StartLoc = StartLoc;
 	Item.EndLoc = EndLoc;
 	QueueDrawDebugItem(Item);
 }
 
-void FAnimInstanceProxy::AnimDrawDebugPoint(const FVector& Loc, float Size, const FColor& Color, bool bPersistentLines, float LifeTime,
-	ESceneDepthPriorityGroup DepthPriority)
+void FAnimInstanceProxy::AnimDrawDebugPoint(const FVector& Loc, float Size, const FColor& Color, bool bPersistentLines,
+	float LifeTime, ESceneDepthPriorityGroup DepthPriority)
 {
-	FQueuedDrawDebugItem Item = MakeItem(EDrawDebugItemType::Point, Color, bPersistentLines, LifeTime, 0.f, DepthPriority);
+	FQueuedDrawDebugItem Item =
+		MakeItem(EDrawDebugItemType::Point, Color, bPersistentLines, LifeTime, 0.f, DepthPriority);
 	Item.StartLoc = Loc;
 	Item.Size = Size;
 	QueueDrawDebugItem(Item);
 }
 
-void FAnimInstanceProxy::AnimDrawDebugCircle(const FVector& Center, float Radius, int32 Segments, const FColor& Color, const FVector& UpVector,
-	bool bPersistentLines, float LifeTime, ESceneDepthPriorityGroup DepthPriority, float Thickness)
+void FAnimInstanceProxy::AnimDrawDebugCircle(const FVector& Center, float Radius, int32 Segments, const FColor& Color,
+	const FVector& UpVector, bool bPersistentLines, float LifeTime, ESceneDepthPriorityGroup DepthPriority,
+	float Thickness)
 {
-	FQueuedDrawDebugItem Item = MakeItem(EDrawDebugItemType::Circle, Color, bPersistentLines, LifeTime, Thickness, DepthPriority);
+	FQueuedDrawDebugItem Item =
+		MakeItem(EDrawDebugItemType::Circle, Color, bPersistentLines, LifeTime, Thickness, DepthPriority);
 	Item.Center = Center;
 	Item.Radius = Radius;
 	Item.Segments = Segments;
@@ -177,10 +185,12 @@ void FAnimInstanceProxy::AnimDrawDebugCircle(const FVector& Center, float Radius
 	QueueDrawDebugItem(Item);
 }
 
-void FAnimInstanceProxy::AnimDrawDebugCapsule(const FVector& Center, float HalfHeight, float Radius, const FRotator& Rotation, const FColor& Color,
-	bool bPersistentLines, float LifeTime, float Thickness, ESceneDepthPriorityGroup DepthPriority)
+void FAnimInstanceProxy::AnimDrawDebugCapsule(const FVector& Center, float HalfHeight, float Radius,
+	const FRotator& Rotation, const FColor& Color, bool bPersistentLines, float LifeTime, float Thickness,
+	ESceneDepthPriorityGroup DepthPriority)
 {
-	FQueuedDrawDebugItem Item = MakeItem(EDrawDebugItemType::Capsule, Color, bPersistentLines, LifeTime, Thickness, DepthPriority);
+	FQueuedDrawDebugItem Item =
+		MakeItem(EDrawDebugItemType::Capsule, Color, bPersistentLines, LifeTime, Thickness, DepthPriority);
 	Item.Center = Center;
 	Item.HalfHeight = HalfHeight;
 	Item.Radius = Radius;
@@ -188,10 +198,11 @@ void FAnimInstanceProxy::AnimDrawDebugCapsule(const FVector& Center, float HalfH
 	QueueDrawDebugItem(Item);
 }
 
-void FAnimInstanceProxy::AnimDrawDebugPlane(const FTransform& BaseTransform, float Radii, const FColor& Color, bool bPersistentLines, float LifeTime,
-	float Thickness, ESceneDepthPriorityGroup DepthPriority)
+void FAnimInstanceProxy::AnimDrawDebugPlane(const FTransform& BaseTransform, float Radii, const FColor& Color,
+	bool bPersistentLines, float LifeTime, float Thickness, ESceneDepthPriorityGroup DepthPriority)
 {
-	FQueuedDrawDebugItem Item = MakeItem(EDrawDebugItemType::Plane, Color, bPersistentLines, LifeTime, Thickness, DepthPriority);
+	FQueuedDrawDebugItem Item =
+		MakeItem(EDrawDebugItemType::Plane, Color, bPersistentLines, LifeTime, Thickness, DepthPriority);
 	Item.Transform = BaseTransform;
 	Item.Center = BaseTransform.GetLocation();
 	Item.Radius = Radii;
@@ -212,16 +223,20 @@ void FAnimInstanceProxy::FlushQueuedDebugDrawItems(AActor* InActor, UWorld* InWo
 		switch (Item.ItemType)
 		{
 		case EDrawDebugItemType::DirectionalArrow:
-			DrawDebugDirectionalArrow(InWorld, Item.StartLoc, Item.EndLoc, Item.Size, Item.Color, Item.bPersistentLines, Item.LifeTime, Depth, Item.Thickness);
+			DrawDebugDirectionalArrow(InWorld, Item.StartLoc, Item.EndLoc, Item.Size, Item.Color, Item.bPersistentLines,
+				Item.LifeTime, Depth, Item.Thickness);
 			break;
 		case EDrawDebugItemType::Sphere:
-			DrawDebugSphere(InWorld, Item.Center, Item.Radius, Item.Segments, Item.Color, Item.bPersistentLines, Item.LifeTime, Depth, Item.Thickness);
+			DrawDebugSphere(InWorld, Item.Center, Item.Radius, Item.Segments, Item.Color, Item.bPersistentLines,
+				Item.LifeTime, Depth, Item.Thickness);
 			break;
 		case EDrawDebugItemType::Line:
-			DrawDebugLine(InWorld, Item.StartLoc, Item.EndLoc, Item.Color, Item.bPersistentLines, Item.LifeTime, Depth, Item.Thickness);
+			DrawDebugLine(InWorld, Item.StartLoc, Item.EndLoc, Item.Color, Item.bPersistentLines, Item.LifeTime, Depth,
+				Item.Thickness);
 			break;
 		case EDrawDebugItemType::CoordinateSystem:
-			DrawDebugCoordinateSystem(InWorld, Item.StartLoc, Item.Rotation, Item.Size, Item.bPersistentLines, Item.LifeTime, Depth, Item.Thickness);
+			DrawDebugCoordinateSystem(InWorld, Item.StartLoc, Item.Rotation, Item.Size, Item.bPersistentLines,
+				Item.LifeTime, Depth, Item.Thickness);
 			break;
 		case EDrawDebugItemType::Point:
 			DrawDebugPoint(InWorld, Item.StartLoc, Item.Size, Item.Color, Item.bPersistentLines, Item.LifeTime, Depth);
@@ -229,22 +244,24 @@ void FAnimInstanceProxy::FlushQueuedDebugDrawItems(AActor* InActor, UWorld* InWo
 		case EDrawDebugItemType::Circle:
 		{
 			const FMatrix Axes = FRotationMatrix::MakeFromZ(Item.UpVector);
-			DrawDebugCircle(InWorld, Item.Center, Item.Radius, Item.Segments, Item.Color, Item.bPersistentLines, Item.LifeTime, Depth, Item.Thickness,
-				Axes.GetUnitAxis(EAxis::Y), Axes.GetUnitAxis(EAxis::Z), false);
+			DrawDebugCircle(InWorld, Item.Center, Item.Radius, Item.Segments, Item.Color, Item.bPersistentLines,
+				Item.LifeTime, Depth, Item.Thickness, Axes.GetUnitAxis(EAxis::Y), Axes.GetUnitAxis(EAxis::Z), false);
 			break;
 		}
 		case EDrawDebugItemType::Capsule:
-			DrawDebugCapsule(InWorld, Item.Center, Item.HalfHeight, Item.Radius, Item.Rotation.Quaternion(), Item.Color, Item.bPersistentLines,
-				Item.LifeTime, Depth, Item.Thickness);
+			DrawDebugCapsule(InWorld, Item.Center, Item.HalfHeight, Item.Radius, Item.Rotation.Quaternion(), Item.Color,
+				Item.bPersistentLines, Item.LifeTime, Depth, Item.Thickness);
 			break;
 		case EDrawDebugItemType::Plane:
 		{
 			const FVector Normal = Item.Transform.GetUnitAxis(EAxis::Z);
-			DrawDebugSolidPlane(InWorld, FPlane(Item.Center, Normal), Item.Center, Item.Radius, Item.Color, Item.bPersistentLines, Item.LifeTime, Depth);
+			DrawDebugSolidPlane(InWorld, FPlane(Item.Center, Normal), Item.Center, Item.Radius, Item.Color,
+				Item.bPersistentLines, Item.LifeTime, Depth);
 			break;
 		}
 		case EDrawDebugItemType::InWorldMessage:
-			DrawDebugString(InWorld, Item.StartLoc, Item.Message, nullptr, Item.Color, Item.LifeTime, false, static_cast<float>(Item.TextScale.X));
+			DrawDebugString(InWorld, Item.StartLoc, Item.Message, nullptr, Item.Color, Item.LifeTime, false,
+				static_cast<float>(Item.TextScale.X));
 			break;
 		case EDrawDebugItemType::OnScreenMessage:
 			if (InWorld)

@@ -8,8 +8,7 @@ UObject* FAnimationBaseContext::GetAnimInstanceObject() const
 	return AnimInstanceProxy ? AnimInstanceProxy->GetAnimInstanceObject() : nullptr;
 }
 
-FPoseContext::FPoseContext(FAnimInstanceProxy* InAnimInstanceProxy)
-	: FAnimationBaseContext(InAnimInstanceProxy)
+FPoseContext::FPoseContext(FAnimInstanceProxy* InAnimInstanceProxy) : FAnimationBaseContext(InAnimInstanceProxy)
 {
 	if (InAnimInstanceProxy)
 	{

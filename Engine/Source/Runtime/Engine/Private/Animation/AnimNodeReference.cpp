@@ -6,7 +6,8 @@
 
 FAnimNodeReference::FAnimNodeReference(UAnimInstance* InAnimInstance, int32 InIndex)
 {
-	const IAnimClassInterface* AnimClass = InAnimInstance ? IAnimClassInterface::GetFromClass(InAnimInstance->GetClass()) : nullptr;
+	const IAnimClassInterface* AnimClass =
+		InAnimInstance ? IAnimClassInterface::GetFromClass(InAnimInstance->GetClass()) : nullptr;
 	if (!AnimClass || !AnimClass->GetAnimNodeProperties().IsValidIndex(InIndex))
 	{
 		return;

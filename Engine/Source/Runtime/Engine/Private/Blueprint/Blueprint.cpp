@@ -20,7 +20,8 @@ void UBlueprint::BuildGeneratedClass(UClass* ClassType)
 	{
 		return;
 	}
-	UClass* Class = UE::CoreUObject::CreateScriptClass(GetOutermost(), FName(GetName() + TEXT("_C")), Parent, ClassType);
+	UClass* Class =
+		UE::CoreUObject::CreateScriptClass(GetOutermost(), FName(GetName() + TEXT("_C")), Parent, ClassType);
 	UE::CoreUObject::FinishScriptClass(Class);
 	Class->SetFlags(RF_Transient);
 	Class->GetDefaultObject()->SetFlags(RF_Transient);

@@ -7,13 +7,13 @@ FCollisionQueryParams FCollisionQueryParams::DefaultQueryParam(TEXT("DefaultQuer
 FCollisionResponseParams FCollisionResponseParams::DefaultResponseParam;
 
 FCollisionQueryParams::FCollisionQueryParams(FName InTraceTag, bool bInTraceComplex, const AActor* InIgnoreActor)
-	: TraceTag(InTraceTag)
-	, bTraceComplex(bInTraceComplex)
+	: TraceTag(InTraceTag), bTraceComplex(bInTraceComplex)
 {
 	AddIgnoredActor(InIgnoreActor);
 }
 
-FCollisionQueryParams::FCollisionQueryParams(FName InTraceTag, const TStatId& InStatId, bool bInTraceComplex, const AActor* InIgnoreActor)
+FCollisionQueryParams::FCollisionQueryParams(FName InTraceTag, const TStatId& InStatId, bool bInTraceComplex,
+	const AActor* InIgnoreActor)
 	: FCollisionQueryParams(InTraceTag, bInTraceComplex, InIgnoreActor)
 {
 	StatId = InStatId;

@@ -29,7 +29,8 @@ namespace UE::Engine::Private
 		}
 
 		// Entry time into the capsule around the segment P0-P1, for a ray starting outside it.
-		double RayCapsule(const FVector& Origin, const FVector& Dir, const FVector& P0, const FVector& P1, double Radius)
+		double RayCapsule(const FVector& Origin, const FVector& Dir, const FVector& P0, const FVector& P1,
+			double Radius)
 		{
 			double Best = FMath::Min(RaySphere(Origin - P0, Dir, Radius), RaySphere(Origin - P1, Dir, Radius));
 			const FVector Axis = P1 - P0;
@@ -115,7 +116,8 @@ namespace UE::Engine::Private
 			{
 				if (Type == ECollisionShape::Box)
 				{
-					return FVector(FMath::Clamp(Point.X, -BoxExtent.X, BoxExtent.X), FMath::Clamp(Point.Y, -BoxExtent.Y, BoxExtent.Y),
+					return FVector(FMath::Clamp(Point.X, -BoxExtent.X, BoxExtent.X),
+						FMath::Clamp(Point.Y, -BoxExtent.Y, BoxExtent.Y),
 						FMath::Clamp(Point.Z, -BoxExtent.Z, BoxExtent.Z));
 				}
 				return FMath::ClosestPointOnSegment(Point, SegmentStart, SegmentEnd);
@@ -143,7 +145,8 @@ namespace UE::Engine::Private
 		}
 
 		// The start is inside the box: the nearest face gives the way out.
-		bool PenetrationInsideBox(const FVector& Start, const FVector& Extent, double SweepRadius, FShapeSweepHit& OutHit)
+		bool PenetrationInsideBox(const FVector& Start, const FVector& Extent, double SweepRadius,
+			FShapeSweepHit& OutHit)
 		{
 			int32 BestAxis = 0;
 			double BestDistance = NoHit;
@@ -228,8 +231,8 @@ namespace UE::Engine::Private
 		}
 	}
 
-	bool SweepSphereAgainstShape(const FVector& Start, const FVector& End, double SweepRadius, const FTransform& ShapeFrame, const FCollisionShape& Shape,
-		FShapeSweepHit& OutHit)
+	bool SweepSphereAgainstShape(const FVector& Start, const FVector& End, double SweepRadius,
+		const FTransform& ShapeFrame, const FCollisionShape& Shape, FShapeSweepHit& OutHit)
 	{
 		if (Shape.IsLine())
 		{

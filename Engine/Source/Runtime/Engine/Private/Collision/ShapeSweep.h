@@ -25,6 +25,6 @@ namespace UE::Engine::Private
 	 * translation; the shape's size already includes any scale). A start inside the shape (closer to it than the
 	 * radius) is a hit at time 0 with the direction out and the depth. False when the sweep misses.
 	 */
-	bool SweepSphereAgainstShape(const FVector& Start, const FVector& End, double SweepRadius, const FTransform& ShapeFrame, const FCollisionShape& Shape,
-		FShapeSweepHit& OutHit);
+	bool SweepSphereAgainstShape(const FVector& Start, const FVector& End, double SweepRadius,
+		const FTransform& ShapeFrame, const FCollisionShape& Shape, FShapeSweepHit& OutHit);
 }

@@ -3,8 +3,7 @@
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
 
-UActorComponent::UActorComponent()
-	: bAutoActivate(false)
+UActorComponent::UActorComponent() : bAutoActivate(false)
 {
 }
 
@@ -45,7 +44,8 @@ void UActorComponent::RegisterComponentWithWorld(UWorld* InWorld)
 	{
 		Activate(true);
 	}
-	PrimaryComponentTick.SetTickFunctionEnable(PrimaryComponentTick.bCanEverTick && PrimaryComponentTick.bStartWithTickEnabled);
+	PrimaryComponentTick.SetTickFunctionEnable(
+		PrimaryComponentTick.bCanEverTick && PrimaryComponentTick.bStartWithTickEnabled);
 	if (OwnerPrivate && OwnerPrivate->HasActorBegunPlay() && !bHasBegunPlay)
 	{
 		BeginPlay();

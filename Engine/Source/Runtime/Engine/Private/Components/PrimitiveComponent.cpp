@@ -3,17 +3,15 @@
 #include "Engine/World.h"
 #include "Materials/MaterialInstanceDynamic.h"
 
-UPrimitiveComponent::UPrimitiveComponent()
-	: bRenderCustomDepth(false)
-	, bReceivesDecals(true)
-	, CastShadow(false)
+UPrimitiveComponent::UPrimitiveComponent() : bRenderCustomDepth(false), bReceivesDecals(true), CastShadow(false)
 {
 }
 
 void UPrimitiveComponent::GetStandInQueryBodies(TArray<FStandInQueryBody>& OutBodies) const
 {
 	const FTransform& ComponentTransform = GetComponentTransform();
-	OutBodies.Add({FTransform(ComponentTransform.GetRotation(), ComponentTransform.GetTranslation()), GetCollisionShape(), NAME_None});
+	OutBodies.Add({FTransform(ComponentTransform.GetRotation(), ComponentTransform.GetTranslation()),
+		GetCollisionShape(), NAME_None});
 }
 
 void UPrimitiveComponent::OnRegister()
@@ -33,7 +31,8 @@ UMaterialInstanceDynamic* UPrimitiveComponent::CreateAndSetMaterialInstanceDynam
 	return CreateDynamicMaterialInstance(ElementIndex);
 }
 
-UMaterialInstanceDynamic* UPrimitiveComponent::CreateDynamicMaterialInstance(int32 ElementIndex, UMaterialInterface* SourceMaterial, FName OptionalName)
+UMaterialInstanceDynamic* UPrimitiveComponent::CreateDynamicMaterialInstance(int32 ElementIndex,
+	UMaterialInterface* SourceMaterial, FName OptionalName)
 {
 	UMaterialInterface* Parent = SourceMaterial ? SourceMaterial : GetMaterial(ElementIndex);
 	if (UMaterialInstanceDynamic* Existing = Cast<UMaterialInstanceDynamic>(Parent); Existing && !SourceMaterial)

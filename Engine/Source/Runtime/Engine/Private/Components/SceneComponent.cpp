@@ -59,23 +59,26 @@ void USceneComponent::UpdateChildTransforms(EUpdateTransformFlags UpdateTransfor
 	}
 }
 
-void USceneComponent::SetRelativeLocation(FVector NewLocation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
+void USceneComponent::SetRelativeLocation(FVector NewLocation, bool bSweep, FHitResult* OutSweepHitResult,
+	ETeleportType Teleport)
 {
 	SetRelativeLocationAndRotation(NewLocation, RelativeRotation, bSweep, OutSweepHitResult, Teleport);
 }
 
-void USceneComponent::SetRelativeRotation(FRotator NewRotation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
+void USceneComponent::SetRelativeRotation(FRotator NewRotation, bool bSweep, FHitResult* OutSweepHitResult,
+	ETeleportType Teleport)
 {
 	SetRelativeLocationAndRotation(RelativeLocation, NewRotation, bSweep, OutSweepHitResult, Teleport);
 }
 
-void USceneComponent::SetRelativeRotation(const FQuat& NewRotation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
+void USceneComponent::SetRelativeRotation(const FQuat& NewRotation, bool bSweep, FHitResult* OutSweepHitResult,
+	ETeleportType Teleport)
 {
 	SetRelativeLocationAndRotation(RelativeLocation, NewRotation.Rotator(), bSweep, OutSweepHitResult, Teleport);
 }
 
-void USceneComponent::SetRelativeLocationAndRotation(FVector NewLocation, FRotator NewRotation, bool bSweep, FHitResult* OutSweepHitResult,
-	ETeleportType Teleport)
+void USceneComponent::SetRelativeLocationAndRotation(FVector NewLocation, FRotator NewRotation, bool bSweep,
+	FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	ResetSweepResult(OutSweepHitResult);
 	RelativeLocation = NewLocation;
@@ -89,10 +92,12 @@ void USceneComponent::SetRelativeScale3D(FVector NewScale3D)
 	UpdateComponentToWorld();
 }
 
-void USceneComponent::SetRelativeTransform(const FTransform& NewTransform, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
+void USceneComponent::SetRelativeTransform(const FTransform& NewTransform, bool bSweep, FHitResult* OutSweepHitResult,
+	ETeleportType Teleport)
 {
 	RelativeScale3D = NewTransform.GetScale3D();
-	SetRelativeLocationAndRotation(NewTransform.GetTranslation(), NewTransform.Rotator(), bSweep, OutSweepHitResult, Teleport);
+	SetRelativeLocationAndRotation(NewTransform.GetTranslation(), NewTransform.Rotator(), bSweep, OutSweepHitResult,
+		Teleport);
 }
 
 void USceneComponent::SetWorldTransformInternal(const FTransform& NewWorld)
@@ -104,7 +109,8 @@ void USceneComponent::SetWorldTransformInternal(const FTransform& NewWorld)
 	UpdateComponentToWorld();
 }
 
-void USceneComponent::SetWorldLocation(FVector NewLocation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
+void USceneComponent::SetWorldLocation(FVector NewLocation, bool bSweep, FHitResult* OutSweepHitResult,
+	ETeleportType Teleport)
 {
 	ResetSweepResult(OutSweepHitResult);
 	FTransform NewWorld = ComponentToWorld;
@@ -112,12 +118,14 @@ void USceneComponent::SetWorldLocation(FVector NewLocation, bool bSweep, FHitRes
 	SetWorldTransformInternal(NewWorld);
 }
 
-void USceneComponent::SetWorldRotation(FRotator NewRotation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
+void USceneComponent::SetWorldRotation(FRotator NewRotation, bool bSweep, FHitResult* OutSweepHitResult,
+	ETeleportType Teleport)
 {
 	SetWorldRotation(NewRotation.Quaternion(), bSweep, OutSweepHitResult, Teleport);
 }
 
-void USceneComponent::SetWorldRotation(const FQuat& NewRotation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
+void USceneComponent::SetWorldRotation(const FQuat& NewRotation, bool bSweep, FHitResult* OutSweepHitResult,
+	ETeleportType Teleport)
 {
 	ResetSweepResult(OutSweepHitResult);
 	FTransform NewWorld = ComponentToWorld;
@@ -125,8 +133,8 @@ void USceneComponent::SetWorldRotation(const FQuat& NewRotation, bool bSweep, FH
 	SetWorldTransformInternal(NewWorld);
 }
 
-void USceneComponent::SetWorldLocationAndRotation(FVector NewLocation, FRotator NewRotation, bool bSweep, FHitResult* OutSweepHitResult,
-	ETeleportType Teleport)
+void USceneComponent::SetWorldLocationAndRotation(FVector NewLocation, FRotator NewRotation, bool bSweep,
+	FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	ResetSweepResult(OutSweepHitResult);
 	SetWorldTransformInternal(FTransform(NewRotation, NewLocation, ComponentToWorld.GetScale3D()));
@@ -139,7 +147,8 @@ void USceneComponent::SetWorldScale3D(FVector NewScale)
 	SetWorldTransformInternal(NewWorld);
 }
 
-void USceneComponent::SetWorldTransform(const FTransform& NewTransform, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
+void USceneComponent::SetWorldTransform(const FTransform& NewTransform, bool bSweep, FHitResult* OutSweepHitResult,
+	ETeleportType Teleport)
 {
 	ResetSweepResult(OutSweepHitResult);
 	SetWorldTransformInternal(NewTransform);
@@ -211,7 +220,8 @@ void USceneComponent::SetupAttachment(USceneComponent* InParent, FName InSocketN
 	}
 }
 
-bool USceneComponent::AttachToComponent(USceneComponent* Parent, const FAttachmentTransformRules& AttachmentRules, FName SocketName)
+bool USceneComponent::AttachToComponent(USceneComponent* Parent, const FAttachmentTransformRules& AttachmentRules,
+	FName SocketName)
 {
 	if (!Parent || Parent == this || Parent->IsAttachedTo(this))
 	{

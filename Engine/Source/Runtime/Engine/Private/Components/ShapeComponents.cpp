@@ -15,7 +15,8 @@ FCollisionShape USphereComponent::GetCollisionShape(float Inflation) const
 FCollisionShape UBoxComponent::GetCollisionShape(float Inflation) const
 {
 	const FVector Extent = GetScaledBoxExtent() + FVector(Inflation);
-	return FCollisionShape::MakeBox(FVector(FMath::Max(Extent.X, 0.0), FMath::Max(Extent.Y, 0.0), FMath::Max(Extent.Z, 0.0)));
+	return FCollisionShape::MakeBox(
+		FVector(FMath::Max(Extent.X, 0.0), FMath::Max(Extent.Y, 0.0), FMath::Max(Extent.Z, 0.0)));
 }
 
 void UCapsuleComponent::SetCapsuleSize(float InRadius, float InHalfHeight, bool bUpdateOverlaps)

@@ -102,7 +102,8 @@ void USkeletalMeshComponent::RefreshComponentSpaceFromBoneSpace()
 	{
 		return;
 	}
-	FAnimationRuntime::FillUpComponentSpaceTransforms(Asset->GetRefSkeleton(), BoneSpaceTransforms, ComponentSpaceTransforms);
+	FAnimationRuntime::FillUpComponentSpaceTransforms(Asset->GetRefSkeleton(), BoneSpaceTransforms,
+		ComponentSpaceTransforms);
 	UpdateChildTransforms();
 }
 
@@ -123,7 +124,8 @@ void USkeletalMeshComponent::GetStandInQueryBodies(TArray<FStandInQueryBody>& Ou
 		// Shapes keep their authored size: bodies are not scaled with the bone here.
 		const FTransform BoneTransform = GetBoneTransform(BoneIndex);
 		const FTransform BoneFrame(BoneTransform.GetRotation(), BoneTransform.GetTranslation());
-		const auto AddBody = [&OutBodies, &BoneFrame, Body](const FTransform& ElementTransform, const FCollisionShape& Shape)
+		const auto AddBody =
+			[&OutBodies, &BoneFrame, Body](const FTransform& ElementTransform, const FCollisionShape& Shape)
 		{ OutBodies.Add({ElementTransform * BoneFrame, Shape, Body->BoneName}); };
 		for (const FKSphereElem& Sphere : Body->AggGeom.SphereElems)
 		{
@@ -135,7 +137,8 @@ void USkeletalMeshComponent::GetStandInQueryBodies(TArray<FStandInQueryBody>& Ou
 		}
 		for (const FKSphylElem& Capsule : Body->AggGeom.SphylElems)
 		{
-			AddBody(Capsule.GetTransform(), FCollisionShape::MakeCapsule(Capsule.Radius, Capsule.Length * 0.5f + Capsule.Radius));
+			AddBody(Capsule.GetTransform(),
+				FCollisionShape::MakeCapsule(Capsule.Radius, Capsule.Length * 0.5f + Capsule.Radius));
 		}
 	}
 }

@@ -22,11 +22,13 @@ void USkinnedMeshComponent::AllocateTransformData()
 	if (SkinnedAsset)
 	{
 		const FReferenceSkeleton& RefSkeleton = SkinnedAsset->GetRefSkeleton();
-		FAnimationRuntime::FillUpComponentSpaceTransforms(RefSkeleton, RefSkeleton.GetRefBonePose(), ComponentSpaceTransforms);
+		FAnimationRuntime::FillUpComponentSpaceTransforms(RefSkeleton, RefSkeleton.GetRefBonePose(),
+			ComponentSpaceTransforms);
 	}
 }
 
-void USkinnedMeshComponent::SetLeaderPoseComponent(USkinnedMeshComponent* NewLeaderBoneComponent, bool bForceUpdate, bool bInFollowerShouldTickPose)
+void USkinnedMeshComponent::SetLeaderPoseComponent(USkinnedMeshComponent* NewLeaderBoneComponent, bool bForceUpdate,
+	bool bInFollowerShouldTickPose)
 {
 	LeaderPoseComponent = NewLeaderBoneComponent != this ? NewLeaderBoneComponent : nullptr;
 }
@@ -47,7 +49,9 @@ int32 USkinnedMeshComponent::GetBoneIndex(FName BoneName) const
 
 FName USkinnedMeshComponent::GetBoneName(int32 BoneIndex) const
 {
-	return SkinnedAsset && SkinnedAsset->GetRefSkeleton().IsValidIndex(BoneIndex) ? SkinnedAsset->GetRefSkeleton().GetBoneName(BoneIndex) : NAME_None;
+	return SkinnedAsset && SkinnedAsset->GetRefSkeleton().IsValidIndex(BoneIndex)
+		? SkinnedAsset->GetRefSkeleton().GetBoneName(BoneIndex)
+		: NAME_None;
 }
 
 int32 USkinnedMeshComponent::GetNumBones() const
@@ -68,7 +72,8 @@ FTransform USkinnedMeshComponent::GetBoneTransform(int32 BoneIndex) const
 
 FTransform USkinnedMeshComponent::GetBoneTransform(int32 BoneIndex, const FTransform& LocalToWorld) const
 {
-	return ComponentSpaceTransforms.IsValidIndex(BoneIndex) ? ComponentSpaceTransforms[BoneIndex] * LocalToWorld : FTransform::Identity;
+	return ComponentSpaceTransforms.IsValidIndex(BoneIndex) ? ComponentSpaceTransforms[BoneIndex] * LocalToWorld
+															: FTransform::Identity;
 }
 
 FTransform USkinnedMeshComponent::GetBoneTransform(FName InBoneName, ERelativeTransformSpace TransformSpace) const
@@ -90,18 +95,20 @@ FQuat USkinnedMeshComponent::GetBoneQuaternion(FName BoneName, EBoneSpaces::Type
 FTransform USkinnedMeshComponent::GetRefPoseTransform(const int32 BoneIndex) const
 {
 	const FReferenceSkeleton* RefSkeleton = SkinnedAsset ? &SkinnedAsset->GetRefSkeleton() : nullptr;
-	return RefSkeleton && RefSkeleton->IsValidIndex(BoneIndex) ? RefSkeleton->GetRefBonePose()[BoneIndex] : FTransform::Identity;
+	return RefSkeleton && RefSkeleton->IsValidIndex(BoneIndex) ? RefSkeleton->GetRefBonePose()[BoneIndex]
+															   : FTransform::Identity;
 }
 
-FTransform USkinnedMeshComponent::ExpressInSpace(const FTransform& ComponentSpaceTM, const FTransform* ParentComponentSpaceTM,
-	ERelativeTransformSpace TransformSpace) const
+FTransform USkinnedMeshComponent::ExpressInSpace(const FTransform& ComponentSpaceTM,
+	const FTransform* ParentComponentSpaceTM, ERelativeTransformSpace TransformSpace) const
 {
 	switch (TransformSpace)
 	{
 	case RTS_Component:
 		return ComponentSpaceTM;
 	case RTS_ParentBoneSpace:
-		return ParentComponentSpaceTM ? ComponentSpaceTM.GetRelativeTransform(*ParentComponentSpaceTM) : ComponentSpaceTM;
+		return ParentComponentSpaceTM ? ComponentSpaceTM.GetRelativeTransform(*ParentComponentSpaceTM)
+									  : ComponentSpaceTM;
 	case RTS_Actor:
 	{
 		const FTransform World = ComponentSpaceTM * GetComponentTransform();
@@ -116,7 +123,8 @@ FTransform USkinnedMeshComponent::ExpressInSpace(const FTransform& ComponentSpac
 FTransform USkinnedMeshComponent::GetBoneFrame(int32 BoneIndex, ERelativeTransformSpace TransformSpace) const
 {
 	const int32 Parent = SkinnedAsset->GetRefSkeleton().GetParentIndex(BoneIndex);
-	const FTransform* ParentComponentSpaceTM = ComponentSpaceTransforms.IsValidIndex(Parent) ? &ComponentSpaceTransforms[Parent] : nullptr;
+	const FTransform* ParentComponentSpaceTM =
+		ComponentSpaceTransforms.IsValidIndex(Parent) ? &ComponentSpaceTransforms[Parent] : nullptr;
 	return ExpressInSpace(ComponentSpaceTransforms[BoneIndex], ParentComponentSpaceTM, TransformSpace);
 }
 
@@ -132,7 +140,8 @@ FTransform USkinnedMeshComponent::GetSocketTransform(FName InSocketName, ERelati
 		if (ComponentSpaceTransforms.IsValidIndex(BoneIndex))
 		{
 			const FTransform& BoneComponentSpace = ComponentSpaceTransforms[BoneIndex];
-			return ExpressInSpace(Socket->GetSocketLocalTransform() * BoneComponentSpace, &BoneComponentSpace, TransformSpace);
+			return ExpressInSpace(Socket->GetSocketLocalTransform() * BoneComponentSpace, &BoneComponentSpace,
+				TransformSpace);
 		}
 	}
 	const int32 BoneIndex = GetBoneIndex(InSocketName);
@@ -203,5 +212,7 @@ UMaterialInterface* USkinnedMeshComponent::GetMaterial(int32 MaterialIndex) cons
 		return Override;
 	}
 	const USkeletalMesh* Mesh = Cast<USkeletalMesh>(SkinnedAsset);
-	return Mesh && Mesh->GetMaterials().IsValidIndex(MaterialIndex) ? Mesh->GetMaterials()[MaterialIndex].MaterialInterface.Get() : nullptr;
+	return Mesh && Mesh->GetMaterials().IsValidIndex(MaterialIndex)
+		? Mesh->GetMaterials()[MaterialIndex].MaterialInterface.Get()
+		: nullptr;
 }

@@ -3,8 +3,7 @@
 #include "Engine/World.h"
 #include "SceneInterface.h"
 
-UWindDirectionalSourceComponent::UWindDirectionalSourceComponent()
-	: bPointWind(false)
+UWindDirectionalSourceComponent::UWindDirectionalSourceComponent() : bPointWind(false)
 {
 }
 
@@ -26,7 +25,8 @@ void UWindDirectionalSourceComponent::OnUnregister()
 	Super::OnUnregister();
 }
 
-bool UWindDirectionalSourceComponent::GetWindParameters(const FVector& EvaluatePosition, FWindData& OutData, float& Weight) const
+bool UWindDirectionalSourceComponent::GetWindParameters(const FVector& EvaluatePosition, FWindData& OutData,
+	float& Weight) const
 {
 	OutData.Speed = Speed;
 	OutData.MinGustAmt = MinGustAmount;

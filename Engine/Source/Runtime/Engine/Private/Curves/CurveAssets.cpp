@@ -20,7 +20,8 @@ const FRichCurve* FRuntimeFloatCurve::GetRichCurveConst() const
 
 FVector FRuntimeVectorCurve::GetValue(float InTime) const
 {
-	return FVector(GetRichCurveConst(0)->Eval(InTime), GetRichCurveConst(1)->Eval(InTime), GetRichCurveConst(2)->Eval(InTime));
+	return FVector(GetRichCurveConst(0)->Eval(InTime), GetRichCurveConst(1)->Eval(InTime),
+		GetRichCurveConst(2)->Eval(InTime));
 }
 
 FRichCurve* FRuntimeVectorCurve::GetRichCurve(int32 Index)

@@ -7,7 +7,6 @@ namespace
 	std::atomic<uint32> GLastKeyHandleIndex{0};
 }
 
-FKeyHandle::FKeyHandle()
-	: Index(++GLastKeyHandleIndex)
+FKeyHandle::FKeyHandle() : Index(++GLastKeyHandleIndex)
 {
 }

@@ -6,8 +6,8 @@ namespace
 	float BezierInterp(float P0, float P1, float P2, float P3, float Alpha)
 	{
 		const float OneMinus = 1.f - Alpha;
-		return OneMinus * OneMinus * OneMinus * P0 + 3.f * OneMinus * OneMinus * Alpha * P1 + 3.f * OneMinus * Alpha * Alpha * P2
-			+ Alpha * Alpha * Alpha * P3;
+		return OneMinus * OneMinus * OneMinus * P0 + 3.f * OneMinus * OneMinus * Alpha * P1
+			+ 3.f * OneMinus * Alpha * Alpha * P2 + Alpha * Alpha * Alpha * P3;
 	}
 
 	float Interpolate(const FRichCurveKey& Key1, const FRichCurveKey& Key2, float InTime)
@@ -29,7 +29,8 @@ namespace
 	}
 
 	// Beyond an end key: its value, or the line through it and its neighbour.
-	float Extrapolate(const FRichCurveKey& EndKey, const FRichCurveKey& Neighbour, ERichCurveExtrapolation Mode, float InTime)
+	float Extrapolate(const FRichCurveKey& EndKey, const FRichCurveKey& Neighbour, ERichCurveExtrapolation Mode,
+		float InTime)
 	{
 		const float Dt = Neighbour.Time - EndKey.Time;
 		if (Mode != RCCE_Linear || FMath::IsNearlyZero(Dt))

@@ -19,7 +19,8 @@ TArray<FName> UDataTable::GetRowNames() const
 uint8* UDataTable::AllocateRow() const
 {
 	const int32 Size = std::max(1, RowStruct->GetStructureSize());
-	uint8* Row = static_cast<uint8*>(::operator new(static_cast<size_t>(Size), std::align_val_t(static_cast<size_t>(std::max(1, RowStruct->GetMinAlignment())))));
+	uint8* Row = static_cast<uint8*>(::operator new(static_cast<size_t>(Size),
+		std::align_val_t(static_cast<size_t>(std::max(1, RowStruct->GetMinAlignment())))));
 	RowStruct->InitializeStruct(Row);
 	return Row;
 }
@@ -79,7 +80,8 @@ uint8* UDataTable::FindRowUnchecked(FName RowName) const
 
 void UDataTable::WarnRowMissing(FName RowName, const TCHAR* ContextString) const
 {
-	UE_LOG(LogDataTable, Warning, TEXT("%s: row %s not found (%s)"), *GetPathName(), *RowName.ToString(), ContextString ? ContextString : TEXT(""));
+	UE_LOG(LogDataTable, Warning, TEXT("%s: row %s not found (%s)"), *GetPathName(), *RowName.ToString(),
+		ContextString ? ContextString : TEXT(""));
 }
 
 void UDataTable::Serialize(FArchive& Ar)

@@ -60,7 +60,8 @@ FVector AActor::GetActorRightVector() const
 	return GetActorTransform().GetUnitAxis(EAxis::Y);
 }
 
-bool AActor::SetActorLocation(const FVector& NewLocation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
+bool AActor::SetActorLocation(const FVector& NewLocation, bool bSweep, FHitResult* OutSweepHitResult,
+	ETeleportType Teleport)
 {
 	if (!RootComponent)
 	{
@@ -85,7 +86,8 @@ bool AActor::SetActorRotation(const FQuat& NewRotation, ETeleportType Teleport)
 	return true;
 }
 
-bool AActor::SetActorLocationAndRotation(FVector NewLocation, FRotator NewRotation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
+bool AActor::SetActorLocationAndRotation(FVector NewLocation, FRotator NewRotation, bool bSweep,
+	FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	if (!RootComponent)
 	{
@@ -95,7 +97,8 @@ bool AActor::SetActorLocationAndRotation(FVector NewLocation, FRotator NewRotati
 	return true;
 }
 
-bool AActor::SetActorTransform(const FTransform& NewTransform, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
+bool AActor::SetActorTransform(const FTransform& NewTransform, bool bSweep, FHitResult* OutSweepHitResult,
+	ETeleportType Teleport)
 {
 	if (!RootComponent)
 	{
@@ -113,7 +116,8 @@ void AActor::SetActorScale3D(FVector NewScale3D)
 	}
 }
 
-void AActor::GetComponents(TSubclassOf<UActorComponent> ComponentClass, TArray<UActorComponent*>& OutComponents, bool bIncludeFromChildActors) const
+void AActor::GetComponents(TSubclassOf<UActorComponent> ComponentClass, TArray<UActorComponent*>& OutComponents,
+	bool bIncludeFromChildActors) const
 {
 	OutComponents.Reset();
 	for (UActorComponent* Component : OwnedComponents)
@@ -186,7 +190,8 @@ AActor* AActor::GetParentActor() const
 	return Parent ? Parent->GetOwner() : nullptr;
 }
 
-void AActor::GetAttachedActors(TArray<AActor*>& OutActors, bool bResetArray, bool bRecursivelyIncludeAttachedActors) const
+void AActor::GetAttachedActors(TArray<AActor*>& OutActors, bool bResetArray,
+	bool bRecursivelyIncludeAttachedActors) const
 {
 	if (bResetArray)
 	{
@@ -219,7 +224,8 @@ bool AActor::AttachToActor(AActor* ParentActor, const FAttachmentTransformRules&
 	return ParentActor && AttachToComponent(ParentActor->GetRootComponent(), AttachmentRules, SocketName);
 }
 
-bool AActor::AttachToComponent(USceneComponent* Parent, const FAttachmentTransformRules& AttachmentRules, FName SocketName)
+bool AActor::AttachToComponent(USceneComponent* Parent, const FAttachmentTransformRules& AttachmentRules,
+	FName SocketName)
 {
 	return RootComponent && Parent && RootComponent->AttachToComponent(Parent, AttachmentRules, SocketName);
 }

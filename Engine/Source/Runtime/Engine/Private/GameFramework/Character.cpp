@@ -26,5 +26,6 @@ UPawnMovementComponent* ACharacter::GetMovementComponent() const
 
 FVector ACharacter::GetGravityDirection() const
 {
-	return CharacterMovement ? CharacterMovement->GetGravityDirection() : UCharacterMovementComponent::DefaultGravityDirection;
+	return CharacterMovement ? CharacterMovement->GetGravityDirection()
+							 : UCharacterMovementComponent::DefaultGravityDirection;
 }

@@ -5,7 +5,8 @@
 namespace
 {
 	template <typename TParameterValue, typename TValue>
-	void SetOwnValue(TArray<TParameterValue>& Values, const FMaterialParameterInfo& ParameterInfo, const TValue& NewValue)
+	void SetOwnValue(TArray<TParameterValue>& Values, const FMaterialParameterInfo& ParameterInfo,
+		const TValue& NewValue)
 	{
 		for (TParameterValue& Value : Values)
 		{
@@ -26,9 +27,11 @@ UMaterialInstanceDynamic* UMaterialInstanceDynamic::Create(UMaterialInterface* P
 	return Create(ParentMaterial, InOuter, NAME_None);
 }
 
-UMaterialInstanceDynamic* UMaterialInstanceDynamic::Create(UMaterialInterface* ParentMaterial, UObject* InOuter, FName Name)
+UMaterialInstanceDynamic* UMaterialInstanceDynamic::Create(UMaterialInterface* ParentMaterial, UObject* InOuter,
+	FName Name)
 {
-	UMaterialInstanceDynamic* Instance = NewObject<UMaterialInstanceDynamic>(InOuter ? InOuter : static_cast<UObject*>(GetTransientPackage()), Name);
+	UMaterialInstanceDynamic* Instance =
+		NewObject<UMaterialInstanceDynamic>(InOuter ? InOuter : static_cast<UObject*>(GetTransientPackage()), Name);
 	Instance->Parent = ParentMaterial;
 	return Instance;
 }
@@ -56,7 +59,8 @@ void UMaterialInstanceDynamic::SetVectorParameterValue(FName ParameterName, FLin
 	SetVectorParameterValueByInfo(FMaterialParameterInfo(ParameterName), Value);
 }
 
-void UMaterialInstanceDynamic::SetVectorParameterValueByInfo(const FMaterialParameterInfo& ParameterInfo, const FLinearColor& Value)
+void UMaterialInstanceDynamic::SetVectorParameterValueByInfo(const FMaterialParameterInfo& ParameterInfo,
+	const FLinearColor& Value)
 {
 	SetParameterLog.Add(ParameterInfo);
 	SetOwnValue(VectorParameterValues, ParameterInfo, Value);
@@ -74,7 +78,8 @@ void UMaterialInstanceDynamic::SetTextureParameterValue(FName ParameterName, UTe
 	SetTextureParameterValueByInfo(FMaterialParameterInfo(ParameterName), Value);
 }
 
-void UMaterialInstanceDynamic::SetTextureParameterValueByInfo(const FMaterialParameterInfo& ParameterInfo, UTexture* Value)
+void UMaterialInstanceDynamic::SetTextureParameterValueByInfo(const FMaterialParameterInfo& ParameterInfo,
+	UTexture* Value)
 {
 	SetParameterLog.Add(ParameterInfo);
 	SetOwnValue(TextureParameterValues, ParameterInfo, Value);

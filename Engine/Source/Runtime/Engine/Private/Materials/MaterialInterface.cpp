@@ -1,6 +1,5 @@
 #include "Materials/MaterialInterface.h"
 
-UMaterialInterface::UMaterialInterface()
-	: RenderProxy(MakeUnique<FMaterialRenderProxy>(this))
+UMaterialInterface::UMaterialInterface() : RenderProxy(MakeUnique<FMaterialRenderProxy>(this))
 {
 }

@@ -32,7 +32,8 @@ void UCanvas::SetStandInTarget(FTextureRenderTargetResource* InTarget)
 	ClipY = static_cast<float>(SizeY);
 }
 
-void UCanvas::K2_DrawLine(FVector2D ScreenPositionA, FVector2D ScreenPositionB, float Thickness, FLinearColor RenderColor)
+void UCanvas::K2_DrawLine(FVector2D ScreenPositionA, FVector2D ScreenPositionB, float Thickness,
+	FLinearColor RenderColor)
 {
 	FStandInRendering::CountLine();
 	const bool bVertical = ScreenPositionA.X == ScreenPositionB.X;
@@ -43,8 +44,10 @@ void UCanvas::K2_DrawLine(FVector2D ScreenPositionA, FVector2D ScreenPositionB, 
 	}
 	// Across the line: the thickness ends at the line's coordinate; along it: from the lower end to the upper one.
 	const FVector2D Across = bVertical ? FVector2D(ScreenPositionA.X, 0.0) : FVector2D(ScreenPositionA.Y, 0.0);
-	const double AlongLow = bVertical ? FMath::Min(ScreenPositionA.Y, ScreenPositionB.Y) : FMath::Min(ScreenPositionA.X, ScreenPositionB.X);
-	const double AlongHigh = bVertical ? FMath::Max(ScreenPositionA.Y, ScreenPositionB.Y) : FMath::Max(ScreenPositionA.X, ScreenPositionB.X);
+	const double AlongLow =
+		bVertical ? FMath::Min(ScreenPositionA.Y, ScreenPositionB.Y) : FMath::Min(ScreenPositionA.X, ScreenPositionB.X);
+	const double AlongHigh =
+		bVertical ? FMath::Max(ScreenPositionA.Y, ScreenPositionB.Y) : FMath::Max(ScreenPositionA.X, ScreenPositionB.X);
 	int32 AcrossFirst = 0;
 	int32 AcrossEnd = 0;
 	int32 AlongFirst = 0;

@@ -15,8 +15,9 @@ namespace
 	}
 }
 
-UTextureRenderTarget2D* UKismetRenderingLibrary::CreateRenderTarget2D(UObject* WorldContextObject, int32 Width, int32 Height,
-	ETextureRenderTargetFormat Format, FLinearColor ClearColor, bool bAutoGenerateMipMaps, bool bSupportUAVs)
+UTextureRenderTarget2D* UKismetRenderingLibrary::CreateRenderTarget2D(UObject* WorldContextObject, int32 Width,
+	int32 Height, ETextureRenderTargetFormat Format, FLinearColor ClearColor, bool bAutoGenerateMipMaps,
+	bool bSupportUAVs)
 {
 	UWorld* World = GetWorldOf(WorldContextObject);
 	if (!World || Width <= 0 || Height <= 0 || Width > MaxTextureDimension || Height > MaxTextureDimension)
@@ -33,9 +34,11 @@ UTextureRenderTarget2D* UKismetRenderingLibrary::CreateRenderTarget2D(UObject* W
 	return RenderTarget;
 }
 
-void UKismetRenderingLibrary::ClearRenderTarget2D(UObject* WorldContextObject, UTextureRenderTarget2D* TextureRenderTarget, FLinearColor ClearColor)
+void UKismetRenderingLibrary::ClearRenderTarget2D(UObject* WorldContextObject,
+	UTextureRenderTarget2D* TextureRenderTarget, FLinearColor ClearColor)
 {
-	FTextureRenderTargetResource* Resource = TextureRenderTarget ? TextureRenderTarget->GameThread_GetRenderTargetResource() : nullptr;
+	FTextureRenderTargetResource* Resource =
+		TextureRenderTarget ? TextureRenderTarget->GameThread_GetRenderTargetResource() : nullptr;
 	if (!GetWorldOf(WorldContextObject) || !Resource)
 	{
 		return;
@@ -44,14 +47,15 @@ void UKismetRenderingLibrary::ClearRenderTarget2D(UObject* WorldContextObject, U
 	FStandInRendering::CountClear();
 }
 
-void UKismetRenderingLibrary::BeginDrawCanvasToRenderTarget(UObject* WorldContextObject, UTextureRenderTarget2D* TextureRenderTarget, UCanvas*& Canvas,
-	FVector2D& Size, FDrawToRenderTargetContext& Context)
+void UKismetRenderingLibrary::BeginDrawCanvasToRenderTarget(UObject* WorldContextObject,
+	UTextureRenderTarget2D* TextureRenderTarget, UCanvas*& Canvas, FVector2D& Size, FDrawToRenderTargetContext& Context)
 {
 	Canvas = nullptr;
 	Size = FVector2D::ZeroVector;
 	Context = FDrawToRenderTargetContext();
 	UWorld* World = GetWorldOf(WorldContextObject);
-	FTextureRenderTargetResource* Resource = TextureRenderTarget ? TextureRenderTarget->GameThread_GetRenderTargetResource() : nullptr;
+	FTextureRenderTargetResource* Resource =
+		TextureRenderTarget ? TextureRenderTarget->GameThread_GetRenderTargetResource() : nullptr;
 	if (!World || !Resource || FStandInRendering::ShouldFailCanvas())
 	{
 		return;
@@ -64,7 +68,8 @@ void UKismetRenderingLibrary::BeginDrawCanvasToRenderTarget(UObject* WorldContex
 	FStandInRendering::CountCanvasDraw();
 }
 
-void UKismetRenderingLibrary::EndDrawCanvasToRenderTarget(UObject* WorldContextObject, const FDrawToRenderTargetContext& Context)
+void UKismetRenderingLibrary::EndDrawCanvasToRenderTarget(UObject* WorldContextObject,
+	const FDrawToRenderTargetContext& Context)
 {
 	if (Context.Canvas)
 	{
@@ -72,10 +77,11 @@ void UKismetRenderingLibrary::EndDrawCanvasToRenderTarget(UObject* WorldContextO
 	}
 }
 
-FLinearColor UKismetRenderingLibrary::ReadRenderTargetRawPixel(UObject* WorldContextObject, UTextureRenderTarget2D* TextureRenderTarget, int32 X, int32 Y,
-	bool bNormalize)
+FLinearColor UKismetRenderingLibrary::ReadRenderTargetRawPixel(UObject* WorldContextObject,
+	UTextureRenderTarget2D* TextureRenderTarget, int32 X, int32 Y, bool bNormalize)
 {
-	const FTextureRenderTargetResource* Resource = TextureRenderTarget ? TextureRenderTarget->GameThread_GetRenderTargetResource() : nullptr;
+	const FTextureRenderTargetResource* Resource =
+		TextureRenderTarget ? TextureRenderTarget->GameThread_GetRenderTargetResource() : nullptr;
 	TArray<FLinearColor> Texel;
 	if (!Resource || !Resource->ReadLinearColorPixels(Texel, FIntRect(X, Y, X + 1, Y + 1)))
 	{

@@ -2,9 +2,7 @@
 
 #include "TextureResource.h"
 
-UTextureRenderTarget2D::UTextureRenderTarget2D()
-	: bAutoGenerateMips(false)
-	, bCanCreateUAV(false)
+UTextureRenderTarget2D::UTextureRenderTarget2D() : bAutoGenerateMips(false), bCanCreateUAV(false)
 {
 }
 
@@ -27,7 +25,8 @@ void UTextureRenderTarget2D::ResizeTarget(uint32 InSizeX, uint32 InSizeY)
 
 void UTextureRenderTarget2D::UpdateResourceImmediate(bool bClearRenderTarget)
 {
-	TUniquePtr<FTextureRenderTargetResource> NewResource = MakeUnique<FTextureRenderTargetResource>(SizeX, SizeY, RenderTargetFormat.GetValue());
+	TUniquePtr<FTextureRenderTargetResource> NewResource =
+		MakeUnique<FTextureRenderTargetResource>(SizeX, SizeY, RenderTargetFormat.GetValue());
 	if (bClearRenderTarget)
 	{
 		NewResource->Clear(ClearColor);

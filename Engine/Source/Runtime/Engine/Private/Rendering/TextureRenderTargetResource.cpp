@@ -32,10 +32,9 @@ namespace
 	}
 }
 
-FTextureRenderTargetResource::FTextureRenderTargetResource(int32 InSizeX, int32 InSizeY, ETextureRenderTargetFormat InFormat)
-	: SizeX(InSizeX)
-	, SizeY(InSizeY)
-	, Format(InFormat)
+FTextureRenderTargetResource::FTextureRenderTargetResource(int32 InSizeX, int32 InSizeY,
+	ETextureRenderTargetFormat InFormat)
+	: SizeX(InSizeX), SizeY(InSizeY), Format(InFormat)
 {
 	Texels.Init(Quantise(FLinearColor(0.f, 0.f, 0.f, 1.f)), SizeX * SizeY);
 }
@@ -60,7 +59,8 @@ FLinearColor FTextureRenderTargetResource::Quantise(const FLinearColor& Color) c
 		break;
 	}
 	const int32 Channels = NumChannels(Format);
-	return FLinearColor(Store(Color.R), Channels > 1 ? Store(Color.G) : 0.f, Channels > 2 ? Store(Color.B) : 0.f, Channels > 3 ? Store(Color.A) : 1.f);
+	return FLinearColor(Store(Color.R), Channels > 1 ? Store(Color.G) : 0.f, Channels > 2 ? Store(Color.B) : 0.f,
+		Channels > 3 ? Store(Color.A) : 1.f);
 }
 
 void FTextureRenderTargetResource::WriteTexel(int32 X, int32 Y, const FLinearColor& Color)
@@ -82,8 +82,8 @@ bool FTextureRenderTargetResource::ResolveRect(FIntRect& InOutRect) const
 	{
 		InOutRect = FIntRect(0, 0, SizeX, SizeY);
 	}
-	return InOutRect.Min.X >= 0 && InOutRect.Min.Y >= 0 && InOutRect.Max.X <= SizeX && InOutRect.Max.Y <= SizeY && InOutRect.Min.X <= InOutRect.Max.X
-		&& InOutRect.Min.Y <= InOutRect.Max.Y;
+	return InOutRect.Min.X >= 0 && InOutRect.Min.Y >= 0 && InOutRect.Max.X <= SizeX && InOutRect.Max.Y <= SizeY
+		&& InOutRect.Min.X <= InOutRect.Max.X && InOutRect.Min.Y <= InOutRect.Max.Y;
 }
 
 bool FTextureRenderTargetResource::ReadLinearColorPixels(TArray<FLinearColor>& OutImageData, FIntRect InRect) const

@@ -17,24 +17,26 @@ namespace UE::Engine::Private
 		WindSources.Remove(WindComponent);
 	}
 
-	void FScene::GetWindParameters(const FVector& Position, FVector& OutDirection, float& OutSpeed, float& OutMinGustAmt, float& OutMaxGustAmt) const
+	void FScene::GetWindParameters(const FVector& Position, FVector& OutDirection, float& OutSpeed,
+		float& OutMinGustAmt, float& OutMaxGustAmt) const
 	{
 		BlendWind(Position, false, OutDirection, OutSpeed, OutMinGustAmt, OutMaxGustAmt);
 	}
 
-	void FScene::GetWindParameters_GameThread(const FVector& Position, FVector& OutDirection, float& OutSpeed, float& OutMinGustAmt,
+	void FScene::GetWindParameters_GameThread(const FVector& Position, FVector& OutDirection, float& OutSpeed,
+		float& OutMinGustAmt, float& OutMaxGustAmt) const
+	{
+		BlendWind(Position, false, OutDirection, OutSpeed, OutMinGustAmt, OutMaxGustAmt);
+	}
+
+	void FScene::GetDirectionalWindParameters(FVector& OutDirection, float& OutSpeed, float& OutMinGustAmt,
 		float& OutMaxGustAmt) const
-	{
-		BlendWind(Position, false, OutDirection, OutSpeed, OutMinGustAmt, OutMaxGustAmt);
-	}
-
-	void FScene::GetDirectionalWindParameters(FVector& OutDirection, float& OutSpeed, float& OutMinGustAmt, float& OutMaxGustAmt) const
 	{
 		BlendWind(FVector::ZeroVector, true, OutDirection, OutSpeed, OutMinGustAmt, OutMaxGustAmt);
 	}
 
-	void FScene::BlendWind(const FVector& Position, bool bDirectionalOnly, FVector& OutDirection, float& OutSpeed, float& OutMinGustAmt,
-		float& OutMaxGustAmt) const
+	void FScene::BlendWind(const FVector& Position, bool bDirectionalOnly, FVector& OutDirection, float& OutSpeed,
+		float& OutMinGustAmt, float& OutMaxGustAmt) const
 	{
 		FVector Direction = FVector::ZeroVector;
 		float Speed = 0.f;
@@ -47,7 +49,8 @@ namespace UE::Engine::Private
 			{
 				FWindData Data;
 				float Weight = 0.f;
-				if ((bDirectionalOnly && Source->bPointWind) || !Source->GetWindParameters(Position, Data, Weight) || Weight <= 0.f)
+				if ((bDirectionalOnly && Source->bPointWind) || !Source->GetWindParameters(Position, Data, Weight)
+					|| Weight <= 0.f)
 				{
 					continue;
 				}

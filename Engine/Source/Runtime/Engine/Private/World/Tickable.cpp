@@ -60,8 +60,10 @@ void FTickableGameObject::TickObjects(UWorld* World, ELevelTick LevelTickType, b
 			continue;
 		}
 		const ETickableTickType TickType = Object->GetTickableTickType();
-		const bool bWants = TickType == ETickableTickType::Always || (TickType == ETickableTickType::Conditional && Object->IsTickable());
-		if (!bWants || !Object->IsAllowedToTick() || (bEditorWorld && !Object->IsTickableInEditor()) || (bIsPaused && !Object->IsTickableWhenPaused()))
+		const bool bWants = TickType == ETickableTickType::Always
+			|| (TickType == ETickableTickType::Conditional && Object->IsTickable());
+		if (!bWants || !Object->IsAllowedToTick() || (bEditorWorld && !Object->IsTickableInEditor())
+			|| (bIsPaused && !Object->IsTickableWhenPaused()))
 		{
 			continue;
 		}

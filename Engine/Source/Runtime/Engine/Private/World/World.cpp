@@ -23,10 +23,13 @@ UWorld::UWorld() = default;
 
 UWorld::~UWorld() = default;
 
-UWorld* UWorld::CreateWorld(const EWorldType::Type InWorldType, bool bInformEngineOfWorld, FName WorldName, UPackage* InWorldPackage, bool bAddToRoot)
+UWorld* UWorld::CreateWorld(const EWorldType::Type InWorldType, bool bInformEngineOfWorld, FName WorldName,
+	UPackage* InWorldPackage, bool bAddToRoot)
 {
-	UObject* Outer = InWorldPackage ? static_cast<UObject*>(InWorldPackage) : static_cast<UObject*>(GetTransientPackage());
-	const FName Name = WorldName.IsNone() ? MakeUniqueObjectName(Outer, UWorld::StaticClass(), FName(TEXT("Untitled"))) : WorldName;
+	UObject* Outer =
+		InWorldPackage ? static_cast<UObject*>(InWorldPackage) : static_cast<UObject*>(GetTransientPackage());
+	const FName Name =
+		WorldName.IsNone() ? MakeUniqueObjectName(Outer, UWorld::StaticClass(), FName(TEXT("Untitled"))) : WorldName;
 	UWorld* World = NewObject<UWorld>(Outer, Name, RF_Transactional);
 	if (!World)
 	{
@@ -47,7 +50,8 @@ UWorld* UWorld::CreateWorld(const EWorldType::Type InWorldType, bool bInformEngi
 void UWorld::InitializeSubsystems()
 {
 	SubsystemCollection.Initialize(this);
-	SubsystemCollection.ForEachSubsystem([](USubsystem* Subsystem) { CastChecked<UWorldSubsystem>(Subsystem)->PostInitialize(); });
+	SubsystemCollection.ForEachSubsystem(
+		[](USubsystem* Subsystem) { CastChecked<UWorldSubsystem>(Subsystem)->PostInitialize(); });
 }
 
 void UWorld::DestroyWorld(bool bInformEngineOfWorld, UWorld* NewWorld)
@@ -75,7 +79,8 @@ void UWorld::DestroyWorld(bool bInformEngineOfWorld, UWorld* NewWorld)
 
 bool UWorld::IsGameWorld() const
 {
-	return WorldType == EWorldType::Game || WorldType == EWorldType::PIE || WorldType == EWorldType::GamePreview || WorldType == EWorldType::GameRPC;
+	return WorldType == EWorldType::Game || WorldType == EWorldType::PIE || WorldType == EWorldType::GamePreview
+		|| WorldType == EWorldType::GameRPC;
 }
 
 bool UWorld::IsEditorWorld() const
@@ -137,7 +142,8 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 			const TArray<UActorComponent*> Components = Actor->GetComponents();
 			for (UActorComponent* Component : Components)
 			{
-				if (IsValid(Component) && Component->IsRegistered() && Component->PrimaryComponentTick.bCanEverTick && Component->IsComponentTickEnabled())
+				if (IsValid(Component) && Component->IsRegistered() && Component->PrimaryComponentTick.bCanEverTick
+					&& Component->IsComponentTickEnabled())
 				{
 					Component->TickComponent(DeltaSeconds, TickType, &Component->PrimaryComponentTick);
 				}
@@ -155,7 +161,8 @@ void UWorld::BeginPlay()
 		return;
 	}
 	bBegunPlay = true;
-	SubsystemCollection.ForEachSubsystem([this](USubsystem* Subsystem) { CastChecked<UWorldSubsystem>(Subsystem)->OnWorldBeginPlay(*this); });
+	SubsystemCollection.ForEachSubsystem(
+		[this](USubsystem* Subsystem) { CastChecked<UWorldSubsystem>(Subsystem)->OnWorldBeginPlay(*this); });
 	const TArray<AActor*> ActorsToStart = Actors;
 	for (AActor* Actor : ActorsToStart)
 	{
@@ -166,9 +173,11 @@ void UWorld::BeginPlay()
 	}
 }
 
-AActor* UWorld::SpawnActor(UClass* Class, FVector const* Location, FRotator const* Rotation, const FActorSpawnParameters& SpawnParameters)
+AActor* UWorld::SpawnActor(UClass* Class, FVector const* Location, FRotator const* Rotation,
+	const FActorSpawnParameters& SpawnParameters)
 {
-	const FTransform Transform(Rotation ? *Rotation : FRotator::ZeroRotator, Location ? *Location : FVector::ZeroVector);
+	const FTransform Transform(Rotation ? *Rotation : FRotator::ZeroRotator,
+		Location ? *Location : FVector::ZeroVector);
 	return SpawnActor(Class, Location || Rotation ? &Transform : nullptr, SpawnParameters);
 }
 
@@ -176,15 +185,18 @@ AActor* UWorld::SpawnActor(UClass* Class, FTransform const* Transform, const FAc
 {
 	if (!Class || !Class->IsChildOf(AActor::StaticClass()) || Class->HasAnyClassFlags(CLASS_Abstract))
 	{
-		UE_LOG(LogWorld, Warning, TEXT("SpawnActor failed: %s is not a concrete actor class"), Class ? *Class->GetName() : TEXT("None"));
+		UE_LOG(LogWorld, Warning, TEXT("SpawnActor failed: %s is not a concrete actor class"),
+			Class ? *Class->GetName() : TEXT("None"));
 		return nullptr;
 	}
 	if (!SpawnParameters.Name.IsNone() && StaticFindObjectFast(nullptr, this, SpawnParameters.Name))
 	{
-		UE_LOG(LogWorld, Warning, TEXT("SpawnActor failed: an object named %s is already in the world"), *SpawnParameters.Name.ToString());
+		UE_LOG(LogWorld, Warning, TEXT("SpawnActor failed: an object named %s is already in the world"),
+			*SpawnParameters.Name.ToString());
 		return nullptr;
 	}
-	AActor* Actor = NewObject<AActor>(this, Class, SpawnParameters.Name, SpawnParameters.ObjectFlags, SpawnParameters.Template);
+	AActor* Actor =
+		NewObject<AActor>(this, Class, SpawnParameters.Name, SpawnParameters.ObjectFlags, SpawnParameters.Template);
 	if (!Actor)
 	{
 		return nullptr;
@@ -274,8 +286,8 @@ void FRecordedDrawing::Flush(UWorld& World, bool bPersistentToo)
 	}
 }
 
-void UWorld::RecordQuery(const FVector& Start, const FVector& End, const FQuat& Rot, ECollisionChannel TraceChannel, const FCollisionShape& CollisionShape,
-	const FCollisionQueryParams& Params, bool bMulti) const
+void UWorld::RecordQuery(const FVector& Start, const FVector& End, const FQuat& Rot, ECollisionChannel TraceChannel,
+	const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params, bool bMulti) const
 {
 	FScopeLock Lock(&RecordsLock);
 	if (!bRecordQueries)
@@ -295,12 +307,14 @@ void UWorld::RecordQuery(const FVector& Start, const FVector& End, const FQuat& 
 	Query.IgnoredActors = Params.GetIgnoredActors();
 }
 
-bool UWorld::Sweep(TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End, const FQuat& Rot, ECollisionChannel TraceChannel,
-	const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam, bool bMulti) const
+bool UWorld::Sweep(TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End, const FQuat& Rot,
+	ECollisionChannel TraceChannel, const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params,
+	const FCollisionResponseParams& ResponseParam, bool bMulti) const
 {
 	RecordQuery(Start, End, Rot, TraceChannel, CollisionShape, Params, bMulti);
 	OutHits.Reset();
-	if (!ensureMsgf(CollisionShape.IsLine() || CollisionShape.IsSphere(), TEXT("Only line and sphere sweeps are supported")))
+	if (!ensureMsgf(CollisionShape.IsLine() || CollisionShape.IsSphere(),
+			TEXT("Only line and sphere sweeps are supported")))
 	{
 		return false;
 	}
@@ -329,7 +343,8 @@ bool UWorld::Sweep(TArray<FHitResult>& OutHits, const FVector& Start, const FVec
 			for (const FStandInQueryBody& Body : Bodies)
 			{
 				UE::Engine::Private::FShapeSweepHit ShapeHit;
-				if (!UE::Engine::Private::SweepSphereAgainstShape(Start, End, SweepRadius, Body.ShapeFrame, Body.Shape, ShapeHit))
+				if (!UE::Engine::Private::SweepSphereAgainstShape(Start, End, SweepRadius, Body.ShapeFrame, Body.Shape,
+						ShapeHit))
 				{
 					continue;
 				}
@@ -370,8 +385,9 @@ bool UWorld::Sweep(TArray<FHitResult>& OutHits, const FVector& Start, const FVec
 	return FirstBlock != INDEX_NONE;
 }
 
-bool UWorld::SweepSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, const FQuat& Rot, ECollisionChannel TraceChannel,
-	const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const
+bool UWorld::SweepSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, const FQuat& Rot,
+	ECollisionChannel TraceChannel, const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params,
+	const FCollisionResponseParams& ResponseParam) const
 {
 	TArray<FHitResult> Hits;
 	const bool bHit = Sweep(Hits, Start, End, Rot, TraceChannel, CollisionShape, Params, ResponseParam, false);
@@ -379,27 +395,33 @@ bool UWorld::SweepSingleByChannel(FHitResult& OutHit, const FVector& Start, cons
 	return bHit;
 }
 
-bool UWorld::SweepMultiByChannel(TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End, const FQuat& Rot, ECollisionChannel TraceChannel,
-	const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const
+bool UWorld::SweepMultiByChannel(TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End,
+	const FQuat& Rot, ECollisionChannel TraceChannel, const FCollisionShape& CollisionShape,
+	const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const
 {
 	return Sweep(OutHits, Start, End, Rot, TraceChannel, CollisionShape, Params, ResponseParam, true);
 }
 
-bool UWorld::SweepTestByChannel(const FVector& Start, const FVector& End, const FQuat& Rot, ECollisionChannel TraceChannel,
-	const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const
+bool UWorld::SweepTestByChannel(const FVector& Start, const FVector& End, const FQuat& Rot,
+	ECollisionChannel TraceChannel, const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params,
+	const FCollisionResponseParams& ResponseParam) const
 {
 	TArray<FHitResult> Hits;
 	return Sweep(Hits, Start, End, Rot, TraceChannel, CollisionShape, Params, ResponseParam, false);
 }
 
-bool UWorld::LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
-	const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const
+bool UWorld::LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End,
+	ECollisionChannel TraceChannel, const FCollisionQueryParams& Params,
+	const FCollisionResponseParams& ResponseParam) const
 {
-	return SweepSingleByChannel(OutHit, Start, End, FQuat::Identity, TraceChannel, FCollisionShape(), Params, ResponseParam);
+	return SweepSingleByChannel(OutHit, Start, End, FQuat::Identity, TraceChannel, FCollisionShape(), Params,
+		ResponseParam);
 }
 
-bool UWorld::LineTraceMultiByChannel(TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
-	const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const
+bool UWorld::LineTraceMultiByChannel(TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End,
+	ECollisionChannel TraceChannel, const FCollisionQueryParams& Params,
+	const FCollisionResponseParams& ResponseParam) const
 {
-	return SweepMultiByChannel(OutHits, Start, End, FQuat::Identity, TraceChannel, FCollisionShape(), Params, ResponseParam);
+	return SweepMultiByChannel(OutHits, Start, End, FQuat::Identity, TraceChannel, FCollisionShape(), Params,
+		ResponseParam);
 }

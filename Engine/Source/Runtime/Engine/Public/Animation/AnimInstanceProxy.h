@@ -89,25 +89,33 @@ struct ENGINE_API FAnimInstanceProxy
 	float GetDeltaSeconds() const { return CurrentDeltaSeconds; }
 	int32 GetLODLevel() const { return LODLevel; }
 
-	void AnimDrawDebugOnScreenMessage(const FString& DebugMessage, const FColor& Color, const FVector2D& TextScale = FVector2D::UnitVector,
+	void AnimDrawDebugOnScreenMessage(const FString& DebugMessage, const FColor& Color,
+		const FVector2D& TextScale = FVector2D::UnitVector, ESceneDepthPriorityGroup DepthPriority = SDPG_World);
+	void AnimDrawDebugInWorldMessage(const FString& DebugMessage, const FVector& TextLocation, const FColor& Color,
+		float TextScale);
+	void AnimDrawDebugDirectionalArrow(const FVector& LineStart, const FVector& LineEnd, float ArrowSize,
+		const FColor& Color, bool bPersistentLines = false, float LifeTime = -1.f, float Thickness = 0.f,
 		ESceneDepthPriorityGroup DepthPriority = SDPG_World);
-	void AnimDrawDebugInWorldMessage(const FString& DebugMessage, const FVector& TextLocation, const FColor& Color, float TextScale);
-	void AnimDrawDebugDirectionalArrow(const FVector& LineStart, const FVector& LineEnd, float ArrowSize, const FColor& Color, bool bPersistentLines = false,
-		float LifeTime = -1.f, float Thickness = 0.f, ESceneDepthPriorityGroup DepthPriority = SDPG_World);
-	void AnimDrawDebugSphere(const FVector& Center, float Radius, int32 Segments, const FColor& Color, bool bPersistentLines = false, float LifeTime = -1.f,
-		float Thickness = 0.f, ESceneDepthPriorityGroup DepthPriority = SDPG_World);
-	void AnimDrawDebugCoordinateSystem(const FVector& AxisLoc, const FRotator& AxisRot, float Scale = 1.f, bool bPersistentLines = false,
-		float LifeTime = -1.f, float Thickness = 0.f, ESceneDepthPriorityGroup DepthPriority = SDPG_World);
-	void AnimDrawDebugLine(const FVector& StartLoc, const FVector& EndLoc, const FColor& Color, bool bPersistentLines = false, float LifeTime = -1.f,
-		float Thickness = 0.f, ESceneDepthPriorityGroup DepthPriority = SDPG_World);
-	void AnimDrawDebugPoint(const FVector& Loc, float Size, const FColor& Color, bool bPersistentLines = false, float LifeTime = -1.f,
+	void AnimDrawDebugSphere(const FVector& Center, float Radius, int32 Segments, const FColor& Color,
+		bool bPersistentLines = false, float LifeTime = -1.f, float Thickness = 0.f,
 		ESceneDepthPriorityGroup DepthPriority = SDPG_World);
-	void AnimDrawDebugCircle(const FVector& Center, float Radius, int32 Segments, const FColor& Color, const FVector& UpVector = FVector::UpVector,
-		bool bPersistentLines = false, float LifeTime = -1.f, ESceneDepthPriorityGroup DepthPriority = SDPG_World, float Thickness = 0.f);
-	void AnimDrawDebugCapsule(const FVector& Center, float HalfHeight, float Radius, const FRotator& Rotation, const FColor& Color,
-		bool bPersistentLines = false, float LifeTime = -1.f, float Thickness = 0.f, ESceneDepthPriorityGroup DepthPriority = SDPG_World);
-	void AnimDrawDebugPlane(const FTransform& BaseTransform, float Radii, const FColor& Color, bool bPersistentLines = false, float LifeTime = -1.f,
-		float Thickness = 0.f, ESceneDepthPriorityGroup DepthPriority = SDPG_World);
+	void AnimDrawDebugCoordinateSystem(const FVector& AxisLoc, const FRotator& AxisRot, float Scale = 1.f,
+		bool bPersistentLines = false, float LifeTime = -1.f, float Thickness = 0.f,
+		ESceneDepthPriorityGroup DepthPriority = SDPG_World);
+	void AnimDrawDebugLine(const FVector& StartLoc, const FVector& EndLoc, const FColor& Color,
+		bool bPersistentLines = false, float LifeTime = -1.f, float Thickness = 0.f,
+		ESceneDepthPriorityGroup DepthPriority = SDPG_World);
+	void AnimDrawDebugPoint(const FVector& Loc, float Size, const FColor& Color, bool bPersistentLines = false,
+		float LifeTime = -1.f, ESceneDepthPriorityGroup DepthPriority = SDPG_World);
+	void AnimDrawDebugCircle(const FVector& Center, float Radius, int32 Segments, const FColor& Color,
+		const FVector& UpVector = FVector::UpVector, bool bPersistentLines = false, float LifeTime = -1.f,
+		ESceneDepthPriorityGroup DepthPriority = SDPG_World, float Thickness = 0.f);
+	void AnimDrawDebugCapsule(const FVector& Center, float HalfHeight, float Radius, const FRotator& Rotation,
+		const FColor& Color, bool bPersistentLines = false, float LifeTime = -1.f, float Thickness = 0.f,
+		ESceneDepthPriorityGroup DepthPriority = SDPG_World);
+	void AnimDrawDebugPlane(const FTransform& BaseTransform, float Radii, const FColor& Color,
+		bool bPersistentLines = false, float LifeTime = -1.f, float Thickness = 0.f,
+		ESceneDepthPriorityGroup DepthPriority = SDPG_World);
 
 	// What evaluations queued since the last flush.
 	TArray<FQueuedDrawDebugItem> GetQueuedDrawDebugItems() const;

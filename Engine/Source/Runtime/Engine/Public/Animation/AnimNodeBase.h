@@ -17,10 +17,7 @@ struct FAnimationBaseContext
 	FAnimInstanceProxy* AnimInstanceProxy = nullptr;
 
 	FAnimationBaseContext() = default;
-	explicit FAnimationBaseContext(FAnimInstanceProxy* InAnimInstanceProxy)
-		: AnimInstanceProxy(InAnimInstanceProxy)
-	{
-	}
+	explicit FAnimationBaseContext(FAnimInstanceProxy* InAnimInstanceProxy) : AnimInstanceProxy(InAnimInstanceProxy) {}
 
 	FAnimInstanceProxy* GetAnimInstanceProxy() const { return AnimInstanceProxy; }
 	UObject* GetAnimInstanceObject() const;
@@ -41,9 +38,7 @@ struct FAnimationUpdateContext : public FAnimationBaseContext
 {
 	FAnimationUpdateContext() = default;
 	FAnimationUpdateContext(FAnimInstanceProxy* InAnimInstanceProxy, float InDeltaTime, float InCurrentWeight = 1.f)
-		: FAnimationBaseContext(InAnimInstanceProxy)
-		, CurrentWeight(InCurrentWeight)
-		, DeltaTime(InDeltaTime)
+		: FAnimationBaseContext(InAnimInstanceProxy), CurrentWeight(InCurrentWeight), DeltaTime(InDeltaTime)
 	{
 	}
 
@@ -82,10 +77,7 @@ struct ENGINE_API FComponentSpacePoseContext : public FAnimationBaseContext
 /** What a node reports about itself for debugging. */
 struct ENGINE_API FNodeDebugData
 {
-	explicit FNodeDebugData(const UAnimInstance* InAnimInstance = nullptr)
-		: AnimInstance(InAnimInstance)
-	{
-	}
+	explicit FNodeDebugData(const UAnimInstance* InAnimInstance = nullptr) : AnimInstance(InAnimInstance) {}
 
 	void AddDebugItem(FString DebugData, bool bPoseSource = false) { Items.Add(MoveTemp(DebugData)); }
 	FString GetNodeName(const FAnimNode_Base* Node) const;

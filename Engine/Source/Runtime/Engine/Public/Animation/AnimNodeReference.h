@@ -29,7 +29,9 @@ struct ENGINE_API FAnimNodeReference
 	template <typename FNodeType>
 	FNodeType* GetAnimNodePtr() const
 	{
-		return AnimNode && AnimNodeStruct && AnimNodeStruct->IsChildOf(FNodeType::StaticStruct()) ? static_cast<FNodeType*>(AnimNode) : nullptr;
+		return AnimNode && AnimNodeStruct && AnimNodeStruct->IsChildOf(FNodeType::StaticStruct())
+			? static_cast<FNodeType*>(AnimNode)
+			: nullptr;
 	}
 
 	template <typename FNodeType>
@@ -60,7 +62,8 @@ struct ENGINE_API FAnimNodeReference
 	 * struct is that node type or derived from it; the node itself may be null. Never logs.
 	 */
 	template <typename ReferenceType>
-	static ReferenceType ConvertToType(const FAnimNodeReference& InReference, EAnimNodeReferenceConversionResult& OutResult)
+	static ReferenceType ConvertToType(const FAnimNodeReference& InReference,
+		EAnimNodeReferenceConversionResult& OutResult)
 	{
 		using FNodeType = typename ReferenceType::FInternalNodeType;
 		ReferenceType Result;

@@ -12,8 +12,14 @@ class ENGINE_API UCapsuleComponent : public UShapeComponent
 
 public:
 	void SetCapsuleSize(float InRadius, float InHalfHeight, bool bUpdateOverlaps = true);
-	void SetCapsuleRadius(float Radius, bool bUpdateOverlaps = true) { SetCapsuleSize(Radius, CapsuleHalfHeight, bUpdateOverlaps); }
-	void SetCapsuleHalfHeight(float HalfHeight, bool bUpdateOverlaps = true) { SetCapsuleSize(CapsuleRadius, HalfHeight, bUpdateOverlaps); }
+	void SetCapsuleRadius(float Radius, bool bUpdateOverlaps = true)
+	{
+		SetCapsuleSize(Radius, CapsuleHalfHeight, bUpdateOverlaps);
+	}
+	void SetCapsuleHalfHeight(float HalfHeight, bool bUpdateOverlaps = true)
+	{
+		SetCapsuleSize(CapsuleRadius, HalfHeight, bUpdateOverlaps);
+	}
 	float GetUnscaledCapsuleRadius() const { return CapsuleRadius; }
 	float GetUnscaledCapsuleHalfHeight() const { return CapsuleHalfHeight; }
 	float GetScaledCapsuleRadius() const;

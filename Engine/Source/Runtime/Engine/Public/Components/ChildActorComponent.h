@@ -7,7 +7,8 @@
 #include "ChildActorComponent.generated.h"
 
 /** Spawns an actor of its class, attached to itself, whose parent actor is this component's owner. */
-UCLASS(ClassGroup = Utility, HideCategories = (Object, LOD, Physics, Lighting, TextureStreaming, Activation, "Components|Activation", Collision),
+UCLASS(ClassGroup = Utility,
+	HideCategories = (Object, LOD, Physics, Lighting, TextureStreaming, Activation, "Components|Activation", Collision),
 	meta = (BlueprintSpawnableComponent))
 class ENGINE_API UChildActorComponent : public USceneComponent
 {
@@ -30,6 +31,7 @@ private:
 	UPROPERTY(EditAnywhere, BlueprintReadOnly, Category = ChildActorComponent, meta = (AllowPrivateAccess = "true"))
 	TSubclassOf<AActor> ChildActorClass;
 
-	UPROPERTY(BlueprintReadOnly, DuplicateTransient, Category = ChildActorComponent, meta = (AllowPrivateAccess = "true"))
+	UPROPERTY(BlueprintReadOnly, DuplicateTransient, Category = ChildActorComponent,
+		meta = (AllowPrivateAccess = "true"))
 	TObjectPtr<AActor> ChildActor = nullptr;
 };

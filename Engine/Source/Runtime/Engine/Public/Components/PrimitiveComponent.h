@@ -44,11 +44,26 @@ public:
 	bool IsQueryCollisionEnabled() const { return CollisionEnabledHasQuery(GetCollisionEnabled()); }
 	ECollisionChannel GetCollisionObjectType() const { return BodyInstance.GetObjectType(); }
 	void SetCollisionObjectType(ECollisionChannel Channel) { BodyInstance.SetObjectType(Channel); }
-	ECollisionResponse GetCollisionResponseToChannel(ECollisionChannel Channel) const { return BodyInstance.GetResponseToChannel(Channel); }
-	const FCollisionResponseContainer& GetCollisionResponseToChannels() const { return BodyInstance.GetResponseToChannels(); }
-	void SetCollisionResponseToChannel(ECollisionChannel Channel, ECollisionResponse NewResponse) { BodyInstance.SetResponseToChannel(Channel, NewResponse); }
-	void SetCollisionResponseToAllChannels(ECollisionResponse NewResponse) { BodyInstance.SetResponseToAllChannels(NewResponse); }
-	void SetCollisionResponseToChannels(const FCollisionResponseContainer& NewResponses) { BodyInstance.SetResponseToChannels(NewResponses); }
+	ECollisionResponse GetCollisionResponseToChannel(ECollisionChannel Channel) const
+	{
+		return BodyInstance.GetResponseToChannel(Channel);
+	}
+	const FCollisionResponseContainer& GetCollisionResponseToChannels() const
+	{
+		return BodyInstance.GetResponseToChannels();
+	}
+	void SetCollisionResponseToChannel(ECollisionChannel Channel, ECollisionResponse NewResponse)
+	{
+		BodyInstance.SetResponseToChannel(Channel, NewResponse);
+	}
+	void SetCollisionResponseToAllChannels(ECollisionResponse NewResponse)
+	{
+		BodyInstance.SetResponseToAllChannels(NewResponse);
+	}
+	void SetCollisionResponseToChannels(const FCollisionResponseContainer& NewResponses)
+	{
+		BodyInstance.SetResponseToChannels(NewResponses);
+	}
 
 	// The shape world queries test against, in component space scaled by the component's scale; a line (nothing) here.
 	virtual FCollisionShape GetCollisionShape(float Inflation = 0.0f) const { return FCollisionShape(); }
@@ -59,7 +74,8 @@ public:
 	virtual UMaterialInterface* GetMaterial(int32 ElementIndex) const { return nullptr; }
 	virtual void SetMaterial(int32 ElementIndex, UMaterialInterface* Material) {}
 	UMaterialInstanceDynamic* CreateAndSetMaterialInstanceDynamic(int32 ElementIndex);
-	UMaterialInstanceDynamic* CreateDynamicMaterialInstance(int32 ElementIndex, UMaterialInterface* SourceMaterial = nullptr, FName OptionalName = NAME_None);
+	UMaterialInstanceDynamic* CreateDynamicMaterialInstance(int32 ElementIndex,
+		UMaterialInterface* SourceMaterial = nullptr, FName OptionalName = NAME_None);
 
 protected:
 	virtual void OnRegister() override;

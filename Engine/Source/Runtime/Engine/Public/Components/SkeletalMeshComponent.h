@@ -13,7 +13,8 @@ class USkeletalMesh;
  * A skinned mesh component animated by an anim instance. Besides the component-space pose it keeps the local
  * (parent-relative) transform of every bone, and the bones that its current level of detail needs.
  */
-UCLASS(Blueprintable, ClassGroup = (Rendering, Common), HideCategories = Object, EditInlineNew, meta = (BlueprintSpawnableComponent))
+UCLASS(Blueprintable, ClassGroup = (Rendering, Common), HideCategories = Object, EditInlineNew,
+	meta = (BlueprintSpawnableComponent))
 class ENGINE_API USkeletalMeshComponent : public USkinnedMeshComponent
 {
 	GENERATED_BODY()

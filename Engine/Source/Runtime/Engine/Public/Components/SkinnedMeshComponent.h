@@ -41,9 +41,13 @@ public:
 	USkinnedAsset* GetSkinnedAsset() const { return SkinnedAsset; }
 	// Sets the asset and resets the pose to its reference pose.
 	virtual void SetSkinnedAsset(USkinnedAsset* InSkinnedAsset, bool bReinitPose = true);
-	void SetSkinnedAssetAndUpdate(USkinnedAsset* InSkinnedAsset, bool bReinitPose = true) { SetSkinnedAsset(InSkinnedAsset, bReinitPose); }
+	void SetSkinnedAssetAndUpdate(USkinnedAsset* InSkinnedAsset, bool bReinitPose = true)
+	{
+		SetSkinnedAsset(InSkinnedAsset, bReinitPose);
+	}
 
-	void SetLeaderPoseComponent(USkinnedMeshComponent* NewLeaderBoneComponent, bool bForceUpdate = false, bool bInFollowerShouldTickPose = false);
+	void SetLeaderPoseComponent(USkinnedMeshComponent* NewLeaderBoneComponent, bool bForceUpdate = false,
+		bool bInFollowerShouldTickPose = false);
 	virtual UPhysicsAsset* GetPhysicsAsset() const;
 
 	// INDEX_NONE for None, unknown names and socket names.
@@ -65,7 +69,8 @@ public:
 	FVector GetRefPosePosition(const int32 BoneIndex) const { return GetRefPoseTransform(BoneIndex).GetTranslation(); }
 
 	// A bone's or a mesh socket's transform; any other name gives the component's own transform.
-	virtual FTransform GetSocketTransform(FName InSocketName, ERelativeTransformSpace TransformSpace = RTS_World) const override;
+	virtual FTransform GetSocketTransform(FName InSocketName,
+		ERelativeTransformSpace TransformSpace = RTS_World) const override;
 	virtual bool DoesSocketExist(FName InSocketName) const override;
 	virtual bool HasAnySockets() const override;
 	virtual TArray<FName> GetAllSocketNames() const override;
@@ -90,7 +95,8 @@ protected:
 private:
 	FTransform GetBoneFrame(int32 BoneIndex, ERelativeTransformSpace TransformSpace) const;
 	// A component-space transform in TransformSpace; ParentComponentSpaceTM is what parent-bone space is relative to.
-	FTransform ExpressInSpace(const FTransform& ComponentSpaceTM, const FTransform* ParentComponentSpaceTM, ERelativeTransformSpace TransformSpace) const;
+	FTransform ExpressInSpace(const FTransform& ComponentSpaceTM, const FTransform* ParentComponentSpaceTM,
+		ERelativeTransformSpace TransformSpace) const;
 
 	UPROPERTY(EditAnywhere, BlueprintReadOnly, Category = "Mesh", meta = (AllowPrivateAccess = "true"))
 	TObjectPtr<USkinnedAsset> SkinnedAsset = nullptr;

@@ -36,7 +36,8 @@ public:
 	UPROPERTY(EditAnywhere, BlueprintReadOnly, Category = WindDirectionalSourceComponent)
 	float MaxGustAmount = 0.2f;
 
-	UPROPERTY(EditAnywhere, BlueprintReadOnly, Category = WindDirectionalSourceComponent, meta = (EditCondition = "bPointWind"))
+	UPROPERTY(EditAnywhere, BlueprintReadOnly, Category = WindDirectionalSourceComponent,
+		meta = (EditCondition = "bPointWind"))
 	float Radius = 0.f;
 
 	UPROPERTY(EditAnywhere, BlueprintReadOnly, Category = WindDirectionalSourceComponent)

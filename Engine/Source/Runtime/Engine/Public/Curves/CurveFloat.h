@@ -40,5 +40,8 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Math|Curves")
 	float GetFloatValue(float InTime) const { return FloatCurve.Eval(InTime); }
 
-	virtual void GetTimeRange(float& MinTime, float& MaxTime) const override { FloatCurve.GetTimeRange(MinTime, MaxTime); }
+	virtual void GetTimeRange(float& MinTime, float& MaxTime) const override
+	{
+		FloatCurve.GetTimeRange(MinTime, MaxTime);
+	}
 };

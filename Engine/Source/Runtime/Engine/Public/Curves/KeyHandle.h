@@ -15,10 +15,7 @@ struct ENGINE_API FKeyHandle
 	friend uint32 GetTypeHash(const FKeyHandle& Handle) { return Handle.Index; }
 
 private:
-	explicit FKeyHandle(uint32 InIndex)
-		: Index(InIndex)
-	{
-	}
+	explicit FKeyHandle(uint32 InIndex) : Index(InIndex) {}
 
 	uint32 Index;
 };

@@ -46,7 +46,10 @@ struct ENGINE_API FRealCurve
 	TEnumAsByte<ERichCurveExtrapolation> PostInfinityExtrap = RCCE_Constant;
 
 	virtual int32 GetNumKeys() const { return 0; }
-	virtual float Eval(float InTime, float InDefaultValue = 0.0f) const { return DefaultValue == MAX_flt ? InDefaultValue : DefaultValue; }
+	virtual float Eval(float InTime, float InDefaultValue = 0.0f) const
+	{
+		return DefaultValue == MAX_flt ? InDefaultValue : DefaultValue;
+	}
 	void SetDefaultValue(float InDefaultValue) { DefaultValue = InDefaultValue; }
 	float GetDefaultValue() const { return DefaultValue; }
 	void ClearDefaultValue() { DefaultValue = MAX_flt; }

@@ -60,12 +60,9 @@ struct ENGINE_API FRichCurveKey
 	float LeaveTangentWeight = 0.f;
 
 	FRichCurveKey() = default;
-	FRichCurveKey(float InTime, float InValue)
-		: Time(InTime)
-		, Value(InValue)
-	{
-	}
-	FRichCurveKey(float InTime, float InValue, float InArriveTangent, float InLeaveTangent, ERichCurveInterpMode InInterpMode)
+	FRichCurveKey(float InTime, float InValue) : Time(InTime), Value(InValue) {}
+	FRichCurveKey(float InTime, float InValue, float InArriveTangent, float InLeaveTangent,
+		ERichCurveInterpMode InInterpMode)
 		: InterpMode(InInterpMode)
 		, TangentMode(RCTM_User)
 		, Time(InTime)
@@ -102,9 +99,11 @@ struct ENGINE_API FRichCurve : public FRealCurve
 	void Reset() { Keys.Reset(); }
 
 	// Adds a key in time order (after keys at the same time) and recomputes auto tangents.
-	FKeyHandle AddKey(float InTime, float InValue, const bool bUnwindRotation = false, FKeyHandle KeyHandle = FKeyHandle());
+	FKeyHandle AddKey(float InTime, float InValue, const bool bUnwindRotation = false,
+		FKeyHandle KeyHandle = FKeyHandle());
 	// Sets the value of the key at InTime (within KeyTimeTolerance) or adds one.
-	FKeyHandle UpdateOrAddKey(float InTime, float InValue, const bool bUnwindRotation = false, float KeyTimeTolerance = UE_KINDA_SMALL_NUMBER);
+	FKeyHandle UpdateOrAddKey(float InTime, float InValue, const bool bUnwindRotation = false,
+		float KeyTimeTolerance = UE_KINDA_SMALL_NUMBER);
 	void SetKeys(const TArray<FRichCurveKey>& InKeys);
 	void SetKeyInterpMode(FKeyHandle KeyHandle, ERichCurveInterpMode NewInterpMode);
 	void SetKeyTangentMode(FKeyHandle KeyHandle, ERichCurveTangentMode NewTangentMode);

@@ -32,7 +32,8 @@ public:
 	float ClipY = 0.f;
 
 	UFUNCTION(BlueprintCallable, Category = Canvas, meta = (DisplayName = "Draw Line"))
-	void K2_DrawLine(FVector2D ScreenPositionA, FVector2D ScreenPositionB, float Thickness = 1.0f, FLinearColor RenderColor = FLinearColor::White);
+	void K2_DrawLine(FVector2D ScreenPositionA, FVector2D ScreenPositionB, float Thickness = 1.0f,
+		FLinearColor RenderColor = FLinearColor::White);
 
 	// Stand-in only: binds the canvas to a target (null to unbind).
 	void SetStandInTarget(FTextureRenderTargetResource* InTarget);

@@ -14,7 +14,10 @@ struct ENGINE_API FTableRowBase
 
 	FTableRowBase() = default;
 	virtual ~FTableRowBase() = default;
-	virtual void OnPostDataImport(const class UDataTable* InDataTable, const FName InRowName, TArray<FString>& OutCollectedImportProblems) {}
+	virtual void OnPostDataImport(const class UDataTable* InDataTable, const FName InRowName,
+		TArray<FString>& OutCollectedImportProblems)
+	{
+	}
 };
 
 /**

@@ -37,12 +37,7 @@ struct ENGINE_API FTickFunction
 {
 	GENERATED_BODY()
 
-	FTickFunction()
-		: bCanEverTick(false)
-		, bStartWithTickEnabled(true)
-		, bTickEvenWhenPaused(false)
-	{
-	}
+	FTickFunction() : bCanEverTick(false), bStartWithTickEnabled(true), bTickEvenWhenPaused(false) {}
 
 	UPROPERTY(EditDefaultsOnly, Category = "Tick", AdvancedDisplay)
 	TEnumAsByte<ETickingGroup> TickGroup = TG_PrePhysics;

@@ -103,12 +103,16 @@ struct ENGINE_API FCollisionResponseContainer
 	FCollisionResponseContainer();
 	explicit FCollisionResponseContainer(ECollisionResponse DefaultResponse);
 
-	ECollisionResponse GetResponse(ECollisionChannel Channel) const { return static_cast<ECollisionResponse>(EnumArray[Channel]); }
+	ECollisionResponse GetResponse(ECollisionChannel Channel) const
+	{
+		return static_cast<ECollisionResponse>(EnumArray[Channel]);
+	}
 	// Returns whether the response changed.
 	bool SetResponse(ECollisionChannel Channel, ECollisionResponse NewResponse);
 	bool SetAllChannels(ECollisionResponse NewResponse);
 	// The lower of the two responses per channel.
-	static FCollisionResponseContainer CreateMinContainer(const FCollisionResponseContainer& A, const FCollisionResponseContainer& B);
+	static FCollisionResponseContainer CreateMinContainer(const FCollisionResponseContainer& A,
+		const FCollisionResponseContainer& B);
 
 	bool operator==(const FCollisionResponseContainer& Other) const;
 	bool operator!=(const FCollisionResponseContainer& Other) const { return !(*this == Other); }
@@ -165,13 +169,11 @@ struct ENGINE_API FAttachmentTransformRules
 	static FAttachmentTransformRules SnapToTargetIncludingScale;
 
 	FAttachmentTransformRules(EAttachmentRule InRule, bool bInWeldSimulatedBodies)
-		: LocationRule(InRule)
-		, RotationRule(InRule)
-		, ScaleRule(InRule)
-		, bWeldSimulatedBodies(bInWeldSimulatedBodies)
+		: LocationRule(InRule), RotationRule(InRule), ScaleRule(InRule), bWeldSimulatedBodies(bInWeldSimulatedBodies)
 	{
 	}
-	FAttachmentTransformRules(EAttachmentRule InLocationRule, EAttachmentRule InRotationRule, EAttachmentRule InScaleRule, bool bInWeldSimulatedBodies)
+	FAttachmentTransformRules(EAttachmentRule InLocationRule, EAttachmentRule InRotationRule,
+		EAttachmentRule InScaleRule, bool bInWeldSimulatedBodies)
 		: LocationRule(InLocationRule)
 		, RotationRule(InRotationRule)
 		, ScaleRule(InScaleRule)
@@ -191,10 +193,7 @@ struct ENGINE_API FDetachmentTransformRules
 	static FDetachmentTransformRules KeepWorldTransform;
 
 	FDetachmentTransformRules(EDetachmentRule InRule, bool bInCallModify)
-		: LocationRule(InRule)
-		, RotationRule(InRule)
-		, ScaleRule(InRule)
-		, bCallModify(bInCallModify)
+		: LocationRule(InRule), RotationRule(InRule), ScaleRule(InRule), bCallModify(bInCallModify)
 	{
 	}
 

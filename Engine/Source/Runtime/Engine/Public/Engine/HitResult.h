@@ -14,16 +14,8 @@ struct ENGINE_API FHitResult
 	GENERATED_BODY()
 
 	FHitResult() = default;
-	explicit FHitResult(float InTime)
-		: Time(InTime)
-	{
-	}
-	FHitResult(FVector Start, FVector End)
-		: Location(End)
-		, TraceStart(Start)
-		, TraceEnd(End)
-	{
-	}
+	explicit FHitResult(float InTime) : Time(InTime) {}
+	FHitResult(FVector Start, FVector End) : Location(End), TraceStart(Start), TraceEnd(End) {}
 
 	// Index of the face hit, for complex queries; INDEX_NONE here.
 	UPROPERTY()

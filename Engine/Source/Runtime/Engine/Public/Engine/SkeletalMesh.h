@@ -19,8 +19,7 @@ struct ENGINE_API FSkeletalMaterial
 
 	FSkeletalMaterial() = default;
 	FSkeletalMaterial(UMaterialInterface* InMaterialInterface, FName InMaterialSlotName = NAME_None)
-		: MaterialInterface(InMaterialInterface)
-		, MaterialSlotName(InMaterialSlotName)
+		: MaterialInterface(InMaterialInterface), MaterialSlotName(InMaterialSlotName)
 	{
 	}
 
@@ -68,7 +67,10 @@ public:
 	virtual USkeletalMeshSocket* FindSocket(FName InSocketName) const override;
 	USkeletalMeshSocket* FindSocketAndIndex(FName InSocketName, int32& OutIndex) const;
 	int32 NumSockets() const { return Sockets.Num(); }
-	USkeletalMeshSocket* GetSocketByIndex(int32 Index) const { return Sockets.IsValidIndex(Index) ? Sockets[Index].Get() : nullptr; }
+	USkeletalMeshSocket* GetSocketByIndex(int32 Index) const
+	{
+		return Sockets.IsValidIndex(Index) ? Sockets[Index].Get() : nullptr;
+	}
 	void AddSocket(USkeletalMeshSocket* InSocket, bool bAddToSkeleton = false);
 	TArray<TObjectPtr<USkeletalMeshSocket>>& GetMeshOnlySocketList() { return Sockets; }
 	const TArray<TObjectPtr<USkeletalMeshSocket>>& GetMeshOnlySocketList() const { return Sockets; }

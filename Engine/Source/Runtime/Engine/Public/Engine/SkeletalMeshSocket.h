@@ -32,5 +32,8 @@ public:
 	FTransform GetSocketLocalTransform() const { return FTransform(RelativeRotation, RelativeLocation, RelativeScale); }
 	// The socket's world transform on the component's current pose; identity when the component lacks the bone.
 	FTransform GetSocketTransform(const USkinnedMeshComponent* SkelComp) const;
-	FVector GetSocketLocation(const USkinnedMeshComponent* SkelComp) const { return GetSocketTransform(SkelComp).GetLocation(); }
+	FVector GetSocketLocation(const USkinnedMeshComponent* SkelComp) const
+	{
+		return GetSocketTransform(SkelComp).GetLocation();
+	}
 };

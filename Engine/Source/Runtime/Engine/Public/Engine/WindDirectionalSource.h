@@ -18,6 +18,7 @@ public:
 	UWindDirectionalSourceComponent* GetComponent() const { return Component; }
 
 private:
-	UPROPERTY(Category = WindDirectionalSource, VisibleAnywhere, BlueprintReadOnly, meta = (AllowPrivateAccess = "true"))
+	UPROPERTY(Category = WindDirectionalSource, VisibleAnywhere, BlueprintReadOnly,
+		meta = (AllowPrivateAccess = "true"))
 	TObjectPtr<UWindDirectionalSourceComponent> Component = nullptr;
 };

@@ -45,12 +45,14 @@ public:
 	FVector GetActorForwardVector() const;
 	FVector GetActorUpVector() const;
 	FVector GetActorRightVector() const;
-	bool SetActorLocation(const FVector& NewLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+	bool SetActorLocation(const FVector& NewLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
+		ETeleportType Teleport = ETeleportType::None);
 	bool SetActorRotation(FRotator NewRotation, ETeleportType Teleport = ETeleportType::None);
 	bool SetActorRotation(const FQuat& NewRotation, ETeleportType Teleport = ETeleportType::None);
-	bool SetActorLocationAndRotation(FVector NewLocation, FRotator NewRotation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
+	bool SetActorLocationAndRotation(FVector NewLocation, FRotator NewRotation, bool bSweep = false,
+		FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+	bool SetActorTransform(const FTransform& NewTransform, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
 		ETeleportType Teleport = ETeleportType::None);
-	bool SetActorTransform(const FTransform& NewTransform, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
 	void SetActorScale3D(FVector NewScale3D);
 
 	// Components in the order they were created.
@@ -67,7 +69,8 @@ public:
 			}
 		}
 	}
-	void GetComponents(TSubclassOf<UActorComponent> ComponentClass, TArray<UActorComponent*>& OutComponents, bool bIncludeFromChildActors = false) const;
+	void GetComponents(TSubclassOf<UActorComponent> ComponentClass, TArray<UActorComponent*>& OutComponents,
+		bool bIncludeFromChildActors = false) const;
 	UActorComponent* GetComponentByClass(TSubclassOf<UActorComponent> ComponentClass) const;
 	template <class T>
 	T* GetComponentByClass() const
@@ -79,7 +82,10 @@ public:
 	{
 		return GetComponentByClass<T>();
 	}
-	UActorComponent* FindComponentByClass(const TSubclassOf<UActorComponent> ComponentClass) const { return GetComponentByClass(ComponentClass); }
+	UActorComponent* FindComponentByClass(const TSubclassOf<UActorComponent> ComponentClass) const
+	{
+		return GetComponentByClass(ComponentClass);
+	}
 	TArray<UActorComponent*> GetComponentsByTag(TSubclassOf<UActorComponent> ComponentClass, FName Tag) const;
 	// Called by components created with this actor as their outer.
 	void AddOwnedComponent(UActorComponent* Component);
@@ -91,9 +97,12 @@ public:
 	// The actor owning the child-actor component that spawned this actor; null otherwise.
 	AActor* GetParentActor() const;
 	UChildActorComponent* GetParentComponent() const;
-	void GetAttachedActors(TArray<AActor*>& OutActors, bool bResetArray = true, bool bRecursivelyIncludeAttachedActors = false) const;
-	bool AttachToActor(AActor* ParentActor, const FAttachmentTransformRules& AttachmentRules, FName SocketName = NAME_None);
-	bool AttachToComponent(USceneComponent* Parent, const FAttachmentTransformRules& AttachmentRules, FName SocketName = NAME_None);
+	void GetAttachedActors(TArray<AActor*>& OutActors, bool bResetArray = true,
+		bool bRecursivelyIncludeAttachedActors = false) const;
+	bool AttachToActor(AActor* ParentActor, const FAttachmentTransformRules& AttachmentRules,
+		FName SocketName = NAME_None);
+	bool AttachToComponent(USceneComponent* Parent, const FAttachmentTransformRules& AttachmentRules,
+		FName SocketName = NAME_None);
 	void DetachFromActor(const FDetachmentTransformRules& DetachmentRules);
 
 	AActor* GetOwner() const { return Owner; }

@@ -15,7 +15,8 @@ public:
 	UPROPERTY(Category = "Character Movement (General Settings)", EditAnywhere, BlueprintReadWrite)
 	float GravityScale = 1.f;
 
-	UPROPERTY(Category = "Character Movement: Walking", EditAnywhere, BlueprintReadWrite, meta = (ClampMin = "0", UIMin = "0"))
+	UPROPERTY(Category = "Character Movement: Walking", EditAnywhere, BlueprintReadWrite,
+		meta = (ClampMin = "0", UIMin = "0"))
 	float MaxWalkSpeed = 600.f;
 
 	// The world's gravity along Z times GravityScale.

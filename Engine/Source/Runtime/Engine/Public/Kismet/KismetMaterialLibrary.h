@@ -25,6 +25,7 @@ class UKismetMaterialLibrary : public UBlueprintFunctionLibrary
 public:
 	// A dynamic instance of Parent inside the world-context object; null for a null parent.
 	UFUNCTION(BlueprintCallable, Category = "Rendering|Material", meta = (WorldContext = "WorldContextObject"))
-	static ENGINE_API UMaterialInstanceDynamic* CreateDynamicMaterialInstance(UObject* WorldContextObject, UMaterialInterface* Parent,
-		FName OptionalName = NAME_None, EMIDCreationFlags CreationFlags = EMIDCreationFlags::None);
+	static ENGINE_API UMaterialInstanceDynamic* CreateDynamicMaterialInstance(UObject* WorldContextObject,
+		UMaterialInterface* Parent, FName OptionalName = NAME_None,
+		EMIDCreationFlags CreationFlags = EMIDCreationFlags::None);
 };

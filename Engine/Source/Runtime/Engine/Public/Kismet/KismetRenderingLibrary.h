@@ -29,9 +29,9 @@ class UKismetRenderingLibrary : public UBlueprintFunctionLibrary
 public:
 	// A new target filled with ClearColor; null without a world, for a size of 0 or less, or above 16384 texels a side.
 	UFUNCTION(BlueprintCallable, Category = "Rendering", meta = (WorldContext = "WorldContextObject"))
-	static ENGINE_API UTextureRenderTarget2D* CreateRenderTarget2D(UObject* WorldContextObject, int32 Width = 256, int32 Height = 256,
-		ETextureRenderTargetFormat Format = RTF_RGBA16f, FLinearColor ClearColor = FLinearColor::Black, bool bAutoGenerateMipMaps = false,
-		bool bSupportUAVs = false);
+	static ENGINE_API UTextureRenderTarget2D* CreateRenderTarget2D(UObject* WorldContextObject, int32 Width = 256,
+		int32 Height = 256, ETextureRenderTargetFormat Format = RTF_RGBA16f,
+		FLinearColor ClearColor = FLinearColor::Black, bool bAutoGenerateMipMaps = false, bool bSupportUAVs = false);
 
 	UFUNCTION(BlueprintCallable, Category = "Rendering", meta = (WorldContext = "WorldContextObject"))
 	static ENGINE_API void ClearRenderTarget2D(UObject* WorldContextObject, UTextureRenderTarget2D* TextureRenderTarget,
@@ -39,14 +39,16 @@ public:
 
 	// Canvas is null when nothing can be drawn (no world or no target).
 	UFUNCTION(BlueprintCallable, Category = "Rendering", meta = (WorldContext = "WorldContextObject"))
-	static ENGINE_API void BeginDrawCanvasToRenderTarget(UObject* WorldContextObject, UTextureRenderTarget2D* TextureRenderTarget, UCanvas*& Canvas,
-		FVector2D& Size, FDrawToRenderTargetContext& Context);
+	static ENGINE_API void BeginDrawCanvasToRenderTarget(UObject* WorldContextObject,
+		UTextureRenderTarget2D* TextureRenderTarget, UCanvas*& Canvas, FVector2D& Size,
+		FDrawToRenderTargetContext& Context);
 
 	UFUNCTION(BlueprintCallable, Category = "Rendering", meta = (WorldContext = "WorldContextObject"))
-	static ENGINE_API void EndDrawCanvasToRenderTarget(UObject* WorldContextObject, const FDrawToRenderTargetContext& Context);
+	static ENGINE_API void EndDrawCanvasToRenderTarget(UObject* WorldContextObject,
+		const FDrawToRenderTargetContext& Context);
 
 	// The texel as stored (black for a position outside the target).
 	UFUNCTION(BlueprintCallable, Category = "Rendering", meta = (WorldContext = "WorldContextObject"))
-	static ENGINE_API FLinearColor ReadRenderTargetRawPixel(UObject* WorldContextObject, UTextureRenderTarget2D* TextureRenderTarget, int32 X, int32 Y,
-		bool bNormalize = true);
+	static ENGINE_API FLinearColor ReadRenderTargetRawPixel(UObject* WorldContextObject,
+		UTextureRenderTarget2D* TextureRenderTarget, int32 X, int32 Y, bool bNormalize = true);
 };

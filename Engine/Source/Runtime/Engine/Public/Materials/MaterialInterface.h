@@ -26,9 +26,21 @@ public:
 	virtual FMaterialRenderProxy* GetRenderProxy() const { return RenderProxy.Get(); }
 
 	// The parameter's value on this material or, unless bOveriddenOnly, on its parents; false when no one sets it.
-	virtual bool GetScalarParameterValue(const FHashedMaterialParameterInfo& ParameterInfo, float& OutValue, bool bOveriddenOnly = false) const { return false; }
-	virtual bool GetVectorParameterValue(const FHashedMaterialParameterInfo& ParameterInfo, FLinearColor& OutValue, bool bOveriddenOnly = false) const { return false; }
-	virtual bool GetTextureParameterValue(const FHashedMaterialParameterInfo& ParameterInfo, UTexture*& OutValue, bool bOveriddenOnly = false) const { return false; }
+	virtual bool GetScalarParameterValue(const FHashedMaterialParameterInfo& ParameterInfo, float& OutValue,
+		bool bOveriddenOnly = false) const
+	{
+		return false;
+	}
+	virtual bool GetVectorParameterValue(const FHashedMaterialParameterInfo& ParameterInfo, FLinearColor& OutValue,
+		bool bOveriddenOnly = false) const
+	{
+		return false;
+	}
+	virtual bool GetTextureParameterValue(const FHashedMaterialParameterInfo& ParameterInfo, UTexture*& OutValue,
+		bool bOveriddenOnly = false) const
+	{
+		return false;
+	}
 
 private:
 	TUniquePtr<FMaterialRenderProxy> RenderProxy;

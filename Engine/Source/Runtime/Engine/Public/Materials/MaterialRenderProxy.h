@@ -8,10 +8,7 @@ class UMaterialInterface;
 class ENGINE_API FMaterialRenderProxy
 {
 public:
-	explicit FMaterialRenderProxy(const UMaterialInterface* InMaterial)
-		: Material(InMaterial)
-	{
-	}
+	explicit FMaterialRenderProxy(const UMaterialInterface* InMaterial) : Material(InMaterial) {}
 	UE_NONCOPYABLE(FMaterialRenderProxy);
 
 	const UMaterialInterface* GetMaterialInterface() const { return Material; }

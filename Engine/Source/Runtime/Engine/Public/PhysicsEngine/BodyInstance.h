@@ -15,9 +15,15 @@ struct ENGINE_API FBodyInstance
 	ECollisionChannel GetObjectType() const { return ObjectType; }
 	void SetObjectType(ECollisionChannel Channel) { ObjectType = Channel; }
 
-	ECollisionResponse GetResponseToChannel(ECollisionChannel Channel) const { return ResponseToChannels.GetResponse(Channel); }
+	ECollisionResponse GetResponseToChannel(ECollisionChannel Channel) const
+	{
+		return ResponseToChannels.GetResponse(Channel);
+	}
 	const FCollisionResponseContainer& GetResponseToChannels() const { return ResponseToChannels; }
-	void SetResponseToChannel(ECollisionChannel Channel, ECollisionResponse NewResponse) { ResponseToChannels.SetResponse(Channel, NewResponse); }
+	void SetResponseToChannel(ECollisionChannel Channel, ECollisionResponse NewResponse)
+	{
+		ResponseToChannels.SetResponse(Channel, NewResponse);
+	}
 	void SetResponseToAllChannels(ECollisionResponse NewResponse) { ResponseToChannels.SetAllChannels(NewResponse); }
 	void SetResponseToChannels(const FCollisionResponseContainer& NewResponses) { ResponseToChannels = NewResponses; }
 

@@ -10,17 +10,8 @@ struct ENGINE_API FKBoxElem : public FKShapeElem
 {
 	GENERATED_BODY()
 
-	FKBoxElem()
-		: FKShapeElem(EAggCollisionShape::Box)
-	{
-	}
-	FKBoxElem(float InX, float InY, float InZ)
-		: FKShapeElem(EAggCollisionShape::Box)
-		, X(InX)
-		, Y(InY)
-		, Z(InZ)
-	{
-	}
+	FKBoxElem() : FKShapeElem(EAggCollisionShape::Box) {}
+	FKBoxElem(float InX, float InY, float InZ) : FKShapeElem(EAggCollisionShape::Box), X(InX), Y(InY), Z(InZ) {}
 
 	UPROPERTY(Category = Box, EditAnywhere)
 	FVector Center = FVector::ZeroVector;

@@ -10,10 +10,7 @@ struct ENGINE_API FKConvexElem : public FKShapeElem
 {
 	GENERATED_BODY()
 
-	FKConvexElem()
-		: FKShapeElem(EAggCollisionShape::Convex)
-	{
-	}
+	FKConvexElem() : FKShapeElem(EAggCollisionShape::Convex) {}
 
 	UPROPERTY()
 	TArray<FVector> VertexData;

@@ -26,10 +26,7 @@ struct ENGINE_API FKShapeElem
 	GENERATED_BODY()
 
 	FKShapeElem() = default;
-	explicit FKShapeElem(EAggCollisionShape::Type InShapeType)
-		: ShapeType(InShapeType)
-	{
-	}
+	explicit FKShapeElem(EAggCollisionShape::Type InShapeType) : ShapeType(InShapeType) {}
 	virtual ~FKShapeElem() = default;
 
 	EAggCollisionShape::Type GetShapeType() const { return ShapeType; }

@@ -10,15 +10,8 @@ struct ENGINE_API FKSphereElem : public FKShapeElem
 {
 	GENERATED_BODY()
 
-	FKSphereElem()
-		: FKShapeElem(EAggCollisionShape::Sphere)
-	{
-	}
-	explicit FKSphereElem(float InRadius)
-		: FKShapeElem(EAggCollisionShape::Sphere)
-		, Radius(InRadius)
-	{
-	}
+	FKSphereElem() : FKShapeElem(EAggCollisionShape::Sphere) {}
+	explicit FKSphereElem(float InRadius) : FKShapeElem(EAggCollisionShape::Sphere), Radius(InRadius) {}
 
 	UPROPERTY(Category = Sphere, EditAnywhere)
 	FVector Center = FVector::ZeroVector;

@@ -10,14 +10,9 @@ struct ENGINE_API FKSphylElem : public FKShapeElem
 {
 	GENERATED_BODY()
 
-	FKSphylElem()
-		: FKShapeElem(EAggCollisionShape::Sphyl)
-	{
-	}
+	FKSphylElem() : FKShapeElem(EAggCollisionShape::Sphyl) {}
 	FKSphylElem(float InRadius, float InLength)
-		: FKShapeElem(EAggCollisionShape::Sphyl)
-		, Radius(InRadius)
-		, Length(InLength)
+		: FKShapeElem(EAggCollisionShape::Sphyl), Radius(InRadius), Length(InLength)
 	{
 	}
 

@@ -10,10 +10,7 @@ struct ENGINE_API FKTaperedCapsuleElem : public FKShapeElem
 {
 	GENERATED_BODY()
 
-	FKTaperedCapsuleElem()
-		: FKShapeElem(EAggCollisionShape::TaperedCapsule)
-	{
-	}
+	FKTaperedCapsuleElem() : FKShapeElem(EAggCollisionShape::TaperedCapsule) {}
 
 	UPROPERTY(Category = Capsule, EditAnywhere)
 	FVector Center = FVector::ZeroVector;

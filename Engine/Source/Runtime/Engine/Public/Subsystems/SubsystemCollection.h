@@ -37,10 +37,7 @@ public:
 	void ForEachSubsystem(TFunctionRef<void(USubsystem*)> Operation) const;
 
 protected:
-	explicit FSubsystemCollectionBase(UClass* InBaseType)
-		: BaseType(InBaseType)
-	{
-	}
+	explicit FSubsystemCollectionBase(UClass* InBaseType) : BaseType(InBaseType) {}
 
 private:
 	USubsystem* AddAndInitializeSubsystem(UClass* SubsystemClass);
@@ -55,10 +52,7 @@ template <typename TBaseType>
 class FSubsystemCollection : public FSubsystemCollectionBase
 {
 public:
-	FSubsystemCollection()
-		: FSubsystemCollectionBase(TBaseType::StaticClass())
-	{
-	}
+	FSubsystemCollection() : FSubsystemCollectionBase(TBaseType::StaticClass()) {}
 
 	template <typename TSubsystemClass>
 	TSubsystemClass* GetSubsystem(const TSubclassOf<TSubsystemClass>& SubsystemClass) const

@@ -14,7 +14,8 @@ namespace
 {
 	bool HasLineBreak(const FString& Text)
 	{
-		return Text.Contains(TEXT("\r"), ESearchCase::CaseSensitive) || Text.Contains(TEXT("\n"), ESearchCase::CaseSensitive);
+		return Text.Contains(TEXT("\r"), ESearchCase::CaseSensitive)
+			|| Text.Contains(TEXT("\n"), ESearchCase::CaseSensitive);
 	}
 
 	bool IsToken(const FString& Text)
@@ -25,8 +26,9 @@ namespace
 		}
 		for (const TCHAR Char : Text)
 		{
-			const bool bAllowed = (Char >= TEXT('A') && Char <= TEXT('Z')) || (Char >= TEXT('a') && Char <= TEXT('z')) || (Char >= TEXT('0') && Char <= TEXT('9'))
-				|| Char == TEXT('-') || Char == TEXT('_') || Char == TEXT('.');
+			const bool bAllowed = (Char >= TEXT('A') && Char <= TEXT('Z')) || (Char >= TEXT('a') && Char <= TEXT('z'))
+				|| (Char >= TEXT('0') && Char <= TEXT('9')) || Char == TEXT('-') || Char == TEXT('_')
+				|| Char == TEXT('.');
 			if (!bAllowed)
 			{
 				return false;
@@ -47,8 +49,7 @@ namespace
 	}
 }
 
-FCurlHttpRequest::FCurlHttpRequest(FCurlHttpThread& InThread)
-	: Thread(InThread)
+FCurlHttpRequest::FCurlHttpRequest(FCurlHttpThread& InThread) : Thread(InThread)
 {
 }
 
@@ -163,7 +164,8 @@ FString FCurlHttpRequest::MakeSetup(FCurlRequestSetup& OutSetup) const
 		bHasContentType |= Header.Key == TEXT("Content-Type");
 		bHasExpect |= Header.Key == TEXT("Expect");
 		// libcurl drops a header written "Name:"; "Name;" sends it with an empty value.
-		OutSetup.HeaderLines.push_back(ToUtf8(Header.Value.IsEmpty() ? Header.Key + TEXT(";") : Header.Key + TEXT(": ") + Header.Value));
+		OutSetup.HeaderLines.push_back(
+			ToUtf8(Header.Value.IsEmpty() ? Header.Key + TEXT(";") : Header.Key + TEXT(": ") + Header.Value));
 	}
 	// Headers go out exactly as set: none of libcurl's own form type, no 100-continue handshake.
 	if (!bHasContentType)
@@ -220,7 +222,8 @@ bool FCurlHttpRequest::ProcessRequest()
 		QueueLocalFailure(EHttpFailureReason::Other, SetupError);
 		return false;
 	}
-	const TSharedRef<FCurlTransfer, ESPMode::ThreadSafe> Transfer = MakeShared<FCurlTransfer>(MoveTemp(Setup), StaticCastSharedRef<FCurlHttpRequest>(AsShared()));
+	const TSharedRef<FCurlTransfer, ESPMode::ThreadSafe> Transfer =
+		MakeShared<FCurlTransfer>(MoveTemp(Setup), StaticCastSharedRef<FCurlHttpRequest>(AsShared()));
 	CurrentTransfer = Transfer;
 	Thread.AddTransfer(Transfer);
 	return true;
@@ -266,19 +269,23 @@ void FCurlHttpRequest::QueueProgress(const TSharedRef<FCurlTransfer, ESPMode::Th
 	UE::Http::Private::PostToGameThread([Self, Transfer]() { Self->DeliverProgress(Transfer); });
 }
 
-void FCurlHttpRequest::QueueCompletion(const TSharedRef<FCurlTransfer, ESPMode::ThreadSafe>& Transfer, FHttpResponsePtr Reply, EHttpFailureReason Reason, const FString& ErrorText)
+void FCurlHttpRequest::QueueCompletion(const TSharedRef<FCurlTransfer, ESPMode::ThreadSafe>& Transfer,
+	FHttpResponsePtr Reply, EHttpFailureReason Reason, const FString& ErrorText)
 {
 	const TSharedRef<FCurlHttpRequest, ESPMode::ThreadSafe> Self = StaticCastSharedRef<FCurlHttpRequest>(AsShared());
 	const TSharedPtr<FCurlTransfer, ESPMode::ThreadSafe> Run = Transfer;
-	UE::Http::Private::PostToGameThread([Self, Run, Reply, Reason, ErrorText]() { Self->DeliverCompletion(Run, Reply, Reason, ErrorText); });
+	UE::Http::Private::PostToGameThread(
+		[Self, Run, Reply, Reason, ErrorText]() { Self->DeliverCompletion(Run, Reply, Reason, ErrorText); });
 }
 
 void FCurlHttpRequest::QueueLocalFailure(EHttpFailureReason Reason, const FString& ErrorText)
 {
-	const TSharedPtr<FCurlTransfer, ESPMode::ThreadSafe> Token = MakeShared<FCurlTransfer>(FCurlRequestSetup(), nullptr);
+	const TSharedPtr<FCurlTransfer, ESPMode::ThreadSafe> Token =
+		MakeShared<FCurlTransfer>(FCurlRequestSetup(), nullptr);
 	CurrentTransfer = Token;
 	const TSharedRef<FCurlHttpRequest, ESPMode::ThreadSafe> Self = StaticCastSharedRef<FCurlHttpRequest>(AsShared());
-	UE::Http::Private::PostToGameThread([Self, Token, Reason, ErrorText]() { Self->DeliverCompletion(Token, nullptr, Reason, ErrorText); });
+	UE::Http::Private::PostToGameThread(
+		[Self, Token, Reason, ErrorText]() { Self->DeliverCompletion(Token, nullptr, Reason, ErrorText); });
 }
 
 void FCurlHttpRequest::DeliverProgress(const TSharedRef<FCurlTransfer, ESPMode::ThreadSafe>& Transfer)
@@ -301,7 +308,8 @@ void FCurlHttpRequest::DeliverProgress(const TSharedRef<FCurlTransfer, ESPMode::
 	ProgressDelegate.ExecuteIfBound(Self, static_cast<int32>(Sent), static_cast<int32>(Received));
 }
 
-void FCurlHttpRequest::DeliverCompletion(const TSharedPtr<FCurlTransfer, ESPMode::ThreadSafe>& Transfer, FHttpResponsePtr Reply, EHttpFailureReason Reason, const FString& ErrorText)
+void FCurlHttpRequest::DeliverCompletion(const TSharedPtr<FCurlTransfer, ESPMode::ThreadSafe>& Transfer,
+	FHttpResponsePtr Reply, EHttpFailureReason Reason, const FString& ErrorText)
 {
 	if (CurrentTransfer != Transfer)
 	{

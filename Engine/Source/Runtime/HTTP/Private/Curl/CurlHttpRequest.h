@@ -50,13 +50,15 @@ public:
 	/** Worker thread: queues a progress report unless one is queued already (it reads the counters when it runs). */
 	void QueueProgress(const TSharedRef<FCurlTransfer, ESPMode::ThreadSafe>& Transfer);
 	/** Worker thread: queues the completion of the run; Reply is null without a response. */
-	void QueueCompletion(const TSharedRef<FCurlTransfer, ESPMode::ThreadSafe>& Transfer, FHttpResponsePtr Reply, EHttpFailureReason Reason, const FString& ErrorText);
+	void QueueCompletion(const TSharedRef<FCurlTransfer, ESPMode::ThreadSafe>& Transfer, FHttpResponsePtr Reply,
+		EHttpFailureReason Reason, const FString& ErrorText);
 
 private:
 	/** The setup of a run, or an error text when the request cannot be sent as it is. */
 	FString MakeSetup(FCurlRequestSetup& OutSetup) const;
 	void DeliverProgress(const TSharedRef<FCurlTransfer, ESPMode::ThreadSafe>& Transfer);
-	void DeliverCompletion(const TSharedPtr<FCurlTransfer, ESPMode::ThreadSafe>& Transfer, FHttpResponsePtr Reply, EHttpFailureReason Reason, const FString& ErrorText);
+	void DeliverCompletion(const TSharedPtr<FCurlTransfer, ESPMode::ThreadSafe>& Transfer, FHttpResponsePtr Reply,
+		EHttpFailureReason Reason, const FString& ErrorText);
 	/** Completes a request that never reached the worker, from the game-thread queue. */
 	void QueueLocalFailure(EHttpFailureReason Reason, const FString& ErrorText);
 

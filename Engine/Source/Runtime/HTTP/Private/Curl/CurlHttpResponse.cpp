@@ -21,11 +21,9 @@ namespace UE::Http::Private
 	}
 }
 
-FCurlHttpResponse::FCurlHttpResponse(const FString& InURL, int32 InResponseCode, TMap<FString, FString>&& InHeaders, TArray<uint8>&& InContent)
-	: URL(InURL)
-	, ResponseCode(InResponseCode)
-	, Headers(MoveTemp(InHeaders))
-	, Content(MoveTemp(InContent))
+FCurlHttpResponse::FCurlHttpResponse(const FString& InURL, int32 InResponseCode, TMap<FString, FString>&& InHeaders,
+	TArray<uint8>&& InContent)
+	: URL(InURL), ResponseCode(InResponseCode), Headers(MoveTemp(InHeaders)), Content(MoveTemp(InContent))
 {
 }
 

@@ -7,7 +7,8 @@
 class FCurlHttpResponse : public IHttpResponse
 {
 public:
-	FCurlHttpResponse(const FString& InURL, int32 InResponseCode, TMap<FString, FString>&& InHeaders, TArray<uint8>&& InContent);
+	FCurlHttpResponse(const FString& InURL, int32 InResponseCode, TMap<FString, FString>&& InHeaders,
+		TArray<uint8>&& InContent);
 
 	virtual FString GetURL() const override { return URL; }
 	virtual FString GetURLParameter(const FString& ParameterName) const override;

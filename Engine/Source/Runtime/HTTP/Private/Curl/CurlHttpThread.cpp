@@ -38,8 +38,7 @@ namespace
 	}
 }
 
-FCurlHttpThread::FCurlHttpThread()
-	: MultiHandle(curl_multi_init())
+FCurlHttpThread::FCurlHttpThread() : MultiHandle(curl_multi_init())
 {
 	UserAgent = std::string(FTCHARToUTF8(*FGenericPlatformHttp::GetDefaultUserAgent()).Get());
 	Thread = std::thread([this]() { Run(); });
@@ -130,7 +129,8 @@ void FCurlHttpThread::RunCommands()
 			StartTransfer(Transfer);
 			continue;
 		}
-		const bool bRunning = std::any_of(Running.begin(), Running.end(), [&Transfer](const auto& Other) { return &*Other == &*Transfer; });
+		const bool bRunning = std::any_of(Running.begin(), Running.end(),
+			[&Transfer](const auto& Other) { return &*Other == &*Transfer; });
 		if (bRunning)
 		{
 			const TSharedRef<FCurlHttpRequest, ESPMode::ThreadSafe> Request = Transfer->Request.ToSharedRef();
@@ -142,7 +142,8 @@ void FCurlHttpThread::RunCommands()
 
 void FCurlHttpThread::StartTransfer(const TSharedRef<FCurlTransfer, ESPMode::ThreadSafe>& Transfer)
 {
-	if (!Transfer->CreateEasyHandle(UserAgent.c_str()) || curl_multi_add_handle(MultiHandle, Transfer->EasyHandle) != CURLM_OK)
+	if (!Transfer->CreateEasyHandle(UserAgent.c_str())
+		|| curl_multi_add_handle(MultiHandle, Transfer->EasyHandle) != CURLM_OK)
 	{
 		const TSharedRef<FCurlHttpRequest, ESPMode::ThreadSafe> Request = Transfer->Request.ToSharedRef();
 		Transfer->Request.Reset();
@@ -154,7 +155,8 @@ void FCurlHttpThread::StartTransfer(const TSharedRef<FCurlTransfer, ESPMode::Thr
 
 void FCurlHttpThread::FinishTransfer(FCurlTransfer& Transfer, CURLcode Result)
 {
-	const auto Found = std::find_if(Running.begin(), Running.end(), [&Transfer](const auto& Other) { return &*Other == &Transfer; });
+	const auto Found =
+		std::find_if(Running.begin(), Running.end(), [&Transfer](const auto& Other) { return &*Other == &Transfer; });
 	const TSharedRef<FCurlTransfer, ESPMode::ThreadSafe> Shared = *Found;
 	const TSharedRef<FCurlHttpRequest, ESPMode::ThreadSafe> Request = Transfer.Request.ToSharedRef();
 
@@ -164,11 +166,14 @@ void FCurlHttpThread::FinishTransfer(FCurlTransfer& Transfer, CURLcode Result)
 		StoreFinalCounts(Transfer);
 		long ResponseCode = 0;
 		curl_easy_getinfo(Transfer.EasyHandle, CURLINFO_RESPONSE_CODE, &ResponseCode);
-		const FString Url = FString(FUTF8ToTCHAR(Transfer.Setup.Url.data(), static_cast<int32>(Transfer.Setup.Url.size())));
-		Reply = MakeShared<FCurlHttpResponse>(Url, static_cast<int32>(ResponseCode), MoveTemp(Transfer.ResponseHeaders), MoveTemp(Transfer.ResponseBody));
+		const FString Url =
+			FString(FUTF8ToTCHAR(Transfer.Setup.Url.data(), static_cast<int32>(Transfer.Setup.Url.size())));
+		Reply = MakeShared<FCurlHttpResponse>(Url, static_cast<int32>(ResponseCode), MoveTemp(Transfer.ResponseHeaders),
+			MoveTemp(Transfer.ResponseBody));
 		Request->QueueProgress(Shared);
 	}
-	FString ErrorText = Transfer.bBodyReadFailed ? FString(TEXT("the request body could not be read")) : FString(curl_easy_strerror(Result));
+	FString ErrorText = Transfer.bBodyReadFailed ? FString(TEXT("the request body could not be read"))
+												 : FString(curl_easy_strerror(Result));
 	EHttpFailureReason Reason = ToFailureReason(Result);
 	if (Transfer.bActivityTimedOut)
 	{

@@ -72,7 +72,8 @@ namespace
 		return Transfer.Setup.BodyStream->IsError() ? CURL_SEEKFUNC_FAIL : CURL_SEEKFUNC_OK;
 	}
 
-	int ReportProgress(void* UserData, curl_off_t DownloadTotal, curl_off_t DownloadNow, curl_off_t UploadTotal, curl_off_t UploadNow)
+	int ReportProgress(void* UserData, curl_off_t DownloadTotal, curl_off_t DownloadNow, curl_off_t UploadTotal,
+		curl_off_t UploadNow)
 	{
 		FCurlTransfer& Transfer = *static_cast<FCurlTransfer*>(UserData);
 		const uint64 Sent = static_cast<uint64>(UploadNow);
@@ -84,16 +85,17 @@ namespace
 		}
 		Transfer.BytesSent = Sent;
 		Transfer.BytesReceived = Received;
-		const long Idle = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Now - Transfer.LastActivity).count());
+		const long Idle = static_cast<long>(
+			std::chrono::duration_cast<std::chrono::milliseconds>(Now - Transfer.LastActivity).count());
 		// A non-zero result makes libcurl end the run.
 		Transfer.bActivityTimedOut = Transfer.Setup.ActivityTimeoutMs > 0 && Idle > Transfer.Setup.ActivityTimeoutMs;
 		return Transfer.bActivityTimedOut ? 1 : 0;
 	}
 }
 
-FCurlTransfer::FCurlTransfer(FCurlRequestSetup&& InSetup, const TSharedPtr<FCurlHttpRequest, ESPMode::ThreadSafe>& InRequest)
-	: Setup(MoveTemp(InSetup))
-	, Request(InRequest)
+FCurlTransfer::FCurlTransfer(FCurlRequestSetup&& InSetup,
+	const TSharedPtr<FCurlHttpRequest, ESPMode::ThreadSafe>& InRequest)
+	: Setup(MoveTemp(InSetup)), Request(InRequest)
 {
 }
 
@@ -138,7 +140,8 @@ bool FCurlTransfer::CreateEasyHandle(const char* UserAgent)
 	bOk &= curl_easy_setopt(Easy, CURLOPT_TIMEOUT_MS, Setup.TimeoutMs) == CURLE_OK;
 	bOk &= curl_easy_setopt(Easy, CURLOPT_CONNECTTIMEOUT_MS, Setup.ConnectTimeoutMs) == CURLE_OK;
 
-	const bool bHasBody = Setup.Body.Num() > 0 || Setup.BodyStream.IsValid() || Setup.Verb == "POST" || Setup.Verb == "PUT" || Setup.Verb == "PATCH";
+	const bool bHasBody = Setup.Body.Num() > 0 || Setup.BodyStream.IsValid() || Setup.Verb == "POST"
+		|| Setup.Verb == "PUT" || Setup.Verb == "PATCH";
 	if (Setup.Verb == "HEAD")
 	{
 		bOk &= curl_easy_setopt(Easy, CURLOPT_NOBODY, 1L) == CURLE_OK;
@@ -163,8 +166,11 @@ bool FCurlTransfer::SetBodyOptions()
 	CURL* Easy = EasyHandle;
 	if (!Setup.BodyStream.IsValid())
 	{
-		bool bOk = curl_easy_setopt(Easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(Setup.Body.Num())) == CURLE_OK;
-		bOk &= curl_easy_setopt(Easy, CURLOPT_POSTFIELDS, Setup.Body.Num() > 0 ? reinterpret_cast<const char*>(Setup.Body.GetData()) : "") == CURLE_OK;
+		bool bOk =
+			curl_easy_setopt(Easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(Setup.Body.Num())) == CURLE_OK;
+		bOk &= curl_easy_setopt(Easy, CURLOPT_POSTFIELDS,
+				   Setup.Body.Num() > 0 ? reinterpret_cast<const char*>(Setup.Body.GetData()) : "")
+			== CURLE_OK;
 		return bOk;
 	}
 	// Every run sends the stream from its start.
@@ -174,7 +180,8 @@ bool FCurlTransfer::SetBodyOptions()
 		return false;
 	}
 	bool bOk = curl_easy_setopt(Easy, CURLOPT_POST, 1L) == CURLE_OK;
-	bOk &= curl_easy_setopt(Easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(Setup.BodyStreamSize)) == CURLE_OK;
+	bOk &=
+		curl_easy_setopt(Easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(Setup.BodyStreamSize)) == CURLE_OK;
 	bOk &= curl_easy_setopt(Easy, CURLOPT_READFUNCTION, &SendBody) == CURLE_OK;
 	bOk &= curl_easy_setopt(Easy, CURLOPT_READDATA, this) == CURLE_OK;
 	bOk &= curl_easy_setopt(Easy, CURLOPT_SEEKFUNCTION, &RewindBody) == CURLE_OK;

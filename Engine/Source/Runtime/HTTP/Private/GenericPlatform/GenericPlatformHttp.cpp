@@ -6,7 +6,8 @@ namespace
 {
 	bool IsUnreserved(uint8 Byte)
 	{
-		return (Byte >= 'A' && Byte <= 'Z') || (Byte >= 'a' && Byte <= 'z') || (Byte >= '0' && Byte <= '9') || Byte == '-' || Byte == '.' || Byte == '_' || Byte == '~';
+		return (Byte >= 'A' && Byte <= 'Z') || (Byte >= 'a' && Byte <= 'z') || (Byte >= '0' && Byte <= '9')
+			|| Byte == '-' || Byte == '.' || Byte == '_' || Byte == '~';
 	}
 
 	int32 HexValue(ANSICHAR Char)
@@ -56,7 +57,8 @@ FString FGenericPlatformHttp::UrlDecode(const FString& EncodedString)
 	std::string Bytes;
 	for (int32 Index = 0; Index < Length; ++Index)
 	{
-		if (Text[Index] == '%' && Index + 2 < Length && HexValue(Text[Index + 1]) != INDEX_NONE && HexValue(Text[Index + 2]) != INDEX_NONE)
+		if (Text[Index] == '%' && Index + 2 < Length && HexValue(Text[Index + 1]) != INDEX_NONE
+			&& HexValue(Text[Index + 2]) != INDEX_NONE)
 		{
 			Bytes.push_back(static_cast<char>(HexValue(Text[Index + 1]) * 16 + HexValue(Text[Index + 2])));
 			Index += 2;

@@ -25,10 +25,14 @@ namespace EHttpRequestStatus
 	{
 		switch (Status)
 		{
-		case NotStarted: return TEXT("NotStarted");
-		case Processing: return TEXT("Processing");
-		case Failed: return TEXT("Failed");
-		case Succeeded: return TEXT("Succeeded");
+		case NotStarted:
+			return TEXT("NotStarted");
+		case Processing:
+			return TEXT("Processing");
+		case Failed:
+			return TEXT("Failed");
+		case Succeeded:
+			return TEXT("Succeeded");
 		}
 		return TEXT("Unknown");
 	}
@@ -49,10 +53,13 @@ typedef TSharedPtr<IHttpRequest, ESPMode::ThreadSafe> FHttpRequestPtr;
 typedef TSharedRef<IHttpRequest, ESPMode::ThreadSafe> FHttpRequestRef;
 
 /** (request, response or null, whether a response arrived) */
-DECLARE_DELEGATE_ThreeParams(FHttpRequestCompleteDelegate, FHttpRequestPtr /*Request*/, FHttpResponsePtr /*Response*/, bool /*bConnectedSuccessfully*/);
+DECLARE_DELEGATE_ThreeParams(FHttpRequestCompleteDelegate, FHttpRequestPtr /*Request*/, FHttpResponsePtr /*Response*/,
+	bool /*bConnectedSuccessfully*/);
 /** (request, body bytes sent so far, body bytes received so far) */
-DECLARE_DELEGATE_ThreeParams(FHttpRequestProgressDelegate64, FHttpRequestPtr /*Request*/, uint64 /*BytesSent*/, uint64 /*BytesReceived*/);
-DECLARE_DELEGATE_ThreeParams(FHttpRequestProgressDelegate, FHttpRequestPtr /*Request*/, int32 /*BytesSent*/, int32 /*BytesReceived*/);
+DECLARE_DELEGATE_ThreeParams(FHttpRequestProgressDelegate64, FHttpRequestPtr /*Request*/, uint64 /*BytesSent*/,
+	uint64 /*BytesReceived*/);
+DECLARE_DELEGATE_ThreeParams(FHttpRequestProgressDelegate, FHttpRequestPtr /*Request*/, int32 /*BytesSent*/,
+	int32 /*BytesReceived*/);
 
 /**
  * One HTTP request. Set it up, bind its delegates and call ProcessRequest on the game thread. Progress reports and the

@@ -71,12 +71,30 @@ int32 FJsonObject::GetIntegerField(const FString& FieldName) const
 	return static_cast<int32>(GetNumberField(FieldName));
 }
 
-bool FJsonObject::TryGetNumberField(const FString& FieldName, double& OutNumber) const { return TryGetNumberOf(*this, FieldName, OutNumber); }
-bool FJsonObject::TryGetNumberField(const FString& FieldName, float& OutNumber) const { return TryGetNumberOf(*this, FieldName, OutNumber); }
-bool FJsonObject::TryGetNumberField(const FString& FieldName, int32& OutNumber) const { return TryGetNumberOf(*this, FieldName, OutNumber); }
-bool FJsonObject::TryGetNumberField(const FString& FieldName, uint32& OutNumber) const { return TryGetNumberOf(*this, FieldName, OutNumber); }
-bool FJsonObject::TryGetNumberField(const FString& FieldName, int64& OutNumber) const { return TryGetNumberOf(*this, FieldName, OutNumber); }
-bool FJsonObject::TryGetNumberField(const FString& FieldName, uint64& OutNumber) const { return TryGetNumberOf(*this, FieldName, OutNumber); }
+bool FJsonObject::TryGetNumberField(const FString& FieldName, double& OutNumber) const
+{
+	return TryGetNumberOf(*this, FieldName, OutNumber);
+}
+bool FJsonObject::TryGetNumberField(const FString& FieldName, float& OutNumber) const
+{
+	return TryGetNumberOf(*this, FieldName, OutNumber);
+}
+bool FJsonObject::TryGetNumberField(const FString& FieldName, int32& OutNumber) const
+{
+	return TryGetNumberOf(*this, FieldName, OutNumber);
+}
+bool FJsonObject::TryGetNumberField(const FString& FieldName, uint32& OutNumber) const
+{
+	return TryGetNumberOf(*this, FieldName, OutNumber);
+}
+bool FJsonObject::TryGetNumberField(const FString& FieldName, int64& OutNumber) const
+{
+	return TryGetNumberOf(*this, FieldName, OutNumber);
+}
+bool FJsonObject::TryGetNumberField(const FString& FieldName, uint64& OutNumber) const
+{
+	return TryGetNumberOf(*this, FieldName, OutNumber);
+}
 
 void FJsonObject::SetNumberField(const FString& FieldName, double Number)
 {

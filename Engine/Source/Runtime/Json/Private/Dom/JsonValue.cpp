@@ -21,7 +21,8 @@ namespace
 		}
 		const double Truncated = std::trunc(Number);
 		// The upper limit as a double may round up past the type's maximum, hence the strict comparison.
-		if (Truncated < static_cast<double>(std::numeric_limits<IntType>::min()) || Truncated >= std::ldexp(1.0, std::numeric_limits<IntType>::digits))
+		if (Truncated < static_cast<double>(std::numeric_limits<IntType>::min())
+			|| Truncated >= std::ldexp(1.0, std::numeric_limits<IntType>::digits))
 		{
 			return false;
 		}
@@ -96,14 +97,38 @@ bool FJsonValue::TryGetNumber(float& OutNumber) const
 	return true;
 }
 
-bool FJsonValue::TryGetNumber(int8& OutNumber) const { return TryConvertNumber(*this, OutNumber); }
-bool FJsonValue::TryGetNumber(int16& OutNumber) const { return TryConvertNumber(*this, OutNumber); }
-bool FJsonValue::TryGetNumber(int32& OutNumber) const { return TryConvertNumber(*this, OutNumber); }
-bool FJsonValue::TryGetNumber(int64& OutNumber) const { return TryConvertNumber(*this, OutNumber); }
-bool FJsonValue::TryGetNumber(uint8& OutNumber) const { return TryConvertNumber(*this, OutNumber); }
-bool FJsonValue::TryGetNumber(uint16& OutNumber) const { return TryConvertNumber(*this, OutNumber); }
-bool FJsonValue::TryGetNumber(uint32& OutNumber) const { return TryConvertNumber(*this, OutNumber); }
-bool FJsonValue::TryGetNumber(uint64& OutNumber) const { return TryConvertNumber(*this, OutNumber); }
+bool FJsonValue::TryGetNumber(int8& OutNumber) const
+{
+	return TryConvertNumber(*this, OutNumber);
+}
+bool FJsonValue::TryGetNumber(int16& OutNumber) const
+{
+	return TryConvertNumber(*this, OutNumber);
+}
+bool FJsonValue::TryGetNumber(int32& OutNumber) const
+{
+	return TryConvertNumber(*this, OutNumber);
+}
+bool FJsonValue::TryGetNumber(int64& OutNumber) const
+{
+	return TryConvertNumber(*this, OutNumber);
+}
+bool FJsonValue::TryGetNumber(uint8& OutNumber) const
+{
+	return TryConvertNumber(*this, OutNumber);
+}
+bool FJsonValue::TryGetNumber(uint16& OutNumber) const
+{
+	return TryConvertNumber(*this, OutNumber);
+}
+bool FJsonValue::TryGetNumber(uint32& OutNumber) const
+{
+	return TryConvertNumber(*this, OutNumber);
+}
+bool FJsonValue::TryGetNumber(uint64& OutNumber) const
+{
+	return TryConvertNumber(*this, OutNumber);
+}
 
 bool FJsonValue::CompareEqual(const FJsonValue& Lhs, const FJsonValue& Rhs)
 {
@@ -170,8 +195,7 @@ void FJsonValue::ErrorMessage(const FString& InType) const
 	UE_LOG(LogJson, Error, TEXT("Json Value of type '%s' used as a '%s'."), *GetType(), *InType);
 }
 
-FJsonValueString::FJsonValueString(const FString& InString)
-	: Value(InString)
+FJsonValueString::FJsonValueString(const FString& InString) : Value(InString)
 {
 	Type = EJson::String;
 }
@@ -198,8 +222,7 @@ bool FJsonValueString::TryGetBool(bool& OutBool) const
 	return true;
 }
 
-FJsonValueNumber::FJsonValueNumber(double InNumber)
-	: Value(InNumber)
+FJsonValueNumber::FJsonValueNumber(double InNumber) : Value(InNumber)
 {
 	Type = EJson::Number;
 }
@@ -222,8 +245,7 @@ bool FJsonValueNumber::TryGetString(FString& OutString) const
 	return true;
 }
 
-FJsonValueBoolean::FJsonValueBoolean(bool bInBool)
-	: bValue(bInBool)
+FJsonValueBoolean::FJsonValueBoolean(bool bInBool) : bValue(bInBool)
 {
 	Type = EJson::Boolean;
 }
@@ -246,14 +268,12 @@ bool FJsonValueBoolean::TryGetString(FString& OutString) const
 	return true;
 }
 
-FJsonValueArray::FJsonValueArray(const TArray<TSharedPtr<FJsonValue>>& InArray)
-	: Value(InArray)
+FJsonValueArray::FJsonValueArray(const TArray<TSharedPtr<FJsonValue>>& InArray) : Value(InArray)
 {
 	Type = EJson::Array;
 }
 
-FJsonValueArray::FJsonValueArray(TArray<TSharedPtr<FJsonValue>>&& InArray)
-	: Value(MoveTemp(InArray))
+FJsonValueArray::FJsonValueArray(TArray<TSharedPtr<FJsonValue>>&& InArray) : Value(MoveTemp(InArray))
 {
 	Type = EJson::Array;
 }
@@ -275,8 +295,7 @@ bool FJsonValueArray::TryGetArray(TArray<TSharedPtr<FJsonValue>>*& OutArray)
 	return true;
 }
 
-FJsonValueObject::FJsonValueObject(TSharedPtr<FJsonObject> InObject)
-	: Value(MoveTemp(InObject))
+FJsonValueObject::FJsonValueObject(TSharedPtr<FJsonObject> InObject) : Value(MoveTemp(InObject))
 {
 	Type = EJson::Object;
 }

@@ -14,5 +14,10 @@ FString JsonNumberToString(double Value)
 	const std::to_chars_result Result = bExactInteger
 		? std::to_chars(Buffer, Buffer + sizeof(Buffer), static_cast<int64>(Value))
 		: std::to_chars(Buffer, Buffer + sizeof(Buffer), Value);
-	return FString(static_cast<int32>(Result.ptr - Buffer), Buffer);
+	FString Text;
+	for (const char* Digit = Buffer; Digit != Result.ptr; ++Digit)
+	{
+		Text.AppendChar(static_cast<TCHAR>(*Digit));
+	}
+	return Text;
 }

@@ -25,9 +25,18 @@ namespace UE::Json::Private
 
 			bool null() override { return AddValue(MakeShared<FJsonValueNull>()); }
 			bool boolean(bool bValue) override { return AddValue(MakeShared<FJsonValueBoolean>(bValue)); }
-			bool number_integer(number_integer_t Value) override { return AddValue(MakeShared<FJsonValueNumber>(static_cast<double>(Value))); }
-			bool number_unsigned(number_unsigned_t Value) override { return AddValue(MakeShared<FJsonValueNumber>(static_cast<double>(Value))); }
-			bool number_float(number_float_t Value, const string_t&) override { return AddValue(MakeShared<FJsonValueNumber>(Value)); }
+			bool number_integer(number_integer_t Value) override
+			{
+				return AddValue(MakeShared<FJsonValueNumber>(static_cast<double>(Value)));
+			}
+			bool number_unsigned(number_unsigned_t Value) override
+			{
+				return AddValue(MakeShared<FJsonValueNumber>(static_cast<double>(Value)));
+			}
+			bool number_float(number_float_t Value, const string_t&) override
+			{
+				return AddValue(MakeShared<FJsonValueNumber>(Value));
+			}
 			bool string(string_t& Value) override { return AddValue(MakeShared<FJsonValueString>(ToFString(Value))); }
 			bool binary(binary_t&) override { return false; }
 
@@ -73,9 +82,11 @@ namespace UE::Json::Private
 				return AddValue(MakeShared<FJsonValueArray>(MoveTemp(Elements)));
 			}
 
-			bool parse_error(std::size_t Position, const std::string& LastToken, const nlohmann::detail::exception& Exception) override
+			bool parse_error(std::size_t Position, const std::string& LastToken,
+				const nlohmann::detail::exception& Exception) override
 			{
-				Error = FString::Printf(TEXT("Invalid JSON at byte %d: %s"), static_cast<int32>(Position), *ToFString(Exception.what()));
+				Error = FString::Printf(TEXT("Invalid JSON at byte %d: %s"), static_cast<int32>(Position),
+					*ToFString(Exception.what()));
 				return false;
 			}
 
@@ -125,7 +136,8 @@ namespace UE::Json::Private
 	{
 		const FTCHARToUTF8 Utf8(*Text, Text.Len());
 		FJsonDomBuilder Builder;
-		const bool bParsed = nlohmann::json::sax_parse(std::string(Utf8.Get(), Utf8.Length()), &Builder, nlohmann::json::input_format_t::json, /*strict*/ true);
+		const bool bParsed = nlohmann::json::sax_parse(std::string(Utf8.Get(), Utf8.Length()), &Builder,
+			nlohmann::json::input_format_t::json, /*strict*/ true);
 		if (!bParsed || !Builder.Root.IsValid())
 		{
 			OutError = Builder.Error.IsEmpty() ? FString(TEXT("Invalid JSON")) : Builder.Error;

@@ -16,7 +16,8 @@ bool FJsonSerializer::Deserialize(const TSharedRef<TJsonReader<TCHAR>>& Reader, 
 namespace
 {
 	/** The document's top-level value when it is of Kind; otherwise records why on the reader. */
-	TSharedPtr<FJsonValue> DeserializeTopLevel(const TSharedRef<TJsonReader<TCHAR>>& Reader, EJson Kind, const TCHAR* KindName)
+	TSharedPtr<FJsonValue> DeserializeTopLevel(const TSharedRef<TJsonReader<TCHAR>>& Reader, EJson Kind,
+		const TCHAR* KindName)
 	{
 		TSharedPtr<FJsonValue> Value;
 		if (!FJsonSerializer::Deserialize(Reader, Value))
@@ -43,7 +44,8 @@ bool FJsonSerializer::Deserialize(const TSharedRef<TJsonReader<TCHAR>>& Reader, 
 	return true;
 }
 
-bool FJsonSerializer::Deserialize(const TSharedRef<TJsonReader<TCHAR>>& Reader, TArray<TSharedPtr<FJsonValue>>& OutArray)
+bool FJsonSerializer::Deserialize(const TSharedRef<TJsonReader<TCHAR>>& Reader,
+	TArray<TSharedPtr<FJsonValue>>& OutArray)
 {
 	const TSharedPtr<FJsonValue> Value = DeserializeTopLevel(Reader, EJson::Array, TEXT("array"));
 	if (!Value.IsValid())

@@ -7,13 +7,27 @@ void AppendEscapeJsonString(FString& AppendTo, const FString& Text)
 	{
 		switch (Char)
 		{
-		case TEXT('"'): AppendTo += TEXT("\\\""); break;
-		case TEXT('\\'): AppendTo += TEXT("\\\\"); break;
-		case TEXT('\n'): AppendTo += TEXT("\\n"); break;
-		case TEXT('\r'): AppendTo += TEXT("\\r"); break;
-		case TEXT('\t'): AppendTo += TEXT("\\t"); break;
-		case TEXT('\b'): AppendTo += TEXT("\\b"); break;
-		case TEXT('\f'): AppendTo += TEXT("\\f"); break;
+		case TEXT('"'):
+			AppendTo += TEXT("\\\"");
+			break;
+		case TEXT('\\'):
+			AppendTo += TEXT("\\\\");
+			break;
+		case TEXT('\n'):
+			AppendTo += TEXT("\\n");
+			break;
+		case TEXT('\r'):
+			AppendTo += TEXT("\\r");
+			break;
+		case TEXT('\t'):
+			AppendTo += TEXT("\\t");
+			break;
+		case TEXT('\b'):
+			AppendTo += TEXT("\\b");
+			break;
+		case TEXT('\f'):
+			AppendTo += TEXT("\\f");
+			break;
 		default:
 			if (Char < 0x20)
 			{

@@ -22,10 +22,7 @@ public:
 	void SetErrorMessage(const FString& InErrorMessage) { ErrorMessage = InErrorMessage; }
 
 protected:
-	explicit TJsonReader(const FString& InSourceText)
-		: SourceText(InSourceText)
-	{
-	}
+	explicit TJsonReader(const FString& InSourceText) : SourceText(InSourceText) {}
 
 	friend class TJsonReaderFactory<CharType>;
 

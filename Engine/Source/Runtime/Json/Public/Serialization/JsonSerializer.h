@@ -18,14 +18,16 @@ public:
 	static bool Deserialize(const TSharedRef<TJsonReader<TCHAR>>& Reader, TSharedPtr<FJsonValue>& OutValue);
 
 	template <class CharType, class PrintPolicy>
-	static bool Serialize(const TSharedRef<FJsonObject>& Object, const TSharedRef<TJsonWriter<CharType, PrintPolicy>>& Writer, bool bCloseWriter = true)
+	static bool Serialize(const TSharedRef<FJsonObject>& Object,
+		const TSharedRef<TJsonWriter<CharType, PrintPolicy>>& Writer, bool bCloseWriter = true)
 	{
 		WriteObject(*Writer, nullptr, *Object);
 		return !bCloseWriter || Writer->Close();
 	}
 
 	template <class CharType, class PrintPolicy>
-	static bool Serialize(const TArray<TSharedPtr<FJsonValue>>& Array, const TSharedRef<TJsonWriter<CharType, PrintPolicy>>& Writer, bool bCloseWriter = true)
+	static bool Serialize(const TArray<TSharedPtr<FJsonValue>>& Array,
+		const TSharedRef<TJsonWriter<CharType, PrintPolicy>>& Writer, bool bCloseWriter = true)
 	{
 		WriteArray(*Writer, nullptr, Array);
 		return !bCloseWriter || Writer->Close();
@@ -33,7 +35,8 @@ public:
 
 	/** Writes Value as the member Identifier of the object being written, or as the whole document when it is empty. */
 	template <class CharType, class PrintPolicy>
-	static bool Serialize(const TSharedPtr<FJsonValue>& Value, const FString& Identifier, const TSharedRef<TJsonWriter<CharType, PrintPolicy>>& Writer, bool bCloseWriter = true)
+	static bool Serialize(const TSharedPtr<FJsonValue>& Value, const FString& Identifier,
+		const TSharedRef<TJsonWriter<CharType, PrintPolicy>>& Writer, bool bCloseWriter = true)
 	{
 		if (!Value.IsValid())
 		{

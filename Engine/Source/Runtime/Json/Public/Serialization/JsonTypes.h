@@ -35,5 +35,6 @@ enum class EJsonToken
 /** Short values stay on the line of the array that holds them. */
 inline bool EJsonToken_IsShortValue(EJsonToken Token)
 {
-	return Token == EJsonToken::Number || Token == EJsonToken::True || Token == EJsonToken::False || Token == EJsonToken::Null;
+	return Token == EJsonToken::Number || Token == EJsonToken::True || Token == EJsonToken::False
+		|| Token == EJsonToken::Null;
 }

@@ -19,8 +19,7 @@ class TJsonWriter
 {
 public:
 	TJsonWriter(FString* const InOutString, int32 InitialIndentLevel)
-		: OutString(InOutString)
-		, IndentLevel(InitialIndentLevel)
+		: OutString(InOutString), IndentLevel(InitialIndentLevel)
 	{
 	}
 
@@ -155,11 +154,13 @@ protected:
 	void WriteElementValue(ValueType&& Value)
 	{
 		check(CanWriteValueWithoutIdentifier());
-		constexpr bool bShortValue = std::is_arithmetic_v<std::decay_t<ValueType>> || std::is_null_pointer_v<std::decay_t<ValueType>>;
+		constexpr bool bShortValue =
+			std::is_arithmetic_v<std::decay_t<ValueType>> || std::is_null_pointer_v<std::decay_t<ValueType>>;
 		if (PreviousTokenWritten != EJsonToken::Identifier && PreviousTokenWritten != EJsonToken::None)
 		{
 			WriteCommaIfNeeded();
-			if (bShortValue && (PreviousTokenWritten == EJsonToken::SquareOpen || EJsonToken_IsShortValue(PreviousTokenWritten)))
+			if (bShortValue
+				&& (PreviousTokenWritten == EJsonToken::SquareOpen || EJsonToken_IsShortValue(PreviousTokenWritten)))
 			{
 				PrintPolicy::WriteSpace(Buffer);
 			}
@@ -194,8 +195,8 @@ protected:
 
 	void WriteCommaIfNeeded()
 	{
-		if (PreviousTokenWritten != EJsonToken::CurlyOpen && PreviousTokenWritten != EJsonToken::SquareOpen && PreviousTokenWritten != EJsonToken::Identifier
-			&& PreviousTokenWritten != EJsonToken::None)
+		if (PreviousTokenWritten != EJsonToken::CurlyOpen && PreviousTokenWritten != EJsonToken::SquareOpen
+			&& PreviousTokenWritten != EJsonToken::Identifier && PreviousTokenWritten != EJsonToken::None)
 		{
 			PrintPolicy::WriteChar(Buffer, CharType(','));
 		}

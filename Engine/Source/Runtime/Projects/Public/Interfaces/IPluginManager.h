@@ -52,7 +52,8 @@ public:
 	virtual ~IPluginManager() = default;
 
 	// Mounts a content root ("/<Name>/") on a folder; bound by whoever owns the package names, since this module does not.
-	DECLARE_DELEGATE_TwoParams(FRegisterMountPointDelegate, const FString& /* RootPath */, const FString& /* ContentPath */);
+	DECLARE_DELEGATE_TwoParams(FRegisterMountPointDelegate, const FString& /* RootPath */,
+		const FString& /* ContentPath */);
 
 	static PROJECTS_API IPluginManager& Get();
 

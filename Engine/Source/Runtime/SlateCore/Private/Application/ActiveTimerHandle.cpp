@@ -1,6 +1,7 @@
 #include "Application/ActiveTimerHandle.h"
 
-FActiveTimerHandle::FActiveTimerHandle(float InExecutionPeriod, FWidgetActiveTimerDelegate InTimerFunction, double InNextExecutionTime)
+FActiveTimerHandle::FActiveTimerHandle(float InExecutionPeriod, FWidgetActiveTimerDelegate InTimerFunction,
+	double InNextExecutionTime)
 	: ExecutionPeriod(InExecutionPeriod)
 	, TimerFunction(MoveTemp(InTimerFunction))
 	, NextExecutionTime(InNextExecutionTime)

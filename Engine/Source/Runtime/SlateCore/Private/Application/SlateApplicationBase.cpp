@@ -5,8 +5,7 @@
 
 TSharedPtr<FSlateApplicationBase> FSlateApplicationBase::CurrentBaseApplication;
 
-FSlateApplicationBase::FSlateApplicationBase()
-	: Renderer(MakeShared<FSlateRenderer>())
+FSlateApplicationBase::FSlateApplicationBase() : Renderer(MakeShared<FSlateRenderer>())
 {
 }
 
@@ -30,7 +29,9 @@ TSharedPtr<SWindow> FSlateApplicationBase::FindWidgetWindow(TSharedRef<const SWi
 		const SWindow* Window = dynamic_cast<const SWindow*>(Widget.Get());
 		if (Window != nullptr)
 		{
-			return Window->bIsOpen ? StaticCastSharedRef<SWindow>(ConstCastSharedRef<SWidget>(Widget.ToSharedRef())).ToSharedPtr() : nullptr;
+			return Window->bIsOpen
+				? StaticCastSharedRef<SWindow>(ConstCastSharedRef<SWidget>(Widget.ToSharedRef())).ToSharedPtr()
+				: nullptr;
 		}
 	}
 	return nullptr;
@@ -84,7 +85,8 @@ void FSlateApplicationBase::DestroyWindowImmediately(TSharedRef<SWindow> WindowT
 
 	WindowToDestroy->bIsOpen = false;
 	WindowDestroyQueue.Remove(WindowToDestroy);
-	ActivationOrder.RemoveAll([&WindowToDestroy](const TWeakPtr<SWindow>& Entry) { return Entry.HasSameObject(&WindowToDestroy.Get()); });
+	ActivationOrder.RemoveAll(
+		[&WindowToDestroy](const TWeakPtr<SWindow>& Entry) { return Entry.HasSameObject(&WindowToDestroy.Get()); });
 	if (const TSharedPtr<SWindow> ParentWindow = WindowToDestroy->GetParentWindow())
 	{
 		ParentWindow->ChildWindows.Remove(WindowToDestroy);
@@ -100,7 +102,8 @@ void FSlateApplicationBase::DestroyWindowImmediately(TSharedRef<SWindow> WindowT
 	WindowToDestroy->SetContent(SNullWidget::NullWidget);
 }
 
-void FSlateApplicationBase::RegisterActiveTimer(const TSharedRef<SWidget>& InWidget, const TSharedRef<FActiveTimerHandle>& ActiveTimerHandle)
+void FSlateApplicationBase::RegisterActiveTimer(const TSharedRef<SWidget>& InWidget,
+	const TSharedRef<FActiveTimerHandle>& ActiveTimerHandle)
 {
 	ActiveTimers.Add(FRegisteredTimer{InWidget, ActiveTimerHandle});
 }
@@ -111,7 +114,8 @@ void FSlateApplicationBase::ActivateWindow(const TSharedRef<SWindow>& Window)
 	{
 		return;
 	}
-	ActivationOrder.RemoveAll([&Window](const TWeakPtr<SWindow>& Entry) { return !Entry.IsValid() || Entry.HasSameObject(&Window.Get()); });
+	ActivationOrder.RemoveAll(
+		[&Window](const TWeakPtr<SWindow>& Entry) { return !Entry.IsValid() || Entry.HasSameObject(&Window.Get()); });
 	ActivationOrder.Add(Window);
 }
 
@@ -139,7 +143,8 @@ TOptional<double> FSlateApplicationBase::GetNextActiveTimerTime() const
 	return Earliest;
 }
 
-void FSlateApplicationBase::AddWindowInternal(const TSharedRef<SWindow>& Window, const TSharedPtr<SWindow>& ParentWindow, bool bActivate)
+void FSlateApplicationBase::AddWindowInternal(const TSharedRef<SWindow>& Window,
+	const TSharedPtr<SWindow>& ParentWindow, bool bActivate)
 {
 	check(!Window->bIsOpen);
 	Window->bIsOpen = true;
@@ -171,14 +176,16 @@ void FSlateApplicationBase::DestroyWindowsInQueue()
 
 void FSlateApplicationBase::RunActiveTimers(double CurrentTime)
 {
-	ActiveTimers.RemoveAll([](const FRegisteredTimer& Timer) { return !Timer.Widget.IsValid() || !Timer.Handle.IsValid(); });
+	ActiveTimers.RemoveAll(
+		[](const FRegisteredTimer& Timer) { return !Timer.Widget.IsValid() || !Timer.Handle.IsValid(); });
 	const TArray<FRegisteredTimer> Timers = ActiveTimers;
 	for (const FRegisteredTimer& Timer : Timers)
 	{
 		// Hold both for the length of the call: the timer may close the window that holds its widget.
 		const TSharedPtr<SWidget> Widget = Timer.Widget.Pin();
 		const TSharedPtr<FActiveTimerHandle> Handle = Timer.Handle.Pin();
-		if (!Widget.IsValid() || !Handle.IsValid() || !Handle->IsDue(CurrentTime) || !IsInOpenWindow(Widget.ToSharedRef()))
+		if (!Widget.IsValid() || !Handle.IsValid() || !Handle->IsDue(CurrentTime)
+			|| !IsInOpenWindow(Widget.ToSharedRef()))
 		{
 			continue;
 		}

@@ -42,9 +42,13 @@ namespace
 
 		const FSlateFontInfo NormalFont = FCoreStyle::GetDefaultFontStyle(FName(TEXT("Regular")), 10.0f);
 		Style->Set(FName(TEXT("NormalFont")), NormalFont);
-		Style->Set(FName(TEXT("NormalText")), FTextBlockStyle().SetFont(NormalFont).SetColorAndOpacity(FSlateColor::UseForeground()));
+		Style->Set(FName(TEXT("NormalText")),
+			FTextBlockStyle().SetFont(NormalFont).SetColorAndOpacity(FSlateColor::UseForeground()));
 
-		Style->Set(FName(TEXT("Button")), FButtonStyle().SetNormalPadding(FMargin(2.0f, 2.0f, 2.0f, 2.0f)).SetPressedPadding(FMargin(2.0f, 3.0f, 2.0f, 1.0f)));
+		Style->Set(FName(TEXT("Button")),
+			FButtonStyle()
+				.SetNormalPadding(FMargin(2.0f, 2.0f, 2.0f, 2.0f))
+				.SetPressedPadding(FMargin(2.0f, 3.0f, 2.0f, 1.0f)));
 		FSlateBrush NoDraw;
 		NoDraw.DrawAs = ESlateBrushDrawType::NoDrawType;
 		Style->Set(FName(TEXT("NoBorder")), FButtonStyle().SetNormal(NoDraw).SetHovered(NoDraw).SetPressed(NoDraw));

@@ -8,7 +8,10 @@ namespace
 	const FLinearColor MissingColor(1.0f, 0.0f, 1.0f, 1.0f);
 	const FMargin MissingMargin(0.0f);
 
-	FName DefaultBrushName() { return FName(TEXT("Default")); }
+	FName DefaultBrushName()
+	{
+		return FName(TEXT("Default"));
+	}
 }
 
 const FSlateBrush* ISlateStyle::GetNoBrush()
@@ -33,8 +36,7 @@ FName ISlateStyle::Join(FName First, const ANSICHAR* Second)
 }
 
 FSlateStyleSet::FSlateStyleSet(const FName& InStyleSetName)
-	: StyleSetName(InStyleSetName)
-	, DefaultBrushResource(MakeShared<FSlateBrush>())
+	: StyleSetName(InStyleSetName), DefaultBrushResource(MakeShared<FSlateBrush>())
 {
 	DefaultBrushResource->SetResourceName(DefaultBrushName());
 }
@@ -98,7 +100,8 @@ const FSlateBrush* FSlateStyleSet::GetBrush(const FName PropertyName, const ANSI
 	return GetDefaultBrush();
 }
 
-const FSlateBrush* FSlateStyleSet::GetOptionalBrush(const FName PropertyName, const ANSICHAR* Specifier, const FSlateBrush* const InDefaultBrush) const
+const FSlateBrush* FSlateStyleSet::GetOptionalBrush(const FName PropertyName, const ANSICHAR* Specifier,
+	const FSlateBrush* const InDefaultBrush) const
 {
 	const TSharedRef<FSlateBrush>* Found = BrushResources.Find(Join(PropertyName, Specifier));
 	return Found ? &Found->Get() : InDefaultBrush;
@@ -174,7 +177,8 @@ FVector2D FSlateStyleSet::GetVector(const FName PropertyName, const ANSICHAR* Sp
 	return FVector2D(0.0, 0.0);
 }
 
-const FSlateWidgetStyle* FSlateStyleSet::GetWidgetStyleInternal(const FName DesiredTypeName, const FName StyleName, bool bWarnIfNotFound) const
+const FSlateWidgetStyle* FSlateStyleSet::GetWidgetStyleInternal(const FName DesiredTypeName, const FName StyleName,
+	bool bWarnIfNotFound) const
 {
 	const TSharedRef<FSlateWidgetStyle>* Found = WidgetStyleValues.Find(StyleName);
 	if (Found && (*Found)->GetTypeName() == DesiredTypeName)
@@ -190,5 +194,6 @@ const FSlateWidgetStyle* FSlateStyleSet::GetWidgetStyleInternal(const FName Desi
 
 void FSlateStyleSet::LogMissingResource(const TCHAR* Kind, FName PropertyName) const
 {
-	UE_LOG(LogSlateStyle, Warning, TEXT("Unable to find %s '%s' in style set '%s'"), Kind, *PropertyName.ToString(), *StyleSetName.ToString());
+	UE_LOG(LogSlateStyle, Warning, TEXT("Unable to find %s '%s' in style set '%s'"), Kind, *PropertyName.ToString(),
+		*StyleSetName.ToString());
 }

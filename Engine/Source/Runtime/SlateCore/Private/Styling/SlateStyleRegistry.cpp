@@ -15,7 +15,8 @@ namespace
 bool FSlateStyleRegistry::RegisterSlateStyle(const ISlateStyle& InSlateStyle)
 {
 	const FName Name = InSlateStyle.GetStyleSetName();
-	if (!ensureMsgf(!GetStyleRepository().Contains(Name), TEXT("A style set named '%s' is already registered"), *Name.ToString()))
+	if (!ensureMsgf(!GetStyleRepository().Contains(Name), TEXT("A style set named '%s' is already registered"),
+			*Name.ToString()))
 	{
 		return false;
 	}

@@ -9,10 +9,7 @@ FSlateIcon::FSlateIcon(const FName InStyleSetName, const FName InStyleName)
 }
 
 FSlateIcon::FSlateIcon(const FName InStyleSetName, const FName InStyleName, const FName InSmallStyleName)
-	: StyleSetName(InStyleSetName)
-	, StyleName(InStyleName)
-	, SmallStyleName(InSmallStyleName)
-	, bIsSet(true)
+	: StyleSetName(InStyleSetName), StyleName(InStyleName), SmallStyleName(InSmallStyleName), bIsSet(true)
 {
 }
 
@@ -30,5 +27,6 @@ const FSlateBrush* FSlateIcon::GetIcon() const
 const FSlateBrush* FSlateIcon::GetSmallIcon() const
 {
 	const ISlateStyle* StyleSet = GetStyleSet();
-	return StyleSet ? StyleSet->GetOptionalBrush(SmallStyleName, nullptr, StyleSet->GetBrush(StyleName)) : ISlateStyle::GetNoBrush();
+	return StyleSet ? StyleSet->GetOptionalBrush(SmallStyleName, nullptr, StyleSet->GetBrush(StyleName))
+					: ISlateStyle::GetNoBrush();
 }

@@ -1,7 +1,6 @@
 #include "Widgets/SOverlay.h"
 
-SOverlay::SOverlay()
-	: Children(this)
+SOverlay::SOverlay() : Children(this)
 {
 }
 
@@ -16,7 +15,8 @@ void SOverlay::Construct(const FArguments& InArgs)
 
 SOverlay::FOverlaySlot& SOverlay::AddSlot(int32 ZOrder)
 {
-	const int32 NewZOrder = ZOrder == INDEX_NONE ? (Children.Num() > 0 ? Children[Children.Num() - 1].GetZOrder() + 1 : 0) : ZOrder;
+	const int32 NewZOrder =
+		ZOrder == INDEX_NONE ? (Children.Num() > 0 ? Children[Children.Num() - 1].GetZOrder() + 1 : 0) : ZOrder;
 	int32 InsertAt = Children.Num();
 	while (InsertAt > 0 && Children[InsertAt - 1].GetZOrder() > NewZOrder)
 	{

@@ -4,9 +4,7 @@
 #include "Types/TagMetaData.h"
 #include "Widgets/DeclarativeSyntaxSupport.h"
 
-SWidget::SWidget()
-	: Visibility(EVisibility::Visible)
-	, EnabledState(true)
+SWidget::SWidget() : Visibility(EVisibility::Visible), EnabledState(true)
 {
 }
 
@@ -85,7 +83,8 @@ void SWidget::SetToolTipText(const FText& InToolTipText)
 TSharedRef<FActiveTimerHandle> SWidget::RegisterActiveTimer(float TickPeriod, FWidgetActiveTimerDelegate TickFunction)
 {
 	const double Now = FSlateApplicationBase::IsInitialized() ? FSlateApplicationBase::Get().GetCurrentTime() : 0.0;
-	TSharedRef<FActiveTimerHandle> Handle = MakeShared<FActiveTimerHandle>(TickPeriod, MoveTemp(TickFunction), Now + TickPeriod);
+	TSharedRef<FActiveTimerHandle> Handle =
+		MakeShared<FActiveTimerHandle>(TickPeriod, MoveTemp(TickFunction), Now + TickPeriod);
 	ActiveTimers.Add(Handle);
 	if (FSlateApplicationBase::IsInitialized())
 	{

@@ -35,7 +35,8 @@ public:
 	FSlateRenderer* GetRenderer() const { return Renderer.Get(); }
 	double GetCurrentTime() const;
 
-	void RegisterActiveTimer(const TSharedRef<SWidget>& InWidget, const TSharedRef<FActiveTimerHandle>& ActiveTimerHandle);
+	void RegisterActiveTimer(const TSharedRef<SWidget>& InWidget,
+		const TSharedRef<FActiveTimerHandle>& ActiveTimerHandle);
 
 	/** Makes an open window the active one (a window brought to the front). */
 	void ActivateWindow(const TSharedRef<SWindow>& Window);

@@ -7,7 +7,8 @@
 struct FSlateColorBrush : public FSlateBrush
 {
 	explicit FSlateColorBrush(const FLinearColor& InColor)
-		: FSlateBrush(ESlateBrushDrawType::Image, FName(TEXT("WhiteTexture")), FMargin(0.0f), FSlateColor(InColor), FVector2D(8.0, 8.0))
+		: FSlateBrush(ESlateBrushDrawType::Image, FName(TEXT("WhiteTexture")), FMargin(0.0f), FSlateColor(InColor),
+			  FVector2D(8.0, 8.0))
 	{
 	}
 };

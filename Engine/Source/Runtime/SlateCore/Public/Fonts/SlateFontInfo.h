@@ -8,7 +8,10 @@ struct FSlateFontInfo
 	FSlateFontInfo() = default;
 	FSlateFontInfo(FName InTypefaceFontName, float InSize) : TypefaceFontName(InTypefaceFontName), Size(InSize) {}
 
-	bool operator==(const FSlateFontInfo& Other) const { return TypefaceFontName == Other.TypefaceFontName && Size == Other.Size && LetterSpacing == Other.LetterSpacing; }
+	bool operator==(const FSlateFontInfo& Other) const
+	{
+		return TypefaceFontName == Other.TypefaceFontName && Size == Other.Size && LetterSpacing == Other.LetterSpacing;
+	}
 	bool operator!=(const FSlateFontInfo& Other) const { return !(*this == Other); }
 
 	FName TypefaceFontName;

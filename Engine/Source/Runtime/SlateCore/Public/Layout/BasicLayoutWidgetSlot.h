@@ -20,8 +20,14 @@ public:
 		return static_cast<MixedIntoType&>(*this);
 	}
 	MixedIntoType& Padding(float Uniform) { return Padding(TAttribute<FMargin>(FMargin(Uniform))); }
-	MixedIntoType& Padding(float Horizontal, float Vertical) { return Padding(TAttribute<FMargin>(FMargin(Horizontal, Vertical))); }
-	MixedIntoType& Padding(float Left, float Top, float Right, float Bottom) { return Padding(TAttribute<FMargin>(FMargin(Left, Top, Right, Bottom))); }
+	MixedIntoType& Padding(float Horizontal, float Vertical)
+	{
+		return Padding(TAttribute<FMargin>(FMargin(Horizontal, Vertical)));
+	}
+	MixedIntoType& Padding(float Left, float Top, float Right, float Bottom)
+	{
+		return Padding(TAttribute<FMargin>(FMargin(Left, Top, Right, Bottom)));
+	}
 
 	void SetPadding(TAttribute<FMargin> InPadding) { SlotPadding = MoveTemp(InPadding); }
 	const FMargin& GetPadding() const { return SlotPadding.Get(); }
@@ -36,7 +42,10 @@ class TAlignmentWidgetSlotMixin
 {
 public:
 	TAlignmentWidgetSlotMixin() = default;
-	TAlignmentWidgetSlotMixin(EHorizontalAlignment InHAlign, EVerticalAlignment InVAlign) : HAlignment(InHAlign), VAlignment(InVAlign) {}
+	TAlignmentWidgetSlotMixin(EHorizontalAlignment InHAlign, EVerticalAlignment InVAlign)
+		: HAlignment(InHAlign), VAlignment(InVAlign)
+	{
+	}
 
 	MixedIntoType& HAlign(EHorizontalAlignment InHAlignment)
 	{
@@ -61,9 +70,14 @@ protected:
 
 /** A slot with padding and alignment, the kind most panels use. */
 template <typename SlotType>
-class TBasicLayoutWidgetSlot : public TSlotBase<SlotType>, public TPaddingWidgetSlotMixin<SlotType>, public TAlignmentWidgetSlotMixin<SlotType>
+class TBasicLayoutWidgetSlot : public TSlotBase<SlotType>,
+							   public TPaddingWidgetSlotMixin<SlotType>,
+							   public TAlignmentWidgetSlotMixin<SlotType>
 {
 public:
 	TBasicLayoutWidgetSlot() = default;
-	TBasicLayoutWidgetSlot(EHorizontalAlignment InHAlign, EVerticalAlignment InVAlign) : TAlignmentWidgetSlotMixin<SlotType>(InHAlign, InVAlign) {}
+	TBasicLayoutWidgetSlot(EHorizontalAlignment InHAlign, EVerticalAlignment InVAlign)
+		: TAlignmentWidgetSlotMixin<SlotType>(InHAlign, InVAlign)
+	{
+	}
 };

@@ -58,6 +58,7 @@ public:
 		return Added;
 	}
 
+	// clang-format off
 	/** Takes copies of the slots of a declaration (SNew(SPanel) + SPanel::Slot()...). */
 	template <typename DerivedSlotType>
 	void AddSlots(const TArray<DerivedSlotType>& DeclaredSlots)
@@ -99,4 +100,5 @@ public:
 
 private:
 	TArray<TUniquePtr<SlotType>> Slots;
+	// clang-format on
 };

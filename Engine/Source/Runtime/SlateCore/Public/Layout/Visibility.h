@@ -17,9 +17,9 @@ struct SLATECORE_API EVisibility
 	bool operator==(const EVisibility& Other) const { return Value == Other.Value; }
 	bool operator!=(const EVisibility& Other) const { return Value != Other.Value; }
 
-	bool IsVisible() const { return (Value & VISPRIVATE_Visible) != 0; }
-	bool AreChildrenHitTestVisible() const { return (Value & VISPRIVATE_ChildrenHitTestVisible) != 0; }
-	bool IsHitTestVisible() const { return (Value & VISPRIVATE_SelfHitTestVisible) != 0; }
+	bool IsVisible() const { return (uint8(Value) & VISPRIVATE_Visible) != 0; }
+	bool AreChildrenHitTestVisible() const { return (uint8(Value) & VISPRIVATE_ChildrenHitTestVisible) != 0; }
+	bool IsHitTestVisible() const { return (uint8(Value) & VISPRIVATE_SelfHitTestVisible) != 0; }
 
 	FString ToString() const;
 
@@ -39,7 +39,8 @@ private:
 		VIS_Hidden = VISPRIVATE_Hidden,
 		VIS_HitTestInvisible = VISPRIVATE_Visible,
 		VIS_SelfHitTestInvisible = VISPRIVATE_Visible | VISPRIVATE_ChildrenHitTestVisible,
-		VIS_All = VISPRIVATE_Visible | VISPRIVATE_Hidden | VISPRIVATE_SelfHitTestVisible | VISPRIVATE_ChildrenHitTestVisible,
+		VIS_All =
+			VISPRIVATE_Visible | VISPRIVATE_Hidden | VISPRIVATE_SelfHitTestVisible | VISPRIVATE_ChildrenHitTestVisible,
 	};
 
 	explicit EVisibility(EPrivateValue InValue) : Value(InValue) {}

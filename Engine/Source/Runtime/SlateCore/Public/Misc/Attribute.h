@@ -20,36 +20,26 @@ public:
 	TAttribute() = default;
 
 	template <typename OtherType>
-		requires(!std::is_same_v<std::decay_t<OtherType>, TAttribute> && !std::is_same_v<std::decay_t<OtherType>, FGetter> && std::is_constructible_v<ObjectType, const OtherType&>)
-	TAttribute(const OtherType& InInitialValue)
-		: Value(static_cast<ObjectType>(InInitialValue))
-		, bIsSet(true)
+		requires(!std::is_same_v<std::decay_t<OtherType>, TAttribute>
+					&& !std::is_same_v<std::decay_t<OtherType>, FGetter>
+					&& std::is_constructible_v<ObjectType, const OtherType&>)
+	TAttribute(const OtherType& InInitialValue) : Value(static_cast<ObjectType>(InInitialValue)), bIsSet(true)
 	{
 	}
 
-	TAttribute(ObjectType&& InInitialValue)
-		: Value(MoveTemp(InInitialValue))
-		, bIsSet(true)
-	{
-	}
+	TAttribute(ObjectType&& InInitialValue) : Value(MoveTemp(InInitialValue)), bIsSet(true) {}
 
-	TAttribute(const FGetter& InGetter)
-		: bIsSet(InGetter.IsBound())
-		, Getter(InGetter)
-	{
-	}
+	TAttribute(const FGetter& InGetter) : bIsSet(InGetter.IsBound()), Getter(InGetter) {}
 
 	template <typename SourceType>
 	TAttribute(const TSharedRef<SourceType>& InUserObject, ObjectType (SourceType::*InMethod)() const)
-		: bIsSet(true)
-		, Getter(FGetter::CreateSP(InUserObject, InMethod))
+		: bIsSet(true), Getter(FGetter::CreateSP(InUserObject, InMethod))
 	{
 	}
 
 	template <typename SourceType>
 	TAttribute(SourceType* InUserObject, ObjectType (SourceType::*InMethod)() const)
-		: bIsSet(true)
-		, Getter(MakeMemberGetter(InUserObject, InMethod))
+		: bIsSet(true), Getter(MakeMemberGetter(InUserObject, InMethod))
 	{
 	}
 

@@ -19,7 +19,8 @@ public:
 	/** The brush of that name; a missing name is logged and gives the default brush. */
 	virtual const FSlateBrush* GetBrush(const FName PropertyName, const ANSICHAR* Specifier = nullptr) const = 0;
 	/** The brush of that name, or DefaultBrush (the "no brush" brush unless given) without a warning. */
-	virtual const FSlateBrush* GetOptionalBrush(const FName PropertyName, const ANSICHAR* Specifier = nullptr, const FSlateBrush* const DefaultBrush = GetNoBrush()) const = 0;
+	virtual const FSlateBrush* GetOptionalBrush(const FName PropertyName, const ANSICHAR* Specifier = nullptr,
+		const FSlateBrush* const DefaultBrush = GetNoBrush()) const = 0;
 	virtual const FSlateBrush* GetDefaultBrush() const = 0;
 	virtual const FLinearColor& GetColor(const FName PropertyName, const ANSICHAR* Specifier = nullptr) const = 0;
 	virtual const FSlateColor GetSlateColor(const FName PropertyName, const ANSICHAR* Specifier = nullptr) const = 0;
@@ -34,7 +35,8 @@ public:
 	template <typename WidgetStyleType>
 	const WidgetStyleType& GetWidgetStyle(FName PropertyName, const ANSICHAR* Specifier = nullptr) const
 	{
-		const FSlateWidgetStyle* Found = GetWidgetStyleInternal(WidgetStyleType::TypeName, Join(PropertyName, Specifier), true);
+		const FSlateWidgetStyle* Found =
+			GetWidgetStyleInternal(WidgetStyleType::TypeName, Join(PropertyName, Specifier), true);
 		return Found ? *static_cast<const WidgetStyleType*>(Found) : WidgetStyleType::GetDefault();
 	}
 
@@ -45,7 +47,8 @@ public:
 	}
 
 protected:
-	virtual const FSlateWidgetStyle* GetWidgetStyleInternal(const FName DesiredTypeName, const FName StyleName, bool bWarnIfNotFound) const = 0;
+	virtual const FSlateWidgetStyle* GetWidgetStyleInternal(const FName DesiredTypeName, const FName StyleName,
+		bool bWarnIfNotFound) const = 0;
 
 	static FName Join(FName First, const ANSICHAR* Second);
 };

@@ -38,7 +38,8 @@ struct SLATECORE_API FSlateBrush
 
 	bool operator==(const FSlateBrush& Other) const
 	{
-		return ImageSize == Other.ImageSize && DrawAs == Other.DrawAs && TintColor == Other.TintColor && ResourceName == Other.ResourceName && ResourceObject == Other.ResourceObject;
+		return ImageSize == Other.ImageSize && DrawAs == Other.DrawAs && TintColor == Other.TintColor
+			&& ResourceName == Other.ResourceName && ResourceObject == Other.ResourceObject;
 	}
 
 	FVector2D ImageSize = FVector2D(32.0, 32.0);
@@ -47,7 +48,8 @@ struct SLATECORE_API FSlateBrush
 	ESlateBrushDrawType::Type DrawAs = ESlateBrushDrawType::Image;
 
 protected:
-	FSlateBrush(ESlateBrushDrawType::Type InDrawType, FName InResourceName, const FMargin& InMargin, const FSlateColor& InTint, const FVector2D& InImageSize)
+	FSlateBrush(ESlateBrushDrawType::Type InDrawType, FName InResourceName, const FMargin& InMargin,
+		const FSlateColor& InTint, const FVector2D& InImageSize)
 		: ImageSize(InImageSize), Margin(InMargin), TintColor(InTint), DrawAs(InDrawType), ResourceName(InResourceName)
 	{
 	}

@@ -7,16 +7,25 @@
 struct FSlateColor
 {
 	FSlateColor() = default;
-	FSlateColor(const FLinearColor& InColor) : SpecifiedColor(InColor), ColorUseRule(ESlateColorStylingMode::UseColor_Specified) {}
+	FSlateColor(const FLinearColor& InColor)
+		: SpecifiedColor(InColor), ColorUseRule(ESlateColorStylingMode::UseColor_Specified)
+	{
+	}
 
 	static FSlateColor UseForeground() { return FSlateColor(ESlateColorStylingMode::UseColor_Foreground); }
-	static FSlateColor UseSubduedForeground() { return FSlateColor(ESlateColorStylingMode::UseColor_Foreground_Subdued); }
+	static FSlateColor UseSubduedForeground()
+	{
+		return FSlateColor(ESlateColorStylingMode::UseColor_Foreground_Subdued);
+	}
 
 	bool IsColorSpecified() const { return ColorUseRule == ESlateColorStylingMode::UseColor_Specified; }
 	/** The given colour; white for a colour that follows the foreground. */
 	const FLinearColor& GetSpecifiedColor() const { return SpecifiedColor; }
 
-	bool operator==(const FSlateColor& Other) const { return ColorUseRule == Other.ColorUseRule && SpecifiedColor == Other.SpecifiedColor; }
+	bool operator==(const FSlateColor& Other) const
+	{
+		return ColorUseRule == Other.ColorUseRule && SpecifiedColor == Other.SpecifiedColor;
+	}
 	bool operator!=(const FSlateColor& Other) const { return !(*this == Other); }
 
 private:

@@ -18,8 +18,14 @@ public:
 	void SetCoreContentRoot(const FString& InCoreContentRootDir) { CoreContentRootDir = InCoreContentRootDir; }
 	const FString& GetContentRootDir() const { return ContentRootDir; }
 	FString RootToContentDir(const FString& RelativePath, const TCHAR* Extension = nullptr) const;
-	FString RootToContentDir(const TCHAR* RelativePath, const TCHAR* Extension = nullptr) const { return RootToContentDir(FString(RelativePath), Extension); }
-	FString RootToContentDir(const ANSICHAR* RelativePath, const TCHAR* Extension = nullptr) const { return RootToContentDir(FString(RelativePath), Extension); }
+	FString RootToContentDir(const TCHAR* RelativePath, const TCHAR* Extension = nullptr) const
+	{
+		return RootToContentDir(FString(RelativePath), Extension);
+	}
+	FString RootToContentDir(const ANSICHAR* RelativePath, const TCHAR* Extension = nullptr) const
+	{
+		return RootToContentDir(FString(RelativePath), Extension);
+	}
 	FString RootToCoreContentDir(const FString& RelativePath, const TCHAR* Extension = nullptr) const;
 
 	/** Takes ownership of the brush. */
@@ -39,17 +45,21 @@ public:
 	}
 
 	virtual const FSlateBrush* GetBrush(const FName PropertyName, const ANSICHAR* Specifier = nullptr) const override;
-	virtual const FSlateBrush* GetOptionalBrush(const FName PropertyName, const ANSICHAR* Specifier = nullptr, const FSlateBrush* const DefaultBrush = GetNoBrush()) const override;
+	virtual const FSlateBrush* GetOptionalBrush(const FName PropertyName, const ANSICHAR* Specifier = nullptr,
+		const FSlateBrush* const DefaultBrush = GetNoBrush()) const override;
 	virtual const FSlateBrush* GetDefaultBrush() const override { return &DefaultBrushResource.Get(); }
 	virtual const FLinearColor& GetColor(const FName PropertyName, const ANSICHAR* Specifier = nullptr) const override;
-	virtual const FSlateColor GetSlateColor(const FName PropertyName, const ANSICHAR* Specifier = nullptr) const override;
-	virtual const FSlateFontInfo GetFontStyle(const FName PropertyName, const ANSICHAR* Specifier = nullptr) const override;
+	virtual const FSlateColor GetSlateColor(const FName PropertyName,
+		const ANSICHAR* Specifier = nullptr) const override;
+	virtual const FSlateFontInfo GetFontStyle(const FName PropertyName,
+		const ANSICHAR* Specifier = nullptr) const override;
 	virtual const FMargin& GetMargin(const FName PropertyName, const ANSICHAR* Specifier = nullptr) const override;
 	virtual float GetFloat(const FName PropertyName, const ANSICHAR* Specifier = nullptr) const override;
 	virtual FVector2D GetVector(const FName PropertyName, const ANSICHAR* Specifier = nullptr) const override;
 
 protected:
-	virtual const FSlateWidgetStyle* GetWidgetStyleInternal(const FName DesiredTypeName, const FName StyleName, bool bWarnIfNotFound) const override;
+	virtual const FSlateWidgetStyle* GetWidgetStyleInternal(const FName DesiredTypeName, const FName StyleName,
+		bool bWarnIfNotFound) const override;
 
 private:
 	void LogMissingResource(const TCHAR* Kind, FName PropertyName) const;

@@ -25,7 +25,8 @@ public:
 
 	bool operator==(const FSlateIcon& Other) const
 	{
-		return bIsSet == Other.bIsSet && StyleSetName == Other.StyleSetName && StyleName == Other.StyleName && SmallStyleName == Other.SmallStyleName;
+		return bIsSet == Other.bIsSet && StyleSetName == Other.StyleSetName && StyleName == Other.StyleName
+			&& SmallStyleName == Other.SmallStyleName;
 	}
 	bool operator!=(const FSlateIcon& Other) const { return !(*this == Other); }
 

@@ -21,9 +21,17 @@ protected:
 	virtual bool IsOfTypeImpl(const FName& Type) const { return false; }
 };
 
-#define SLATE_METADATA_TYPE(TType, TBaseType) \
-public: \
-	static FName GetTypeId() { return FName(TEXT(#TType)); } \
-protected: \
-	virtual bool IsOfTypeImpl(const FName& Type) const override { return GetTypeId() == Type || TBaseType::IsOfTypeImpl(Type); } \
+#define SLATE_METADATA_TYPE(TType, TBaseType)                        \
+public:                                                              \
+	static FName GetTypeId()                                         \
+	{                                                                \
+		return FName(TEXT(#TType));                                  \
+	}                                                                \
+                                                                     \
+protected:                                                           \
+	virtual bool IsOfTypeImpl(const FName& Type) const override      \
+	{                                                                \
+		return GetTypeId() == Type || TBaseType::IsOfTypeImpl(Type); \
+	}                                                                \
+                                                                     \
 public:

@@ -11,6 +11,7 @@
 
 #include <tuple>
 
+// clang-format off
 /**
  * The declarative syntax:
  *
@@ -95,83 +96,84 @@ namespace UE::Slate::Private
 		return SLATE_PRIVATE_ARGS_ME(); \
 	} \
 	ArgType _##ArgName{};
+// clang-format on
 
 /** SLATE_ARGUMENT_DEFAULT(bool, bShowIcon) = true; */
 #define SLATE_ARGUMENT_DEFAULT(ArgType, ArgName) \
-	WidgetArgsType& ArgName(ArgType InArg) \
-	{ \
-		_##ArgName = InArg; \
-		return SLATE_PRIVATE_ARGS_ME(); \
-	} \
+	WidgetArgsType& ArgName(ArgType InArg)       \
+	{                                            \
+		_##ArgName = InArg;                      \
+		return SLATE_PRIVATE_ARGS_ME();          \
+	}                                            \
 	ArgType _##ArgName
 
 /** A widget style, given by pointer or by its name in a style set. */
-#define SLATE_STYLE_ARGUMENT(ArgType, ArgName) \
-	WidgetArgsType& ArgName(const ArgType* InArg) \
-	{ \
-		_##ArgName = InArg; \
-		return SLATE_PRIVATE_ARGS_ME(); \
-	} \
+#define SLATE_STYLE_ARGUMENT(ArgType, ArgName)                                       \
+	WidgetArgsType& ArgName(const ArgType* InArg)                                    \
+	{                                                                                \
+		_##ArgName = InArg;                                                          \
+		return SLATE_PRIVATE_ARGS_ME();                                              \
+	}                                                                                \
 	WidgetArgsType& ArgName(const ISlateStyle* InSlateStyle, const FName& StyleName) \
-	{ \
-		_##ArgName = &InSlateStyle->template GetWidgetStyle<ArgType>(StyleName); \
-		return SLATE_PRIVATE_ARGS_ME(); \
-	} \
+	{                                                                                \
+		_##ArgName = &InSlateStyle->template GetWidgetStyle<ArgType>(StyleName);     \
+		return SLATE_PRIVATE_ARGS_ME();                                              \
+	}                                                                                \
 	const ArgType* _##ArgName = nullptr;
 
 /** An attribute: a value, or a getter that is called whenever the widget reads it. */
-#define SLATE_ATTRIBUTE(AttrType, AttrName) \
+#define SLATE_ATTRIBUTE(AttrType, AttrName)              \
 	SLATE_PRIVATE_ATTRIBUTE_FUNCTION(AttrType, AttrName) \
 	TAttribute<AttrType> _##AttrName;
 
 /** An event: a delegate given whole, or made from a member function, a lambda or a static function. */
-#define SLATE_EVENT(DelegateName, EventName) \
-	WidgetArgsType& EventName(const DelegateName& InDelegate) \
-	{ \
-		_##EventName = InDelegate; \
-		return SLATE_PRIVATE_ARGS_ME(); \
-	} \
-	template <typename UserClass, typename MethodType, typename... VarTypes> \
-	WidgetArgsType& EventName(UserClass* InUserObject, MethodType InMethod, VarTypes... Vars) \
-	{ \
-		_##EventName = ::UE::Slate::Private::BindMember<DelegateName>(InUserObject, InMethod, MoveTemp(Vars)...); \
-		return SLATE_PRIVATE_ARGS_ME(); \
-	} \
-	template <typename UserClass, ESPMode Mode, typename MethodType, typename... VarTypes> \
+#define SLATE_EVENT(DelegateName, EventName)                                                                          \
+	WidgetArgsType& EventName(const DelegateName& InDelegate)                                                         \
+	{                                                                                                                 \
+		_##EventName = InDelegate;                                                                                    \
+		return SLATE_PRIVATE_ARGS_ME();                                                                               \
+	}                                                                                                                 \
+	template <typename UserClass, typename MethodType, typename... VarTypes>                                          \
+	WidgetArgsType& EventName(UserClass* InUserObject, MethodType InMethod, VarTypes... Vars)                         \
+	{                                                                                                                 \
+		_##EventName = ::UE::Slate::Private::BindMember<DelegateName>(InUserObject, InMethod, MoveTemp(Vars)...);     \
+		return SLATE_PRIVATE_ARGS_ME();                                                                               \
+	}                                                                                                                 \
+	template <typename UserClass, ESPMode Mode, typename MethodType, typename... VarTypes>                            \
 	WidgetArgsType& EventName(const TSharedRef<UserClass, Mode>& InUserObject, MethodType InMethod, VarTypes... Vars) \
-	{ \
-		_##EventName = DelegateName::CreateSP(InUserObject, InMethod, MoveTemp(Vars)...); \
-		return SLATE_PRIVATE_ARGS_ME(); \
-	} \
-	template <typename UserClass, ESPMode Mode, typename MethodType, typename... VarTypes> \
+	{                                                                                                                 \
+		_##EventName = DelegateName::CreateSP(InUserObject, InMethod, MoveTemp(Vars)...);                             \
+		return SLATE_PRIVATE_ARGS_ME();                                                                               \
+	}                                                                                                                 \
+	template <typename UserClass, ESPMode Mode, typename MethodType, typename... VarTypes>                            \
 	WidgetArgsType& EventName(const TSharedPtr<UserClass, Mode>& InUserObject, MethodType InMethod, VarTypes... Vars) \
-	{ \
-		return EventName(InUserObject.ToSharedRef(), InMethod, MoveTemp(Vars)...); \
-	} \
-	template <typename FunctorType, typename... VarTypes> \
-	WidgetArgsType& EventName##_Lambda(FunctorType&& InFunctor, VarTypes... Vars) \
-	{ \
-		_##EventName = DelegateName::CreateLambda(Forward<FunctorType>(InFunctor), MoveTemp(Vars)...); \
-		return SLATE_PRIVATE_ARGS_ME(); \
-	} \
-	template <typename UserClass, typename MethodType, typename... VarTypes> \
-	WidgetArgsType& EventName##_Raw(UserClass* InUserObject, MethodType InMethod, VarTypes... Vars) \
-	{ \
-		_##EventName = DelegateName::CreateRaw(InUserObject, InMethod, MoveTemp(Vars)...); \
-		return SLATE_PRIVATE_ARGS_ME(); \
-	} \
-	template <typename FuncType, typename... VarTypes> \
-	WidgetArgsType& EventName##_Static(FuncType InFunc, VarTypes... Vars) \
-	{ \
-		_##EventName = DelegateName::CreateStatic(InFunc, MoveTemp(Vars)...); \
-		return SLATE_PRIVATE_ARGS_ME(); \
-	} \
-	template <typename UserClass, typename MethodType, typename... VarTypes> \
-	WidgetArgsType& EventName##_UObject(UserClass* InUserObject, MethodType InMethod, VarTypes... Vars) \
-	{ \
-		_##EventName = DelegateName::CreateUObject(InUserObject, InMethod, MoveTemp(Vars)...); \
-		return SLATE_PRIVATE_ARGS_ME(); \
-	} \
+	{                                                                                                                 \
+		return EventName(InUserObject.ToSharedRef(), InMethod, MoveTemp(Vars)...);                                    \
+	}                                                                                                                 \
+	template <typename FunctorType, typename... VarTypes>                                                             \
+	WidgetArgsType& EventName##_Lambda(FunctorType&& InFunctor, VarTypes... Vars)                                     \
+	{                                                                                                                 \
+		_##EventName = DelegateName::CreateLambda(Forward<FunctorType>(InFunctor), MoveTemp(Vars)...);                \
+		return SLATE_PRIVATE_ARGS_ME();                                                                               \
+	}                                                                                                                 \
+	template <typename UserClass, typename MethodType, typename... VarTypes>                                          \
+	WidgetArgsType& EventName##_Raw(UserClass* InUserObject, MethodType InMethod, VarTypes... Vars)                   \
+	{                                                                                                                 \
+		_##EventName = DelegateName::CreateRaw(InUserObject, InMethod, MoveTemp(Vars)...);                            \
+		return SLATE_PRIVATE_ARGS_ME();                                                                               \
+	}                                                                                                                 \
+	template <typename FuncType, typename... VarTypes>                                                                \
+	WidgetArgsType& EventName##_Static(FuncType InFunc, VarTypes... Vars)                                             \
+	{                                                                                                                 \
+		_##EventName = DelegateName::CreateStatic(InFunc, MoveTemp(Vars)...);                                         \
+		return SLATE_PRIVATE_ARGS_ME();                                                                               \
+	}                                                                                                                 \
+	template <typename UserClass, typename MethodType, typename... VarTypes>                                          \
+	WidgetArgsType& EventName##_UObject(UserClass* InUserObject, MethodType InMethod, VarTypes... Vars)               \
+	{                                                                                                                 \
+		_##EventName = DelegateName::CreateUObject(InUserObject, InMethod, MoveTemp(Vars)...);                        \
+		return SLATE_PRIVATE_ARGS_ME();                                                                               \
+	}                                                                                                                 \
 	DelegateName _##EventName;
 
 /** The content of a named slot of a widget's arguments. */
@@ -180,6 +182,7 @@ struct TAlwaysValidWidget
 	TSharedRef<SWidget> Widget = SNullWidget::NullWidget;
 };
 
+// clang-format off
 /** What SLATE_NAMED_SLOT's function returns: Content()[ SNew(...) ]. */
 template <typename DeclarationType>
 struct NamedSlotProperty
@@ -195,14 +198,16 @@ struct NamedSlotProperty
 	DeclarationType& OwnerDeclaration;
 	TAlwaysValidWidget& SlotContent;
 };
+// clang-format on
 
-#define SLATE_NAMED_SLOT(DeclarationType, SlotName) \
-	NamedSlotProperty<DeclarationType> SlotName() \
-	{ \
+#define SLATE_NAMED_SLOT(DeclarationType, SlotName)                    \
+	NamedSlotProperty<DeclarationType> SlotName()                      \
+	{                                                                  \
 		return NamedSlotProperty<DeclarationType>(*this, _##SlotName); \
-	} \
+	}                                                                  \
 	TAlwaysValidWidget _##SlotName;
 
+// clang-format off
 /** The slot filled by SNew(SBorder)[ ... ]. */
 #define SLATE_DEFAULT_SLOT(DeclarationType, SlotName) \
 	SLATE_NAMED_SLOT(DeclarationType, SlotName) \
@@ -225,6 +230,7 @@ struct NamedSlotProperty
 		return SLATE_PRIVATE_ARGS_ME(); \
 	} \
 	TArray<typename SlotType::FSlotArguments> _##SlotName;
+// clang-format on
 
 /** The arguments every widget takes. */
 struct FSlateBaseNamedArgs
@@ -265,18 +271,19 @@ struct TSlateBaseNamedArgs : public FSlateBaseNamedArgs
 	}
 };
 
-#define SLATE_BEGIN_ARGS(InWidgetType) \
-public: \
+#define SLATE_BEGIN_ARGS(InWidgetType)                         \
+public:                                                        \
 	struct FArguments : public TSlateBaseNamedArgs<FArguments> \
-	{ \
-		typedef FArguments WidgetArgsType; \
-		typedef InWidgetType WidgetType; \
+	{                                                          \
+		typedef FArguments WidgetArgsType;                     \
+		typedef InWidgetType WidgetType;                       \
 		FArguments()
 
 #define SLATE_USER_ARGS(InWidgetType) SLATE_BEGIN_ARGS(InWidgetType)
 
 #define SLATE_END_ARGS() \
-	};
+	}                    \
+	;
 
 namespace RequiredArgs
 {
@@ -293,8 +300,7 @@ class TSlateDecl
 {
 public:
 	TSlateDecl(const ANSICHAR* InType, const ANSICHAR* InFile, int32 OnLine, RequiredArgsTuple&& InRequiredArgs)
-		: Widget(MakeShared<WidgetType>())
-		, RequiredArgsPayload(MoveTemp(InRequiredArgs))
+		: Widget(MakeShared<WidgetType>()), RequiredArgsPayload(MoveTemp(InRequiredArgs))
 	{
 		Widget->SetDebugInfo(InType, InFile, OnLine);
 	}
@@ -333,16 +339,19 @@ private:
 };
 
 template <typename WidgetType, typename RequiredArgsTuple>
-TSlateDecl<WidgetType, RequiredArgsTuple> MakeTDecl(const ANSICHAR* InType, const ANSICHAR* InFile, int32 OnLine, RequiredArgsTuple&& InRequiredArgs)
+TSlateDecl<WidgetType, RequiredArgsTuple> MakeTDecl(const ANSICHAR* InType, const ANSICHAR* InFile, int32 OnLine,
+	RequiredArgsTuple&& InRequiredArgs)
 {
 	return TSlateDecl<WidgetType, RequiredArgsTuple>(InType, InFile, OnLine, MoveTemp(InRequiredArgs));
 }
 
-#define SNew(WidgetType, ...) \
-	MakeTDecl<WidgetType>(#WidgetType, __FILE__, __LINE__, RequiredArgs::MakeRequiredArgs(__VA_ARGS__)) <<= typename WidgetType::FArguments()
+#define SNew(WidgetType, ...)                                                                               \
+	MakeTDecl<WidgetType>(#WidgetType, __FILE__, __LINE__, RequiredArgs::MakeRequiredArgs(__VA_ARGS__)) <<= \
+		typename WidgetType::FArguments()
 
-#define SAssignNew(ExposeAs, WidgetType, ...) \
-	MakeTDecl<WidgetType>(#WidgetType, __FILE__, __LINE__, RequiredArgs::MakeRequiredArgs(__VA_ARGS__)).Expose(ExposeAs) <<= typename WidgetType::FArguments()
+#define SAssignNew(ExposeAs, WidgetType, ...)                                                           \
+	MakeTDecl<WidgetType>(#WidgetType, __FILE__, __LINE__, RequiredArgs::MakeRequiredArgs(__VA_ARGS__)) \
+		.Expose(ExposeAs) <<= typename WidgetType::FArguments()
 
 #define SArgumentNew(InArgs, WidgetType, ...) \
 	MakeTDecl<WidgetType>(#WidgetType, __FILE__, __LINE__, RequiredArgs::MakeRequiredArgs(__VA_ARGS__)) <<= InArgs

@@ -33,14 +33,19 @@ public:
 
 	protected:
 		void SetAutoSize() { SizeParam = FSizeParam{FSizeParam::SizeRule_Auto, 0.0f}; }
-		void SetFillSize(TAttribute<float> StretchCoefficient) { SizeParam = FSizeParam{FSizeParam::SizeRule_Stretch, MoveTemp(StretchCoefficient)}; }
+		void SetFillSize(TAttribute<float> StretchCoefficient)
+		{
+			SizeParam = FSizeParam{FSizeParam::SizeRule_Stretch, MoveTemp(StretchCoefficient)};
+		}
 
 		FSizeParam SizeParam;
 		TAttribute<float> MaxSize = 0.0f;
 	};
 
 	template <typename SlotType>
-	class TSlot : public TSlotBase<SlotType, FSlot>, public TPaddingWidgetSlotMixin<SlotType>, public TAlignmentWidgetSlotMixin<SlotType>
+	class TSlot : public TSlotBase<SlotType, FSlot>,
+				  public TPaddingWidgetSlotMixin<SlotType>,
+				  public TAlignmentWidgetSlotMixin<SlotType>
 	{
 	public:
 		using FSlotArguments = SlotType;
@@ -97,7 +102,9 @@ public:
 
 	static FSlot::FSlotArguments Slot() { return FSlot(); }
 
-	SLATE_BEGIN_ARGS(SHorizontalBox) {}
+	SLATE_BEGIN_ARGS(SHorizontalBox)
+		{
+		}
 		SLATE_SLOT_ARGUMENT(FSlot, Slots)
 	SLATE_END_ARGS()
 
@@ -105,10 +112,12 @@ public:
 
 	void Construct(const FArguments& InArgs) { Children.AddSlots(InArgs._Slots); }
 
+	// clang-format off
 	FSlot& AddSlot() { return InsertNewSlot<FSlot>(INDEX_NONE); }
 	FSlot& InsertSlot(int32 Index = INDEX_NONE) { return InsertNewSlot<FSlot>(Index); }
 	FSlot& GetSlot(int32 SlotIndex) { return GetSlotOfType<FSlot>(SlotIndex); }
 };
+// clang-format on
 
 class SLATECORE_API SVerticalBox : public SBoxPanel
 {
@@ -135,7 +144,9 @@ public:
 
 	static FSlot::FSlotArguments Slot() { return FSlot(); }
 
-	SLATE_BEGIN_ARGS(SVerticalBox) {}
+	SLATE_BEGIN_ARGS(SVerticalBox)
+		{
+		}
 		SLATE_SLOT_ARGUMENT(FSlot, Slots)
 	SLATE_END_ARGS()
 
@@ -143,7 +154,9 @@ public:
 
 	void Construct(const FArguments& InArgs) { Children.AddSlots(InArgs._Slots); }
 
+	// clang-format off
 	FSlot& AddSlot() { return InsertNewSlot<FSlot>(INDEX_NONE); }
 	FSlot& InsertSlot(int32 Index = INDEX_NONE) { return InsertNewSlot<FSlot>(Index); }
 	FSlot& GetSlot(int32 SlotIndex) { return GetSlotOfType<FSlot>(SlotIndex); }
 };
+// clang-format on

@@ -8,7 +8,9 @@
 #include "Widgets/SWidget.h"
 
 /** The one slot of a compound widget, which is also its list of children: ChildSlot.Padding(4)[ ... ]. */
-class SLATECORE_API FSingleWidgetChildrenWithBasicLayoutSlot : public FChildren, public TBasicLayoutWidgetSlot<FSingleWidgetChildrenWithBasicLayoutSlot>
+class SLATECORE_API FSingleWidgetChildrenWithBasicLayoutSlot
+	: public FChildren,
+	  public TBasicLayoutWidgetSlot<FSingleWidgetChildrenWithBasicLayoutSlot>
 {
 public:
 	explicit FSingleWidgetChildrenWithBasicLayoutSlot(SWidget* InOwner);

@@ -26,7 +26,9 @@ public:
 
 	static FOverlaySlot::FSlotArguments Slot() { return FOverlaySlot(); }
 
-	SLATE_BEGIN_ARGS(SOverlay) {}
+	SLATE_BEGIN_ARGS(SOverlay)
+		{
+		}
 		SLATE_SLOT_ARGUMENT(FOverlaySlot, Slots)
 	SLATE_END_ARGS()
 

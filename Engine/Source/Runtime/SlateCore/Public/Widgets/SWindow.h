@@ -71,8 +71,8 @@ public:
 		, _IsTopmostWindow(false)
 		, _FocusWhenFirstShown(true)
 		, _UseOSWindowBorder(false)
-	{
-	}
+		{
+		}
 		SLATE_ARGUMENT(EWindowType, Type)
 		SLATE_ATTRIBUTE(FText, Title)
 		SLATE_ARGUMENT(FVector2D, ClientSize)
@@ -120,7 +120,10 @@ public:
 	TSharedRef<const SWidget> GetContent() const { return ChildSlot.GetWidget(); }
 
 	/** A close request (the title bar's close button, RequestDestroyWindow) calls this instead of closing. */
-	void SetRequestDestroyWindowOverride(const FRequestDestroyWindowOverride& InDelegate) { RequestDestroyWindowOverride = InDelegate; }
+	void SetRequestDestroyWindowOverride(const FRequestDestroyWindowOverride& InDelegate)
+	{
+		RequestDestroyWindowOverride = InDelegate;
+	}
 	void SetOnWindowClosed(const FOnWindowClosed& InDelegate) { OnWindowClosed = InDelegate; }
 	FOnWindowClosedEvent& GetOnWindowClosedEvent() { return WindowClosedEvent; }
 

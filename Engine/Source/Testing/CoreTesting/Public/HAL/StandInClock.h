@@ -15,7 +15,8 @@ struct CORE_API FStandInClock
 	 * Switches to the manual clock: Seconds reads StartSeconds, UtcNow reads StartUtc, and Now reads StartUtc plus
 	 * LocalOffset (the manual clock's time zone).
 	 */
-	static void UseManualClock(double StartSeconds = 0.0, const FDateTime& StartUtc = FDateTime(2025, 1, 1), const FTimespan& LocalOffset = FTimespan::Zero());
+	static void UseManualClock(double StartSeconds = 0.0, const FDateTime& StartUtc = FDateTime(2025, 1, 1),
+		const FTimespan& LocalOffset = FTimespan::Zero());
 	static void UseRealClock();
 	static bool IsManual();
 
@@ -27,7 +28,8 @@ struct CORE_API FStandInClock
 class FScopedManualClock
 {
 public:
-	explicit FScopedManualClock(double StartSeconds = 0.0, const FDateTime& StartUtc = FDateTime(2025, 1, 1), const FTimespan& LocalOffset = FTimespan::Zero())
+	explicit FScopedManualClock(double StartSeconds = 0.0, const FDateTime& StartUtc = FDateTime(2025, 1, 1),
+		const FTimespan& LocalOffset = FTimespan::Zero())
 	{
 		FStandInClock::UseManualClock(StartSeconds, StartUtc, LocalOffset);
 	}

@@ -20,8 +20,8 @@ class FScriptFrameBuilder
 {
 public:
 	FScriptFrameBuilder()
-		: Caller(UE::CoreUObject::CreateScriptStruct(GetTransientPackage(), MakeUniqueObjectName(GetTransientPackage(), UScriptStruct::StaticClass(),
-			TEXT("ScriptCallerLocals"))))
+		: Caller(UE::CoreUObject::CreateScriptStruct(GetTransientPackage(),
+			  MakeUniqueObjectName(GetTransientPackage(), UScriptStruct::StaticClass(), TEXT("ScriptCallerLocals"))))
 	{
 	}
 
@@ -42,8 +42,8 @@ public:
 	int32 AddArgument(const T& Value)
 	{
 		check(Locals.IsEmpty());
-		FProperty* const Property = UECodeGen_Private::CreateProperty<T>(Caller, FName(*FString::Printf(TEXT("Argument%d"), Variables.Num())), INDEX_NONE,
-			CPF_None);
+		FProperty* const Property = UECodeGen_Private::CreateProperty<T>(Caller,
+			FName(*FString::Printf(TEXT("Argument%d"), Variables.Num())), INDEX_NONE, CPF_None);
 		UE::CoreUObject::AddScriptProperty(Caller, Property);
 		Variables.Add(Property);
 		InitialValues.Add([Property, Value](uint8* Memory) { *Property->ContainerPtrToValuePtr<T>(Memory) = Value; });
@@ -69,7 +69,8 @@ public:
 		FFrame Stack(Context, nullptr, Locals.GetData());
 		Stack.Code = Code.GetData();
 		Function->Invoke(Context, Stack, Result);
-		checkf(Stack.Code == Code.GetData() + Code.Num(), TEXT("%s did not read exactly the arguments it was given"), *Function->GetName());
+		checkf(Stack.Code == Code.GetData() + Code.Num(), TEXT("%s did not read exactly the arguments it was given"),
+			*Function->GetName());
 	}
 
 private:

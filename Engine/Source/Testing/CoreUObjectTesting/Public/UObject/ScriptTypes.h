@@ -31,5 +31,6 @@ namespace UE::CoreUObject
 	COREUOBJECT_API uint8* GetMutableStructDefaults(UScriptStruct* Struct);
 
 	/** Makes a script class implement (override) an event of its native parent; Body receives the parameter block. */
-	COREUOBJECT_API UFunction* SetScriptEventOverride(UClass* ScriptClass, FName EventName, UFunction::FScriptFunction Body);
+	COREUOBJECT_API UFunction* SetScriptEventOverride(UClass* ScriptClass, FName EventName,
+		UFunction::FScriptFunction Body);
 }

@@ -73,7 +73,8 @@ public:
 	// Game thread: OnInitializeAnimInstance (for nodes that ask), then Initialize_AnyThread and CacheBones_AnyThread.
 	void Initialize();
 	void Tick(float DeltaSeconds, EAnimNodeTestThreading Threading = EAnimNodeTestThreading::GameThread);
-	void RunFrames(int32 NumFrames, float DeltaSeconds, EAnimNodeTestThreading Threading = EAnimNodeTestThreading::GameThread);
+	void RunFrames(int32 NumFrames, float DeltaSeconds,
+		EAnimNodeTestThreading Threading = EAnimNodeTestThreading::GameThread);
 
 	// The input (animated) local transform of a bone for the following frames.
 	void SetInputBoneTransform(int32 NodeIndex, FName BoneName, const FTransform& LocalTransform);

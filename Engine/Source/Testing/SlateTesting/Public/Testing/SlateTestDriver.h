@@ -32,14 +32,17 @@ public:
 	/** Starts the Slate application when it is not running yet. */
 	FSlateTestDriver();
 
-	static TArray<TSharedRef<SWidget>> FindAll(const TSharedRef<SWidget>& Root, TFunctionRef<bool(const TSharedRef<SWidget>&)> Predicate);
-	static TSharedPtr<SWidget> FindFirst(const TSharedRef<SWidget>& Root, TFunctionRef<bool(const TSharedRef<SWidget>&)> Predicate);
+	static TArray<TSharedRef<SWidget>> FindAll(const TSharedRef<SWidget>& Root,
+		TFunctionRef<bool(const TSharedRef<SWidget>&)> Predicate);
+	static TSharedPtr<SWidget> FindFirst(const TSharedRef<SWidget>& Root,
+		TFunctionRef<bool(const TSharedRef<SWidget>&)> Predicate);
 
 	template <typename WidgetType>
 	static TArray<TSharedRef<WidgetType>> FindAllOfType(const TSharedRef<SWidget>& Root)
 	{
 		TArray<TSharedRef<WidgetType>> Result;
-		for (const TSharedRef<SWidget>& Widget : FindAll(Root, [](const TSharedRef<SWidget>& Candidate) { return dynamic_cast<WidgetType*>(&Candidate.Get()) != nullptr; }))
+		for (const TSharedRef<SWidget>& Widget : FindAll(Root, [](const TSharedRef<SWidget>& Candidate)
+		{ return dynamic_cast<WidgetType*>(&Candidate.Get()) != nullptr; }))
 		{
 			Result.Add(StaticCastSharedRef<WidgetType>(Widget));
 		}
@@ -49,7 +52,8 @@ public:
 	template <typename WidgetType>
 	static TSharedPtr<WidgetType> FindByType(const TSharedRef<SWidget>& Root)
 	{
-		return Cast<WidgetType>(FindFirst(Root, [](const TSharedRef<SWidget>& Candidate) { return dynamic_cast<WidgetType*>(&Candidate.Get()) != nullptr; }));
+		return Cast<WidgetType>(FindFirst(Root, [](const TSharedRef<SWidget>& Candidate)
+		{ return dynamic_cast<WidgetType*>(&Candidate.Get()) != nullptr; }));
 	}
 
 	/** The first widget declared as TypeName (the name given to SNew, "SButton"). */
@@ -59,19 +63,22 @@ public:
 	template <typename WidgetType = SWidget>
 	static TSharedPtr<WidgetType> FindWithText(const TSharedRef<SWidget>& Root, const FString& Text)
 	{
-		return Cast<WidgetType>(FindFirst(Root, [&Text](const TSharedRef<SWidget>& Candidate) { return dynamic_cast<WidgetType*>(&Candidate.Get()) != nullptr && ShowsText(Candidate, Text); }));
+		return Cast<WidgetType>(FindFirst(Root, [&Text](const TSharedRef<SWidget>& Candidate)
+		{ return dynamic_cast<WidgetType*>(&Candidate.Get()) != nullptr && ShowsText(Candidate, Text); }));
 	}
 
 	template <typename WidgetType = SWidget>
 	static TSharedPtr<WidgetType> FindWithToolTip(const TSharedRef<SWidget>& Root, const FString& ToolTip)
 	{
-		return Cast<WidgetType>(FindFirst(Root, [&ToolTip](const TSharedRef<SWidget>& Candidate) { return dynamic_cast<WidgetType*>(&Candidate.Get()) != nullptr && HasToolTip(Candidate, ToolTip); }));
+		return Cast<WidgetType>(FindFirst(Root, [&ToolTip](const TSharedRef<SWidget>& Candidate)
+		{ return dynamic_cast<WidgetType*>(&Candidate.Get()) != nullptr && HasToolTip(Candidate, ToolTip); }));
 	}
 
 	template <typename WidgetType = SWidget>
 	static TSharedPtr<WidgetType> FindWithTag(const TSharedRef<SWidget>& Root, FName Tag)
 	{
-		return Cast<WidgetType>(FindFirst(Root, [Tag](const TSharedRef<SWidget>& Candidate) { return dynamic_cast<WidgetType*>(&Candidate.Get()) != nullptr && HasTag(Candidate, Tag); }));
+		return Cast<WidgetType>(FindFirst(Root, [Tag](const TSharedRef<SWidget>& Candidate)
+		{ return dynamic_cast<WidgetType*>(&Candidate.Get()) != nullptr && HasTag(Candidate, Tag); }));
 	}
 
 	/** What the widget shows itself; empty for widgets without text of their own. */
@@ -93,7 +100,8 @@ public:
 	static bool Hover(const TSharedRef<SWidget>& Button);
 	static bool Unhover(const TSharedRef<SWidget>& Button);
 	/** Types into a text box and commits the text as Enter would, unless CommitMethod is unset. */
-	static bool Type(const TSharedRef<SWidget>& TextBox, const FString& Text, TOptional<ETextCommit::Type> CommitMethod = ETextCommit::OnEnter);
+	static bool Type(const TSharedRef<SWidget>& TextBox, const FString& Text,
+		TOptional<ETextCommit::Type> CommitMethod = ETextCommit::OnEnter);
 	/** Clicks a check box until it shows State; false when it cannot be clicked. */
 	static bool SetChecked(const TSharedRef<SWidget>& CheckBox, ECheckBoxState State);
 	/** Opens a combo box and picks the item at Index. */

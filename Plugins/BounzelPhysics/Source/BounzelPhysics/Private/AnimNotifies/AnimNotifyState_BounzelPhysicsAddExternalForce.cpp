@@ -16,8 +16,8 @@ FString UAnimNotifyState_BounzelPhysicsAddExternalForce::GetNotifyName_Implement
 	return TEXT("BZ: Add ExternalForce");
 }
 
-void UAnimNotifyState_BounzelPhysicsAddExternalForce::NotifyBegin(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation, float TotalDuration,
-	const FAnimNotifyEventReference& EventReference)
+void UAnimNotifyState_BounzelPhysicsAddExternalForce::NotifyBegin(USkeletalMeshComponent* MeshComp,
+	UAnimSequenceBase* Animation, float TotalDuration, const FAnimNotifyEventReference& EventReference)
 {
 	if (!MeshComp)
 	{
@@ -27,8 +27,8 @@ void UAnimNotifyState_BounzelPhysicsAddExternalForce::NotifyBegin(USkeletalMeshC
 	Super::NotifyBegin(MeshComp, Animation, TotalDuration, EventReference);
 }
 
-void UAnimNotifyState_BounzelPhysicsAddExternalForce::NotifyEnd(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation,
-	const FAnimNotifyEventReference& EventReference)
+void UAnimNotifyState_BounzelPhysicsAddExternalForce::NotifyEnd(USkeletalMeshComponent* MeshComp,
+	UAnimSequenceBase* Animation, const FAnimNotifyEventReference& EventReference)
 {
 	if (!MeshComp)
 	{
@@ -42,6 +42,7 @@ void UAnimNotifyState_BounzelPhysicsAddExternalForce::NotifyEnd(USkeletalMeshCom
 void UAnimNotifyState_BounzelPhysicsAddExternalForce::ValidateAssociatedAssets()
 {
 	BounzelPhysicsNotify::ValidateForces(GetContainingAsset(), AdditionalExternalForces,
-		NSLOCTEXT("AnimNotify", "ExternalForce_ShouldSet", " AnimNotifyState(BounzelPhysics_AddExternalForce) doesn't have a valid ExternalForce in {0}"));
+		NSLOCTEXT("AnimNotify", "ExternalForce_ShouldSet",
+			" AnimNotifyState(BounzelPhysics_AddExternalForce) doesn't have a valid ExternalForce in {0}"));
 }
 #endif

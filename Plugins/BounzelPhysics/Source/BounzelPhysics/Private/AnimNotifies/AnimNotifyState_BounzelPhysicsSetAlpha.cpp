@@ -17,7 +17,8 @@ FString UAnimNotifyState_BounzelPhysicsSetAlpha::GetNotifyName_Implementation() 
 	return TEXT("BZ: Set Alpha");
 }
 
-float UAnimNotifyState_BounzelPhysicsSetAlpha::ResolveAlpha(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation) const
+float UAnimNotifyState_BounzelPhysicsSetAlpha::ResolveAlpha(USkeletalMeshComponent* MeshComp,
+	UAnimSequenceBase* Animation) const
 {
 	float Alpha = Source == EBounzelPhysicsSetAlphaSource::Constant ? ConstantAlpha : DefaultAlphaIfNoCurve;
 	if (Source != EBounzelPhysicsSetAlphaSource::Constant && MeshComp && !CurveName.IsNone())
@@ -27,8 +28,8 @@ float UAnimNotifyState_BounzelPhysicsSetAlpha::ResolveAlpha(USkeletalMeshCompone
 	return FMath::Max(FMath::Min(Alpha, 1.0f), 0.0f);
 }
 
-void UAnimNotifyState_BounzelPhysicsSetAlpha::NotifyBegin(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation, float TotalDuration,
-	const FAnimNotifyEventReference& EventReference)
+void UAnimNotifyState_BounzelPhysicsSetAlpha::NotifyBegin(USkeletalMeshComponent* MeshComp,
+	UAnimSequenceBase* Animation, float TotalDuration, const FAnimNotifyEventReference& EventReference)
 {
 	if (!MeshComp)
 	{
@@ -51,23 +52,26 @@ void UAnimNotifyState_BounzelPhysicsSetAlpha::NotifyBegin(USkeletalMeshComponent
 	{
 		SavedAlphas.Remove(MeshComp);
 	}
-	UBounzelPhysicsLibrary::SetAlphaToComponent(MeshComp, ResolveAlpha(MeshComp, Animation), FilterTags, bFilterExactMatch);
+	UBounzelPhysicsLibrary::SetAlphaToComponent(MeshComp, ResolveAlpha(MeshComp, Animation), FilterTags,
+		bFilterExactMatch);
 	Super::NotifyBegin(MeshComp, Animation, TotalDuration, EventReference);
 }
 
-void UAnimNotifyState_BounzelPhysicsSetAlpha::NotifyTick(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation, float FrameDeltaTime,
-	const FAnimNotifyEventReference& EventReference)
+void UAnimNotifyState_BounzelPhysicsSetAlpha::NotifyTick(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation,
+	float FrameDeltaTime, const FAnimNotifyEventReference& EventReference)
 {
 	if (!MeshComp)
 	{
 		return;
 	}
 	// Re-applied on every tick so that a curve is followed frame by frame.
-	UBounzelPhysicsLibrary::SetAlphaToComponent(MeshComp, ResolveAlpha(MeshComp, Animation), FilterTags, bFilterExactMatch);
+	UBounzelPhysicsLibrary::SetAlphaToComponent(MeshComp, ResolveAlpha(MeshComp, Animation), FilterTags,
+		bFilterExactMatch);
 	Super::NotifyTick(MeshComp, Animation, FrameDeltaTime, EventReference);
 }
 
-void UAnimNotifyState_BounzelPhysicsSetAlpha::NotifyEnd(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation, const FAnimNotifyEventReference& EventReference)
+void UAnimNotifyState_BounzelPhysicsSetAlpha::NotifyEnd(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation,
+	const FAnimNotifyEventReference& EventReference)
 {
 	if (!MeshComp)
 	{
@@ -88,7 +92,8 @@ void UAnimNotifyState_BounzelPhysicsSetAlpha::ValidateAssociatedAssets()
 	if (Animation && Source == EBounzelPhysicsSetAlphaSource::Curve && CurveName.IsNone())
 	{
 		BounzelPhysicsNotify::ReportAssetWarning(*Animation,
-			NSLOCTEXT("AnimNotify", "BounzelPhysicsSetAlpha_CurveNameEmpty", " AnimNotifyState(BounzelPhysics_SetAlpha) CurveName is empty in {0}"));
+			NSLOCTEXT("AnimNotify", "BounzelPhysicsSetAlpha_CurveNameEmpty",
+				" AnimNotifyState(BounzelPhysics_SetAlpha) CurveName is empty in {0}"));
 	}
 }
 #endif

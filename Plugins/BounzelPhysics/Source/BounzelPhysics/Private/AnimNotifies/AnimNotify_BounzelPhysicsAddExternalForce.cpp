@@ -15,7 +15,8 @@ FString UAnimNotify_BounzelPhysicsAddExternalForce::GetNotifyName_Implementation
 	return TEXT("BZ: Add ExternalForce");
 }
 
-void UAnimNotify_BounzelPhysicsAddExternalForce::Notify(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation, const FAnimNotifyEventReference& EventReference)
+void UAnimNotify_BounzelPhysicsAddExternalForce::Notify(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation,
+	const FAnimNotifyEventReference& EventReference)
 {
 	if (!MeshComp)
 	{
@@ -30,6 +31,7 @@ void UAnimNotify_BounzelPhysicsAddExternalForce::Notify(USkeletalMeshComponent* 
 void UAnimNotify_BounzelPhysicsAddExternalForce::ValidateAssociatedAssets()
 {
 	BounzelPhysicsNotify::ValidateForces(GetContainingAsset(), AdditionalExternalForces,
-		NSLOCTEXT("AnimNotify", "ExternalForce_ShouldSet", " AnimNotify(BounzelPhysics_AddExternalForce) doesn't have a valid ExternalForce in {0}"));
+		NSLOCTEXT("AnimNotify", "ExternalForce_ShouldSet",
+			" AnimNotify(BounzelPhysics_AddExternalForce) doesn't have a valid ExternalForce in {0}"));
 }
 #endif

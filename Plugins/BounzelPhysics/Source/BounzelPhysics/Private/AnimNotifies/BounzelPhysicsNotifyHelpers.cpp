@@ -7,11 +7,12 @@
 
 namespace BounzelPhysicsNotify
 {
-	void AddForces(USkeletalMeshComponent* MeshComp, const TArray<FInstancedStruct>& Forces, UObject* Owner, const FGameplayTagContainer& FilterTags,
-		bool bFilterExactMatch, bool bIsOneShot)
+	void AddForces(USkeletalMeshComponent* MeshComp, const TArray<FInstancedStruct>& Forces, UObject* Owner,
+		const FGameplayTagContainer& FilterTags, bool bFilterExactMatch, bool bIsOneShot)
 	{
 		TArray<FInstancedStruct> Copies = Forces;
-		UBounzelPhysicsLibrary::AddExternalForcesToComponent(MeshComp, Copies, Owner, FilterTags, bFilterExactMatch, bIsOneShot);
+		UBounzelPhysicsLibrary::AddExternalForcesToComponent(MeshComp, Copies, Owner, FilterTags, bFilterExactMatch,
+			bIsOneShot);
 	}
 
 #if WITH_EDITOR

@@ -12,8 +12,8 @@ namespace BounzelPhysicsNotify
 {
 	// Adds copies of Forces to the matching nodes: the notify's own forces belong to an animation asset and must not
 	// take on the owner and one-shot flag of a run.
-	void AddForces(USkeletalMeshComponent* MeshComp, const TArray<FInstancedStruct>& Forces, UObject* Owner, const FGameplayTagContainer& FilterTags,
-		bool bFilterExactMatch, bool bIsOneShot);
+	void AddForces(USkeletalMeshComponent* MeshComp, const TArray<FInstancedStruct>& Forces, UObject* Owner,
+		const FGameplayTagContainer& FilterTags, bool bFilterExactMatch, bool bIsOneShot);
 
 #if WITH_EDITOR
 	// A warning in the "AssetCheck" message log with Message, whose {0} becomes the asset's path.

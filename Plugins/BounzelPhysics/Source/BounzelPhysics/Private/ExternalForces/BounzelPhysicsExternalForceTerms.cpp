@@ -23,12 +23,13 @@ namespace BounzelPhysics::ExternalForce
 		}
 	}
 
-	void PushBone(FBounzelPhysics_ExternalForce& Pusher, FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node,
-		const FComponentSpacePoseContext& Output, const FVector& Force, const FRuntimeFloatCurve& RateCurve, const FTransform& BoneTransform,
-		bool bRecordWithoutRate)
+	void PushBone(FBounzelPhysics_ExternalForce& Pusher, FBounzelPhysicsModifyBone& Bone,
+		FAnimNode_BounzelPhysics& Node, const FComponentSpacePoseContext& Output, const FVector& Force,
+		const FRuntimeFloatCurve& RateCurve, const FTransform& BoneTransform, bool bRecordWithoutRate)
 	{
 		const float Rate = RateByBoneLengthRate(RateCurve, Bone);
-		const FVector Turned = Pusher.ExternalForceSpace == EExternalForceSpace::BoneSpace ? BoneTransform.TransformVector(Force) : Force;
+		const FVector Turned =
+			Pusher.ExternalForceSpace == EExternalForceSpace::BoneSpace ? BoneTransform.TransformVector(Force) : Force;
 		Bone.Location += Turned * Rate * Node.GetStepDeltaTime();
 		Pusher.DebugForceMap.Add(Bone.BoneRef.BoneName, bRecordWithoutRate ? Turned : Turned * Rate);
 		Pusher.AnimDrawDebug(Bone, Node, Output);

@@ -19,7 +19,7 @@ namespace BounzelPhysics::ExternalForce
 	// Moves Bone by Force x the rate curve's factor over the step, with Force turned by the bone's pose first in bone
 	// space; records the push per second for the debug arrows (the turned force alone when bRecordWithoutRate) and
 	// draws them.
-	void PushBone(FBounzelPhysics_ExternalForce& Pusher, FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node,
-		const FComponentSpacePoseContext& Output, const FVector& Force, const FRuntimeFloatCurve& RateCurve, const FTransform& BoneTransform,
-		bool bRecordWithoutRate);
+	void PushBone(FBounzelPhysics_ExternalForce& Pusher, FBounzelPhysicsModifyBone& Bone,
+		FAnimNode_BounzelPhysics& Node, const FComponentSpacePoseContext& Output, const FVector& Force,
+		const FRuntimeFloatCurve& RateCurve, const FTransform& BoneTransform, bool bRecordWithoutRate);
 }

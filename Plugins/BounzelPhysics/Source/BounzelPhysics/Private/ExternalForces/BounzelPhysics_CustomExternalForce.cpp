@@ -8,8 +8,8 @@ bool UBounzelPhysics_CustomExternalForce::IsDebugEnabled() const
 	return CVarBounzelPhysicsDebug.GetValueOnAnyThread() && bDrawDebug;
 }
 
-void FAnimNode_BounzelPhysics::RaiseCustomExternalForceEvent(
-	const UBounzelPhysics_CustomExternalForce& CustomForce, FName EventName, TFunctionRef<void(FAnimNode_BounzelPhysics&, bool)> Raise)
+void FAnimNode_BounzelPhysics::RaiseCustomExternalForceEvent(const UBounzelPhysics_CustomExternalForce& CustomForce,
+	FName EventName, TFunctionRef<void(FAnimNode_BounzelPhysics&, bool)> Raise)
 {
 	// A native implementation works on the node itself. A Blueprint override receives the node through the event's
 	// parameter block and has it assigned back afterwards, which would reallocate the arrays this node is looping
@@ -54,9 +54,10 @@ void FAnimNode_BounzelPhysics::TakeChangesFromEventCopy(FAnimNode_BounzelPhysics
 
 	if (bBonesResized || bCustomForcesResized)
 	{
-		UE_LOG(LogBounzelPhysics, Warning, TEXT("A Blueprint custom external force changed the number of %s; the change is ignored. (%s)"),
+		UE_LOG(LogBounzelPhysics, Warning,
+			TEXT("A Blueprint custom external force changed the number of %s; the change is ignored. (%s)"),
 			bBonesResized && bCustomForcesResized ? TEXT("ModifyBones and CustomExternalForces")
-			: bBonesResized                       ? TEXT("ModifyBones")
+				: bBonesResized                   ? TEXT("ModifyBones")
 												  : TEXT("CustomExternalForces"),
 			*GetLogContext());
 	}

@@ -19,7 +19,8 @@ FBounzelPhysics_ExternalForce* FBounzelPhysics_ExternalForce::FromInstancedStruc
 void FBounzelPhysics_ExternalForce::PreApply(FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output)
 {
 	ComponentTransform = Output.AnimInstanceProxy->GetComponentTransform();
-	RandomizedForceScale = RandomForceScaleRange.Min + FMath::FRand() * (RandomForceScaleRange.Max - RandomForceScaleRange.Min);
+	RandomizedForceScale =
+		RandomForceScaleRange.Min + FMath::FRand() * (RandomForceScaleRange.Max - RandomForceScaleRange.Min);
 }
 
 bool FBounzelPhysics_ExternalForce::CanApply(const FBounzelPhysicsModifyBone& Bone) const
@@ -44,7 +45,8 @@ bool FBounzelPhysics_ExternalForce::IsDebugEnabled(bool bIsEditMode) const
 
 // Both arrows test the vector recorded for the bone rather than Force: the wind force records its push per bone and
 // never sets Force, so a test of Force would keep its arrows from ever being drawn.
-void FBounzelPhysics_ExternalForce::AnimDrawDebug(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node, const FComponentSpacePoseContext& Output)
+void FBounzelPhysics_ExternalForce::AnimDrawDebug(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node,
+	const FComponentSpacePoseContext& Output)
 {
 	if (!IsDebugEnabled(false))
 	{
@@ -55,13 +57,15 @@ void FBounzelPhysics_ExternalForce::AnimDrawDebug(FBounzelPhysicsModifyBone& Bon
 	{
 		return;
 	}
-	const FVector Start = Output.AnimInstanceProxy->GetComponentTransform().TransformPosition(Bone.Location) + DebugArrowOffset;
+	const FVector Start =
+		Output.AnimInstanceProxy->GetComponentTransform().TransformPosition(Bone.Location) + DebugArrowOffset;
 	const FVector End = Start + Applied->GetSafeNormal() * DebugArrowLength;
-	Output.AnimInstanceProxy->AnimDrawDebugDirectionalArrow(Start, End, DebugArrowSize, FColor::Red, false, 0.0f, 2.0f, SDPG_World);
+	Output.AnimInstanceProxy->AnimDrawDebugDirectionalArrow(Start, End, DebugArrowSize, FColor::Red, false, 0.0f, 2.0f,
+		SDPG_World);
 }
 
-void FBounzelPhysics_ExternalForce::AnimDrawDebugForEditMode(
-	const FBounzelPhysicsModifyBone& Bone, const FAnimNode_BounzelPhysics& Node, FPrimitiveDrawInterface* PDI)
+void FBounzelPhysics_ExternalForce::AnimDrawDebugForEditMode(const FBounzelPhysicsModifyBone& Bone,
+	const FAnimNode_BounzelPhysics& Node, FPrimitiveDrawInterface* PDI)
 {
 	if (!PDI || !IsDebugEnabled(true) || !CanApply(Bone))
 	{
@@ -72,6 +76,7 @@ void FBounzelPhysics_ExternalForce::AnimDrawDebugForEditMode(
 	{
 		return;
 	}
-	const FMatrix ArrowToWorld = FRotationTranslationMatrix(Applied->GetSafeNormal().Rotation(), Bone.Location + DebugArrowOffset);
+	const FMatrix ArrowToWorld =
+		FRotationTranslationMatrix(Applied->GetSafeNormal().Rotation(), Bone.Location + DebugArrowOffset);
 	DrawDirectionalArrow(PDI, ArrowToWorld, FLinearColor::Red, DebugArrowLength, DebugArrowSize, SDPG_Foreground, 1.0f);
 }

@@ -19,10 +19,12 @@ void FBounzelPhysics_ExternalForce_Basic::PreApply(FAnimNode_BounzelPhysics& Nod
 		Force = ForceDir * RandomizedForceScale;
 		Time = FMath::Fmod(Time, Interval);
 	}
-	Force = Node.ConvertSimulationSpaceVector(Output, BounzelPhysics::ExternalForce::ToSimulationSpace(ExternalForceSpace), Node.SimulationSpace, Force);
+	Force = Node.ConvertSimulationSpaceVector(Output,
+		BounzelPhysics::ExternalForce::ToSimulationSpace(ExternalForceSpace), Node.SimulationSpace, Force);
 }
 
-void FBounzelPhysics_ExternalForce_Basic::Apply(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output, FTransform BoneTransform)
+void FBounzelPhysics_ExternalForce_Basic::Apply(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node,
+	FComponentSpacePoseContext& Output, FTransform BoneTransform)
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_ExternalForce_Basic_Apply);
 	if (!CanApply(Bone))
@@ -31,5 +33,6 @@ void FBounzelPhysics_ExternalForce_Basic::Apply(FBounzelPhysicsModifyBone& Bone,
 	}
 	// In bone space the arrow follows the turned force alone.
 	const bool bRecordWithoutRate = ExternalForceSpace == EExternalForceSpace::BoneSpace;
-	BounzelPhysics::ExternalForce::PushBone(*this, Bone, Node, Output, Force, ForceRateByBoneLengthRate, BoneTransform, bRecordWithoutRate);
+	BounzelPhysics::ExternalForce::PushBone(*this, Bone, Node, Output, Force, ForceRateByBoneLengthRate, BoneTransform,
+		bRecordWithoutRate);
 }

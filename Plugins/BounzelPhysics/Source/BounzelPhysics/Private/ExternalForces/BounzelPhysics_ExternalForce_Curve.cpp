@@ -60,20 +60,24 @@ void FBounzelPhysics_ExternalForce_Curve::PreApply(FAnimNode_BounzelPhysics& Nod
 			Largest = Largest.ComponentMax(Value);
 			Smallest = Smallest.ComponentMin(Value);
 		}
-		const FVector Combined = CurveEvaluateType == EExternalForceCurveEvaluateType::Average ? Sum / static_cast<double>(Samples)
-			: CurveEvaluateType == EExternalForceCurveEvaluateType::Max                     ? Largest
-																							: Smallest;
+		const FVector Combined = CurveEvaluateType == EExternalForceCurveEvaluateType::Average
+			? Sum / static_cast<double>(Samples)
+			: CurveEvaluateType == EExternalForceCurveEvaluateType::Max ? Largest
+																		: Smallest;
 		Force = Combined * RandomizedForceScale;
 	}
-	Force = Node.ConvertSimulationSpaceVector(Output, BounzelPhysics::ExternalForce::ToSimulationSpace(ExternalForceSpace), Node.SimulationSpace, Force);
+	Force = Node.ConvertSimulationSpaceVector(Output,
+		BounzelPhysics::ExternalForce::ToSimulationSpace(ExternalForceSpace), Node.SimulationSpace, Force);
 }
 
-void FBounzelPhysics_ExternalForce_Curve::Apply(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output, FTransform BoneTransform)
+void FBounzelPhysics_ExternalForce_Curve::Apply(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node,
+	FComponentSpacePoseContext& Output, FTransform BoneTransform)
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_ExternalForce_Curve_Apply);
 	if (!CanApply(Bone))
 	{
 		return;
 	}
-	BounzelPhysics::ExternalForce::PushBone(*this, Bone, Node, Output, Force, ForceRateByBoneLengthRate, BoneTransform, false);
+	BounzelPhysics::ExternalForce::PushBone(*this, Bone, Node, Output, Force, ForceRateByBoneLengthRate, BoneTransform,
+		false);
 }

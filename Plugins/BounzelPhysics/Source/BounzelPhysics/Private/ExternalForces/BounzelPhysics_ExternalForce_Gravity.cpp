@@ -16,14 +16,16 @@ FBounzelPhysics_ExternalForce_Gravity::FBounzelPhysics_ExternalForce_Gravity()
 
 void FBounzelPhysics_ExternalForce_Gravity::Initialize(const FAnimationInitializeContext& Context)
 {
-	const USkeletalMeshComponent* SkelComp = Context.AnimInstanceProxy ? Context.AnimInstanceProxy->GetSkelMeshComponent() : nullptr;
+	const USkeletalMeshComponent* SkelComp =
+		Context.AnimInstanceProxy ? Context.AnimInstanceProxy->GetSkelMeshComponent() : nullptr;
 	OwnerCharacter = SkelComp ? Cast<ACharacter>(SkelComp->GetOwner()) : nullptr;
 }
 
 void FBounzelPhysics_ExternalForce_Gravity::PreApply(FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output)
 {
 	FBounzelPhysics_ExternalForce::PreApply(Node, Output);
-	FVector Direction = bUseOverrideGravityDirection ? OverrideGravityDirection.GetSafeNormal() : FVector(0.0, 0.0, -1.0);
+	FVector Direction =
+		bUseOverrideGravityDirection ? OverrideGravityDirection.GetSafeNormal() : FVector(0.0, 0.0, -1.0);
 	if (OwnerCharacter)
 	{
 		if (bUseCharacterGravityDirection)
@@ -38,12 +40,12 @@ void FBounzelPhysics_ExternalForce_Gravity::PreApply(FAnimNode_BounzelPhysics& N
 			Direction *= Movement->GravityScale;
 		}
 	}
-	Force = Node.ConvertSimulationSpaceVector(
-		Output, EBounzelPhysicsSimulationSpace::WorldSpace, Node.SimulationSpace, Direction * RandomizedForceScale);
+	Force = Node.ConvertSimulationSpaceVector(Output, EBounzelPhysicsSimulationSpace::WorldSpace, Node.SimulationSpace,
+		Direction * RandomizedForceScale);
 }
 
-void FBounzelPhysics_ExternalForce_Gravity::ApplyToVelocity(
-	FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output, FVector& InOutVelocity)
+void FBounzelPhysics_ExternalForce_Gravity::ApplyToVelocity(FBounzelPhysicsModifyBone& Bone,
+	FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output, FVector& InOutVelocity)
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_ExternalForce_Gravity_Apply);
 	if (!CanApply(Bone))

@@ -43,14 +43,15 @@ void FBounzelPhysics_ExternalForce_Wind::PreApply(FAnimNode_BounzelPhysics& Node
 		{
 			continue;
 		}
-		const FVector WorldLocation =
-			Node.ConvertSimulationSpaceLocation(Output, Node.SimulationSpace, EBounzelPhysicsSimulationSpace::WorldSpace, Bone.PoseLocation);
+		const FVector WorldLocation = Node.ConvertSimulationSpaceLocation(Output, Node.SimulationSpace,
+			EBounzelPhysicsSimulationSpace::WorldSpace, Bone.PoseLocation);
 		FVector Direction = FVector::ZeroVector;
 		float Speed = 0.0f;
 		float MinGust = 0.0f;
 		float MaxGust = 0.0f;
 		Scene->GetWindParameters(WorldLocation, Direction, Speed, MinGust, MaxGust);
-		Direction = Node.ConvertSimulationSpaceVector(Output, EBounzelPhysicsSimulationSpace::WorldSpace, Node.SimulationSpace, Direction);
+		Direction = Node.ConvertSimulationSpaceVector(Output, EBounzelPhysicsSimulationSpace::WorldSpace,
+			Node.SimulationSpace, Direction);
 		if (WindDirectionNoiseAngle > 0.0f)
 		{
 			Direction = FMath::VRandCone(Direction, NoiseHalfAngle);
@@ -60,7 +61,8 @@ void FBounzelPhysics_ExternalForce_Wind::PreApply(FAnimNode_BounzelPhysics& Node
 	}
 }
 
-void FBounzelPhysics_ExternalForce_Wind::Apply(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output, FTransform BoneTransform)
+void FBounzelPhysics_ExternalForce_Wind::Apply(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node,
+	FComponentSpacePoseContext& Output, FTransform BoneTransform)
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_ExternalForce_Wind_Apply);
 	const int32 Index = Bone.Index;

@@ -2,7 +2,8 @@
 
 #include "ExternalForces/BounzelPhysics_ExternalForce.h"
 
-bool UBounzelPhysicsLibrary::AddExternalForce(const FBounzelPhysicsReference& BounzelPhysics, FInstancedStruct& ExternalForce, UObject* Owner, bool bIsOneShot)
+bool UBounzelPhysicsLibrary::AddExternalForce(const FBounzelPhysicsReference& BounzelPhysics,
+	FInstancedStruct& ExternalForce, UObject* Owner, bool bIsOneShot)
 {
 	FBounzelPhysics_ExternalForce* Force = FBounzelPhysics_ExternalForce::FromInstancedStruct(ExternalForce);
 	if (!Force)
@@ -13,7 +14,8 @@ bool UBounzelPhysicsLibrary::AddExternalForce(const FBounzelPhysicsReference& Bo
 	Force->bIsOneShot = bIsOneShot;
 	// Accepted only when a node took the copy: a handle to no node adds nothing and must not read as success.
 	bool bAdded = false;
-	BounzelPhysics.CallAnimNodeFunction<FAnimNode_BounzelPhysics>(TEXT("AddExternalForce"), [&ExternalForce, &bAdded](FAnimNode_BounzelPhysics& Node)
+	BounzelPhysics.CallAnimNodeFunction<FAnimNode_BounzelPhysics>(TEXT("AddExternalForce"),
+		[&ExternalForce, &bAdded](FAnimNode_BounzelPhysics& Node)
 	{
 		Node.ExternalForces.Add(ExternalForce);
 		bAdded = true;
@@ -21,16 +23,19 @@ bool UBounzelPhysicsLibrary::AddExternalForce(const FBounzelPhysicsReference& Bo
 	return bAdded;
 }
 
-FBounzelPhysicsReference UBounzelPhysicsLibrary::AddExternalForceWithExecResult(EBounzelPhysicsAccessExternalForceResult& ExecResult,
-	const FBounzelPhysicsReference& BounzelPhysics, FInstancedStruct& ExternalForce, UObject* Owner)
+FBounzelPhysicsReference UBounzelPhysicsLibrary::
+	AddExternalForceWithExecResult(EBounzelPhysicsAccessExternalForceResult& ExecResult,
+		const FBounzelPhysicsReference& BounzelPhysics, FInstancedStruct& ExternalForce, UObject* Owner)
 {
-	ExecResult = AddExternalForce(BounzelPhysics, ExternalForce, Owner, false) ? EBounzelPhysicsAccessExternalForceResult::Valid
-																			   : EBounzelPhysicsAccessExternalForceResult::NotValid;
+	ExecResult = AddExternalForce(BounzelPhysics, ExternalForce, Owner, false)
+		? EBounzelPhysicsAccessExternalForceResult::Valid
+		: EBounzelPhysicsAccessExternalForceResult::NotValid;
 	return BounzelPhysics;
 }
 
-bool UBounzelPhysicsLibrary::AddExternalForcesToComponent(USkeletalMeshComponent* MeshComp, TArray<FInstancedStruct>& ExternalForces, UObject* Owner,
-	const FGameplayTagContainer& FilterTags, bool bFilterExactMatch, bool bIsOneShot)
+bool UBounzelPhysicsLibrary::AddExternalForcesToComponent(USkeletalMeshComponent* MeshComp,
+	TArray<FInstancedStruct>& ExternalForces, UObject* Owner, const FGameplayTagContainer& FilterTags,
+	bool bFilterExactMatch, bool bIsOneShot)
 {
 	TArray<FBounzelPhysicsReference> Nodes;
 	CollectBounzelPhysicsNodes(Nodes, MeshComp, FilterTags, bFilterExactMatch);
@@ -48,15 +53,16 @@ bool UBounzelPhysicsLibrary::AddExternalForcesToComponent(USkeletalMeshComponent
 	return bAddedAny;
 }
 
-bool UBounzelPhysicsLibrary::RemoveExternalForcesFromComponent(USkeletalMeshComponent* MeshComp, UObject* Owner, const FGameplayTagContainer& FilterTags,
-	bool bFilterExactMatch)
+bool UBounzelPhysicsLibrary::RemoveExternalForcesFromComponent(USkeletalMeshComponent* MeshComp, UObject* Owner,
+	const FGameplayTagContainer& FilterTags, bool bFilterExactMatch)
 {
 	TArray<FBounzelPhysicsReference> Nodes;
 	CollectBounzelPhysicsNodes(Nodes, MeshComp, FilterTags, bFilterExactMatch);
 	int32 NumRemoved = 0;
 	for (const FBounzelPhysicsReference& Node : Nodes)
 	{
-		Node.CallAnimNodeFunction<FAnimNode_BounzelPhysics>(TEXT("RemoveExternalForce"), [Owner, &NumRemoved](FAnimNode_BounzelPhysics& InNode)
+		Node.CallAnimNodeFunction<FAnimNode_BounzelPhysics>(TEXT("RemoveExternalForce"),
+			[Owner, &NumRemoved](FAnimNode_BounzelPhysics& InNode)
 		{
 			NumRemoved += InNode.ExternalForces.RemoveAll([Owner](const FInstancedStruct& Element)
 			{

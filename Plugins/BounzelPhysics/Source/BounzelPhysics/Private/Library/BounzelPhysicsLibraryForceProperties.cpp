@@ -17,8 +17,14 @@ namespace
 			const FStructProperty* StructProperty = CastField<FStructProperty>(&Property);
 			return StructProperty && StructProperty->Struct == TBaseStructure<ValueType>::Get();
 		}
-		static ValueType Read(const FProperty& Property, const void* Force) { return *Property.ContainerPtrToValuePtr<ValueType>(Force); }
-		static void Write(const FProperty& Property, void* Force, const ValueType& Value) { Property.CopySingleValue(Property.ContainerPtrToValuePtr<void>(Force), &Value); }
+		static ValueType Read(const FProperty& Property, const void* Force)
+		{
+			return *Property.ContainerPtrToValuePtr<ValueType>(Force);
+		}
+		static void Write(const FProperty& Property, void* Force, const ValueType& Value)
+		{
+			Property.CopySingleValue(Property.ContainerPtrToValuePtr<void>(Force), &Value);
+		}
 	};
 
 	template <>
@@ -83,7 +89,8 @@ namespace
 
 	// The first property named PropertyName that Accepts takes, of the force at Index in the node (its own properties
 	// before inherited ones); null when there is no such force or property. OutForce receives the force's memory.
-	const FProperty* FindForceProperty(FAnimNode_BounzelPhysics& Node, int32 Index, FName PropertyName, bool (*Accepts)(const FProperty&), void*& OutForce)
+	const FProperty* FindForceProperty(FAnimNode_BounzelPhysics& Node, int32 Index, FName PropertyName,
+		bool (*Accepts)(const FProperty&), void*& OutForce)
 	{
 		if (!Node.ExternalForces.IsValidIndex(Index) || PropertyName.IsNone())
 		{
@@ -94,7 +101,9 @@ namespace
 		{
 			return nullptr;
 		}
-		for (TFieldIterator<FProperty> It(Element.GetScriptStruct(), EFieldIteratorFlags::IncludeSuper, EFieldIteratorFlags::IncludeDeprecated); It; ++It)
+		for (TFieldIterator<FProperty> It(Element.GetScriptStruct(), EFieldIteratorFlags::IncludeSuper,
+				 EFieldIteratorFlags::IncludeDeprecated);
+			It; ++It)
 		{
 			if (It->GetFName() == PropertyName && Accepts(**It))
 			{
@@ -106,15 +115,16 @@ namespace
 	}
 
 	template <typename ValueType>
-	ValueType GetForceProperty(EForceResult& ExecResult, const FBounzelPhysicsReference& Handle, const TCHAR* Context, int32 Index, FName PropertyName,
-		const ValueType& Default)
+	ValueType GetForceProperty(EForceResult& ExecResult, const FBounzelPhysicsReference& Handle, const TCHAR* Context,
+		int32 Index, FName PropertyName, const ValueType& Default)
 	{
 		ExecResult = EForceResult::NotValid;
 		ValueType Result = Default;
 		Handle.CallAnimNodeFunction<FAnimNode_BounzelPhysics>(Context, [&](FAnimNode_BounzelPhysics& Node)
 		{
 			void* Force = nullptr;
-			if (const FProperty* Property = FindForceProperty(Node, Index, PropertyName, &TForcePropertyKind<ValueType>::Accepts, Force))
+			if (const FProperty* Property =
+					FindForceProperty(Node, Index, PropertyName, &TForcePropertyKind<ValueType>::Accepts, Force))
 			{
 				Result = TForcePropertyKind<ValueType>::Read(*Property, Force);
 				ExecResult = EForceResult::Valid;
@@ -124,14 +134,15 @@ namespace
 	}
 
 	template <typename ValueType>
-	FBounzelPhysicsReference SetForceProperty(EForceResult& ExecResult, const FBounzelPhysicsReference& Handle, const TCHAR* Context, int32 Index, FName PropertyName,
-		const ValueType& Value)
+	FBounzelPhysicsReference SetForceProperty(EForceResult& ExecResult, const FBounzelPhysicsReference& Handle,
+		const TCHAR* Context, int32 Index, FName PropertyName, const ValueType& Value)
 	{
 		ExecResult = EForceResult::NotValid;
 		Handle.CallAnimNodeFunction<FAnimNode_BounzelPhysics>(Context, [&](FAnimNode_BounzelPhysics& Node)
 		{
 			void* Force = nullptr;
-			if (const FProperty* Property = FindForceProperty(Node, Index, PropertyName, &TForcePropertyKind<ValueType>::Accepts, Force))
+			if (const FProperty* Property =
+					FindForceProperty(Node, Index, PropertyName, &TForcePropertyKind<ValueType>::Accepts, Force))
 			{
 				TForcePropertyKind<ValueType>::Write(*Property, Force, Value);
 				ExecResult = EForceResult::Valid;
@@ -143,7 +154,8 @@ namespace
 	// Reads the wildcard pair's arguments from the Blueprint frame in declaration order; the value pin comes as the
 	// caller's variable, whose property says the pin's type.
 	template <typename PinValueType>
-	void RunWildcardThunk(FFrame& Stack, void (*Generic)(EForceResult&, const FBounzelPhysicsReference&, int32, FName, const FProperty*, PinValueType*))
+	void RunWildcardThunk(FFrame& Stack,
+		void (*Generic)(EForceResult&, const FBounzelPhysicsReference&, int32, FName, const FProperty*, PinValueType*))
 	{
 		P_GET_ENUM_REF(EForceResult, ExecResult);
 		P_GET_STRUCT_REF(FBounzelPhysicsReference, BounzelPhysics);
@@ -166,83 +178,91 @@ namespace
 	const TCHAR* const SetStructContext = TEXT("SetExternalForceStructProperty");
 }
 
-int32 UBounzelPhysicsLibrary::GetExternalForceIntProperty(EForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics, int32 ExternalForceIndex,
-	FName PropertyName)
+int32 UBounzelPhysicsLibrary::GetExternalForceIntProperty(EForceResult& ExecResult,
+	const FBounzelPhysicsReference& BounzelPhysics, int32 ExternalForceIndex, FName PropertyName)
 {
 	return GetForceProperty<int32>(ExecResult, BounzelPhysics, GetContext, ExternalForceIndex, PropertyName, 0);
 }
 
-FBounzelPhysicsReference UBounzelPhysicsLibrary::SetExternalForceIntProperty(EForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics,
-	int32 ExternalForceIndex, FName PropertyName, int32 Value)
+FBounzelPhysicsReference UBounzelPhysicsLibrary::SetExternalForceIntProperty(EForceResult& ExecResult,
+	const FBounzelPhysicsReference& BounzelPhysics, int32 ExternalForceIndex, FName PropertyName, int32 Value)
 {
 	return SetForceProperty<int32>(ExecResult, BounzelPhysics, SetContext, ExternalForceIndex, PropertyName, Value);
 }
 
-float UBounzelPhysicsLibrary::GetExternalForceFloatProperty(EForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics, int32 ExternalForceIndex,
-	FName PropertyName)
+float UBounzelPhysicsLibrary::GetExternalForceFloatProperty(EForceResult& ExecResult,
+	const FBounzelPhysicsReference& BounzelPhysics, int32 ExternalForceIndex, FName PropertyName)
 {
 	return GetForceProperty<float>(ExecResult, BounzelPhysics, GetContext, ExternalForceIndex, PropertyName, 0.0f);
 }
 
-FBounzelPhysicsReference UBounzelPhysicsLibrary::SetExternalForceFloatProperty(EForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics,
-	int32 ExternalForceIndex, FName PropertyName, float Value)
+FBounzelPhysicsReference UBounzelPhysicsLibrary::SetExternalForceFloatProperty(EForceResult& ExecResult,
+	const FBounzelPhysicsReference& BounzelPhysics, int32 ExternalForceIndex, FName PropertyName, float Value)
 {
 	return SetForceProperty<float>(ExecResult, BounzelPhysics, SetContext, ExternalForceIndex, PropertyName, Value);
 }
 
-bool UBounzelPhysicsLibrary::GetExternalForceBoolProperty(EForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics, int32 ExternalForceIndex,
-	FName PropertyName)
+bool UBounzelPhysicsLibrary::GetExternalForceBoolProperty(EForceResult& ExecResult,
+	const FBounzelPhysicsReference& BounzelPhysics, int32 ExternalForceIndex, FName PropertyName)
 {
 	return GetForceProperty<bool>(ExecResult, BounzelPhysics, GetContext, ExternalForceIndex, PropertyName, false);
 }
 
-FBounzelPhysicsReference UBounzelPhysicsLibrary::SetExternalForceBoolProperty(EForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics,
-	int32 ExternalForceIndex, FName PropertyName, bool Value)
+FBounzelPhysicsReference UBounzelPhysicsLibrary::SetExternalForceBoolProperty(EForceResult& ExecResult,
+	const FBounzelPhysicsReference& BounzelPhysics, int32 ExternalForceIndex, FName PropertyName, bool Value)
 {
 	return SetForceProperty<bool>(ExecResult, BounzelPhysics, SetContext, ExternalForceIndex, PropertyName, Value);
 }
 
-FVector UBounzelPhysicsLibrary::GetExternalForceVectorProperty(EForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics, int32 ExternalForceIndex,
-	FName PropertyName)
+FVector UBounzelPhysicsLibrary::GetExternalForceVectorProperty(EForceResult& ExecResult,
+	const FBounzelPhysicsReference& BounzelPhysics, int32 ExternalForceIndex, FName PropertyName)
 {
-	return GetForceProperty<FVector>(ExecResult, BounzelPhysics, GetStructContext, ExternalForceIndex, PropertyName, FVector::ZeroVector);
+	return GetForceProperty<FVector>(ExecResult, BounzelPhysics, GetStructContext, ExternalForceIndex, PropertyName,
+		FVector::ZeroVector);
 }
 
-FBounzelPhysicsReference UBounzelPhysicsLibrary::SetExternalForceVectorProperty(EForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics,
-	int32 ExternalForceIndex, FName PropertyName, FVector Value)
+FBounzelPhysicsReference UBounzelPhysicsLibrary::SetExternalForceVectorProperty(EForceResult& ExecResult,
+	const FBounzelPhysicsReference& BounzelPhysics, int32 ExternalForceIndex, FName PropertyName, FVector Value)
 {
-	return SetForceProperty<FVector>(ExecResult, BounzelPhysics, SetStructContext, ExternalForceIndex, PropertyName, Value);
+	return SetForceProperty<FVector>(ExecResult, BounzelPhysics, SetStructContext, ExternalForceIndex, PropertyName,
+		Value);
 }
 
-FRotator UBounzelPhysicsLibrary::GetExternalForceRotatorProperty(EForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics, int32 ExternalForceIndex,
-	FName PropertyName)
+FRotator UBounzelPhysicsLibrary::GetExternalForceRotatorProperty(EForceResult& ExecResult,
+	const FBounzelPhysicsReference& BounzelPhysics, int32 ExternalForceIndex, FName PropertyName)
 {
-	return GetForceProperty<FRotator>(ExecResult, BounzelPhysics, GetStructContext, ExternalForceIndex, PropertyName, FRotator::ZeroRotator);
+	return GetForceProperty<FRotator>(ExecResult, BounzelPhysics, GetStructContext, ExternalForceIndex, PropertyName,
+		FRotator::ZeroRotator);
 }
 
-FBounzelPhysicsReference UBounzelPhysicsLibrary::SetExternalForceRotatorProperty(EForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics,
-	int32 ExternalForceIndex, FName PropertyName, FRotator Value)
+FBounzelPhysicsReference UBounzelPhysicsLibrary::SetExternalForceRotatorProperty(EForceResult& ExecResult,
+	const FBounzelPhysicsReference& BounzelPhysics, int32 ExternalForceIndex, FName PropertyName, FRotator Value)
 {
-	return SetForceProperty<FRotator>(ExecResult, BounzelPhysics, SetStructContext, ExternalForceIndex, PropertyName, Value);
+	return SetForceProperty<FRotator>(ExecResult, BounzelPhysics, SetStructContext, ExternalForceIndex, PropertyName,
+		Value);
 }
 
-FTransform UBounzelPhysicsLibrary::GetExternalForceTransformProperty(EForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics,
-	int32 ExternalForceIndex, FName PropertyName)
+FTransform UBounzelPhysicsLibrary::GetExternalForceTransformProperty(EForceResult& ExecResult,
+	const FBounzelPhysicsReference& BounzelPhysics, int32 ExternalForceIndex, FName PropertyName)
 {
-	return GetForceProperty<FTransform>(ExecResult, BounzelPhysics, GetStructContext, ExternalForceIndex, PropertyName, FTransform::Identity);
+	return GetForceProperty<FTransform>(ExecResult, BounzelPhysics, GetStructContext, ExternalForceIndex, PropertyName,
+		FTransform::Identity);
 }
 
-FBounzelPhysicsReference UBounzelPhysicsLibrary::SetExternalForceTransformProperty(EForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics,
-	int32 ExternalForceIndex, FName PropertyName, FTransform Value)
+FBounzelPhysicsReference UBounzelPhysicsLibrary::SetExternalForceTransformProperty(EForceResult& ExecResult,
+	const FBounzelPhysicsReference& BounzelPhysics, int32 ExternalForceIndex, FName PropertyName, FTransform Value)
 {
-	return SetForceProperty<FTransform>(ExecResult, BounzelPhysics, SetStructContext, ExternalForceIndex, PropertyName, Value);
+	return SetForceProperty<FTransform>(ExecResult, BounzelPhysics, SetStructContext, ExternalForceIndex, PropertyName,
+		Value);
 }
 
-void UBounzelPhysicsLibrary::GetExternalForceWildcardPropertyGeneric(EForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics,
-	int32 ExternalForceIndex, FName PropertyName, const FProperty* PinProperty, void* PinValue)
+void UBounzelPhysicsLibrary::GetExternalForceWildcardPropertyGeneric(EForceResult& ExecResult,
+	const FBounzelPhysicsReference& BounzelPhysics, int32 ExternalForceIndex, FName PropertyName,
+	const FProperty* PinProperty, void* PinValue)
 {
 	ExecResult = EForceResult::NotValid;
-	BounzelPhysics.CallAnimNodeFunction<FAnimNode_BounzelPhysics>(TEXT("GetExternalForceWildcardProperty"), [&](FAnimNode_BounzelPhysics& Node)
+	BounzelPhysics.CallAnimNodeFunction<FAnimNode_BounzelPhysics>(TEXT("GetExternalForceWildcardProperty"),
+		[&](FAnimNode_BounzelPhysics& Node)
 	{
 		void* Force = nullptr;
 		const FProperty* Found = FindForceProperty(Node, ExternalForceIndex, PropertyName, &AcceptsAnyProperty, Force);
@@ -254,11 +274,13 @@ void UBounzelPhysicsLibrary::GetExternalForceWildcardPropertyGeneric(EForceResul
 	});
 }
 
-void UBounzelPhysicsLibrary::SetExternalForceWildcardPropertyGeneric(EForceResult& ExecResult, const FBounzelPhysicsReference& BounzelPhysics,
-	int32 ExternalForceIndex, FName PropertyName, const FProperty* PinProperty, const void* PinValue)
+void UBounzelPhysicsLibrary::SetExternalForceWildcardPropertyGeneric(EForceResult& ExecResult,
+	const FBounzelPhysicsReference& BounzelPhysics, int32 ExternalForceIndex, FName PropertyName,
+	const FProperty* PinProperty, const void* PinValue)
 {
 	ExecResult = EForceResult::NotValid;
-	BounzelPhysics.CallAnimNodeFunction<FAnimNode_BounzelPhysics>(TEXT("SetExternalForceWildcardProperty"), [&](FAnimNode_BounzelPhysics& Node)
+	BounzelPhysics.CallAnimNodeFunction<FAnimNode_BounzelPhysics>(TEXT("SetExternalForceWildcardProperty"),
+		[&](FAnimNode_BounzelPhysics& Node)
 	{
 		void* Force = nullptr;
 		const FProperty* Found = FindForceProperty(Node, ExternalForceIndex, PropertyName, &AcceptsAnyProperty, Force);

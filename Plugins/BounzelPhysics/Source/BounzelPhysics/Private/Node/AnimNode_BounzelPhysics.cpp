@@ -40,10 +40,11 @@ FAnimNode_BounzelPhysics& FAnimNode_BounzelPhysics::operator=(FAnimNode_BounzelP
 // A published slot is not expired here: it ages out in the registry.
 FAnimNode_BounzelPhysics::~FAnimNode_BounzelPhysics() = default;
 
-FString FAnimNode_BounzelPhysics::FormatLogContext(const FName& AnimBPName, const FName& ComponentName, const FName& ActorName, const FName& RootBoneName)
+FString FAnimNode_BounzelPhysics::FormatLogContext(const FName& AnimBPName, const FName& ComponentName,
+	const FName& ActorName, const FName& RootBoneName)
 {
-	return FString::Printf(TEXT("AnimBP: %s, Component: %s, Actor: %s, RootBone: %s"), *AnimBPName.ToString(), *ComponentName.ToString(),
-		*ActorName.ToString(), *RootBoneName.ToString());
+	return FString::Printf(TEXT("AnimBP: %s, Component: %s, Actor: %s, RootBone: %s"), *AnimBPName.ToString(),
+		*ComponentName.ToString(), *ActorName.ToString(), *RootBoneName.ToString());
 }
 
 FString FAnimNode_BounzelPhysics::GetLogContext() const
@@ -100,9 +101,12 @@ void FAnimNode_BounzelPhysics::Initialize_AnyThread(const FAnimationInitializeCo
 		}
 	}
 
-	if (SimulationSpace == EBounzelPhysicsSimulationSpace::BaseBoneSpace && SimulationBaseBone.Initialize(RequiredBones))
+	if (SimulationSpace == EBounzelPhysicsSimulationSpace::BaseBoneSpace
+		&& SimulationBaseBone.Initialize(RequiredBones))
 	{
-		const FTransform BaseBoneRefPose = FAnimationRuntime::GetComponentSpaceTransformRefPose(RequiredBones.GetReferenceSkeleton(), SimulationBaseBone.BoneIndex);
+		const FTransform BaseBoneRefPose =
+			FAnimationRuntime::GetComponentSpaceTransformRefPose(RequiredBones.GetReferenceSkeleton(),
+				SimulationBaseBone.BoneIndex);
 		PrevBaseBoneSpace2ComponentSpace = BaseBoneRefPose;
 		SimulationSpaceCache.SimSpace2ComponentSpace = BaseBoneRefPose;
 	}
@@ -137,7 +141,8 @@ void FAnimNode_BounzelPhysics::ResetDynamics(ETeleportType InTeleportType)
 	}
 }
 
-void FAnimNode_BounzelPhysics::OnInitializeAnimInstance(const FAnimInstanceProxy* InProxy, const UAnimInstance* InAnimInstance)
+void FAnimNode_BounzelPhysics::OnInitializeAnimInstance(const FAnimInstanceProxy* InProxy,
+	const UAnimInstance* InAnimInstance)
 {
 	FAnimNode_SkeletalControlBase::OnInitializeAnimInstance(InProxy, InAnimInstance);
 	if (!InAnimInstance)
@@ -187,7 +192,9 @@ bool FAnimNode_BounzelPhysics::IsRecentlyEvaluated() const
 
 FTransform FAnimNode_BounzelPhysics::GetBaseBoneSpace2ComponentSpace() const
 {
-	return SimulationSpace == EBounzelPhysicsSimulationSpace::BaseBoneSpace ? SimulationSpaceCache.SimSpace2ComponentSpace : FTransform::Identity;
+	return SimulationSpace == EBounzelPhysicsSimulationSpace::BaseBoneSpace
+		? SimulationSpaceCache.SimSpace2ComponentSpace
+		: FTransform::Identity;
 }
 
 FVector FAnimNode_BounzelPhysics::GetBoneForwardVector(const FQuat& Rotation) const
@@ -212,8 +219,7 @@ FVector FAnimNode_BounzelPhysics::GetBoneForwardVector(const FQuat& Rotation) co
 bool FAnimNode_BounzelPhysics::ShouldReinitModifyBones() const
 {
 	using namespace BounzelPhysics::Pipeline;
-	return bModifyBonesReinitRequested
-		|| CachedBoneSubdivisionCount != BoneSubdivisionCount
+	return bModifyBonesReinitRequested || CachedBoneSubdivisionCount != BoneSubdivisionCount
 		|| CachedBoneConstraintSubdivisionCount != BoneConstraintSubdivisionCount
 		|| bCachedBoneSubdivisionDensifyByRadius != bBoneSubdivisionDensifyByRadius
 		|| (bBoneSubdivisionDensifyByRadius && FMath::Abs(CachedRadius - PhysicsSettings.Radius) > RebuildTolerance)
@@ -247,13 +253,15 @@ void FAnimNode_BounzelPhysics::SetChainBuildStats() const
 	if (InterBoneDummyWarningThreshold >= 1 && InterBoneDummyCount > InterBoneDummyWarningThreshold)
 	{
 		UE_LOG(LogAnimation, Warning,
-			TEXT("BounzelPhysics: %d inter-bone dummy bones generated (warning threshold: %d). This may impact performance. Consider reducing BoneSubdivisionCount or raising InterBoneDummyWarningThreshold in Bounzel Physics project settings. (%s)"),
+			TEXT(
+				"BounzelPhysics: %d inter-bone dummy bones generated (warning threshold: %d). This may impact performance. Consider reducing BoneSubdivisionCount or raising InterBoneDummyWarningThreshold in Bounzel Physics project settings. (%s)"),
 			InterBoneDummyCount, InterBoneDummyWarningThreshold, *GetLogContext());
 	}
 	if (BridgeDummyWarningThreshold > 0 && BridgeDummyCount > BridgeDummyWarningThreshold)
 	{
 		UE_LOG(LogAnimation, Warning,
-			TEXT("BounzelPhysics: %d bridge collision-proxy dummy bones and %d merged bone constraints generated (warning threshold: %d). This may impact performance. Consider reducing BoneConstraintSubdivisionCount or raising BridgeDummyWarningThreshold in Bounzel Physics project settings. (%s)"),
+			TEXT(
+				"BounzelPhysics: %d bridge collision-proxy dummy bones and %d merged bone constraints generated (warning threshold: %d). This may impact performance. Consider reducing BoneConstraintSubdivisionCount or raising BridgeDummyWarningThreshold in Bounzel Physics project settings. (%s)"),
 			BridgeDummyCount, MergedBoneConstraints.Num(), BridgeDummyWarningThreshold, *GetLogContext());
 	}
 }
@@ -267,7 +275,8 @@ void FAnimNode_BounzelPhysics::SetColliderStats() const
 	SET_DWORD_STAT(STAT_BounzelPhysics_NumSharedColliders,
 		SharedSphericalLimits.Num() + SharedCapsuleLimits.Num() + SharedBoxLimits.Num() + SharedPlanarLimits.Num());
 	SET_DWORD_STAT(STAT_BounzelPhysics_NumMergedBoneConstraints, MergedBoneConstraints.Num());
-	SET_MEMORY_STAT(STAT_BounzelPhysics_ModifyBonesMemory, ModifyBones.GetAllocatedSize() + MergedBoneConstraints.GetAllocatedSize());
+	SET_MEMORY_STAT(STAT_BounzelPhysics_ModifyBonesMemory,
+		ModifyBones.GetAllocatedSize() + MergedBoneConstraints.GetAllocatedSize());
 }
 
 void FAnimNode_BounzelPhysics::ResolveSharedCollision(FComponentSpacePoseContext& Output)
@@ -280,7 +289,8 @@ void FAnimNode_BounzelPhysics::ResolveSharedCollision(FComponentSpacePoseContext
 	if (!bSharedCollisionInitialized)
 	{
 		const int32 Threshold = CVarBounzelPhysicsSharedCollisionInitRetryThreshold.GetValueOnAnyThread();
-		const int32 Interval = FMath::Max(CVarBounzelPhysicsSharedCollisionInitRetryThrottleInterval.GetValueOnAnyThread(), 1);
+		const int32 Interval =
+			FMath::Max(CVarBounzelPhysicsSharedCollisionInitRetryThrottleInterval.GetValueOnAnyThread(), 1);
 		if (bSharedCollisionInitThrottled)
 		{
 			if (++SharedCollisionInitRetryCount >= Interval)
@@ -295,7 +305,8 @@ void FAnimNode_BounzelPhysics::ResolveSharedCollision(FComponentSpacePoseContext
 			if (!bSharedCollisionInitialized && ++SharedCollisionInitRetryCount > Threshold)
 			{
 				UE_LOG(LogBounzelPhysics, Warning,
-					TEXT("SharedCollision: Target could not find source entry for tag [%s]. Ensure a source node with matching tag exists in the same actor/child-actor family. (%s)"),
+					TEXT(
+						"SharedCollision: Target could not find source entry for tag [%s]. Ensure a source node with matching tag exists in the same actor/child-actor family. (%s)"),
 					*SharedCollisionGroupTag.GetTagName().ToString(), *GetLogContext());
 				bSharedCollisionInitThrottled = true;
 				SharedCollisionInitRetryCount = 0;
@@ -314,8 +325,8 @@ void FAnimNode_BounzelPhysics::CarryChainWithComponent(FComponentSpacePoseContex
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
 		const FVector ComponentLocation = PrevComponentTransform.InverseTransformPosition(Bone.PrevLocation);
-		Bone.Location = Bone.PrevLocation =
-			ConvertSimulationSpaceLocation(Output, EBounzelPhysicsSimulationSpace::ComponentSpace, SimulationSpace, ComponentLocation);
+		Bone.Location = Bone.PrevLocation = ConvertSimulationSpaceLocation(Output,
+			EBounzelPhysicsSimulationSpace::ComponentSpace, SimulationSpace, ComponentLocation);
 	}
 	SubstepAccumulator = 0.0f;
 	bHasPrevPose = false;
@@ -330,15 +341,19 @@ void FAnimNode_BounzelPhysics::AdvancePrevComponentTransform(const FTransform& C
 		PrevComponentTransform = ComponentTransform;
 		return;
 	}
-	const FVector Translation = FMath::Lerp(PrevComponentTransform.GetTranslation(), ComponentTransform.GetTranslation(), static_cast<double>(Alpha));
-	const FVector Scale = FMath::Lerp(PrevComponentTransform.GetScale3D(), ComponentTransform.GetScale3D(), static_cast<double>(Alpha));
-	const FQuat Rotation = FQuat::Slerp_NotNormalized(PrevComponentTransform.GetRotation(), ComponentTransform.GetRotation(), Alpha)
-		.GetNormalized()
-		.GetNormalized();
+	const FVector Translation = FMath::Lerp(PrevComponentTransform.GetTranslation(),
+		ComponentTransform.GetTranslation(), static_cast<double>(Alpha));
+	const FVector Scale =
+		FMath::Lerp(PrevComponentTransform.GetScale3D(), ComponentTransform.GetScale3D(), static_cast<double>(Alpha));
+	const FQuat Rotation =
+		FQuat::Slerp_NotNormalized(PrevComponentTransform.GetRotation(), ComponentTransform.GetRotation(), Alpha)
+			.GetNormalized()
+			.GetNormalized();
 	PrevComponentTransform = FTransform(Rotation, Translation, Scale);
 }
 
-void FAnimNode_BounzelPhysics::EvaluateSkeletalControl_AnyThread(FComponentSpacePoseContext& Output, TArray<FBoneTransform>& OutBoneTransforms)
+void FAnimNode_BounzelPhysics::EvaluateSkeletalControl_AnyThread(FComponentSpacePoseContext& Output,
+	TArray<FBoneTransform>& OutBoneTransforms)
 {
 	using namespace BounzelPhysics::Pipeline;
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_Eval);
@@ -362,7 +377,8 @@ void FAnimNode_BounzelPhysics::EvaluateSkeletalControl_AnyThread(FComponentSpace
 			PrevBaseBoneSpace2ComponentSpace = FTransform::Identity;
 			if (!bBaseBoneWarningLogged)
 			{
-				UE_LOG(LogBounzelPhysics, Warning, TEXT("SimulationBaseBone [%s] is invalid. Reverting to Identity transform. (%s)"),
+				UE_LOG(LogBounzelPhysics, Warning,
+					TEXT("SimulationBaseBone [%s] is invalid. Reverting to Identity transform. (%s)"),
 					*SimulationBaseBone.BoneName.ToString(), *GetLogContext());
 				bBaseBoneWarningLogged = true;
 			}

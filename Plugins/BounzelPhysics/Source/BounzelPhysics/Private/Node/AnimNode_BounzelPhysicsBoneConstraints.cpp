@@ -16,11 +16,15 @@ namespace BounzelPhysics::Constraints
 		return Compliance[FMath::Min(static_cast<int32>(Type), static_cast<int32>(UE_ARRAY_COUNT(Compliance)) - 1)];
 	}
 
-	bool IsTipDummy(const FBounzelPhysicsModifyBone& Bone) { return Bone.bDummy && !Bone.bInterBoneDummy; }
+	bool IsTipDummy(const FBounzelPhysicsModifyBone& Bone)
+	{
+		return Bone.bDummy && !Bone.bInterBoneDummy;
+	}
 
 	// The first child of Bone that passes Predicate, or INDEX_NONE.
 	template <typename TPredicate>
-	int32 FindFirstChild(const TArray<FBounzelPhysicsModifyBone>& Bones, const FBounzelPhysicsModifyBone& Bone, TPredicate Predicate)
+	int32 FindFirstChild(const TArray<FBounzelPhysicsModifyBone>& Bones, const FBounzelPhysicsModifyBone& Bone,
+		TPredicate Predicate)
 	{
 		for (const int32 ChildIndex : Bone.ChildIndices)
 		{
@@ -38,7 +42,7 @@ namespace BounzelPhysics::Constraints
 		OutChain.Reset();
 		const auto IsInterBoneDummy = [](const FBounzelPhysicsModifyBone& Child) { return Child.bInterBoneDummy; };
 		for (int32 Next = FindFirstChild(Bones, Bones[BoneIndex], IsInterBoneDummy); Next != INDEX_NONE;
-			 Next = FindFirstChild(Bones, Bones[Next], IsInterBoneDummy))
+			Next = FindFirstChild(Bones, Bones[Next], IsInterBoneDummy))
 		{
 			OutChain.Add(Next);
 		}
@@ -52,7 +56,8 @@ namespace BounzelPhysics::Constraints
 		}
 	}
 
-	FModifyBoneConstraint MakeDummyConstraint(const TArray<FBounzelPhysicsModifyBone>& Bones, int32 Index1, int32 Index2, bool bExcludeFromSubdivision)
+	FModifyBoneConstraint MakeDummyConstraint(const TArray<FBounzelPhysicsModifyBone>& Bones, int32 Index1,
+		int32 Index2, bool bExcludeFromSubdivision)
 	{
 		FModifyBoneConstraint Constraint;
 		Constraint.ModifyBoneIndex1 = Index1;
@@ -121,7 +126,8 @@ void FAnimNode_BounzelPhysics::InitBoneConstraints()
 		const int32 Pairs = FMath::Min(ChainBelow1.Num(), ChainBelow2.Num());
 		for (int32 Pair = 0; Pair < Pairs; ++Pair)
 		{
-			DummyConstraints.Add(MakeDummyConstraint(ModifyBones, ChainBelow1[Pair], ChainBelow2[Pair], Constraint.bExcludeFromSubdivision));
+			DummyConstraints.Add(MakeDummyConstraint(ModifyBones, ChainBelow1[Pair], ChainBelow2[Pair],
+				Constraint.bExcludeFromSubdivision));
 		}
 	}
 	MergedBoneConstraints.Append(DummyConstraints);
@@ -141,7 +147,8 @@ void FAnimNode_BounzelPhysics::InsertBridgeDummiesForConstraints()
 	{
 		const int32 IndexA = Constraint.ModifyBoneIndex1;
 		const int32 IndexB = Constraint.ModifyBoneIndex2;
-		if (Constraint.bExcludeFromSubdivision || !ModifyBones.IsValidIndex(IndexA) || !ModifyBones.IsValidIndex(IndexB))
+		if (Constraint.bExcludeFromSubdivision || !ModifyBones.IsValidIndex(IndexA)
+			|| !ModifyBones.IsValidIndex(IndexB))
 		{
 			continue;
 		}
@@ -149,8 +156,10 @@ void FAnimNode_BounzelPhysics::InsertBridgeDummiesForConstraints()
 		const FBounzelPhysicsModifyBone EndA = ModifyBones[IndexA];
 		const FBounzelPhysicsModifyBone EndB = ModifyBones[IndexB];
 		const float Length = static_cast<float>(FVector::Distance(EndA.Location, EndB.Location));
-		const float RadiusA = FMath::Max(RadiusCurve->Eval(EndA.LengthRateFromRoot, 1.0f), 0.0f) * PhysicsSettings.Radius;
-		const float RadiusB = FMath::Max(RadiusCurve->Eval(EndB.LengthRateFromRoot, 1.0f), 0.0f) * PhysicsSettings.Radius;
+		const float RadiusA =
+			FMath::Max(RadiusCurve->Eval(EndA.LengthRateFromRoot, 1.0f), 0.0f) * PhysicsSettings.Radius;
+		const float RadiusB =
+			FMath::Max(RadiusCurve->Eval(EndB.LengthRateFromRoot, 1.0f), 0.0f) * PhysicsSettings.Radius;
 		// The two collision spheres already meet: nothing can pass between them.
 		if (Length <= FMath::Max(RadiusA + RadiusB, MinBridgeGap))
 		{
@@ -165,8 +174,10 @@ void FAnimNode_BounzelPhysics::InsertBridgeDummiesForConstraints()
 			Bridge.InterBoneRealParentIndex = IndexA;
 			Bridge.InterBoneRealChildIndex = IndexB;
 			Bridge.InterBoneAlpha = Alpha;
-			Bridge.Location = Bridge.PrevLocation = Bridge.PoseLocation = FMath::Lerp(EndA.Location, EndB.Location, static_cast<double>(Alpha));
-			Bridge.PrevRotation = Bridge.PoseRotation = FQuat::Slerp_NotNormalized(EndA.PrevRotation, EndB.PrevRotation, Alpha).GetNormalized();
+			Bridge.Location = Bridge.PrevLocation = Bridge.PoseLocation =
+				FMath::Lerp(EndA.Location, EndB.Location, static_cast<double>(Alpha));
+			Bridge.PrevRotation = Bridge.PoseRotation =
+				FQuat::Slerp_NotNormalized(EndA.PrevRotation, EndB.PrevRotation, Alpha).GetNormalized();
 			Bridge.PoseScale = FMath::Lerp(EndA.PoseScale, EndB.PoseScale, static_cast<double>(Alpha));
 			Bridge.BoneLength = Length / static_cast<float>(Count + 1);
 			Bridge.LengthRateFromRoot = (EndA.LengthRateFromRoot + EndB.LengthRateFromRoot) * 0.5f;
@@ -186,7 +197,8 @@ void FAnimNode_BounzelPhysics::AdjustByBoneConstraints()
 	const float StepTimeSquared = StepTime * StepTime;
 	for (FModifyBoneConstraint& Constraint : MergedBoneConstraints)
 	{
-		if (Constraint.Length <= 0.0f || !ModifyBones.IsValidIndex(Constraint.ModifyBoneIndex1) || !ModifyBones.IsValidIndex(Constraint.ModifyBoneIndex2))
+		if (Constraint.Length <= 0.0f || !ModifyBones.IsValidIndex(Constraint.ModifyBoneIndex1)
+			|| !ModifyBones.IsValidIndex(Constraint.ModifyBoneIndex2))
 		{
 			continue;
 		}
@@ -198,10 +210,12 @@ void FAnimNode_BounzelPhysics::AdjustByBoneConstraints()
 		{
 			continue;
 		}
-		const float Alpha = GetCompliance(Constraint.bOverrideCompliance ? Constraint.ComplianceType : BoneConstraintGlobalComplianceType);
+		const float Alpha = GetCompliance(
+			Constraint.bOverrideCompliance ? Constraint.ComplianceType : BoneConstraintGlobalComplianceType);
 		const float ScaledCompliance = Alpha / StepTimeSquared;
 		// Both ends have unit inverse mass, whatever kind of bone they are.
-		const float DeltaLambda = (Distance - Constraint.Length - ScaledCompliance * Constraint.Lambda) / (ScaledCompliance + 2.0f);
+		const float DeltaLambda =
+			(Distance - Constraint.Length - ScaledCompliance * Constraint.Lambda) / (ScaledCompliance + 2.0f);
 		const FVector Correction = Delta / Distance * DeltaLambda;
 		Location1 += Correction;
 		Location2 -= Correction;

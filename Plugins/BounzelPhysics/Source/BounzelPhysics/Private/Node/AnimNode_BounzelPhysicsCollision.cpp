@@ -6,15 +6,12 @@
 #include "PhysicsEngine/PhysicsAsset.h"
 
 FAnimNode_BounzelPhysics::FStepSphere::FStepSphere(const FSphericalLimit& Limit)
-	: Center(Limit.Location)
-	, Radius(Limit.Radius)
-	, bOuter(Limit.LimitType == ESphericalLimitType::Outer)
+	: Center(Limit.Location), Radius(Limit.Radius), bOuter(Limit.LimitType == ESphericalLimitType::Outer)
 {
 }
 
 FAnimNode_BounzelPhysics::FStepCapsule::FStepCapsule(const FCapsuleLimit& Limit)
-	: Rotation(Limit.Rotation)
-	, Radius(Limit.Radius)
+	: Rotation(Limit.Rotation), Radius(Limit.Radius)
 {
 	const FVector HalfAxis = Limit.Rotation.RotateVector(FVector::UpVector) * (Limit.Length * 0.5f);
 	SegmentStart = Limit.Location + HalfAxis;
@@ -52,7 +49,8 @@ namespace BounzelPhysics::Collision
 
 	// Moves Location out of (outer) or into (inner) the sphere; the root is taken only for a bone in contact, as most
 	// bones are clear of most limits.
-	FORCEINLINE void PushOutOfSphere(FVector& Location, float BoneRadius, const FAnimNode_BounzelPhysics::FStepSphere& Sphere)
+	FORCEINLINE void PushOutOfSphere(FVector& Location, float BoneRadius,
+		const FAnimNode_BounzelPhysics::FStepSphere& Sphere)
 	{
 		const FVector Offset = Location - Sphere.Center;
 		const double DistanceSquared = Offset.SizeSquared();
@@ -82,14 +80,16 @@ namespace BounzelPhysics::Collision
 
 	// Moves Location out of the capsule, from the closest point of its axis; the closest point is found once, for the
 	// test and the push alike.
-	FORCEINLINE void PushOutOfCapsule(FVector& Location, float BoneRadius, const FAnimNode_BounzelPhysics::FStepCapsule& Capsule)
+	FORCEINLINE void PushOutOfCapsule(FVector& Location, float BoneRadius,
+		const FAnimNode_BounzelPhysics::FStepCapsule& Capsule)
 	{
 		const float ContactRadius = BoneRadius + Capsule.Radius;
 		// FMath::ClosestPointOnSegment, with the segment and its squared length taken once per step.
 		const double Dot1 = (Location - Capsule.SegmentStart) | Capsule.Segment;
 		const FVector ClosestPoint = Dot1 <= 0.0 ? Capsule.SegmentStart
-			: Capsule.SegmentLengthSquared <= Dot1 ? Capsule.SegmentEnd
-												   : Capsule.SegmentStart + Capsule.Segment * (Dot1 / Capsule.SegmentLengthSquared);
+			: Capsule.SegmentLengthSquared <= Dot1
+			? Capsule.SegmentEnd
+			: Capsule.SegmentStart + Capsule.Segment * (Dot1 / Capsule.SegmentLengthSquared);
 		if ((Location - ClosestPoint).SizeSquared() >= FMath::Square(ContactRadius))
 		{
 			return;
@@ -104,29 +104,32 @@ namespace BounzelPhysics::Collision
 	}
 
 	// The limit's offset applied in its driving bone's frame, as a component-space transform.
-	FTransform GetOffsetTransformOnBone(const FCollisionLimitBase& Limit, FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer,
-		const FTransform& ComponentTransform)
+	FTransform GetOffsetTransformOnBone(const FCollisionLimitBase& Limit, FComponentSpacePoseContext& Output,
+		const FBoneContainer& BoneContainer, const FTransform& ComponentTransform)
 	{
 		const FCompactPoseBoneIndex BoneIndex = Limit.DrivingBone.GetCompactPoseIndex(BoneContainer);
 		FTransform Transform = Output.Pose.GetComponentSpaceTransform(BoneIndex);
-		FAnimationRuntime::ConvertCSTransformToBoneSpace(ComponentTransform, Output.Pose, Transform, BoneIndex, BCS_BoneSpace);
+		FAnimationRuntime::ConvertCSTransformToBoneSpace(ComponentTransform, Output.Pose, Transform, BoneIndex,
+			BCS_BoneSpace);
 		Transform.SetRotation(Limit.GetOffsetQuaternion() * Transform.GetRotation());
 		Transform.SetTranslation(Transform.GetTranslation() + Limit.OffsetLocation);
-		FAnimationRuntime::ConvertBoneSpaceTransformToCS(ComponentTransform, Output.Pose, Transform, BoneIndex, BCS_BoneSpace);
+		FAnimationRuntime::ConvertBoneSpaceTransformToCS(ComponentTransform, Output.Pose, Transform, BoneIndex,
+			BCS_BoneSpace);
 		return Transform;
 	}
 
 	// Places a sphere, capsule or box: on its driving bone when that bone is evaluable, disabled otherwise.
-	void PlaceOnDrivingBone(const FAnimNode_BounzelPhysics& Node, FCollisionLimitBase& Limit, FComponentSpacePoseContext& Output,
-		const FBoneContainer& BoneContainer, const FTransform& ComponentTransform)
+	void PlaceOnDrivingBone(const FAnimNode_BounzelPhysics& Node, FCollisionLimitBase& Limit,
+		FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform)
 	{
 		if (!Limit.DrivingBone.IsValidToEvaluate(BoneContainer))
 		{
 			Limit.bEnable = false;
 			return;
 		}
-		const FTransform Transform = Node.ConvertSimulationSpaceTransform(Output, EBounzelPhysicsSimulationSpace::ComponentSpace, Node.SimulationSpace,
-			GetOffsetTransformOnBone(Limit, Output, BoneContainer, ComponentTransform));
+		const FTransform Transform =
+			Node.ConvertSimulationSpaceTransform(Output, EBounzelPhysicsSimulationSpace::ComponentSpace,
+				Node.SimulationSpace, GetOffsetTransformOnBone(Limit, Output, BoneContainer, ComponentTransform));
 		Limit.Location = Transform.GetTranslation();
 		Limit.Rotation = Transform.GetRotation();
 		Limit.bEnable = true;
@@ -204,8 +207,8 @@ namespace BounzelPhysics::Collision
 	}
 }
 
-void FAnimNode_BounzelPhysics::UpdateSphericalLimits(
-	TArray<FSphericalLimit>& Limits, FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
+void FAnimNode_BounzelPhysics::UpdateSphericalLimits(TArray<FSphericalLimit>& Limits,
+	FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
 {
 	for (FSphericalLimit& Limit : Limits)
 	{
@@ -214,8 +217,8 @@ void FAnimNode_BounzelPhysics::UpdateSphericalLimits(
 	}
 }
 
-void FAnimNode_BounzelPhysics::UpdateCapsuleLimits(
-	TArray<FCapsuleLimit>& Limits, FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
+void FAnimNode_BounzelPhysics::UpdateCapsuleLimits(TArray<FCapsuleLimit>& Limits, FComponentSpacePoseContext& Output,
+	const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
 {
 	for (FCapsuleLimit& Limit : Limits)
 	{
@@ -224,8 +227,8 @@ void FAnimNode_BounzelPhysics::UpdateCapsuleLimits(
 	}
 }
 
-void FAnimNode_BounzelPhysics::UpdateBoxLimits(
-	TArray<FBoxLimit>& Limits, FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
+void FAnimNode_BounzelPhysics::UpdateBoxLimits(TArray<FBoxLimit>& Limits, FComponentSpacePoseContext& Output,
+	const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
 {
 	for (FBoxLimit& Limit : Limits)
 	{
@@ -234,8 +237,8 @@ void FAnimNode_BounzelPhysics::UpdateBoxLimits(
 	}
 }
 
-void FAnimNode_BounzelPhysics::UpdatePlanerLimits(
-	TArray<FPlanarLimit>& Limits, FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
+void FAnimNode_BounzelPhysics::UpdatePlanerLimits(TArray<FPlanarLimit>& Limits, FComponentSpacePoseContext& Output,
+	const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
 {
 	for (FPlanarLimit& Limit : Limits)
 	{
@@ -243,7 +246,8 @@ void FAnimNode_BounzelPhysics::UpdatePlanerLimits(
 		FTransform ComponentSpaceTransform;
 		if (Limit.DrivingBone.IsValidToEvaluate(BoneContainer))
 		{
-			ComponentSpaceTransform = BounzelPhysics::Collision::GetOffsetTransformOnBone(Limit, Output, BoneContainer, ComponentTransform);
+			ComponentSpaceTransform =
+				BounzelPhysics::Collision::GetOffsetTransformOnBone(Limit, Output, BoneContainer, ComponentTransform);
 		}
 		else if (Limit.DrivingBone.BoneName != NAME_None)
 		{
@@ -255,8 +259,8 @@ void FAnimNode_BounzelPhysics::UpdatePlanerLimits(
 			// A plane without a driving bone stands at its offsets in component space.
 			ComponentSpaceTransform = FTransform(Limit.GetOffsetQuaternion(), Limit.OffsetLocation);
 		}
-		const FTransform Transform =
-			ConvertSimulationSpaceTransform(Output, EBounzelPhysicsSimulationSpace::ComponentSpace, SimulationSpace, ComponentSpaceTransform);
+		const FTransform Transform = ConvertSimulationSpaceTransform(Output,
+			EBounzelPhysicsSimulationSpace::ComponentSpace, SimulationSpace, ComponentSpaceTransform);
 		Limit.Location = Transform.GetTranslation();
 		Limit.Rotation = Transform.GetRotation().GetNormalized();
 		const FVector Normal = Limit.Rotation.RotateVector(FVector::UpVector);
@@ -265,7 +269,8 @@ void FAnimNode_BounzelPhysics::UpdatePlanerLimits(
 	}
 }
 
-void FAnimNode_BounzelPhysics::AdjustBySphereCollision(FBounzelPhysicsModifyBone& Bone, const TArray<FSphericalLimit>& Limits) const
+void FAnimNode_BounzelPhysics::AdjustBySphereCollision(FBounzelPhysicsModifyBone& Bone,
+	const TArray<FSphericalLimit>& Limits) const
 {
 	for (const FSphericalLimit& Limit : Limits)
 	{
@@ -276,13 +281,15 @@ void FAnimNode_BounzelPhysics::AdjustBySphereCollision(FBounzelPhysicsModifyBone
 	}
 }
 
-void FAnimNode_BounzelPhysics::AdjustByCapsuleCollision(FBounzelPhysicsModifyBone& Bone, const TArray<FCapsuleLimit>& Limits) const
+void FAnimNode_BounzelPhysics::AdjustByCapsuleCollision(FBounzelPhysicsModifyBone& Bone,
+	const TArray<FCapsuleLimit>& Limits) const
 {
 	for (const FCapsuleLimit& Limit : Limits)
 	{
 		if (BounzelPhysics::Collision::IsEffective(Limit))
 		{
-			BounzelPhysics::Collision::PushOutOfCapsule(Bone.Location, Bone.PhysicsSettings.Radius, FStepCapsule(Limit));
+			BounzelPhysics::Collision::PushOutOfCapsule(Bone.Location, Bone.PhysicsSettings.Radius,
+				FStepCapsule(Limit));
 		}
 	}
 }
@@ -310,18 +317,21 @@ void FAnimNode_BounzelPhysics::AdjustByStepSpheresAndCapsules(FBounzelPhysicsMod
 	using namespace BounzelPhysics::Collision;
 	const float BoneRadius = Bone.PhysicsSettings.Radius;
 	FVector Location = Bone.Location;
-	for (int32 Index = bShared ? NumOwnStepSpheres : 0, End = bShared ? StepSpheres.Num() : NumOwnStepSpheres; Index < End; ++Index)
+	for (int32 Index = bShared ? NumOwnStepSpheres : 0, End = bShared ? StepSpheres.Num() : NumOwnStepSpheres;
+		Index < End; ++Index)
 	{
 		PushOutOfSphere(Location, BoneRadius, StepSpheres[Index]);
 	}
-	for (int32 Index = bShared ? NumOwnStepCapsules : 0, End = bShared ? StepCapsules.Num() : NumOwnStepCapsules; Index < End; ++Index)
+	for (int32 Index = bShared ? NumOwnStepCapsules : 0, End = bShared ? StepCapsules.Num() : NumOwnStepCapsules;
+		Index < End; ++Index)
 	{
 		PushOutOfCapsule(Location, BoneRadius, StepCapsules[Index]);
 	}
 	Bone.Location = Location;
 }
 
-void FAnimNode_BounzelPhysics::AdjustByBoxCollision(FBounzelPhysicsModifyBone& Bone, const TArray<FBoxLimit>& Limits) const
+void FAnimNode_BounzelPhysics::AdjustByBoxCollision(FBounzelPhysicsModifyBone& Bone,
+	const TArray<FBoxLimit>& Limits) const
 {
 	using namespace BounzelPhysics::Collision;
 	const float BoneRadius = Bone.PhysicsSettings.Radius;
@@ -362,7 +372,8 @@ void FAnimNode_BounzelPhysics::AdjustByBoxCollision(FBounzelPhysicsModifyBone& B
 	}
 }
 
-void FAnimNode_BounzelPhysics::AdjustByPlanerCollision(FBounzelPhysicsModifyBone& Bone, const TArray<FPlanarLimit>& Limits) const
+void FAnimNode_BounzelPhysics::AdjustByPlanerCollision(FBounzelPhysicsModifyBone& Bone,
+	const TArray<FPlanarLimit>& Limits) const
 {
 	const float BoneRadius = Bone.PhysicsSettings.Radius;
 	for (const FPlanarLimit& Limit : Limits)
@@ -374,8 +385,8 @@ void FAnimNode_BounzelPhysics::AdjustByPlanerCollision(FBounzelPhysicsModifyBone
 		const FVector Normal(Limit.Plane.X, Limit.Plane.Y, Limit.Plane.Z);
 		const FVector AlongNormal = Normal * ((Normal | Bone.Location) - Limit.Plane.W);
 		FVector Crossing;
-		const bool bContact = AlongNormal.SizeSquared() < FMath::Square(BoneRadius) ||
-			FMath::SegmentPlaneIntersection(Bone.Location, Bone.PrevLocation, Limit.Plane, Crossing);
+		const bool bContact = AlongNormal.SizeSquared() < FMath::Square(BoneRadius)
+			|| FMath::SegmentPlaneIntersection(Bone.Location, Bone.PrevLocation, Limit.Plane, Crossing);
 		if (bContact)
 		{
 			Bone.Location = Bone.Location - AlongNormal + Limit.Rotation.RotateVector(FVector::UpVector) * BoneRadius;

@@ -58,26 +58,31 @@ void FAnimNode_BounzelPhysics::AnimDrawDebug(FComponentSpacePoseContext& Output)
 	const float Thickness = FMath::Max(CVarBounzelPhysicsDebugDrawThickness.GetValueOnAnyThread(), 0.0f);
 	const auto ToWorld = [this, &Output](const FVector& Location)
 	{
-		return ConvertSimulationSpaceLocation(Output, SimulationSpace, EBounzelPhysicsSimulationSpace::WorldSpace, Location);
+		return ConvertSimulationSpaceLocation(Output, SimulationSpace, EBounzelPhysicsSimulationSpace::WorldSpace,
+			Location);
 	};
 	const auto ToWorldTransform = [this, &Output](const FTransform& Transform)
 	{
-		return ConvertSimulationSpaceTransform(Output, SimulationSpace, EBounzelPhysicsSimulationSpace::WorldSpace, Transform);
+		return ConvertSimulationSpaceTransform(Output, SimulationSpace, EBounzelPhysicsSimulationSpace::WorldSpace,
+			Transform);
 	};
 
 	for (const FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
 		const FVector WorldLocation = ToWorld(Bone.Location);
-		Proxy->AnimDrawDebugSphere(WorldLocation, Bone.PhysicsSettings.Radius, SphereSegments, GetBoneColor(Bone), false, -1.0f, Thickness, SDPG_Foreground);
+		Proxy->AnimDrawDebugSphere(WorldLocation, Bone.PhysicsSettings.Radius, SphereSegments, GetBoneColor(Bone),
+			false, -1.0f, Thickness, SDPG_Foreground);
 		// At the bone's world position, so that the text stays with the bone in every simulation space.
-		Proxy->AnimDrawDebugInWorldMessage(FString::Printf(TEXT("%.2f"), Bone.LengthRateFromRoot), WorldLocation, FColor::White, 1.0f);
+		Proxy->AnimDrawDebugInWorldMessage(FString::Printf(TEXT("%.2f"), Bone.LengthRateFromRoot), WorldLocation,
+			FColor::White, 1.0f);
 	}
 
 	const auto DrawSpheres = [&](const TArray<FSphericalLimit>& Limits, const FColor& Color)
 	{
 		for (const FSphericalLimit& Limit : Limits)
 		{
-			Proxy->AnimDrawDebugSphere(ToWorld(Limit.Location), Limit.Radius, SphereSegments, Color, false, -1.0f, Thickness, SDPG_Foreground);
+			Proxy->AnimDrawDebugSphere(ToWorld(Limit.Location), Limit.Radius, SphereSegments, Color, false, -1.0f,
+				Thickness, SDPG_Foreground);
 		}
 	};
 	const auto DrawBoxes = [&](const TArray<FBoxLimit>& Limits, const FColor& Color)
@@ -91,7 +96,8 @@ void FAnimNode_BounzelPhysics::AnimDrawDebug(FComponentSpacePoseContext& Output)
 	{
 		for (const FPlanarLimit& Limit : Limits)
 		{
-			Proxy->AnimDrawDebugPlane(ToWorldTransform(FTransform(Limit.Rotation, Limit.Location)), PlaneRadius, Color, false, -1.0f, Thickness, SDPG_Foreground);
+			Proxy->AnimDrawDebugPlane(ToWorldTransform(FTransform(Limit.Rotation, Limit.Location)), PlaneRadius, Color,
+				false, -1.0f, Thickness, SDPG_Foreground);
 		}
 	};
 	const auto DrawCapsules = [&](const TArray<FCapsuleLimit>& Limits, const FColor& Color)
@@ -99,8 +105,8 @@ void FAnimNode_BounzelPhysics::AnimDrawDebug(FComponentSpacePoseContext& Output)
 		for (const FCapsuleLimit& Limit : Limits)
 		{
 			const FTransform WorldTransform = ToWorldTransform(FTransform(Limit.Rotation, Limit.Location));
-			Proxy->AnimDrawDebugCapsule(WorldTransform.GetTranslation(), Limit.Length * 0.5f, Limit.Radius, WorldTransform.GetRotation().Rotator(), Color, false,
-				-1.0f, Thickness, SDPG_Foreground);
+			Proxy->AnimDrawDebugCapsule(WorldTransform.GetTranslation(), Limit.Length * 0.5f, Limit.Radius,
+				WorldTransform.GetRotation().Rotator(), Color, false, -1.0f, Thickness, SDPG_Foreground);
 		}
 	};
 
@@ -122,8 +128,8 @@ void FAnimNode_BounzelPhysics::AnimDrawDebug(FComponentSpacePoseContext& Output)
 	}
 }
 
-void FAnimNode_BounzelPhysics::AnimDrawDebugBox(FComponentSpacePoseContext& Output, const FVector& Location, const FQuat& Rotation, const FVector& Extent,
-	const FColor& Color, float Thickness) const
+void FAnimNode_BounzelPhysics::AnimDrawDebugBox(FComponentSpacePoseContext& Output, const FVector& Location,
+	const FQuat& Rotation, const FVector& Extent, const FColor& Color, float Thickness) const
 {
 	using namespace BounzelPhysics::DebugDraw;
 	FAnimInstanceProxy* Proxy = Output.AnimInstanceProxy;
@@ -131,8 +137,10 @@ void FAnimNode_BounzelPhysics::AnimDrawDebugBox(FComponentSpacePoseContext& Outp
 	{
 		return;
 	}
-	const FVector Center = ConvertSimulationSpaceLocation(Output, SimulationSpace, EBounzelPhysicsSimulationSpace::WorldSpace, Location);
-	const FQuat WorldRotation = ConvertSimulationSpaceRotation(Output, SimulationSpace, EBounzelPhysicsSimulationSpace::WorldSpace, Rotation);
+	const FVector Center =
+		ConvertSimulationSpaceLocation(Output, SimulationSpace, EBounzelPhysicsSimulationSpace::WorldSpace, Location);
+	const FQuat WorldRotation =
+		ConvertSimulationSpaceRotation(Output, SimulationSpace, EBounzelPhysicsSimulationSpace::WorldSpace, Rotation);
 	const FVector HalfSize = Extent.GetAbs();
 	for (const FBoxFace& Face : BoxFaces)
 	{
@@ -145,7 +153,8 @@ void FAnimNode_BounzelPhysics::AnimDrawDebugBox(FComponentSpacePoseContext& Outp
 		const FVector Corners[] = {FaceCenter + U + V, FaceCenter - U + V, FaceCenter - U - V, FaceCenter + U - V};
 		for (int32 Corner = 0; Corner < 4; ++Corner)
 		{
-			Proxy->AnimDrawDebugLine(Corners[Corner], Corners[(Corner + 1) % 4], Color, false, -1.0f, Thickness, SDPG_Foreground);
+			Proxy->AnimDrawDebugLine(Corners[Corner], Corners[(Corner + 1) % 4], Color, false, -1.0f, Thickness,
+				SDPG_Foreground);
 		}
 	}
 }

@@ -28,7 +28,8 @@ namespace BounzelPhysics::Limits
 	}
 }
 
-void FAnimNode_BounzelPhysics::AdjustByAngleLimit(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& Parent) const
+void FAnimNode_BounzelPhysics::AdjustByAngleLimit(FBounzelPhysicsModifyBone& Bone,
+	const FBounzelPhysicsModifyBone& Parent) const
 {
 	using namespace BounzelPhysics::Limits;
 	const float LimitAngle = Bone.PhysicsSettings.LimitAngle;
@@ -57,7 +58,8 @@ void FAnimNode_BounzelPhysics::AdjustByAngleLimit(FBounzelPhysicsModifyBone& Bon
 	Bone.Location = Parent.Location + Limited * Offset.Size();
 }
 
-void FAnimNode_BounzelPhysics::AdjustByPlanarConstraint(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& Parent) const
+void FAnimNode_BounzelPhysics::AdjustByPlanarConstraint(FBounzelPhysicsModifyBone& Bone,
+	const FBounzelPhysicsModifyBone& Parent) const
 {
 	if (PlanarConstraint == EPlanarConstraint::None)
 	{

@@ -47,8 +47,8 @@ int32 FAnimNode_BounzelPhysics::FindModifyBoneIndex(const FName& BoneName) const
 	{
 		return INDEX_NONE;
 	}
-	return ModifyBones.IndexOfByPredicate(
-		[&BoneName](const FBounzelPhysicsModifyBone& Bone) { return !Bone.bDummy && Bone.BoneRef.BoneName == BoneName; });
+	return ModifyBones.IndexOfByPredicate([&BoneName](const FBounzelPhysicsModifyBone& Bone)
+	{ return !Bone.bDummy && Bone.BoneRef.BoneName == BoneName; });
 }
 
 void FAnimNode_BounzelPhysics::InitModifyBones(FComponentSpacePoseContext& Output, const FBoneContainer& RequiredBones)
@@ -56,7 +56,8 @@ void FAnimNode_BounzelPhysics::InitModifyBones(FComponentSpacePoseContext& Outpu
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_InitModifyBones);
 
 	const USkeleton* Skeleton = RequiredBones.GetSkeletonAsset();
-	const FReferenceSkeleton& RefSkeleton = CVarBounzelPhysicsUseBoneContainerRefSkeletonWhenInit.GetValueOnAnyThread() || !Skeleton
+	const FReferenceSkeleton& RefSkeleton =
+		CVarBounzelPhysicsUseBoneContainerRefSkeletonWhenInit.GetValueOnAnyThread() || !Skeleton
 		? RequiredBones.GetReferenceSkeleton()
 		: Skeleton->GetReferenceSkeleton();
 
@@ -66,7 +67,8 @@ void FAnimNode_BounzelPhysics::InitModifyBones(FComponentSpacePoseContext& Outpu
 	Roots.Emplace(&RootBone, &ExcludeBones);
 	for (const FBounzelPhysicsRootBoneSetting& Setting : AdditionalRootBones)
 	{
-		Roots.Emplace(&Setting.RootBone, Setting.bUseOverrideExcludeBones ? &Setting.OverrideExcludeBones : &ExcludeBones);
+		Roots.Emplace(&Setting.RootBone,
+			Setting.bUseOverrideExcludeBones ? &Setting.OverrideExcludeBones : &ExcludeBones);
 	}
 
 	for (const TPair<const FBoneReference*, const TArray<FBoneReference>*>& Root : Roots)
@@ -101,15 +103,17 @@ void FAnimNode_BounzelPhysics::InitModifyBones(FComponentSpacePoseContext& Outpu
 	}
 }
 
-int32 FAnimNode_BounzelPhysics::AddModifyBone(TArray<FBounzelPhysicsModifyBone>& Bones, FComponentSpacePoseContext& Output, const FBoneContainer& RequiredBones,
-	const FReferenceSkeleton& RefSkeleton, int32 BoneIndex, const TArray<FBoneReference>& Excludes)
+int32 FAnimNode_BounzelPhysics::AddModifyBone(TArray<FBounzelPhysicsModifyBone>& Bones,
+	FComponentSpacePoseContext& Output, const FBoneContainer& RequiredBones, const FReferenceSkeleton& RefSkeleton,
+	int32 BoneIndex, const TArray<FBoneReference>& Excludes)
 {
 	if (BoneIndex < 0 || BoneIndex >= RefSkeleton.GetNum())
 	{
 		return INDEX_NONE;
 	}
 	const FName BoneName = RefSkeleton.GetBoneName(BoneIndex);
-	if (Excludes.ContainsByPredicate([&BoneName](const FBoneReference& Exclude) { return Exclude.BoneName == BoneName; }))
+	if (Excludes.ContainsByPredicate(
+			[&BoneName](const FBoneReference& Exclude) { return Exclude.BoneName == BoneName; }))
 	{
 		return INDEX_NONE;
 	}
@@ -141,7 +145,8 @@ int32 FAnimNode_BounzelPhysics::AddModifyBone(TArray<FBounzelPhysicsModifyBone>&
 	TArray<int32> Inserted;
 	for (const int32 ChildBoneIndex : Children)
 	{
-		const int32 Attach = InsertInterBoneDummyBones(Bones, Output, RequiredBones, RefSkeleton, Me, ChildBoneIndex, Inserted);
+		const int32 Attach =
+			InsertInterBoneDummyBones(Bones, Output, RequiredBones, RefSkeleton, Me, ChildBoneIndex, Inserted);
 		const int32 ChildIndex = AddModifyBone(Bones, Output, RequiredBones, RefSkeleton, ChildBoneIndex, Excludes);
 		if (ChildIndex >= 0)
 		{
@@ -159,7 +164,8 @@ int32 FAnimNode_BounzelPhysics::AddModifyBone(TArray<FBounzelPhysicsModifyBone>&
 	if (!bAnyChild && DummyBoneLength > 0.0f)
 	{
 		const FVector TipLocation = Location + GetBoneForwardVector(Rotation) * DummyBoneLength;
-		const int32 Attach = InsertInterBoneDummyBonesCore(Bones, Me, TipLocation, Rotation, Scale, DummyBoneLength, Inserted);
+		const int32 Attach =
+			InsertInterBoneDummyBonesCore(Bones, Me, TipLocation, Rotation, Scale, DummyBoneLength, Inserted);
 		const int32 InsertedCount = Inserted.Num();
 
 		FBounzelPhysicsModifyBone Tip;
@@ -184,7 +190,8 @@ int32 FAnimNode_BounzelPhysics::AddModifyBone(TArray<FBounzelPhysicsModifyBone>&
 	return Me;
 }
 
-int32 FAnimNode_BounzelPhysics::CollectChildBones(const FReferenceSkeleton& RefSkeleton, int32 ParentBoneIndex, TArray<int32>& OutChildren) const
+int32 FAnimNode_BounzelPhysics::CollectChildBones(const FReferenceSkeleton& RefSkeleton, int32 ParentBoneIndex,
+	TArray<int32>& OutChildren) const
 {
 	OutChildren.Reset();
 	for (int32 BoneIndex = ParentBoneIndex + 1; BoneIndex < RefSkeleton.GetNum(); ++BoneIndex)
@@ -197,8 +204,9 @@ int32 FAnimNode_BounzelPhysics::CollectChildBones(const FReferenceSkeleton& RefS
 	return OutChildren.Num();
 }
 
-int32 FAnimNode_BounzelPhysics::InsertInterBoneDummyBones(TArray<FBounzelPhysicsModifyBone>& Bones, FComponentSpacePoseContext& Output,
-	const FBoneContainer& RequiredBones, const FReferenceSkeleton& RefSkeleton, int32 ParentIndex, int32 ChildBoneIndex, TArray<int32>& OutInserted) const
+int32 FAnimNode_BounzelPhysics::InsertInterBoneDummyBones(TArray<FBounzelPhysicsModifyBone>& Bones,
+	FComponentSpacePoseContext& Output, const FBoneContainer& RequiredBones, const FReferenceSkeleton& RefSkeleton,
+	int32 ParentIndex, int32 ChildBoneIndex, TArray<int32>& OutInserted) const
 {
 	OutInserted.Reset();
 	if (BoneSubdivisionCount <= 0)
@@ -214,12 +222,13 @@ int32 FAnimNode_BounzelPhysics::InsertInterBoneDummyBones(TArray<FBounzelPhysics
 	}
 	const FTransform ChildPose = GetBoneTransformInSimSpace(Output, ChildCompactIndex);
 	const float Length = static_cast<float>(FVector::Distance(Bones[ParentIndex].Location, ChildPose.GetTranslation()));
-	return InsertInterBoneDummyBonesCore(
-		Bones, ParentIndex, ChildPose.GetTranslation(), ChildPose.GetRotation(), ChildPose.GetScale3D(), Length, OutInserted);
+	return InsertInterBoneDummyBonesCore(Bones, ParentIndex, ChildPose.GetTranslation(), ChildPose.GetRotation(),
+		ChildPose.GetScale3D(), Length, OutInserted);
 }
 
-int32 FAnimNode_BounzelPhysics::InsertInterBoneDummyBonesCore(TArray<FBounzelPhysicsModifyBone>& Bones, int32 ParentIndex, const FVector& ChildLocation,
-	const FQuat& ChildRotation, const FVector& ChildScale, float Length, TArray<int32>& OutInserted) const
+int32 FAnimNode_BounzelPhysics::InsertInterBoneDummyBonesCore(TArray<FBounzelPhysicsModifyBone>& Bones,
+	int32 ParentIndex, const FVector& ChildLocation, const FQuat& ChildRotation, const FVector& ChildScale,
+	float Length, TArray<int32>& OutInserted) const
 {
 	using namespace BounzelPhysics::Chain;
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_InsertInterBoneDummyBones);
@@ -256,7 +265,8 @@ int32 FAnimNode_BounzelPhysics::InsertInterBoneDummyBonesCore(TArray<FBounzelPhy
 		Dummy.InterBoneRealParentIndex = ParentIndex;
 		Dummy.InterBoneAlpha = Alpha;
 		Dummy.BoneLength = Length / static_cast<float>(Count + 1);
-		Dummy.Location = Dummy.PrevLocation = Dummy.PoseLocation = FMath::Lerp(StartLocation, ChildLocation, static_cast<double>(Alpha));
+		Dummy.Location = Dummy.PrevLocation = Dummy.PoseLocation =
+			FMath::Lerp(StartLocation, ChildLocation, static_cast<double>(Alpha));
 		Dummy.PrevRotation = Dummy.PoseRotation = SlerpNormalized(StartRotation, ChildRotation, Alpha);
 		Dummy.PoseScale = FMath::Lerp(StartScale, ChildScale, static_cast<double>(Alpha));
 
@@ -280,7 +290,8 @@ int32 FAnimNode_BounzelPhysics::CalcInterBoneDummyCoverageCount(float SegmentLen
 	return FMath::Max(FMath::CeilToInt(SegmentLength / (2.0f * Radius)) - 1, 0);
 }
 
-void FAnimNode_BounzelPhysics::FinalizeInterBoneDummyBones(TArray<FBounzelPhysicsModifyBone>& Bones, const TArray<int32>& Inserted, int32 RealChildIndex) const
+void FAnimNode_BounzelPhysics::FinalizeInterBoneDummyBones(TArray<FBounzelPhysicsModifyBone>& Bones,
+	const TArray<int32>& Inserted, int32 RealChildIndex) const
 {
 	for (const int32 DummyIndex : Inserted)
 	{
@@ -288,7 +299,8 @@ void FAnimNode_BounzelPhysics::FinalizeInterBoneDummyBones(TArray<FBounzelPhysic
 	}
 }
 
-void FAnimNode_BounzelPhysics::RollbackInterBoneDummyBones(TArray<FBounzelPhysicsModifyBone>& Bones, int32 RealParentIndex, const TArray<int32>& Inserted) const
+void FAnimNode_BounzelPhysics::RollbackInterBoneDummyBones(TArray<FBounzelPhysicsModifyBone>& Bones,
+	int32 RealParentIndex, const TArray<int32>& Inserted) const
 {
 	for (int32 Position = Inserted.Num() - 1; Position >= 0; --Position)
 	{
@@ -297,11 +309,12 @@ void FAnimNode_BounzelPhysics::RollbackInterBoneDummyBones(TArray<FBounzelPhysic
 			Bones.RemoveAt(Inserted[Position]);
 		}
 	}
-	Bones[RealParentIndex].ChildIndices.RemoveAll([&Inserted](int32 ChildIndex) { return Inserted.Contains(ChildIndex); });
+	Bones[RealParentIndex].ChildIndices.RemoveAll(
+		[&Inserted](int32 ChildIndex) { return Inserted.Contains(ChildIndex); });
 }
 
-void FAnimNode_BounzelPhysics::CalcBoneLength(
-	FBounzelPhysicsModifyBone& Bone, TArray<FBounzelPhysicsModifyBone>& Bones, const TArray<FTransform>& RefBonePose, float& InOutMaxLength)
+void FAnimNode_BounzelPhysics::CalcBoneLength(FBounzelPhysicsModifyBone& Bone, TArray<FBounzelPhysicsModifyBone>& Bones,
+	const TArray<FTransform>& RefBonePose, float& InOutMaxLength)
 {
 	if (!Bone.HasParent())
 	{
@@ -313,7 +326,9 @@ void FAnimNode_BounzelPhysics::CalcBoneLength(
 		const FBounzelPhysicsModifyBone& Parent = Bones[Bone.ParentIndex];
 		if (!Bone.bDummy)
 		{
-			Bone.BoneLength = RefBonePose.IsValidIndex(Bone.BoneRef.BoneIndex) ? static_cast<float>(RefBonePose[Bone.BoneRef.BoneIndex].GetTranslation().Size()) : 0.0f;
+			Bone.BoneLength = RefBonePose.IsValidIndex(Bone.BoneRef.BoneIndex)
+				? static_cast<float>(RefBonePose[Bone.BoneRef.BoneIndex].GetTranslation().Size())
+				: 0.0f;
 		}
 		else if (!Bone.bInterBoneDummy && !Parent.bInterBoneDummy)
 		{
@@ -372,7 +387,8 @@ void FAnimNode_BounzelPhysics::InitializeBoneReferences(const FBoneContainer& Re
 	}
 }
 
-void FAnimNode_BounzelPhysics::UpdateModifyBonesPoseTransform(FComponentSpacePoseContext& Output, const FBoneContainer& RequiredBones)
+void FAnimNode_BounzelPhysics::UpdateModifyBonesPoseTransform(FComponentSpacePoseContext& Output,
+	const FBoneContainer& RequiredBones)
 {
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
@@ -411,9 +427,11 @@ void FAnimNode_BounzelPhysics::UpdateModifyBonesPoseTransform(FComponentSpacePos
 	}
 }
 
-void FAnimNode_BounzelPhysics::UpdateInterBoneDummyPose(FBounzelPhysicsModifyBone& Bone, const FBoneContainer& RequiredBones)
+void FAnimNode_BounzelPhysics::UpdateInterBoneDummyPose(FBounzelPhysicsModifyBone& Bone,
+	const FBoneContainer& RequiredBones)
 {
-	if (!ensureMsgf(ModifyBones.IsValidIndex(Bone.InterBoneRealParentIndex) && ModifyBones.IsValidIndex(Bone.InterBoneRealChildIndex),
+	if (!ensureMsgf(ModifyBones.IsValidIndex(Bone.InterBoneRealParentIndex)
+				&& ModifyBones.IsValidIndex(Bone.InterBoneRealChildIndex),
 			TEXT("BounzelPhysics: invalid inter-bone dummy endpoint index.")))
 	{
 		return;
@@ -431,14 +449,17 @@ void FAnimNode_BounzelPhysics::UpdateInterBoneDummyPose(FBounzelPhysicsModifyBon
 	}
 	const double Alpha = Bone.InterBoneAlpha;
 	Bone.PoseLocation = FMath::Lerp(RealParent.PoseLocation, RealChild.PoseLocation, Alpha);
-	Bone.PoseRotation = BounzelPhysics::Chain::SlerpNormalized(RealParent.PoseRotation, RealChild.PoseRotation, Bone.InterBoneAlpha);
+	Bone.PoseRotation =
+		BounzelPhysics::Chain::SlerpNormalized(RealParent.PoseRotation, RealChild.PoseRotation, Bone.InterBoneAlpha);
 	Bone.PoseScale = FMath::Lerp(RealParent.PoseScale, RealChild.PoseScale, Alpha);
 }
 
 void FAnimNode_BounzelPhysics::UpdateTipDummyPose(FBounzelPhysicsModifyBone& Bone)
 {
-	const int32 RealAncestorIndex = Bone.InterBoneRealParentIndex >= 0 ? Bone.InterBoneRealParentIndex : Bone.ParentIndex;
-	if (!ensureMsgf(ModifyBones.IsValidIndex(RealAncestorIndex), TEXT("BounzelPhysics: invalid tip-dummy real ancestor index.")))
+	const int32 RealAncestorIndex =
+		Bone.InterBoneRealParentIndex >= 0 ? Bone.InterBoneRealParentIndex : Bone.ParentIndex;
+	if (!ensureMsgf(ModifyBones.IsValidIndex(RealAncestorIndex),
+			TEXT("BounzelPhysics: invalid tip-dummy real ancestor index.")))
 	{
 		return;
 	}
@@ -448,19 +469,23 @@ void FAnimNode_BounzelPhysics::UpdateTipDummyPose(FBounzelPhysicsModifyBone& Bon
 	Bone.PoseScale = RealAncestor.PoseScale;
 }
 
-void FAnimNode_BounzelPhysics::UpdateSkelCompMove(FComponentSpacePoseContext& Output, const FTransform& ComponentTransform)
+void FAnimNode_BounzelPhysics::UpdateSkelCompMove(FComponentSpacePoseContext& Output,
+	const FTransform& ComponentTransform)
 {
-	SkelCompMoveVector = ComponentTransform.InverseTransformPosition(PrevComponentTransform.GetTranslation()) * SkelCompMoveScale;
+	SkelCompMoveVector =
+		ComponentTransform.InverseTransformPosition(PrevComponentTransform.GetTranslation()) * SkelCompMoveScale;
 	SkelCompMoveRotation = ComponentTransform.GetRotation().Inverse() * PrevComponentTransform.GetRotation();
 
-	if (TeleportDistanceThreshold > 0.0f && SkelCompMoveVector.SizeSquared() > FMath::Square(static_cast<double>(TeleportDistanceThreshold)))
+	if (TeleportDistanceThreshold > 0.0f
+		&& SkelCompMoveVector.SizeSquared() > FMath::Square(static_cast<double>(TeleportDistanceThreshold)))
 	{
 		TeleportType = ETeleportType::TeleportPhysics;
 	}
 
 	// q and -q are the same rotation: the angle is taken from |W| so that a turn across +-180 degrees of yaw is not a teleport.
 	const double W = FMath::Min(FMath::Abs(SkelCompMoveRotation.W), 1.0);
-	if (TeleportRotationThreshold > 0.0f && FMath::Acos(W) * BounzelPhysics::Chain::TwiceRadiansToDegrees > TeleportRotationThreshold)
+	if (TeleportRotationThreshold > 0.0f
+		&& FMath::Acos(W) * BounzelPhysics::Chain::TwiceRadiansToDegrees > TeleportRotationThreshold)
 	{
 		TeleportType = ETeleportType::TeleportPhysics;
 	}

@@ -36,9 +36,10 @@ namespace BounzelPhysics::Step
 
 	bool IsSameKey(const FRichCurveKey& A, const FRichCurveKey& B)
 	{
-		return A.InterpMode == B.InterpMode && A.TangentMode == B.TangentMode && A.TangentWeightMode == B.TangentWeightMode && A.Time == B.Time
-			&& A.Value == B.Value && A.ArriveTangent == B.ArriveTangent && A.ArriveTangentWeight == B.ArriveTangentWeight && A.LeaveTangent == B.LeaveTangent
-			&& A.LeaveTangentWeight == B.LeaveTangentWeight;
+		return A.InterpMode == B.InterpMode && A.TangentMode == B.TangentMode
+			&& A.TangentWeightMode == B.TangentWeightMode && A.Time == B.Time && A.Value == B.Value
+			&& A.ArriveTangent == B.ArriveTangent && A.ArriveTangentWeight == B.ArriveTangentWeight
+			&& A.LeaveTangent == B.LeaveTangent && A.LeaveTangentWeight == B.LeaveTangentWeight;
 	}
 
 	// Everything Eval reads: the keys, the default and the extrapolations.
@@ -46,8 +47,8 @@ namespace BounzelPhysics::Step
 	{
 		const TArray<FRichCurveKey>& KeysA = A.GetConstRefOfKeys();
 		const TArray<FRichCurveKey>& KeysB = B.GetConstRefOfKeys();
-		if (A.DefaultValue != B.DefaultValue || A.PreInfinityExtrap != B.PreInfinityExtrap || A.PostInfinityExtrap != B.PostInfinityExtrap
-			|| KeysA.Num() != KeysB.Num())
+		if (A.DefaultValue != B.DefaultValue || A.PreInfinityExtrap != B.PreInfinityExtrap
+			|| A.PostInfinityExtrap != B.PostInfinityExtrap || KeysA.Num() != KeysB.Num())
 		{
 			return false;
 		}
@@ -62,9 +63,11 @@ namespace BounzelPhysics::Step
 	}
 
 	// The six settings curves, in the order of FBounzelPhysicsSettings.
-	constexpr FRuntimeFloatCurve FAnimNode_BounzelPhysics::*SettingsCurves[] = {&FAnimNode_BounzelPhysics::DampingCurveData,
-		&FAnimNode_BounzelPhysics::StiffnessCurveData, &FAnimNode_BounzelPhysics::WorldDampingLocationCurveData,
-		&FAnimNode_BounzelPhysics::WorldDampingRotationCurveData, &FAnimNode_BounzelPhysics::RadiusCurveData, &FAnimNode_BounzelPhysics::LimitAngleCurveData};
+	constexpr FRuntimeFloatCurve FAnimNode_BounzelPhysics::* SettingsCurves[] =
+		{&FAnimNode_BounzelPhysics::DampingCurveData, &FAnimNode_BounzelPhysics::StiffnessCurveData,
+			&FAnimNode_BounzelPhysics::WorldDampingLocationCurveData,
+			&FAnimNode_BounzelPhysics::WorldDampingRotationCurveData, &FAnimNode_BounzelPhysics::RadiusCurveData,
+			&FAnimNode_BounzelPhysics::LimitAngleCurveData};
 
 	/**
 	 * True when two directions are so far apart (more than about 1e-5 radians) that their unit vectors cannot come out
@@ -74,7 +77,8 @@ namespace BounzelPhysics::Step
 	{
 		const double SquaredA = A.SizeSquared();
 		const double SquaredB = B.SizeSquared();
-		return SquaredA >= UE_SMALL_NUMBER && SquaredB >= UE_SMALL_NUMBER && (A ^ B).SizeSquared() > 1e-10 * SquaredA * SquaredB;
+		return SquaredA >= UE_SMALL_NUMBER && SquaredB >= UE_SMALL_NUMBER
+			&& (A ^ B).SizeSquared() > 1e-10 * SquaredA * SquaredB;
 	}
 
 	bool IsSameSettings(const FBounzelPhysicsSettings& A, const FBounzelPhysicsSettings& B)
@@ -132,7 +136,8 @@ void FAnimNode_BounzelPhysics::UpdatePhysicsSettingsOfModifyBones()
 	bBoneSettingsDerived = true;
 }
 
-void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& Output, const FTransform& ComponentTransform)
+void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& Output,
+	const FTransform& ComponentTransform)
 {
 	// Nothing is simulated, so none of this evaluation's component movement is consumed: it carries over to the next one.
 	if (DeltaTime <= 0.0f)
@@ -143,15 +148,18 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_SimulateModifyBones);
 
 	FrameDeltaTime = DeltaTime;
-	const USkeletalMeshComponent* SkelComp = Output.AnimInstanceProxy ? Output.AnimInstanceProxy->GetSkelMeshComponent() : nullptr;
+	const USkeletalMeshComponent* SkelComp =
+		Output.AnimInstanceProxy ? Output.AnimInstanceProxy->GetSkelMeshComponent() : nullptr;
 
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
-		Bone.bSkipSimulate = !(Bone.bBridgeDummy || ((Bone.BoneRef.BoneIndex != INDEX_NONE || Bone.bDummy) && Bone.ParentIndex >= 0));
+		Bone.bSkipSimulate =
+			!(Bone.bBridgeDummy || ((Bone.BoneRef.BoneIndex != INDEX_NONE || Bone.bDummy) && Bone.ParentIndex >= 0));
 	}
 
-	const EBounzelPhysicsSimulationSpace GravitySpace =
-		bUseWorldSpaceGravity ? EBounzelPhysicsSimulationSpace::WorldSpace : EBounzelPhysicsSimulationSpace::ComponentSpace;
+	const EBounzelPhysicsSimulationSpace GravitySpace = bUseWorldSpaceGravity
+		? EBounzelPhysicsSimulationSpace::WorldSpace
+		: EBounzelPhysicsSimulationSpace::ComponentSpace;
 	GravityInSimSpace = ConvertSimulationSpaceVector(Output, GravitySpace, SimulationSpace, Gravity);
 	if (bUseDefaultGravityZProjectSetting)
 	{
@@ -162,7 +170,8 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	if (!SimpleExternalForce.IsNearlyZero(BounzelPhysics::NearlyZero))
 	{
 		SimpleExternalForceInSimSpace = bUseWorldSpaceSimpleExternalForce
-			? ConvertSimulationSpaceVector(Output, EBounzelPhysicsSimulationSpace::WorldSpace, SimulationSpace, SimpleExternalForce)
+			? ConvertSimulationSpaceVector(Output, EBounzelPhysicsSimulationSpace::WorldSpace, SimulationSpace,
+				  SimpleExternalForce)
 			: SimpleExternalForce;
 	}
 
@@ -170,16 +179,17 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	{
 		if (CustomForce)
 		{
-			RaiseCustomExternalForceEvent(*CustomForce, GET_FUNCTION_NAME_CHECKED(UBounzelPhysics_CustomExternalForce, PreApply),
+			RaiseCustomExternalForceEvent(*CustomForce,
+				GET_FUNCTION_NAME_CHECKED(UBounzelPhysics_CustomExternalForce, PreApply),
 				[&](FAnimNode_BounzelPhysics& Target, bool bOverridden)
+			{
+				if (bOverridden)
 				{
-					if (bOverridden)
-					{
-						CustomForce->PreApply(Target, SkelComp);
-						return;
-					}
-					CustomForce->PreApply_Implementation(Target, SkelComp);
-				});
+					CustomForce->PreApply(Target, SkelComp);
+					return;
+				}
+				CustomForce->PreApply_Implementation(Target, SkelComp);
+			});
 		}
 	}
 	for (FInstancedStruct& Element : ExternalForces)
@@ -228,8 +238,8 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	}
 }
 
-void FAnimNode_BounzelPhysics::StepFixedSubsteps(
-	FComponentSpacePoseContext& Output, const FTransform& ComponentTransform, const FSceneInterface* Scene, const USkeletalMeshComponent* SkelComp)
+void FAnimNode_BounzelPhysics::StepFixedSubsteps(FComponentSpacePoseContext& Output,
+	const FTransform& ComponentTransform, const FSceneInterface* Scene, const USkeletalMeshComponent* SkelComp)
 {
 	// Single precision throughout, so that the floor lands where the float schedule puts it.
 	const float Framerate = static_cast<float>(GetEffectiveTargetFramerate());
@@ -280,11 +290,12 @@ void FAnimNode_BounzelPhysics::StepFixedSubsteps(
 
 FQuat FAnimNode_BounzelPhysics::GetStepPoseRotation(const FBounzelPhysicsModifyBone& Bone) const
 {
-	return bStepPoseRotationsBlended ? Bone.PoseRotation : FQuat::Slerp(Bone.PrevPoseRotation, Bone.FramePoseRotation, StepPoseAlpha);
+	return bStepPoseRotationsBlended ? Bone.PoseRotation
+									 : FQuat::Slerp(Bone.PrevPoseRotation, Bone.FramePoseRotation, StepPoseAlpha);
 }
 
-void FAnimNode_BounzelPhysics::SimulateOnce(
-	FComponentSpacePoseContext& Output, const FTransform& ComponentTransform, const FSceneInterface* Scene, const USkeletalMeshComponent* SkelComp)
+void FAnimNode_BounzelPhysics::SimulateOnce(FComponentSpacePoseContext& Output, const FTransform& ComponentTransform,
+	const FSceneInterface* Scene, const USkeletalMeshComponent* SkelComp)
 {
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
@@ -330,14 +341,15 @@ void FAnimNode_BounzelPhysics::PlaceInterBoneDummies()
 		{
 			continue;
 		}
-		if (!ensureMsgf(ModifyBones.IsValidIndex(Bone.InterBoneRealParentIndex) && ModifyBones.IsValidIndex(Bone.InterBoneRealChildIndex),
+		if (!ensureMsgf(ModifyBones.IsValidIndex(Bone.InterBoneRealParentIndex)
+					&& ModifyBones.IsValidIndex(Bone.InterBoneRealChildIndex),
 				TEXT("BounzelPhysics: invalid inter-bone dummy endpoint index.")))
 		{
 			continue;
 		}
 		Bone.PrevLocation = Bone.Location;
-		Bone.Location = FMath::Lerp(ModifyBones[Bone.InterBoneRealParentIndex].Location, ModifyBones[Bone.InterBoneRealChildIndex].Location,
-			static_cast<double>(Bone.InterBoneAlpha));
+		Bone.Location = FMath::Lerp(ModifyBones[Bone.InterBoneRealParentIndex].Location,
+			ModifyBones[Bone.InterBoneRealChildIndex].Location, static_cast<double>(Bone.InterBoneAlpha));
 	}
 }
 
@@ -352,7 +364,8 @@ void FAnimNode_BounzelPhysics::PlaceBridgeDummies()
 		{
 			continue;
 		}
-		if (!ensureMsgf(ModifyBones.IsValidIndex(Bone.InterBoneRealParentIndex) && ModifyBones.IsValidIndex(Bone.InterBoneRealChildIndex),
+		if (!ensureMsgf(ModifyBones.IsValidIndex(Bone.InterBoneRealParentIndex)
+					&& ModifyBones.IsValidIndex(Bone.InterBoneRealChildIndex),
 				TEXT("BounzelPhysics: invalid bridge dummy endpoint index.")))
 		{
 			continue;
@@ -365,7 +378,8 @@ void FAnimNode_BounzelPhysics::PlaceBridgeDummies()
 			continue;
 		}
 		Bone.PrevLocation = Bone.Location;
-		Bone.Location = Bone.PoseLocation = FMath::Lerp(EndA.Location, EndB.Location, static_cast<double>(Bone.InterBoneAlpha));
+		Bone.Location = Bone.PoseLocation =
+			FMath::Lerp(EndA.Location, EndB.Location, static_cast<double>(Bone.InterBoneAlpha));
 	}
 }
 
@@ -384,12 +398,11 @@ void FAnimNode_BounzelPhysics::PostApplyExternalForces(FComponentSpacePoseContex
 	}
 	if (bAnyOneShot)
 	{
-		ExternalForces.RemoveAll(
-			[](FInstancedStruct& Element)
-			{
-				const FBounzelPhysics_ExternalForce* Force = FBounzelPhysics_ExternalForce::FromInstancedStruct(Element);
-				return Force && Force->bIsOneShot;
-			});
+		ExternalForces.RemoveAll([](FInstancedStruct& Element)
+		{
+			const FBounzelPhysics_ExternalForce* Force = FBounzelPhysics_ExternalForce::FromInstancedStruct(Element);
+			return Force && Force->bIsOneShot;
+		});
 	}
 }
 
@@ -409,7 +422,8 @@ void FAnimNode_BounzelPhysics::RunBoneConstraintPasses(int32 Iterations)
 	}
 }
 
-void FAnimNode_BounzelPhysics::AdjustByCollision(FComponentSpacePoseContext& Output, const USkeletalMeshComponent* SkelComp)
+void FAnimNode_BounzelPhysics::AdjustByCollision(FComponentSpacePoseContext& Output,
+	const USkeletalMeshComponent* SkelComp)
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_AdjustByCollision);
 	const bool bUseShared = bUseSharedCollision && !bSharedCollisionSource;
@@ -483,8 +497,8 @@ void FAnimNode_BounzelPhysics::ApplyBridgeFeedback()
 	{
 		if (BridgeFeedbackWeights[Index] > 0.0f)
 		{
-			ModifyBones[Index].Location +=
-				BridgeFeedbackDeltas[Index] / FMath::Max(BridgeFeedbackWeights[Index], 1.0f) * BoneConstraintSubdivisionFeedbackScale;
+			ModifyBones[Index].Location += BridgeFeedbackDeltas[Index] / FMath::Max(BridgeFeedbackWeights[Index], 1.0f)
+				* BoneConstraintSubdivisionFeedbackScale;
 		}
 	}
 }
@@ -524,7 +538,8 @@ void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength()
 	}
 }
 
-void FAnimNode_BounzelPhysics::WarmUp(FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, FTransform& ComponentTransform)
+void FAnimNode_BounzelPhysics::WarmUp(FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer,
+	FTransform& ComponentTransform)
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_WarmUp);
 	const float SavedDeltaTime = DeltaTime;
@@ -556,7 +571,8 @@ void FAnimNode_BounzelPhysics::WarmUp(FComponentSpacePoseContext& Output, const 
 	}
 }
 
-void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, TArray<FBoneTransform>& OutBoneTransforms)
+void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& Output,
+	const FBoneContainer& BoneContainer, TArray<FBoneTransform>& OutBoneTransforms)
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_ApplySimulateResult);
 	constexpr EBounzelPhysicsSimulationSpace ComponentSpace = EBounzelPhysicsSimulationSpace::ComponentSpace;
@@ -566,7 +582,8 @@ void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& O
 	OutBoneTransforms.Reserve(OutBoneTransforms.Num() + ModifyBones.Num());
 	for (const FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
-		FBoneTransform& Entry = OutBoneTransforms.Emplace_GetRef(Bone.BoneRef.GetCompactPoseIndex(BoneContainer), FTransform(Bone.PoseRotation, Bone.PoseLocation, Bone.PoseScale));
+		FBoneTransform& Entry = OutBoneTransforms.Emplace_GetRef(Bone.BoneRef.GetCompactPoseIndex(BoneContainer),
+			FTransform(Bone.PoseRotation, Bone.PoseLocation, Bone.PoseScale));
 		if (bConvert)
 		{
 			Entry.Transform = ConvertSimulationSpaceTransform(Output, SimulationSpace, ComponentSpace, Entry.Transform);
@@ -586,18 +603,22 @@ void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& O
 			const FVector PoseVector = Bone.PoseLocation - Parent.PoseLocation;
 			const FVector SimulatedVector = Bone.Location - Parent.Location;
 			// Exactly equal directions: the bone did not swing, and keeps its whole pose.
-			if (!BounzelPhysics::Step::AreClearlyApart(PoseVector, SimulatedVector) && PoseVector.GetSafeNormal() == SimulatedVector.GetSafeNormal())
+			if (!BounzelPhysics::Step::AreClearlyApart(PoseVector, SimulatedVector)
+				&& PoseVector.GetSafeNormal() == SimulatedVector.GetSafeNormal())
 			{
 				continue;
 			}
 			const FQuat Rotation = FQuat::FindBetweenVectors(PoseVector, SimulatedVector) * Parent.PoseRotation;
 			Parent.PrevRotation = Rotation;
-			OutBoneTransforms[Bone.ParentIndex].Transform.SetRotation(bConvert ? ConvertSimulationSpaceRotation(Output, SimulationSpace, ComponentSpace, Rotation) : Rotation);
+			OutBoneTransforms[Bone.ParentIndex].Transform.SetRotation(bConvert
+					? ConvertSimulationSpaceRotation(Output, SimulationSpace, ComponentSpace, Rotation)
+					: Rotation);
 		}
 		if (Bone.BoneRef.BoneIndex != INDEX_NONE && !Bone.bDummy)
 		{
-			OutBoneTransforms[Index].Transform.SetTranslation(
-				bConvert ? ConvertSimulationSpaceLocation(Output, SimulationSpace, ComponentSpace, Bone.Location) : Bone.Location);
+			OutBoneTransforms[Index].Transform.SetTranslation(bConvert
+					? ConvertSimulationSpaceLocation(Output, SimulationSpace, ComponentSpace, Bone.Location)
+					: Bone.Location);
 		}
 	}
 

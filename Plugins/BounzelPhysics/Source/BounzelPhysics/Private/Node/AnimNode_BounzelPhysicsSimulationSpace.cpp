@@ -4,8 +4,8 @@
 #include "BounzelPhysicsLog.h"
 #include "BounzelPhysicsStats.h"
 
-FAnimNode_BounzelPhysics::FSimulationSpaceCache FAnimNode_BounzelPhysics::BuildSimulationSpaceCache(
-	FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace Space) const
+FAnimNode_BounzelPhysics::FSimulationSpaceCache FAnimNode_BounzelPhysics::
+	BuildSimulationSpaceCache(FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace Space) const
 {
 	FSimulationSpaceCache Cache;
 	if (Space == EBounzelPhysicsSimulationSpace::WorldSpace)
@@ -26,8 +26,8 @@ FAnimNode_BounzelPhysics::FSimulationSpaceCache FAnimNode_BounzelPhysics::BuildS
 	return Cache;
 }
 
-FAnimNode_BounzelPhysics::FSimulationSpaceCache FAnimNode_BounzelPhysics::GetSimulationSpaceCacheFor(
-	FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace Space) const
+FAnimNode_BounzelPhysics::FSimulationSpaceCache FAnimNode_BounzelPhysics::
+	GetSimulationSpaceCacheFor(FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace Space) const
 {
 	if (Space == EBounzelPhysicsSimulationSpace::ComponentSpace)
 	{
@@ -49,32 +49,32 @@ FAnimNode_BounzelPhysics::FSimulationSpaceCache FAnimNode_BounzelPhysics::GetSim
 	return BuildSimulationSpaceCache(Output, Space);
 }
 
-FVector FAnimNode_BounzelPhysics::ConvertSimulationSpaceLocationCached(
-	const FSimulationSpaceCache& FromCache, const FSimulationSpaceCache& ToCache, const FVector& In) const
+FVector FAnimNode_BounzelPhysics::ConvertSimulationSpaceLocationCached(const FSimulationSpaceCache& FromCache,
+	const FSimulationSpaceCache& ToCache, const FVector& In) const
 {
 	return ToCache.ComponentSpace2SimSpace.TransformPosition(FromCache.SimSpace2ComponentSpace.TransformPosition(In));
 }
 
-FVector FAnimNode_BounzelPhysics::ConvertSimulationSpaceVectorCached(
-	const FSimulationSpaceCache& FromCache, const FSimulationSpaceCache& ToCache, const FVector& In) const
+FVector FAnimNode_BounzelPhysics::ConvertSimulationSpaceVectorCached(const FSimulationSpaceCache& FromCache,
+	const FSimulationSpaceCache& ToCache, const FVector& In) const
 {
 	return ToCache.ComponentSpace2SimSpace.TransformVector(FromCache.SimSpace2ComponentSpace.TransformVector(In));
 }
 
-FQuat FAnimNode_BounzelPhysics::ConvertSimulationSpaceRotationCached(
-	const FSimulationSpaceCache& FromCache, const FSimulationSpaceCache& ToCache, const FQuat& In) const
+FQuat FAnimNode_BounzelPhysics::ConvertSimulationSpaceRotationCached(const FSimulationSpaceCache& FromCache,
+	const FSimulationSpaceCache& ToCache, const FQuat& In) const
 {
 	return ToCache.ComponentSpace2SimSpace.GetRotation() * (FromCache.SimSpace2ComponentSpace.GetRotation() * In);
 }
 
-FTransform FAnimNode_BounzelPhysics::ConvertSimulationSpaceTransformCached(
-	const FSimulationSpaceCache& FromCache, const FSimulationSpaceCache& ToCache, const FTransform& In) const
+FTransform FAnimNode_BounzelPhysics::ConvertSimulationSpaceTransformCached(const FSimulationSpaceCache& FromCache,
+	const FSimulationSpaceCache& ToCache, const FTransform& In) const
 {
 	return (In * FromCache.SimSpace2ComponentSpace) * ToCache.ComponentSpace2SimSpace;
 }
 
-void FAnimNode_BounzelPhysics::ConvertSimulationSpaceCached(const FSimulationSpaceCache& FromCache, const FSimulationSpaceCache& ToCache,
-	EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To)
+void FAnimNode_BounzelPhysics::ConvertSimulationSpaceCached(const FSimulationSpaceCache& FromCache,
+	const FSimulationSpaceCache& ToCache, EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To)
 {
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
@@ -87,7 +87,8 @@ void FAnimNode_BounzelPhysics::ConvertSimulationSpaceCached(const FSimulationSpa
 	}
 }
 
-void FAnimNode_BounzelPhysics::ConvertSimulationSpace(FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To)
+void FAnimNode_BounzelPhysics::ConvertSimulationSpace(FComponentSpacePoseContext& Output,
+	EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To)
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_ConvertSimulationSpace);
 	if (From == To)
@@ -99,36 +100,46 @@ void FAnimNode_BounzelPhysics::ConvertSimulationSpace(FComponentSpacePoseContext
 	ConvertSimulationSpaceCached(FromCache, ToCache, From, To);
 }
 
-FVector FAnimNode_BounzelPhysics::ConvertSimulationSpaceLocation(
-	FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To, const FVector& In) const
+FVector FAnimNode_BounzelPhysics::ConvertSimulationSpaceLocation(FComponentSpacePoseContext& Output,
+	EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To, const FVector& In) const
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_ConvertSimulationSpaceLocation);
-	return From == To ? In : ConvertSimulationSpaceLocationCached(GetSimulationSpaceCacheFor(Output, From), GetSimulationSpaceCacheFor(Output, To), In);
+	return From == To ? In
+					  : ConvertSimulationSpaceLocationCached(GetSimulationSpaceCacheFor(Output, From),
+							GetSimulationSpaceCacheFor(Output, To), In);
 }
 
-FVector FAnimNode_BounzelPhysics::ConvertSimulationSpaceVector(
-	FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To, const FVector& In) const
+FVector FAnimNode_BounzelPhysics::ConvertSimulationSpaceVector(FComponentSpacePoseContext& Output,
+	EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To, const FVector& In) const
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_ConvertSimulationSpaceVector);
-	return From == To ? In : ConvertSimulationSpaceVectorCached(GetSimulationSpaceCacheFor(Output, From), GetSimulationSpaceCacheFor(Output, To), In);
+	return From == To ? In
+					  : ConvertSimulationSpaceVectorCached(GetSimulationSpaceCacheFor(Output, From),
+							GetSimulationSpaceCacheFor(Output, To), In);
 }
 
-FQuat FAnimNode_BounzelPhysics::ConvertSimulationSpaceRotation(
-	FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To, const FQuat& In) const
+FQuat FAnimNode_BounzelPhysics::ConvertSimulationSpaceRotation(FComponentSpacePoseContext& Output,
+	EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To, const FQuat& In) const
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_ConvertSimulationSpaceRotation);
-	return From == To ? In : ConvertSimulationSpaceRotationCached(GetSimulationSpaceCacheFor(Output, From), GetSimulationSpaceCacheFor(Output, To), In);
+	return From == To ? In
+					  : ConvertSimulationSpaceRotationCached(GetSimulationSpaceCacheFor(Output, From),
+							GetSimulationSpaceCacheFor(Output, To), In);
 }
 
-FTransform FAnimNode_BounzelPhysics::ConvertSimulationSpaceTransform(
-	FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To, const FTransform& In) const
+FTransform FAnimNode_BounzelPhysics::ConvertSimulationSpaceTransform(FComponentSpacePoseContext& Output,
+	EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To, const FTransform& In) const
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_ConvertSimulationSpaceTransform);
-	return From == To ? In : ConvertSimulationSpaceTransformCached(GetSimulationSpaceCacheFor(Output, From), GetSimulationSpaceCacheFor(Output, To), In);
+	return From == To ? In
+					  : ConvertSimulationSpaceTransformCached(GetSimulationSpaceCacheFor(Output, From),
+							GetSimulationSpaceCacheFor(Output, To), In);
 }
 
-FTransform FAnimNode_BounzelPhysics::GetBoneTransformInSimSpace(FComponentSpacePoseContext& Output, const FCompactPoseBoneIndex& BoneIndex) const
+FTransform FAnimNode_BounzelPhysics::GetBoneTransformInSimSpace(FComponentSpacePoseContext& Output,
+	const FCompactPoseBoneIndex& BoneIndex) const
 {
 	const FTransform ComponentSpaceTransform = Output.Pose.GetComponentSpaceTransform(BoneIndex);
-	return ConvertSimulationSpaceTransform(Output, EBounzelPhysicsSimulationSpace::ComponentSpace, SimulationSpace, ComponentSpaceTransform);
+	return ConvertSimulationSpaceTransform(Output, EBounzelPhysicsSimulationSpace::ComponentSpace, SimulationSpace,
+		ComponentSpaceTransform);
 }

@@ -12,7 +12,8 @@ namespace BounzelPhysics::SyncBone
 
 	bool IsNearlyZero(const FVector& Vector)
 	{
-		return FMath::Abs(Vector.X) <= NearlyZero && FMath::Abs(Vector.Y) <= NearlyZero && FMath::Abs(Vector.Z) <= NearlyZero;
+		return FMath::Abs(Vector.X) <= NearlyZero && FMath::Abs(Vector.Y) <= NearlyZero
+			&& FMath::Abs(Vector.Z) <= NearlyZero;
 	}
 
 	double FilterComponent(double Value, ESyncBoneDirection Direction)
@@ -114,7 +115,8 @@ void FBounzelPhysicsSyncTarget::DebugDraw(FPrimitiveDrawInterface* PDI, const FA
 #if WITH_EDITORONLY_DATA
 	FMatrix ArrowToWorld = FRotationMatrix(TranslationBySyncBone.GetSafeNormal().Rotation());
 	ArrowToWorld.SetOrigin(Position);
-	DrawDirectionalArrow(PDI, ArrowToWorld, FLinearColor::Green, TranslationBySyncBone.Size(), 2.0f, SDPG_Foreground, 0.0f);
+	DrawDirectionalArrow(PDI, ArrowToWorld, FLinearColor::Green, TranslationBySyncBone.Size(), 2.0f, SDPG_Foreground,
+		0.0f);
 #endif
 }
 
@@ -149,7 +151,8 @@ void FAnimNode_BounzelPhysics::InitSyncBones(FComponentSpacePoseContext& Context
 	}
 }
 
-void FAnimNode_BounzelPhysics::InitSyncBone(FComponentSpacePoseContext& Context, const FBoneContainer& BoneContainer, FBounzelPhysicsSyncBone& SyncBone)
+void FAnimNode_BounzelPhysics::InitSyncBone(FComponentSpacePoseContext& Context, const FBoneContainer& BoneContainer,
+	FBounzelPhysicsSyncBone& SyncBone)
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_InitSyncBone);
 	SyncBone.Bone.Initialize(BoneContainer);
@@ -159,7 +162,9 @@ void FAnimNode_BounzelPhysics::InitSyncBone(FComponentSpacePoseContext& Context,
 		return;
 	}
 	SyncBone.InitialPoseLocation =
-		FAnimationRuntime::GetComponentSpaceTransformRefPose(BoneContainer.GetReferenceSkeleton(), SyncBone.Bone.BoneIndex).GetTranslation();
+		FAnimationRuntime::GetComponentSpaceTransformRefPose(BoneContainer.GetReferenceSkeleton(),
+			SyncBone.Bone.BoneIndex)
+			.GetTranslation();
 
 	for (FBounzelPhysicsSyncTargetRoot& Root : SyncBone.TargetRoots)
 	{
@@ -211,7 +216,8 @@ void FAnimNode_BounzelPhysics::CollectSyncBoneChildTargets(FBounzelPhysicsSyncTa
 	Root.LengthRateFromSyncTargetRoot = 0.0f;
 	for (FBounzelPhysicsSyncTarget& Child : Root.ChildTargets)
 	{
-		Child.LengthRateFromSyncTargetRoot = Span > 0.0001f ? (ModifyBones[Child.ModifyBoneIndex].LengthFromRoot - RootLength) / Span : 0.0f;
+		Child.LengthRateFromSyncTargetRoot =
+			Span > 0.0001f ? (ModifyBones[Child.ModifyBoneIndex].LengthFromRoot - RootLength) / Span : 0.0f;
 	}
 	if (const FRichCurve* Curve = BounzelPhysics::SyncBone::GetKeyedCurve(Root.ScaleCurveByBoneLengthRate))
 	{
@@ -238,7 +244,8 @@ void FAnimNode_BounzelPhysics::ApplySyncBones(FComponentSpacePoseContext& Contex
 		{
 			continue;
 		}
-		const FVector SyncLocationInComponent = Context.Pose.GetComponentSpaceTransform(SyncBone.Bone.GetCompactPoseIndex(BoneContainer)).GetTranslation();
+		const FVector SyncLocationInComponent =
+			Context.Pose.GetComponentSpaceTransform(SyncBone.Bone.GetCompactPoseIndex(BoneContainer)).GetTranslation();
 		const FVector DeltaDistance = SyncLocationInComponent - SyncBone.InitialPoseLocation;
 		FVector Delta = DeltaDistance;
 		if (const FRichCurve* Curve = GetKeyedCurve(SyncBone.ScaleCurveByDeltaDistance))
@@ -258,17 +265,19 @@ void FAnimNode_BounzelPhysics::ApplySyncBones(FComponentSpacePoseContext& Contex
 			continue;
 		}
 
-		const FVector Translation =
-			ConvertSimulationSpaceVector(Context, EBounzelPhysicsSimulationSpace::ComponentSpace, SimulationSpace, Delta);
-		const FVector SyncLocation =
-			ConvertSimulationSpaceLocation(Context, EBounzelPhysicsSimulationSpace::ComponentSpace, SimulationSpace, SyncLocationInComponent);
-		const auto AttenuatedFor = [this, &SyncBone, &SyncLocation, &Translation](const FBounzelPhysicsSyncTarget& Target)
+		const FVector Translation = ConvertSimulationSpaceVector(Context,
+			EBounzelPhysicsSimulationSpace::ComponentSpace, SimulationSpace, Delta);
+		const FVector SyncLocation = ConvertSimulationSpaceLocation(Context,
+			EBounzelPhysicsSimulationSpace::ComponentSpace, SimulationSpace, SyncLocationInComponent);
+		const auto AttenuatedFor = [this, &SyncBone, &SyncLocation, &Translation](
+									   const FBounzelPhysicsSyncTarget& Target)
 		{
 			if (!ModifyBones.IsValidIndex(Target.ModifyBoneIndex))
 			{
 				return Translation;
 			}
-			const float Distance = static_cast<float>(FVector::Dist(ModifyBones[Target.ModifyBoneIndex].Location, SyncLocation));
+			const float Distance =
+				static_cast<float>(FVector::Dist(ModifyBones[Target.ModifyBoneIndex].Location, SyncLocation));
 			return Translation * SyncBone.GetAttenuationFactor(Distance);
 		};
 		for (FBounzelPhysicsSyncTargetRoot& Root : SyncBone.TargetRoots)

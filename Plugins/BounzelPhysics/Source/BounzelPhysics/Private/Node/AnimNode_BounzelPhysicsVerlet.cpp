@@ -7,8 +7,9 @@
 #include "ExternalForces/BounzelPhysics_ExternalForce.h"
 #include "SceneInterface.h"
 
-void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const FSceneInterface* Scene, const FTransform& ComponentTransform, float Exponent,
-	const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output)
+void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const FSceneInterface* Scene,
+	const FTransform& ComponentTransform, float Exponent, const USkeletalMeshComponent* SkelComp,
+	FComponentSpacePoseContext& Output)
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_Simulate);
 	const FBounzelPhysicsModifyBone& Parent = ModifyBones[Bone.ParentIndex];
@@ -31,11 +32,12 @@ void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const F
 	IntegrateVerletStepPosition(Bone, Velocity);
 	ApplySimpleExternalForce(Bone);
 
-	if (SimulationSpace == EBounzelPhysicsSimulationSpace::BaseBoneSpace && TeleportType != ETeleportType::TeleportPhysics)
+	if (SimulationSpace == EBounzelPhysicsSimulationSpace::BaseBoneSpace
+		&& TeleportType != ETeleportType::TeleportPhysics)
 	{
 		const FBounzelPhysicsSettings& Settings = Bone.PhysicsSettings;
-		const FVector Move = ConvertSimulationSpaceVector(
-			Output, EBounzelPhysicsSimulationSpace::ComponentSpace, EBounzelPhysicsSimulationSpace::BaseBoneSpace, SkelCompMoveVector);
+		const FVector Move = ConvertSimulationSpaceVector(Output, EBounzelPhysicsSimulationSpace::ComponentSpace,
+			EBounzelPhysicsSimulationSpace::BaseBoneSpace, SkelCompMoveVector);
 		Bone.Location += Move * (1.0f - Settings.WorldDampingLocation);
 		const FVector Rotated = SimulationSpaceCache.ComponentSpace2SimSpace.TransformPosition(
 			SkelCompMoveRotation.RotateVector(PrevBaseBoneSpace2ComponentSpace.TransformPosition(Bone.PrevLocation)));
@@ -62,16 +64,17 @@ void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const F
 		if (CustomForce && CustomForce->bIsEnabled)
 		{
 			const FTransform& CustomBoneTransform = GetBoneTransform();
-			RaiseCustomExternalForceEvent(*CustomForce, GET_FUNCTION_NAME_CHECKED(UBounzelPhysics_CustomExternalForce, Apply),
+			RaiseCustomExternalForceEvent(*CustomForce,
+				GET_FUNCTION_NAME_CHECKED(UBounzelPhysics_CustomExternalForce, Apply),
 				[&](FAnimNode_BounzelPhysics& Target, bool bOverridden)
+			{
+				if (bOverridden)
 				{
-					if (bOverridden)
-					{
-						CustomForce->Apply(Target, Bone.Index, SkelComp, CustomBoneTransform);
-						return;
-					}
-					CustomForce->Apply_Implementation(Target, Bone.Index, SkelComp, CustomBoneTransform);
-				});
+					CustomForce->Apply(Target, Bone.Index, SkelComp, CustomBoneTransform);
+					return;
+				}
+				CustomForce->Apply_Implementation(Target, Bone.Index, SkelComp, CustomBoneTransform);
+			});
 		}
 	}
 	for (FInstancedStruct& Element : ExternalForces)
@@ -79,7 +82,9 @@ void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const F
 		FBounzelPhysics_ExternalForce* Force = FBounzelPhysics_ExternalForce::FromInstancedStruct(Element);
 		if (Force && Force->bIsEnabled)
 		{
-			Force->Apply(Bone, *this, Output, Force->ExternalForceSpace == EExternalForceSpace::BoneSpace ? GetBoneTransform() : FTransform::Identity);
+			Force->Apply(Bone, *this, Output,
+				Force->ExternalForceSpace == EExternalForceSpace::BoneSpace ? GetBoneTransform()
+																			: FTransform::Identity);
 		}
 	}
 
@@ -89,7 +94,8 @@ void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const F
 FVector FAnimNode_BounzelPhysics::ComputeVerletStepVelocity(FBounzelPhysicsModifyBone& Bone, const FVector& Accel) const
 {
 	const float InvDeltaTimeOld = 1.0f / FMath::Max(DeltaTimeOld, BounzelPhysics::MinStepTime);
-	FVector Velocity = (Bone.Location - Bone.PrevLocation) * InvDeltaTimeOld * (1.0f - Bone.PhysicsSettings.Damping) + Accel;
+	FVector Velocity =
+		(Bone.Location - Bone.PrevLocation) * InvDeltaTimeOld * (1.0f - Bone.PhysicsSettings.Damping) + Accel;
 	Bone.PrevLocation = Bone.Location;
 
 	const float Dt = GetStepDeltaTime();
@@ -102,7 +108,8 @@ FVector FAnimNode_BounzelPhysics::ComputeVerletStepVelocity(FBounzelPhysicsModif
 	return Velocity;
 }
 
-void FAnimNode_BounzelPhysics::IntegrateVerletStepPosition(FBounzelPhysicsModifyBone& Bone, const FVector& Velocity) const
+void FAnimNode_BounzelPhysics::IntegrateVerletStepPosition(FBounzelPhysicsModifyBone& Bone,
+	const FVector& Velocity) const
 {
 	Bone.Location += Velocity * GetStepDeltaTime();
 }
@@ -125,12 +132,15 @@ void FAnimNode_BounzelPhysics::ApplyWorldMoveFollowNonBaseBone(FBounzelPhysicsMo
 	const FBounzelPhysicsSettings& Settings = Bone.PhysicsSettings;
 	Bone.Location += SkelCompMoveVector * (1.0f - Settings.WorldDampingLocation);
 	// Without a turn the rotated offset is exactly zero for any finite position: the rotation is not worked out.
-	const bool bTurned = SkelCompMoveRotation.X != 0.0 || SkelCompMoveRotation.Y != 0.0 || SkelCompMoveRotation.Z != 0.0 || SkelCompMoveRotation.W != 1.0;
-	const FVector Turn = bTurned ? SkelCompMoveRotation.RotateVector(Bone.PrevLocation) - Bone.PrevLocation : FVector::ZeroVector;
+	const bool bTurned = SkelCompMoveRotation.X != 0.0 || SkelCompMoveRotation.Y != 0.0 || SkelCompMoveRotation.Z != 0.0
+		|| SkelCompMoveRotation.W != 1.0;
+	const FVector Turn =
+		bTurned ? SkelCompMoveRotation.RotateVector(Bone.PrevLocation) - Bone.PrevLocation : FVector::ZeroVector;
 	Bone.Location += Turn * (1.0f - Settings.WorldDampingRotation);
 }
 
-void FAnimNode_BounzelPhysics::ApplyStiffnessPull(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& ParentBone, float Exponent) const
+void FAnimNode_BounzelPhysics::ApplyStiffnessPull(FBounzelPhysicsModifyBone& Bone,
+	const FBounzelPhysicsModifyBone& ParentBone, float Exponent) const
 {
 	const float Pull = GetStiffnessPull(Bone, Exponent);
 	const FVector Target = ParentBone.Location + (Bone.PoseLocation - ParentBone.PoseLocation);
@@ -155,7 +165,8 @@ float FAnimNode_BounzelPhysics::GetStiffnessPull(const FBounzelPhysicsModifyBone
 	return Cached.Pull;
 }
 
-FVector FAnimNode_BounzelPhysics::GetWindVelocity(FComponentSpacePoseContext& Output, const FSceneInterface* Scene, const FBounzelPhysicsModifyBone& Bone) const
+FVector FAnimNode_BounzelPhysics::GetWindVelocity(FComponentSpacePoseContext& Output, const FSceneInterface* Scene,
+	const FBounzelPhysicsModifyBone& Bone) const
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_GetWindVelocity);
 	if (WindScale == 0.0f || !Scene)
@@ -163,14 +174,15 @@ FVector FAnimNode_BounzelPhysics::GetWindVelocity(FComponentSpacePoseContext& Ou
 		return FVector::ZeroVector;
 	}
 
-	const FVector WorldLocation =
-		ConvertSimulationSpaceLocation(Output, SimulationSpace, EBounzelPhysicsSimulationSpace::WorldSpace, Bone.PoseLocation);
+	const FVector WorldLocation = ConvertSimulationSpaceLocation(Output, SimulationSpace,
+		EBounzelPhysicsSimulationSpace::WorldSpace, Bone.PoseLocation);
 	FVector Direction = FVector::ZeroVector;
 	float Speed = 0.0f;
 	float MinGust = 0.0f;
 	float MaxGust = 0.0f;
 	Scene->GetWindParameters(WorldLocation, Direction, Speed, MinGust, MaxGust);
-	Direction = ConvertSimulationSpaceVector(Output, EBounzelPhysicsSimulationSpace::WorldSpace, SimulationSpace, Direction);
+	Direction =
+		ConvertSimulationSpaceVector(Output, EBounzelPhysicsSimulationSpace::WorldSpace, SimulationSpace, Direction);
 
 	// One draw per engine frame: every bone and substep of the frame share the gust and the direction noise.
 	const uint64 Frame = GFrameCounter;
@@ -193,15 +205,18 @@ FVector FAnimNode_BounzelPhysics::GetWindVelocity(FComponentSpacePoseContext& Ou
 	return Direction * Speed * WindScale * WindRandomScale;
 }
 
-FTransform FAnimNode_BounzelPhysics::ResolveExternalForceBoneTransform(
-	FComponentSpacePoseContext& Output, const FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& ParentBone) const
+FTransform FAnimNode_BounzelPhysics::ResolveExternalForceBoneTransform(FComponentSpacePoseContext& Output,
+	const FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& ParentBone) const
 {
 	const FBounzelPhysicsModifyBone* Reference = &Bone;
 	if (Bone.bDummy)
 	{
-		Reference = ModifyBones.IsValidIndex(Bone.InterBoneRealParentIndex) ? &ModifyBones[Bone.InterBoneRealParentIndex] : &ParentBone;
+		Reference = ModifyBones.IsValidIndex(Bone.InterBoneRealParentIndex)
+			? &ModifyBones[Bone.InterBoneRealParentIndex]
+			: &ParentBone;
 	}
-	const FCompactPoseBoneIndex CompactIndex = Reference->BoneRef.GetCompactPoseIndex(Output.Pose.GetPose().GetBoneContainer());
+	const FCompactPoseBoneIndex CompactIndex =
+		Reference->BoneRef.GetCompactPoseIndex(Output.Pose.GetPose().GetBoneContainer());
 	if (CompactIndex.GetInt() < 0)
 	{
 		return FTransform::Identity;

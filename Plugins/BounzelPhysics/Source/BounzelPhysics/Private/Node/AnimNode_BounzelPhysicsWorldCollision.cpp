@@ -12,7 +12,8 @@ namespace BounzelPhysics::WorldCollision
 	constexpr float MinSweepRadius = 1e-4f;
 
 	// Whether a hit on the own component's body of HitBone is one the bone may collide with.
-	bool IsOwnBodyTaken(const FName& HitBone, const FName& SimulatedBone, const TArray<FBoneReference>& IgnoreBones, const TArray<FString>& IgnorePrefixes)
+	bool IsOwnBodyTaken(const FName& HitBone, const FName& SimulatedBone, const TArray<FBoneReference>& IgnoreBones,
+		const TArray<FString>& IgnorePrefixes)
 	{
 		if (HitBone == NAME_None)
 		{
@@ -22,20 +23,24 @@ namespace BounzelPhysics::WorldCollision
 		{
 			return false;
 		}
-		if (IgnoreBones.ContainsByPredicate([&HitBone](const FBoneReference& Bone) { return Bone.BoneName == HitBone; }))
+		if (IgnoreBones.ContainsByPredicate(
+				[&HitBone](const FBoneReference& Bone) { return Bone.BoneName == HitBone; }))
 		{
 			return false;
 		}
 		const FString HitBoneString = HitBone.ToString();
-		return !IgnorePrefixes.ContainsByPredicate([&HitBoneString](const FString& Prefix) { return HitBoneString.StartsWith(Prefix); });
+		return !IgnorePrefixes.ContainsByPredicate(
+			[&HitBoneString](const FString& Prefix) { return HitBoneString.StartsWith(Prefix); });
 	}
 }
 
-void FAnimNode_BounzelPhysics::AdjustByWorldCollision(FComponentSpacePoseContext& Output, FBounzelPhysicsModifyBone& Bone, const USkeletalMeshComponent* SkelComp)
+void FAnimNode_BounzelPhysics::AdjustByWorldCollision(FComponentSpacePoseContext& Output,
+	FBounzelPhysicsModifyBone& Bone, const USkeletalMeshComponent* SkelComp)
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_WorldCollision);
 	const UWorld* World = SkelComp ? SkelComp->GetWorld() : nullptr;
-	if (!World || (!Bone.HasParent() && !Bone.bBridgeDummy) || Bone.PhysicsSettings.Radius <= BounzelPhysics::WorldCollision::MinSweepRadius)
+	if (!World || (!Bone.HasParent() && !Bone.bBridgeDummy)
+		|| Bone.PhysicsSettings.Radius <= BounzelPhysics::WorldCollision::MinSweepRadius)
 	{
 		return;
 	}
@@ -45,18 +50,23 @@ void FAnimNode_BounzelPhysics::AdjustByWorldCollision(FComponentSpacePoseContext
 	{
 		QueryParams.AddIgnoredComponent(SkelComp);
 	}
-	const ECollisionChannel Channel = bOverrideCollisionParams ? CollisionChannelSettings.GetObjectType() : SkelComp->GetCollisionObjectType();
-	const FCollisionResponseParams ResponseParams(
-		bOverrideCollisionParams ? CollisionChannelSettings.GetResponseToChannels() : SkelComp->GetCollisionResponseToChannels());
-	const FVector Start = ConvertSimulationSpaceLocation(Output, SimulationSpace, EBounzelPhysicsSimulationSpace::WorldSpace, Bone.PrevLocation);
-	const FVector End = ConvertSimulationSpaceLocation(Output, SimulationSpace, EBounzelPhysicsSimulationSpace::WorldSpace, Bone.Location);
+	const ECollisionChannel Channel =
+		bOverrideCollisionParams ? CollisionChannelSettings.GetObjectType() : SkelComp->GetCollisionObjectType();
+	const FCollisionResponseParams ResponseParams(bOverrideCollisionParams
+			? CollisionChannelSettings.GetResponseToChannels()
+			: SkelComp->GetCollisionResponseToChannels());
+	const FVector Start = ConvertSimulationSpaceLocation(Output, SimulationSpace,
+		EBounzelPhysicsSimulationSpace::WorldSpace, Bone.PrevLocation);
+	const FVector End = ConvertSimulationSpaceLocation(Output, SimulationSpace,
+		EBounzelPhysicsSimulationSpace::WorldSpace, Bone.Location);
 	const FCollisionShape Sphere = FCollisionShape::MakeSphere(Bone.PhysicsSettings.Radius);
 
 	const auto PlaceFromHit = [&](const FHitResult& Hit)
 	{
 		// A sweep that starts inside geometry is pushed out of it from where the bone is now.
 		const FVector WorldLocation = Hit.bStartPenetrating ? End + Hit.Normal * Hit.PenetrationDepth : Hit.Location;
-		Bone.Location = ConvertSimulationSpaceLocation(Output, EBounzelPhysicsSimulationSpace::WorldSpace, SimulationSpace, WorldLocation);
+		Bone.Location = ConvertSimulationSpaceLocation(Output, EBounzelPhysicsSimulationSpace::WorldSpace,
+			SimulationSpace, WorldLocation);
 	};
 
 	if (bIgnoreSelfComponent)
@@ -70,7 +80,8 @@ void FAnimNode_BounzelPhysics::AdjustByWorldCollision(FComponentSpacePoseContext
 	}
 
 	WorldCollisionHits.Reset();
-	if (!World->SweepMultiByChannel(WorldCollisionHits, Start, End, FQuat::Identity, Channel, Sphere, QueryParams, ResponseParams))
+	if (!World->SweepMultiByChannel(WorldCollisionHits, Start, End, FQuat::Identity, Channel, Sphere, QueryParams,
+			ResponseParams))
 	{
 		return;
 	}
@@ -86,13 +97,13 @@ void FAnimNode_BounzelPhysics::AdjustByWorldCollision(FComponentSpacePoseContext
 			}
 		}
 	}
-	const FHitResult* TakenHit = WorldCollisionHits.FindByPredicate(
-		[this, &Bone, SkelComp](const FHitResult& Hit)
-		{
-			return Hit.bBlockingHit &&
-				(Hit.GetComponent() != SkelComp ||
-					BounzelPhysics::WorldCollision::IsOwnBodyTaken(Hit.BoneName, Bone.BoneRef.BoneName, IgnoreBones, IgnoreBoneNamePrefixStrings));
-		});
+	const FHitResult* TakenHit = WorldCollisionHits.FindByPredicate([this, &Bone, SkelComp](const FHitResult& Hit)
+	{
+		return Hit.bBlockingHit
+			&& (Hit.GetComponent() != SkelComp
+				|| BounzelPhysics::WorldCollision::IsOwnBodyTaken(Hit.BoneName, Bone.BoneRef.BoneName, IgnoreBones,
+					IgnoreBoneNamePrefixStrings));
+	});
 	if (TakenHit)
 	{
 		PlaceFromHit(*TakenHit);

@@ -10,10 +10,11 @@ namespace BounzelPhysics::SharedCollision
 {
 	// The whole record with its placement converted; a plane's normal and distance are rebuilt from the new placement.
 	template <typename TLimit>
-	TLimit ConvertLimit(const FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace From,
-		EBounzelPhysicsSimulationSpace To, const TLimit& Limit)
+	TLimit ConvertLimit(const FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output,
+		EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To, const TLimit& Limit)
 	{
-		const FTransform Converted = Node.ConvertSimulationSpaceTransform(Output, From, To, FTransform(Limit.Rotation, Limit.Location, FVector::OneVector));
+		const FTransform Converted = Node.ConvertSimulationSpaceTransform(Output, From, To,
+			FTransform(Limit.Rotation, Limit.Location, FVector::OneVector));
 		TLimit Result = Limit;
 		Result.Location = Converted.GetTranslation();
 		Result.Rotation = Converted.GetRotation();
@@ -27,20 +28,22 @@ namespace BounzelPhysics::SharedCollision
 
 	// The merged world-space limits, all enabled, in the node's simulation space.
 	template <typename TLimit>
-	void AppendFromWorld(const FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output, const TArray<TLimit>& Merged, TArray<TLimit>& OutShared)
+	void AppendFromWorld(const FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output,
+		const TArray<TLimit>& Merged, TArray<TLimit>& OutShared)
 	{
 		OutShared.Reserve(Merged.Num());
 		for (const TLimit& Limit : Merged)
 		{
-			TLimit& Added = OutShared.Add_GetRef(ConvertLimit(Node, Output, EBounzelPhysicsSimulationSpace::WorldSpace, Node.SimulationSpace, Limit));
+			TLimit& Added = OutShared.Add_GetRef(
+				ConvertLimit(Node, Output, EBounzelPhysicsSimulationSpace::WorldSpace, Node.SimulationSpace, Limit));
 			Added.bEnable = true;
 		}
 	}
 
 	// The enabled limits of the node's own list, then of its limit data, in world space.
 	template <typename TLimit>
-	void AppendToWorld(const FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output, const TArray<TLimit>& Own, const TArray<TLimit>& Data,
-		TArray<TLimit>& OutPublished)
+	void AppendToWorld(const FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output,
+		const TArray<TLimit>& Own, const TArray<TLimit>& Data, TArray<TLimit>& OutPublished)
 	{
 		OutPublished.Reserve(Own.Num() + Data.Num());
 		for (const TArray<TLimit>* Limits : {&Own, &Data})
@@ -49,7 +52,8 @@ namespace BounzelPhysics::SharedCollision
 			{
 				if (Limit.bEnable)
 				{
-					OutPublished.Add(ConvertLimit(Node, Output, Node.SimulationSpace, EBounzelPhysicsSimulationSpace::WorldSpace, Limit));
+					OutPublished.Add(ConvertLimit(Node, Output, Node.SimulationSpace,
+						EBounzelPhysicsSimulationSpace::WorldSpace, Limit));
 				}
 			}
 		}
@@ -74,7 +78,8 @@ void FAnimNode_BounzelPhysics::UpdateSharedCollisionFamilyRoot()
 
 bool FAnimNode_BounzelPhysics::IsSharedCollisionDetached() const
 {
-	return (SharedCollisionEntry.IsValid() && SharedCollisionEntry->IsDetached()) || (SharedCollisionSlot.IsValid() && SharedCollisionSlot->IsDetached());
+	return (SharedCollisionEntry.IsValid() && SharedCollisionEntry->IsDetached())
+		|| (SharedCollisionSlot.IsValid() && SharedCollisionSlot->IsDetached());
 }
 
 void FAnimNode_BounzelPhysics::InitializeSharedCollision()
@@ -96,7 +101,8 @@ void FAnimNode_BounzelPhysics::InitializeSharedCollision()
 		SharedCollisionEntry = Subsystem->FindOrCreateEntryForFamilyRoot(FamilyRoot, SharedCollisionGroupTag);
 		if (SharedCollisionEntry.IsValid())
 		{
-			SharedCollisionSlot = SharedCollisionEntry->GetOrCreateSlot(static_cast<uint64>(reinterpret_cast<UPTRINT>(this)));
+			SharedCollisionSlot =
+				SharedCollisionEntry->GetOrCreateSlot(static_cast<uint64>(reinterpret_cast<UPTRINT>(this)));
 		}
 	}
 	if (bUseSharedCollision && !bSharedCollisionSource && !SharedCollisionEntry.IsValid())

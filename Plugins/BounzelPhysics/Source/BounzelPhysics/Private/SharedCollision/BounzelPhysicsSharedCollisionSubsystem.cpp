@@ -25,7 +25,8 @@ AActor* UBounzelPhysicsSharedCollisionSubsystem::GetFamilyRoot(AActor* Actor)
 	return Current;
 }
 
-bool UBounzelPhysicsSharedCollisionSubsystem::MakeRegistryKey(AActor* FamilyRoot, const FGameplayTag& GroupTag, FRegistryKey& OutKey)
+bool UBounzelPhysicsSharedCollisionSubsystem::MakeRegistryKey(AActor* FamilyRoot, const FGameplayTag& GroupTag,
+	FRegistryKey& OutKey)
 {
 	if (!FamilyRoot || !GroupTag.IsValid())
 	{
@@ -35,20 +36,23 @@ bool UBounzelPhysicsSharedCollisionSubsystem::MakeRegistryKey(AActor* FamilyRoot
 	return true;
 }
 
-bool UBounzelPhysicsSharedCollisionSubsystem::TryResolveRegistryKey(AActor* Actor, const FGameplayTag& GroupTag, FRegistryKey& OutKey)
+bool UBounzelPhysicsSharedCollisionSubsystem::TryResolveRegistryKey(AActor* Actor, const FGameplayTag& GroupTag,
+	FRegistryKey& OutKey)
 {
 	// The climb only for a key that can be made.
 	return Actor && GroupTag.IsValid() && MakeRegistryKey(GetFamilyRoot(Actor), GroupTag, OutKey);
 }
 
-UBounzelPhysicsSharedCollisionSubsystem::FEntryPtr UBounzelPhysicsSharedCollisionSubsystem::FindEntryByKey(const FRegistryKey& Key) const
+UBounzelPhysicsSharedCollisionSubsystem::FEntryPtr UBounzelPhysicsSharedCollisionSubsystem::FindEntryByKey(
+	const FRegistryKey& Key) const
 {
 	FReadScopeLock ReadLock(RegistryLock);
 	const FEntryPtr* Found = Registry.Find(Key);
 	return Found && Key.Get<0>().IsValid() ? *Found : FEntryPtr();
 }
 
-UBounzelPhysicsSharedCollisionSubsystem::FEntryPtr UBounzelPhysicsSharedCollisionSubsystem::FindOrCreateEntryByKey(const FRegistryKey& Key)
+UBounzelPhysicsSharedCollisionSubsystem::FEntryPtr UBounzelPhysicsSharedCollisionSubsystem::FindOrCreateEntryByKey(
+	const FRegistryKey& Key)
 {
 	{
 		FReadScopeLock ReadLock(RegistryLock);
@@ -67,29 +71,33 @@ UBounzelPhysicsSharedCollisionSubsystem::FEntryPtr UBounzelPhysicsSharedCollisio
 	return Registry.Add(Key, MakeShared<FBounzelPhysicsSharedCollisionEntry, ESPMode::ThreadSafe>());
 }
 
-UBounzelPhysicsSharedCollisionSubsystem::FEntryPtr UBounzelPhysicsSharedCollisionSubsystem::FindEntry(AActor* Actor, const FGameplayTag& GroupTag) const
+UBounzelPhysicsSharedCollisionSubsystem::FEntryPtr UBounzelPhysicsSharedCollisionSubsystem::FindEntry(AActor* Actor,
+	const FGameplayTag& GroupTag) const
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_SharedCollision_FindEntry);
 	FRegistryKey Key;
 	return TryResolveRegistryKey(Actor, GroupTag, Key) ? FindEntryByKey(Key) : FEntryPtr();
 }
 
-UBounzelPhysicsSharedCollisionSubsystem::FEntryPtr UBounzelPhysicsSharedCollisionSubsystem::FindOrCreateEntry(AActor* Actor, const FGameplayTag& GroupTag)
+UBounzelPhysicsSharedCollisionSubsystem::FEntryPtr UBounzelPhysicsSharedCollisionSubsystem::FindOrCreateEntry(AActor*
+																												  Actor,
+	const FGameplayTag& GroupTag)
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_SharedCollision_FindOrCreateEntry);
 	FRegistryKey Key;
 	return TryResolveRegistryKey(Actor, GroupTag, Key) ? FindOrCreateEntryByKey(Key) : FEntryPtr();
 }
 
-UBounzelPhysicsSharedCollisionSubsystem::FEntryPtr UBounzelPhysicsSharedCollisionSubsystem::FindEntryForFamilyRoot(AActor* FamilyRoot, const FGameplayTag& GroupTag) const
+UBounzelPhysicsSharedCollisionSubsystem::FEntryPtr UBounzelPhysicsSharedCollisionSubsystem::
+	FindEntryForFamilyRoot(AActor* FamilyRoot, const FGameplayTag& GroupTag) const
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_SharedCollision_FindEntry);
 	FRegistryKey Key;
 	return MakeRegistryKey(FamilyRoot, GroupTag, Key) ? FindEntryByKey(Key) : FEntryPtr();
 }
 
-UBounzelPhysicsSharedCollisionSubsystem::FEntryPtr UBounzelPhysicsSharedCollisionSubsystem::FindOrCreateEntryForFamilyRoot(
-	AActor* FamilyRoot, const FGameplayTag& GroupTag)
+UBounzelPhysicsSharedCollisionSubsystem::FEntryPtr UBounzelPhysicsSharedCollisionSubsystem::
+	FindOrCreateEntryForFamilyRoot(AActor* FamilyRoot, const FGameplayTag& GroupTag)
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_SharedCollision_FindOrCreateEntry);
 	FRegistryKey Key;
@@ -114,7 +122,8 @@ void UBounzelPhysicsSharedCollisionSubsystem::RunCleanupPass()
 {
 	const uint64 Frame = GFrameCounter;
 	// A negative grace period widens to a huge unsigned one.
-	const uint64 MaxAge = static_cast<uint64>(static_cast<int64>(CVarBounzelPhysicsSharedCollisionCleanupMaxAge.GetValueOnGameThread()));
+	const uint64 MaxAge =
+		static_cast<uint64>(static_cast<int64>(CVarBounzelPhysicsSharedCollisionCleanupMaxAge.GetValueOnGameThread()));
 	FWriteScopeLock WriteLock(RegistryLock);
 	int32 NumSlots = 0;
 	for (auto It = Registry.CreateIterator(); It; ++It)

@@ -60,7 +60,8 @@ void FBounzelPhysicsSharedCollisionEntry::ReadMerged(FBounzelPhysicsSharedCollis
 	for (const TPair<uint64, FSlotPtr>& Pair : Slots)
 	{
 		// A negative age limit widens to a huge unsigned one.
-		const uint64 MaxAge = static_cast<uint64>(static_cast<int64>(CVarBounzelPhysicsSharedCollisionReadMaxAge.GetValueOnAnyThread()));
+		const uint64 MaxAge =
+			static_cast<uint64>(static_cast<int64>(CVarBounzelPhysicsSharedCollisionReadMaxAge.GetValueOnAnyThread()));
 		if (!Pair.Value->IsExpired(Now, MaxAge))
 		{
 			Pair.Value->AppendTo(Out);

@@ -18,19 +18,24 @@ namespace BounzelPhysics::Checks
 	// Every component within Tolerance.
 	inline bool IsNear(const FVector& Got, const FVector& Expected, double Tolerance)
 	{
-		return IsNear(Got.X, Expected.X, Tolerance) && IsNear(Got.Y, Expected.Y, Tolerance) && IsNear(Got.Z, Expected.Z, Tolerance);
+		return IsNear(Got.X, Expected.X, Tolerance) && IsNear(Got.Y, Expected.Y, Tolerance)
+			&& IsNear(Got.Z, Expected.Z, Tolerance);
 	}
 
 	// Fails under FString::Printf (Format, obtained) unless every component of Got is within Tolerance of Expected.
-	inline bool TestVector(FAutomationTestBase& Test, const TCHAR* Format, const FVector& Got, const FVector& Expected, double Tolerance)
+	inline bool TestVector(FAutomationTestBase& Test, const TCHAR* Format, const FVector& Got, const FVector& Expected,
+		double Tolerance)
 	{
 		return Test.TestTrue(FString::Printf(Format, *Got.ToString()), IsNear(Got, Expected, Tolerance));
 	}
 
 	// As TestVector, with the message "<What>: got <obtained> expected <Expected>".
-	inline bool TestGotExpected(FAutomationTestBase& Test, const TCHAR* What, const FVector& Got, const FVector& Expected, double Tolerance)
+	inline bool TestGotExpected(FAutomationTestBase& Test, const TCHAR* What, const FVector& Got,
+		const FVector& Expected, double Tolerance)
 	{
-		return Test.TestTrue(FString::Printf(TEXT("%s: got %s expected %s"), What, *Got.ToString(), *Expected.ToString()), IsNear(Got, Expected, Tolerance));
+		return Test.TestTrue(FString::Printf(TEXT("%s: got %s expected %s"), What, *Got.ToString(),
+								 *Expected.ToString()),
+			IsNear(Got, Expected, Tolerance));
 	}
 
 	// A default bone at P, at rest there, with collision radius Radius.

@@ -3,7 +3,8 @@
 
 #if WITH_DEV_AUTOMATION_TESTS
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsCheckRegistrationTest, "BounzelPhysics.Checks.Registration", BounzelPhysics::Checks::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsCheckRegistrationTest, "BounzelPhysics.Checks.Registration",
+	BounzelPhysics::Checks::Flags)
 
 bool FBounzelPhysicsCheckRegistrationTest::RunTest(const FString& Parameters)
 {
@@ -17,11 +18,16 @@ bool FBounzelPhysicsCheckRegistrationTest::RunTest(const FString& Parameters)
 		{TEXT("BounzelPhysics.SharedCollision.SourceSlot"), TEXT("FBounzelPhysicsSharedCollisionSourceSlotTest")},
 		{TEXT("BounzelPhysics.Simulation.Determinism"), TEXT("FBounzelPhysicsDeterminismTest")},
 		{TEXT("BounzelPhysics.Simulation.IntegrationCore"), TEXT("FBounzelPhysicsIntegrationCoreTest")},
-		{TEXT("BounzelPhysics.Simulation.BoneConstraintStepDeltaTime"), TEXT("FBounzelPhysicsBoneConstraintStepDeltaTimeTest")},
-		{TEXT("BounzelPhysics.Simulation.SyncBoneSubdivisionTargets"), TEXT("FBounzelPhysicsSyncBoneSubdivisionTargetTest")},
-		{TEXT("BounzelPhysics.Simulation.SyncBoneSubdivisionPoseRefresh"), TEXT("FBounzelPhysicsSyncBoneSubdivisionPoseRefreshTest")},
-		{TEXT("BounzelPhysics.Simulation.SyncBoneSubdivisionRigidTranslation"), TEXT("FBounzelPhysicsSyncBoneSubdivisionRigidTranslationTest")},
-		{TEXT("BounzelPhysics.Simulation.SyncBoneSubdivisionLengthPreserved"), TEXT("FBounzelPhysicsSyncBoneSubdivisionLengthPreservedTest")},
+		{TEXT("BounzelPhysics.Simulation.BoneConstraintStepDeltaTime"),
+			TEXT("FBounzelPhysicsBoneConstraintStepDeltaTimeTest")},
+		{TEXT("BounzelPhysics.Simulation.SyncBoneSubdivisionTargets"),
+			TEXT("FBounzelPhysicsSyncBoneSubdivisionTargetTest")},
+		{TEXT("BounzelPhysics.Simulation.SyncBoneSubdivisionPoseRefresh"),
+			TEXT("FBounzelPhysicsSyncBoneSubdivisionPoseRefreshTest")},
+		{TEXT("BounzelPhysics.Simulation.SyncBoneSubdivisionRigidTranslation"),
+			TEXT("FBounzelPhysicsSyncBoneSubdivisionRigidTranslationTest")},
+		{TEXT("BounzelPhysics.Simulation.SyncBoneSubdivisionLengthPreserved"),
+			TEXT("FBounzelPhysicsSyncBoneSubdivisionLengthPreservedTest")},
 		{TEXT("BounzelPhysics.Simulation.ParameterResponse"), TEXT("FBounzelPhysicsParameterResponseTest")},
 		{TEXT("BounzelPhysics.Simulation.FramerateIndependence"), TEXT("FBounzelPhysicsFramerateIndependenceTest")},
 		{TEXT("BounzelPhysics.Simulation.NumericalStability"), TEXT("FBounzelPhysicsNumericalStabilityTest")},
@@ -30,12 +36,14 @@ bool FBounzelPhysicsCheckRegistrationTest::RunTest(const FString& Parameters)
 	FAutomationTestFramework::Get().GetValidTestNames(Registered);
 	for (const TPair<const TCHAR*, const TCHAR*>& Check : Checks)
 	{
-		const FAutomationTestInfo* Info = Registered.FindByPredicate([&Check](const FAutomationTestInfo& Candidate) { return Candidate.GetFullTestPath().Equals(Check.Key); });
+		const FAutomationTestInfo* Info = Registered.FindByPredicate(
+			[&Check](const FAutomationTestInfo& Candidate) { return Candidate.GetFullTestPath().Equals(Check.Key); });
 		if (!TestTrue(FString::Printf(TEXT("%s is registered"), Check.Key), Info != nullptr))
 		{
 			continue;
 		}
-		TestTrue(FString::Printf(TEXT("%s is implemented by %s"), Check.Key, Check.Value), Info->GetTestName().Equals(Check.Value));
+		TestTrue(FString::Printf(TEXT("%s is implemented by %s"), Check.Key, Check.Value),
+			Info->GetTestName().Equals(Check.Value));
 		TestEqual(FString::Printf(TEXT("%s flags"), Check.Key), static_cast<uint32>(Info->GetTestFlags()), 0x2000001u);
 	}
 	return true;

@@ -5,8 +5,7 @@
 #include "CoreGlobals.h"
 #include "Misc/ScopeLock.h"
 
-FBounzelLogCapture::FBounzelLogCapture(FName InCategory)
-	: Category(InCategory)
+FBounzelLogCapture::FBounzelLogCapture(FName InCategory) : Category(InCategory)
 {
 	GLog->AddOutputDevice(this);
 }

@@ -66,7 +66,8 @@ namespace BounzelPhysics::Harness
 
 	bool IsMoving(const FVector& Move)
 	{
-		return FMath::Abs(Move.X) > MoveTolerance || FMath::Abs(Move.Y) > MoveTolerance || FMath::Abs(Move.Z) > MoveTolerance;
+		return FMath::Abs(Move.X) > MoveTolerance || FMath::Abs(Move.Y) > MoveTolerance
+			|| FMath::Abs(Move.Z) > MoveTolerance;
 	}
 }
 
@@ -77,12 +78,14 @@ void FBounzelPhysicsTestAccessor::StepSimulation(FAnimNode_BounzelPhysics& Node,
 		return;
 	}
 	if (!ensureMsgf(Node.SimulationSpace != EBounzelPhysicsSimulationSpace::BaseBoneSpace,
-			TEXT("FBounzelPhysicsTestAccessor: BaseBoneSpace is not supported headlessly (needs Output-side space conversion). Use ComponentSpace/WorldSpace, or a real-mesh integration test.")))
+			TEXT(
+				"FBounzelPhysicsTestAccessor: BaseBoneSpace is not supported headlessly (needs Output-side space conversion). Use ComponentSpace/WorldSpace, or a real-mesh integration test.")))
 	{
 		return;
 	}
 	if (!ensureMsgf(!(Node.bUseFixedSubsteppingCached && BounzelPhysics::Harness::IsMoving(Node.SkelCompMoveVector)),
-			TEXT("FBounzelPhysicsTestAccessor: nonzero SkelCompMoveVector is not distributed across substeps (production does at SimulateModifyBones). Use legacy mode or zero SkelCompMove.")))
+			TEXT(
+				"FBounzelPhysicsTestAccessor: nonzero SkelCompMoveVector is not distributed across substeps (production does at SimulateModifyBones). Use legacy mode or zero SkelCompMove.")))
 	{
 		return;
 	}
@@ -218,7 +221,8 @@ void FBounzelPhysicsTestAccessor::SimulateOnceHeadless(FAnimNode_BounzelPhysics&
 	}
 }
 
-void FBounzelPhysicsTestAccessor::BuildStraightChain(FAnimNode_BounzelPhysics& Node, int32 NumBones, float Spacing, const FVector& Origin, const FVector& Direction)
+void FBounzelPhysicsTestAccessor::BuildStraightChain(FAnimNode_BounzelPhysics& Node, int32 NumBones, float Spacing,
+	const FVector& Origin, const FVector& Direction)
 {
 	using namespace BounzelPhysics::Harness;
 	Node.ModifyBones.Empty();
@@ -233,7 +237,8 @@ void FBounzelPhysicsTestAccessor::BuildStraightChain(FAnimNode_BounzelPhysics& N
 	}
 }
 
-void FBounzelPhysicsTestAccessor::BuildParallelChains(FAnimNode_BounzelPhysics& Node, int32 BonesPerChain, float Spacing, float Separation, const FVector& Origin)
+void FBounzelPhysicsTestAccessor::BuildParallelChains(FAnimNode_BounzelPhysics& Node, int32 BonesPerChain,
+	float Spacing, float Separation, const FVector& Origin)
 {
 	using namespace BounzelPhysics::Harness;
 	Node.ModifyBones.Empty();
@@ -272,8 +277,8 @@ void FBounzelPhysicsTestAccessor::BuildSyncBoneSubdivisionFixture(FAnimNode_Boun
 	}
 }
 
-void FBounzelPhysicsTestAccessor::AddMergedBoneConstraint(FAnimNode_BounzelPhysics& Node, int32 Index1, int32 Index2, float Length, bool bOverrideCompliance,
-	EXPBDComplianceType ComplianceType)
+void FBounzelPhysicsTestAccessor::AddMergedBoneConstraint(FAnimNode_BounzelPhysics& Node, int32 Index1, int32 Index2,
+	float Length, bool bOverrideCompliance, EXPBDComplianceType ComplianceType)
 {
 	FModifyBoneConstraint& Constraint = Node.MergedBoneConstraints.AddDefaulted_GetRef();
 	Constraint.bOverrideCompliance = bOverrideCompliance;
@@ -286,7 +291,8 @@ void FBounzelPhysicsTestAccessor::AddMergedBoneConstraint(FAnimNode_BounzelPhysi
 	Constraint.Lambda = 0.0f;
 }
 
-FBounzelPhysicsSyncTargetRoot FBounzelPhysicsTestAccessor::MakeSyncTargetRoot(FAnimNode_BounzelPhysics& Node, int32 ModifyBoneIndex)
+FBounzelPhysicsSyncTargetRoot FBounzelPhysicsTestAccessor::MakeSyncTargetRoot(FAnimNode_BounzelPhysics& Node,
+	int32 ModifyBoneIndex)
 {
 	FBounzelPhysicsSyncTargetRoot Root;
 	Root.ModifyBoneIndex = ModifyBoneIndex;
@@ -294,8 +300,8 @@ FBounzelPhysicsSyncTargetRoot FBounzelPhysicsTestAccessor::MakeSyncTargetRoot(FA
 	return Root;
 }
 
-void FBounzelPhysicsTestAccessor::SetBonePhysicsSettings(FAnimNode_BounzelPhysics& Node, float Damping, float Stiffness, float WorldDampingLocation,
-	float WorldDampingRotation, float Radius, float LimitAngle)
+void FBounzelPhysicsTestAccessor::SetBonePhysicsSettings(FAnimNode_BounzelPhysics& Node, float Damping, float Stiffness,
+	float WorldDampingLocation, float WorldDampingRotation, float Radius, float LimitAngle)
 {
 	for (FBounzelPhysicsModifyBone& Bone : Node.ModifyBones)
 	{
@@ -308,8 +314,8 @@ void FBounzelPhysicsTestAccessor::SetBonePhysicsSettings(FAnimNode_BounzelPhysic
 	}
 }
 
-void FBounzelPhysicsTestAccessor::SetUpHeadlessRun(FAnimNode_BounzelPhysics& Node, const FVector& Gravity, bool bUseFixedSubstepping, int32 TargetFramerate,
-	int32 MaxSubsteps)
+void FBounzelPhysicsTestAccessor::SetUpHeadlessRun(FAnimNode_BounzelPhysics& Node, const FVector& Gravity,
+	bool bUseFixedSubstepping, int32 TargetFramerate, int32 MaxSubsteps)
 {
 	Node.SimulationSpace = EBounzelPhysicsSimulationSpace::ComponentSpace;
 	Node.GravityInSimSpace = Gravity;
@@ -318,8 +324,8 @@ void FBounzelPhysicsTestAccessor::SetUpHeadlessRun(FAnimNode_BounzelPhysics& Nod
 	Node.MaxSubstepsCached = MaxSubsteps;
 }
 
-FVector FBounzelPhysicsTestAccessor::RunHangingChain(float Damping, float Stiffness, const FVector& Gravity, bool bUseFixedSubstepping, int32 TargetFramerate,
-	int32 Frames, float DeltaTime, float* OutPeakAbsTipX)
+FVector FBounzelPhysicsTestAccessor::RunHangingChain(float Damping, float Stiffness, const FVector& Gravity,
+	bool bUseFixedSubstepping, int32 TargetFramerate, int32 Frames, float DeltaTime, float* OutPeakAbsTipX)
 {
 	using namespace BounzelPhysics::Harness;
 	FAnimNode_BounzelPhysics Node;

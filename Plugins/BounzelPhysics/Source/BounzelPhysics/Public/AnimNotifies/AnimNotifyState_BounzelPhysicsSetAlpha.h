@@ -29,9 +29,12 @@ public:
 	UAnimNotifyState_BounzelPhysicsSetAlpha();
 
 	virtual FString GetNotifyName_Implementation() const override;
-	virtual void NotifyBegin(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation, float TotalDuration, const FAnimNotifyEventReference& EventReference) override;
-	virtual void NotifyTick(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation, float FrameDeltaTime, const FAnimNotifyEventReference& EventReference) override;
-	virtual void NotifyEnd(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation, const FAnimNotifyEventReference& EventReference) override;
+	virtual void NotifyBegin(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation, float TotalDuration,
+		const FAnimNotifyEventReference& EventReference) override;
+	virtual void NotifyTick(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation, float FrameDeltaTime,
+		const FAnimNotifyEventReference& EventReference) override;
+	virtual void NotifyEnd(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation,
+		const FAnimNotifyEventReference& EventReference) override;
 #if WITH_EDITOR
 	virtual void ValidateAssociatedAssets() override;
 #endif
@@ -39,15 +42,18 @@ public:
 	UPROPERTY(EditAnywhere, BlueprintReadOnly, Category = "Alpha")
 	EBounzelPhysicsSetAlphaSource Source = EBounzelPhysicsSetAlphaSource::Curve;
 
-	UPROPERTY(EditAnywhere, BlueprintReadOnly, Category = "Alpha", meta = (EditCondition = "Source == EBounzelPhysicsSetAlphaSource::Curve", EditConditionHides))
+	UPROPERTY(EditAnywhere, BlueprintReadOnly, Category = "Alpha",
+		meta = (EditCondition = "Source == EBounzelPhysicsSetAlphaSource::Curve", EditConditionHides))
 	FName CurveName;
 
 	UPROPERTY(EditAnywhere, BlueprintReadOnly, Category = "Alpha",
-		meta = (ClampMin = "0.0", ClampMax = "1.0", EditCondition = "Source == EBounzelPhysicsSetAlphaSource::Curve", EditConditionHides))
+		meta = (ClampMin = "0.0", ClampMax = "1.0", EditCondition = "Source == EBounzelPhysicsSetAlphaSource::Curve",
+			EditConditionHides))
 	float DefaultAlphaIfNoCurve = 1.0f;
 
 	UPROPERTY(EditAnywhere, BlueprintReadOnly, Category = "Alpha",
-		meta = (ClampMin = "0.0", ClampMax = "1.0", EditCondition = "Source == EBounzelPhysicsSetAlphaSource::Constant", EditConditionHides))
+		meta = (ClampMin = "0.0", ClampMax = "1.0", EditCondition = "Source == EBounzelPhysicsSetAlphaSource::Constant",
+			EditConditionHides))
 	float ConstantAlpha = 1.0f;
 
 	UPROPERTY(EditAnywhere, BlueprintReadOnly, Category = "Filter")

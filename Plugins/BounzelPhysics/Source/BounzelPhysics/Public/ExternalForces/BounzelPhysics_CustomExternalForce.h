@@ -28,8 +28,12 @@ public:
 	 Runs on an animation worker thread: do not use game-thread-only facilities (spawning or destroying actors and
 	 components, traces, object lifetime); read only values cached beforehand. */
 	UFUNCTION(BlueprintNativeEvent, Category = "BounzelPhysics|CustomExternalForce")
-	void Apply(UPARAM(ref) FAnimNode_BounzelPhysics& Node, int32 ModifyBoneIndex, const USkeletalMeshComponent* SkelComp, const FTransform& BoneTransform);
-	virtual void Apply_Implementation(FAnimNode_BounzelPhysics& Node, int32 ModifyBoneIndex, const USkeletalMeshComponent* SkelComp, const FTransform& BoneTransform) {}
+	void Apply(UPARAM(ref) FAnimNode_BounzelPhysics& Node, int32 ModifyBoneIndex,
+		const USkeletalMeshComponent* SkelComp, const FTransform& BoneTransform);
+	virtual void Apply_Implementation(FAnimNode_BounzelPhysics& Node, int32 ModifyBoneIndex,
+		const USkeletalMeshComponent* SkelComp, const FTransform& BoneTransform)
+	{
+	}
 
 	/** デバッグのコンソール変数が有効で bDrawDebug が設定されているとき true。
 	 True while the debug console variable is on and bDrawDebug is set. */
@@ -38,11 +42,13 @@ public:
 
 	/** 有効なときだけ Apply が呼ばれる（PreApply は常に呼ばれる）。
 	 Apply is raised only while set (PreApply is raised regardless). */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics|CustomExternalForce", meta = (DisplayPriority = "1"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics|CustomExternalForce",
+		meta = (DisplayPriority = "1"))
 	bool bIsEnabled = true;
 
 	/** IsDebugEnabled が読むデバッグの切り替え。
 	 Debug switch read by IsDebugEnabled. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics|CustomExternalForce", meta = (DisplayPriority = "1"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics|CustomExternalForce",
+		meta = (DisplayPriority = "1"))
 	bool bDrawDebug = false;
 };

@@ -48,9 +48,15 @@ struct BOUNZELPHYSICS_API FBounzelPhysics_ExternalForce
 	// Once per evaluation, before any step, enabled or not: the component transform and this evaluation's random scale.
 	virtual void PreApply(FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output);
 	// Per bone and step, after the damped velocity is formed and before it is integrated.
-	virtual void ApplyToVelocity(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output, FVector& InOutVelocity) {}
+	virtual void ApplyToVelocity(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node,
+		FComponentSpacePoseContext& Output, FVector& InOutVelocity)
+	{
+	}
 	// Per bone and step, after integration and the world-move follow.
-	virtual void Apply(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output, FTransform BoneTransform) {}
+	virtual void Apply(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node,
+		FComponentSpacePoseContext& Output, FTransform BoneTransform)
+	{
+	}
 	// Once per step. A one-shot force is removed by the node once every force's PostApply of the step has returned,
 	// never from inside its own, so nothing runs on a freed force and no force is skipped.
 	virtual void PostApply(FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output) {}
@@ -58,28 +64,34 @@ struct BOUNZELPHYSICS_API FBounzelPhysics_ExternalForce
 	// In game the debug console variable must be on as well.
 	virtual bool IsDebugEnabled(bool bIsEditMode) const;
 	// An arrow along the vector last applied to Bone, from the bone in world space.
-	virtual void AnimDrawDebug(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node, const FComponentSpacePoseContext& Output);
+	virtual void AnimDrawDebug(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node,
+		const FComponentSpacePoseContext& Output);
 	// The same arrow in the animation editor's viewport, at the bone's simulated location.
-	virtual void AnimDrawDebugForEditMode(const FBounzelPhysicsModifyBone& Bone, const FAnimNode_BounzelPhysics& Node, FPrimitiveDrawInterface* PDI);
+	virtual void AnimDrawDebugForEditMode(const FBounzelPhysicsModifyBone& Bone, const FAnimNode_BounzelPhysics& Node,
+		FPrimitiveDrawInterface* PDI);
 
 	/** 有効なときだけノードが力を加える。
 	 The node applies the force only while set. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics|ExternalForce", meta = (DisplayPriority = "1"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics|ExternalForce",
+		meta = (DisplayPriority = "1"))
 	bool bIsEnabled = true;
 
 	/** 力のデバッグ矢印を描く。
 	 Draws debug arrows for this force. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics|ExternalForce", meta = (DisplayPriority = "1"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics|ExternalForce",
+		meta = (DisplayPriority = "1"))
 	bool bDrawDebug = false;
 
 	/** 空でなければ、これらのボーンだけに力を加える。
 	 When not empty, only these bones are pushed. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics|ExternalForce", meta = (DisplayPriority = "1"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics|ExternalForce",
+		meta = (DisplayPriority = "1"))
 	TArray<FBoneReference> ApplyBoneFilter;
 
 	/** これらのボーンには力を加えない。
 	 These bones are never pushed. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics|ExternalForce", meta = (DisplayPriority = "1"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics|ExternalForce",
+		meta = (DisplayPriority = "1"))
 	TArray<FBoneReference> IgnoreBoneFilter;
 
 	/** 力の向きの空間。
@@ -90,7 +102,8 @@ struct BOUNZELPHYSICS_API FBounzelPhysics_ExternalForce
 
 	/** 評価ごとに選ばれる力の倍率の範囲。
 	 Range of the force scale drawn at every evaluation. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics|ExternalForce", meta = (DisplayPriority = "1"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics|ExternalForce",
+		meta = (DisplayPriority = "1"))
 	FFloatInterval RandomForceScaleRange = FFloatInterval(1.0f, 1.0f);
 
 	/** 実行時にこの力を追加したオブジェクト。

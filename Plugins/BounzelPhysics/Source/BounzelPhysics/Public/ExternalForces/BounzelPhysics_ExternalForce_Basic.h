@@ -29,7 +29,8 @@ struct BOUNZELPHYSICS_API FBounzelPhysics_ExternalForce_Basic : public FBounzelP
 	float Interval = 0.0f;
 
 	virtual void PreApply(FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output) override;
-	virtual void Apply(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output, FTransform BoneTransform) override;
+	virtual void Apply(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node,
+		FComponentSpacePoseContext& Output, FTransform BoneTransform) override;
 
 private:
 	UPROPERTY()

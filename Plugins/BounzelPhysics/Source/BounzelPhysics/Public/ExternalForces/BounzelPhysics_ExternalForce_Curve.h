@@ -42,7 +42,8 @@ struct BOUNZELPHYSICS_API FBounzelPhysics_ExternalForce_Curve : public FBounzelP
 
 	virtual void Initialize(const FAnimationInitializeContext& Context) override;
 	virtual void PreApply(FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output) override;
-	virtual void Apply(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output, FTransform BoneTransform) override;
+	virtual void Apply(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node,
+		FComponentSpacePoseContext& Output, FTransform BoneTransform) override;
 
 	// The loop length: the latest last key of the component curves seen so far (it never shrinks).
 	void InitMaxCurveTime();

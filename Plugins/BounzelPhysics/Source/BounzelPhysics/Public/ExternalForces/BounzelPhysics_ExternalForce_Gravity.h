@@ -34,10 +34,12 @@ struct BOUNZELPHYSICS_API FBounzelPhysics_ExternalForce_Gravity : public FBounze
 
 	/** 重力の向きを上書きする（ワールド空間）。
 	 Gravity direction used instead of straight down (world space). */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics|ExternalForce", meta = (EditCondition = "bUseOverrideGravityDirection"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics|ExternalForce",
+		meta = (EditCondition = "bUseOverrideGravityDirection"))
 	FVector OverrideGravityDirection = FVector::ZeroVector;
 
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics|ExternalForce", meta = (InlineEditConditionToggle))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics|ExternalForce",
+		meta = (InlineEditConditionToggle))
 	bool bUseOverrideGravityDirection = false;
 
 	UPROPERTY()
@@ -46,6 +48,10 @@ struct BOUNZELPHYSICS_API FBounzelPhysics_ExternalForce_Gravity : public FBounze
 protected:
 	virtual void Initialize(const FAnimationInitializeContext& Context) override;
 	virtual void PreApply(FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output) override;
-	virtual void ApplyToVelocity(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output, FVector& InOutVelocity) override;
-	virtual void Apply(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output, FTransform BoneTransform) override {}
+	virtual void ApplyToVelocity(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node,
+		FComponentSpacePoseContext& Output, FVector& InOutVelocity) override;
+	virtual void Apply(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node,
+		FComponentSpacePoseContext& Output, FTransform BoneTransform) override
+	{
+	}
 };

@@ -24,14 +24,16 @@ struct BOUNZELPHYSICS_API FBounzelPhysics_ExternalForce_Wind : public FBounzelPh
 
 	/** 風の向きをランダムにずらす円錐の角度（度）。
 	 Half angle in degrees of the random cone around the wind direction. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics|ExternalForce", meta = (ClampMin = "0", Units = "Degrees"))
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics|ExternalForce",
+		meta = (ClampMin = "0", Units = "Degrees"))
 	float WindDirectionNoiseAngle = 0.0f;
 
 	UPROPERTY()
 	TObjectPtr<UWorld> World = nullptr;
 
 	virtual void PreApply(FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output) override;
-	virtual void Apply(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node, FComponentSpacePoseContext& Output, FTransform BoneTransform) override;
+	virtual void Apply(FBounzelPhysicsModifyBone& Bone, FAnimNode_BounzelPhysics& Node,
+		FComponentSpacePoseContext& Output, FTransform BoneTransform) override;
 
 	// Per modify bone, this evaluation's wind in simulation space; a speed of -1 for bones without wind.
 	TArray<FVector> WindDirections;

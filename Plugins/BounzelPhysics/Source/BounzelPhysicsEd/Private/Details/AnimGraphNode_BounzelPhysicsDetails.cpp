@@ -114,10 +114,12 @@ namespace
 			}
 			return FReply::Handled();
 		});
+		// clang-format off
 		return SNew(SButton)
 			.HAlign(HAlign_Center)
 			.ButtonColorAndOpacity(Color)
 			.OnClicked(OnClicked)[MakeLabel(Toggle.Label)];
+		// clang-format on
 	}
 
 	// Runs Export on the node while it still exists.

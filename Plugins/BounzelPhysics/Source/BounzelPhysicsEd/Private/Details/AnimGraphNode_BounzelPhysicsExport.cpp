@@ -69,8 +69,10 @@ UPackage* UAnimGraphNode_BounzelPhysics::CreateExportPackage(FString DialogTitle
 
 	const FText Title = FText::FromString(DialogTitle);
 	const FText DefaultAssetPath = FText::FromString(DefaultPackageName);
+	// clang-format off
 	const TSharedRef<SDlgPickAssetPath> Dialog =
 		SNew(SDlgPickAssetPath).Title(Title).DefaultAssetPath(DefaultAssetPath);
+	// clang-format on
 	if (Dialog->ShowModal() == EAppReturnType::Cancel)
 	{
 		return nullptr;

@@ -5,7 +5,8 @@
 
 #if WITH_DEV_AUTOMATION_TESTS
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FMerrowBlueprintNodesTest, "Merrow.Reflection.BlueprintNodes", EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FMerrowBlueprintNodesTest, "Merrow.Reflection.BlueprintNodes",
+	EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
 
 bool FMerrowBlueprintNodesTest::RunTest(const FString& Parameters)
 {
@@ -33,8 +34,10 @@ bool FMerrowBlueprintNodesTest::RunTest(const FString& Parameters)
 		{
 			continue;
 		}
-		TestEqual(FString::Printf(TEXT("%s is Blueprint-callable"), Case.Function), Function->HasAnyFunctionFlags(FUNC_BlueprintCallable), Case.bCallable);
-		TestEqual(FString::Printf(TEXT("%s is pure"), Case.Function), Function->HasAnyFunctionFlags(FUNC_BlueprintPure), Case.bPure);
+		TestEqual(FString::Printf(TEXT("%s is Blueprint-callable"), Case.Function),
+			Function->HasAnyFunctionFlags(FUNC_BlueprintCallable), Case.bCallable);
+		TestEqual(FString::Printf(TEXT("%s is pure"), Case.Function), Function->HasAnyFunctionFlags(FUNC_BlueprintPure),
+			Case.bPure);
 	}
 	return true;
 }

@@ -4,11 +4,13 @@
 
 #if WITH_DEV_AUTOMATION_TESTS
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FMerrowComponentModuleLoadsTest, "Merrow.Module.Loads", EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FMerrowComponentModuleLoadsTest, "Merrow.Module.Loads",
+	EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
 
 bool FMerrowComponentModuleLoadsTest::RunTest(const FString& Parameters)
 {
-	TestNotNull(TEXT("MerrowComponent module"), FModuleManager::GetModulePtr<FMerrowComponentModule>(TEXT("MerrowComponent")));
+	TestNotNull(TEXT("MerrowComponent module"),
+		FModuleManager::GetModulePtr<FMerrowComponentModule>(TEXT("MerrowComponent")));
 	return true;
 }
 

@@ -7,7 +7,8 @@ namespace
 {
 	bool IsImageExtension(const FString& Extension)
 	{
-		static const TCHAR* const ImageExtensions[] = {TEXT("png"), TEXT("jpg"), TEXT("jpeg"), TEXT("webp"), TEXT("bmp")};
+		static const TCHAR* const ImageExtensions[] = {TEXT("png"), TEXT("jpg"), TEXT("jpeg"), TEXT("webp"),
+			TEXT("bmp")};
 		const FString Lower = Extension.ToLower();
 		for (const TCHAR* Image : ImageExtensions)
 		{
@@ -60,7 +61,8 @@ int32 UVandelIconLibrary::ClearIconFiles()
 	int32 Deleted = 0;
 	for (const FString& Name : Names)
 	{
-		if (IsImageExtension(FPaths::GetExtension(Name)) && IFileManager::Get().Delete(*FPaths::Combine(Folder, Name), false, false, true))
+		if (IsImageExtension(FPaths::GetExtension(Name))
+			&& IFileManager::Get().Delete(*FPaths::Combine(Folder, Name), false, false, true))
 		{
 			++Deleted;
 		}
@@ -110,7 +112,8 @@ TArray<FVandelFileEntry> UVandelIconLibrary::ListFilesByCreation(const FString& 
 	UE_LOG(LogTemp, Display, TEXT("[Vandel] ListFilesByCreation dir=%s count=%d"), *Folder, Entries.Num());
 	for (const FVandelFileEntry& Entry : Entries)
 	{
-		UE_LOG(LogTemp, Display, TEXT("[Vandel]   %s  created=%s  ticks=%lld"), *Entry.FileName, *Entry.CreatedAt.ToString(), Entry.CreatedAt.GetTicks());
+		UE_LOG(LogTemp, Display, TEXT("[Vandel]   %s  created=%s  ticks=%lld"), *Entry.FileName,
+			*Entry.CreatedAt.ToString(), Entry.CreatedAt.GetTicks());
 	}
 	return Entries;
 }

@@ -28,7 +28,8 @@ namespace
 	void StepSpring(float& Value, float& Velocity, float Target, float Omega, float Zeta, float Step)
 	{
 		const float Stiffness = Omega * Omega;
-		Velocity = (Velocity + Step * Stiffness * (Target - Value)) / (1.f + 2.f * Zeta * Omega * Step + Stiffness * Step * Step);
+		Velocity = (Velocity + Step * Stiffness * (Target - Value))
+			/ (1.f + 2.f * Zeta * Omega * Step + Stiffness * Step * Step);
 		Value += Velocity * Step;
 	}
 
@@ -50,7 +51,8 @@ UY_livecam::UY_livecam()
 	PrimaryComponentTick.bCanEverTick = true;
 	AutoUseBools.Init(false, AutoParamCount);
 	AutoTimes.Init(3.f, AutoParamCount);
-	AutoRanges = {FVector2D(-30., 30.), FVector2D(300., 800.), FVector2D(-10., 10.), FVector2D(-100., 100.), FVector2D(-100., 100.)};
+	AutoRanges = {FVector2D(-30., 30.), FVector2D(300., 800.), FVector2D(-10., 10.), FVector2D(-100., 100.),
+		FVector2D(-100., 100.)};
 }
 
 void UY_livecam::BeginPlay()
@@ -99,7 +101,8 @@ void UY_livecam::TickComponent(float DeltaTime, ELevelTick TickType, FActorCompo
 			const FVector Current = Billboard->GetComponentLocation();
 			const FVector Socket = TrackBody->GetSocketLocation(SocketName) + FVector(0., 0., TrackOffsetZ);
 			const FVector Target = LimitSphere(Socket, Current, MaxRadius);
-			Billboard->SetWorldLocation(FMath::VInterpTo(Current, Target, DeltaTime, InterpSpeed), false, nullptr, ETeleportType::None);
+			Billboard->SetWorldLocation(FMath::VInterpTo(Current, Target, DeltaTime, InterpSpeed), false, nullptr,
+				ETeleportType::None);
 		}
 	}
 
@@ -109,8 +112,8 @@ void UY_livecam::TickComponent(float DeltaTime, ELevelTick TickType, FActorCompo
 	}
 
 	using FAutoFunction = void (UY_livecam::*)();
-	static constexpr FAutoFunction AutoFunctions[AutoParamCount] = {
-		&UY_livecam::AutoYaw, &UY_livecam::AutoCamArm, &UY_livecam::AutoRoll, &UY_livecam::AutoLocationY, &UY_livecam::AutoLocationX};
+	static constexpr FAutoFunction AutoFunctions[AutoParamCount] = {&UY_livecam::AutoYaw, &UY_livecam::AutoCamArm,
+		&UY_livecam::AutoRoll, &UY_livecam::AutoLocationY, &UY_livecam::AutoLocationX};
 	for (int32 Index = 0; Index < AutoParamCount; ++Index)
 	{
 		if (IsAutoEnabled(Index))
@@ -170,7 +173,8 @@ void UY_livecam::InputMove(float AxisValueX, float AxisValueY)
 		LocationY += -2.f * AxisValueY;
 		if (IsValid(CineCam))
 		{
-			CineCam->SetRelativeLocation(CineCam->GetRelativeLocation() + FVector(0., -2. * AxisValueX, -2. * AxisValueY));
+			CineCam->SetRelativeLocation(
+				CineCam->GetRelativeLocation() + FVector(0., -2. * AxisValueX, -2. * AxisValueY));
 		}
 		return;
 	}
@@ -251,7 +255,8 @@ void UY_livecam::ApplyInputSmoothing(float DeltaTime)
 		Settle(Yaw, YawVelocity, TargetYaw);
 		Settle(Pitch, PitchVelocity, TargetPitch);
 	}
-	if (KeepMoving(LocationX, LocationXVelocity, TargetLocationX) || KeepMoving(LocationY, LocationYVelocity, TargetLocationY))
+	if (KeepMoving(LocationX, LocationXVelocity, TargetLocationX)
+		|| KeepMoving(LocationY, LocationYVelocity, TargetLocationY))
 	{
 		SetMove();
 	}
@@ -278,7 +283,8 @@ UY_livecam::FCamValues UY_livecam::GetCurrentValues() const
 void UY_livecam::SetCurryTemp(const FYcam& InCam)
 {
 	TempCam = GetCurrentValues();
-	TargetCam = FCamValues{InCam.LocationX, InCam.LocationY, InCam.CamArmLength, InCam.FocalLength, InCam.Yaw, InCam.Pitch, InCam.Roll, InCam.ForceOffset};
+	TargetCam = FCamValues{InCam.LocationX, InCam.LocationY, InCam.CamArmLength, InCam.FocalLength, InCam.Yaw,
+		InCam.Pitch, InCam.Roll, InCam.ForceOffset};
 }
 
 void UY_livecam::CustomCam(float InAlpha)
@@ -297,10 +303,11 @@ void UY_livecam::CustomCam(float InAlpha)
 	Alpha = InAlpha;
 }
 
-void UY_livecam::CustomCamCut(float InLocationX, float InLocationY, float InCamArmLength, float InFocalLength, float InYaw, float InPitch,
-	float InRoll, float InForceOffset)
+void UY_livecam::CustomCamCut(float InLocationX, float InLocationY, float InCamArmLength, float InFocalLength,
+	float InYaw, float InPitch, float InRoll, float InForceOffset)
 {
-	ApplyPreset(FCamValues{InLocationX, InLocationY, InCamArmLength, InFocalLength, InYaw, InPitch, InRoll, InForceOffset});
+	ApplyPreset(
+		FCamValues{InLocationX, InLocationY, InCamArmLength, InFocalLength, InYaw, InPitch, InRoll, InForceOffset});
 }
 
 void UY_livecam::ApplyPreset(const FCamValues& Values)
@@ -450,6 +457,7 @@ void UY_livecam::UpdateAutoFocus()
 	const FVector FocusPoint = TrackHead->GetSocketLocation(FocusSocketName);
 	if (CineCam->FocusSettings.FocusMethod == ECameraFocusMethod::Manual)
 	{
-		CineCam->FocusSettings.ManualFocusDistance = static_cast<float>(FVector::Dist(CineCam->GetComponentLocation(), FocusPoint));
+		CineCam->FocusSettings.ManualFocusDistance =
+			static_cast<float>(FVector::Dist(CineCam->GetComponentLocation(), FocusPoint));
 	}
 }

@@ -7,7 +7,8 @@ namespace
 		return FLinearColor(1.f, 1.f, 1.f, 1.f);
 	}
 
-	FMapTrio MakeTrio(std::initializer_list<const TCHAR*> Textures, std::initializer_list<TPair<const TCHAR*, float>> Parameters,
+	FMapTrio MakeTrio(std::initializer_list<const TCHAR*> Textures,
+		std::initializer_list<TPair<const TCHAR*, float>> Parameters,
 		std::initializer_list<TPair<const TCHAR*, FLinearColor>> Colors)
 	{
 		FMapTrio Trio;
@@ -129,15 +130,10 @@ FMaterialTrio::FMaterialTrio()
 	Colors.Add(FName(TEXT("ed")), White());
 }
 
-FGrooms::FGrooms()
-	: Parameters(MakeGroomParameters())
+FGrooms::FGrooms() : Parameters(MakeGroomParameters())
 {
 }
 
-FHead::FHead()
-	: LeftEye(MakeEyeSet())
-	, RightEye(MakeEyeSet())
-	, Makeup(MakeMakeupSet())
-	, Tattoo(MakeTattooSet())
+FHead::FHead() : LeftEye(MakeEyeSet()), RightEye(MakeEyeSet()), Makeup(MakeMakeupSet()), Tattoo(MakeTattooSet())
 {
 }

@@ -11,7 +11,8 @@ namespace
 
 	const TCHAR* const LoginFailedText = TEXT("登录失败");
 
-	FHttpRequestRef MakeTokenRequest(const FString& Verb, const FString& Url, const FString& Token, float TimeoutSeconds)
+	FHttpRequestRef MakeTokenRequest(const FString& Verb, const FString& Url, const FString& Token,
+		float TimeoutSeconds)
 	{
 		const FHttpRequestRef Request = Vandel::MakeRequest(Verb, Url);
 		Request->SetHeader(TEXT("X-Session-Token"), Token);
@@ -21,7 +22,8 @@ namespace
 
 	FHttpRequestRef MakeAccountPost(const FString& Path, const TSharedRef<FJsonObject>& Body)
 	{
-		const FHttpRequestRef Request = Vandel::MakeJsonPost(Vandel::JoinServerUrl(Vandel::GetServerBaseUrl(), Path), Body);
+		const FHttpRequestRef Request =
+			Vandel::MakeJsonPost(Vandel::JoinServerUrl(Vandel::GetServerBaseUrl(), Path), Body);
 		Request->SetTimeout(AccountTimeoutSeconds);
 		return Request;
 	}
@@ -52,7 +54,8 @@ void FVandelLogin::Login(const FString& User, const FString& Password, const FOn
 	const TSharedRef<FJsonObject> Body = MakeShared<FJsonObject>();
 	Body->SetStringField(TEXT("username"), User);
 	Body->SetStringField(TEXT("password"), Password);
-	Vandel::SendRequest(MakeAccountPost(TEXT("/api/login"), Body), [OnDone, Serial](int32 Status, const FString& ReplyBody)
+	Vandel::SendRequest(MakeAccountPost(TEXT("/api/login"), Body),
+		[OnDone, Serial](int32 Status, const FString& ReplyBody)
 	{
 		if (Serial != LoginSerial)
 		{
@@ -120,7 +123,9 @@ void FVandelLogin::OnBothLoginsDone(const FOnVandelLoginDone& OnDone)
 			return;
 		}
 		SaveSession();
-		OnDone.ExecuteIfBound(true, FString::Printf(TEXT("登录成功：%s（%s）许可 Chunk: %d 个"), *Session.Username, *Session.GetRoleDisplayName(), Session.ChunkIds.Num()));
+		OnDone.ExecuteIfBound(true,
+			FString::Printf(TEXT("登录成功：%s（%s）许可 Chunk: %d 个"), *Session.Username,
+				*Session.GetRoleDisplayName(), Session.ChunkIds.Num()));
 	}));
 }
 
@@ -166,7 +171,8 @@ void FVandelLogin::Register(const FString& User, const FString& Password, const 
 	Body->SetStringField(TEXT("password"), Password);
 	Body->SetStringField(TEXT("character_id"), TEXT("developer"));
 	Body->SetStringField(TEXT("room_id"), TEXT("0"));
-	Vandel::SendRequest(MakeAccountPost(TEXT("/api/plugin/register"), Body), [OnDone](int32 Status, const FString& ReplyBody)
+	Vandel::SendRequest(MakeAccountPost(TEXT("/api/plugin/register"), Body),
+		[OnDone](int32 Status, const FString& ReplyBody)
 	{
 		if (Status == 0)
 		{
@@ -178,7 +184,9 @@ void FVandelLogin::Register(const FString& User, const FString& Password, const 
 			OnDone.ExecuteIfBound(true, TEXT("注册成功"));
 			return;
 		}
-		FString Message = Status == 409 ? TEXT("用户名已被使用") : Status == 400 ? TEXT("账号或密码不合法") : FString::Printf(TEXT("注册失败 HTTP %d"), Status);
+		FString Message = Status == 409 ? TEXT("用户名已被使用")
+			: Status == 400             ? TEXT("账号或密码不合法")
+										: FString::Printf(TEXT("注册失败 HTTP %d"), Status);
 		const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(ReplyBody);
 		FString ServerText;
 		if (Reply.IsValid() && Reply->TryGetStringField(TEXT("error"), ServerText))
@@ -192,10 +200,13 @@ void FVandelLogin::Register(const FString& User, const FString& Password, const 
 void FVandelLogin::Logout(const FOnVandelLoginDone& OnDone)
 {
 	// The session's address may come from an edited session file: the token goes to the configured server alone.
-	if (Session.bLoggedIn && !Session.Token.IsEmpty() && Vandel::MaySendSecretTo(Session.ServerUrl, Vandel::SessionTokenSecret))
+	if (Session.bLoggedIn && !Session.Token.IsEmpty()
+		&& Vandel::MaySendSecretTo(Session.ServerUrl, Vandel::SessionTokenSecret))
 	{
 		// Nobody waits for the reply: the login ends locally whatever the server does.
-		MakeTokenRequest(TEXT("POST"), Vandel::JoinServerUrl(Session.ServerUrl, TEXT("/api/logout")), Session.Token, LogoutTimeoutSeconds)->ProcessRequest();
+		MakeTokenRequest(TEXT("POST"), Vandel::JoinServerUrl(Session.ServerUrl, TEXT("/api/logout")), Session.Token,
+			LogoutTimeoutSeconds)
+			->ProcessRequest();
 	}
 	ClearSession();
 	OnDone.ExecuteIfBound(true, TEXT("已退出登录"));
@@ -214,7 +225,9 @@ void FVandelLogin::CheckToken(const FString& ServerUrl, const FString& Token, co
 		OnDone.ExecuteIfBound(false, TEXT("会话已过期"));
 		return;
 	}
-	Vandel::SendRequest(MakeTokenRequest(TEXT("GET"), Vandel::JoinServerUrl(ServerUrl, TEXT("/api/check_token")), Token, AccountTimeoutSeconds), [Token, OnDone](int32 Status, const FString&)
+	Vandel::SendRequest(MakeTokenRequest(TEXT("GET"), Vandel::JoinServerUrl(ServerUrl, TEXT("/api/check_token")), Token,
+							AccountTimeoutSeconds),
+		[Token, OnDone](int32 Status, const FString&)
 	{
 		if (Status == 0)
 		{
@@ -239,7 +252,10 @@ void FVandelLogin::FetchChunkOwners(const FOnVandelLoginDone& OnDone)
 		return;
 	}
 	const FString Token = Session.Token;
-	Vandel::SendRequest(MakeTokenRequest(TEXT("GET"), Vandel::JoinServerUrl(Session.ServerUrl, TEXT("/api/chunk-owners")), Token, AccountTimeoutSeconds), [Token, OnDone](int32 Status, const FString& Body)
+	Vandel::SendRequest(MakeTokenRequest(TEXT("GET"),
+							Vandel::JoinServerUrl(Session.ServerUrl, TEXT("/api/chunk-owners")), Token,
+							AccountTimeoutSeconds),
+		[Token, OnDone](int32 Status, const FString& Body)
 	{
 		OnChunkOwnersReply(Token, Status, Body);
 		OnDone.ExecuteIfBound(true, FString());

@@ -6,7 +6,8 @@ namespace
 {
 	bool IsCurlHeaderComment(const FString& Line)
 	{
-		return Line.StartsWith(TEXT("# Netscape")) || Line.StartsWith(TEXT("# https://")) || Line.StartsWith(TEXT("# http://"));
+		return Line.StartsWith(TEXT("# Netscape")) || Line.StartsWith(TEXT("# https://"))
+			|| Line.StartsWith(TEXT("# http://"));
 	}
 }
 

@@ -33,7 +33,8 @@ namespace
 		{
 			return true;
 		}
-		FProcHandle Process = FPlatformProcess::CreateProc(*Executable, *Arguments, false, true, true, nullptr, 0, nullptr, nullptr, InputRead);
+		FProcHandle Process = FPlatformProcess::CreateProc(*Executable, *Arguments, false, true, true, nullptr, 0,
+			nullptr, nullptr, InputRead);
 		FPlatformProcess::ClosePipe(InputRead, nullptr);
 		if (!Process.IsValid())
 		{
@@ -69,9 +70,12 @@ bool FVandelLogin::RunCookieLogin(const FString& ServerUrl, const FString& User,
 
 	const FString Url = Vandel::JoinServerUrl(ServerUrl, TEXT("/admin/login"));
 	// User name and password travel on curl's standard input, never on its command line.
-	const FString FormBody = FString::Printf(TEXT("username=%s&password=%s"), *FGenericPlatformHttp::UrlEncode(User), *FGenericPlatformHttp::UrlEncode(Password));
+	const FString FormBody = FString::Printf(TEXT("username=%s&password=%s"), *FGenericPlatformHttp::UrlEncode(User),
+		*FGenericPlatformHttp::UrlEncode(Password));
 	const FString Executable = FPaths::FileExists(SystemCurl) ? FString(SystemCurl) : FString(TEXT("curl.exe"));
-	const FString Arguments = FString::Printf(TEXT("-c \"%s\" -d @- \"%s\" -s -L -o NUL --connect-timeout %d --max-time %d"), *Session.CookieFile, *Url, CurlConnectTimeoutSeconds, CurlMaxTimeSeconds);
+	const FString Arguments =
+		FString::Printf(TEXT("-c \"%s\" -d @- \"%s\" -s -L -o NUL --connect-timeout %d --max-time %d"),
+			*Session.CookieFile, *Url, CurlConnectTimeoutSeconds, CurlMaxTimeSeconds);
 	UE_LOG(LogTemp, Display, TEXT("[Vandel] curl cookie login: %s %s"), *Executable, *Arguments);
 
 	const bool bEndedInTime = RunWithInput(Executable, Arguments, FormBody);
@@ -84,7 +88,9 @@ bool FVandelLogin::RunCookieLogin(const FString& ServerUrl, const FString& User,
 		}
 		else
 		{
-			UE_LOG(LogTemp, Warning, TEXT("[Vandel] Cookie login failed (curl did not finish within %.0f s and was ended)"), CurlWaitSeconds);
+			UE_LOG(LogTemp, Warning,
+				TEXT("[Vandel] Cookie login failed (curl did not finish within %.0f s and was ended)"),
+				CurlWaitSeconds);
 		}
 		// Nothing half-written is trusted later.
 		IFileManager::Get().Delete(*Session.CookieFile, false, false, true);

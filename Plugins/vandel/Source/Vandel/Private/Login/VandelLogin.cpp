@@ -18,7 +18,8 @@ namespace
 
 bool FVandelSession::IsDeveloper() const
 {
-	return CharacterId.Equals(TEXT("developer"), ESearchCase::IgnoreCase) || CharacterId.Equals(TEXT("admin"), ESearchCase::IgnoreCase);
+	return CharacterId.Equals(TEXT("developer"), ESearchCase::IgnoreCase)
+		|| CharacterId.Equals(TEXT("admin"), ESearchCase::IgnoreCase);
 }
 
 FString FVandelSession::GetRoleDisplayName() const

@@ -28,7 +28,8 @@ const FString& Vandel::GetServerBaseUrl()
 bool Vandel::IsConfiguredServer(const FString& Url)
 {
 	const FString& Configured = GetServerBaseUrl();
-	return !Configured.IsEmpty() && WithoutTrailingSlash(Url).Equals(WithoutTrailingSlash(Configured), ESearchCase::CaseSensitive);
+	return !Configured.IsEmpty()
+		&& WithoutTrailingSlash(Url).Equals(WithoutTrailingSlash(Configured), ESearchCase::CaseSensitive);
 }
 
 bool Vandel::IsOnConfiguredServer(const FString& Url)

@@ -25,7 +25,8 @@ namespace
 	{
 		FString Text;
 		TSharedPtr<FJsonObject> Object;
-		if (!FFileHelper::LoadFileToString(Text, *Path) || !FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Object) || !Object.IsValid())
+		if (!FFileHelper::LoadFileToString(Text, *Path)
+			|| !FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Object) || !Object.IsValid())
 		{
 			return false;
 		}
@@ -99,7 +100,8 @@ namespace
 void Vandel::EnsureEditorTargetReceipt(const FString& ProjectFilePath)
 {
 	const FString ProjectName = FPaths::GetBaseFilename(ProjectFilePath);
-	const FString ReceiptDir = FPaths::Combine(FPaths::ConvertRelativePathToFull(FPaths::ProjectDir()), TEXT("Binaries"), TEXT("Win64"));
+	const FString ReceiptDir =
+		FPaths::Combine(FPaths::ConvertRelativePathToFull(FPaths::ProjectDir()), TEXT("Binaries"), TEXT("Win64"));
 	const FString Receipt = FPaths::Combine(ReceiptDir, ProjectName + TEXT("Editor.target"));
 	if (IFileManager::Get().FileExists(*Receipt))
 	{
@@ -107,13 +109,16 @@ void Vandel::EnsureEditorTargetReceipt(const FString& ProjectFilePath)
 	}
 
 	FReceiptVersion Version;
-	if (!ReadBuildVersionFile(FPaths::Combine(FPaths::ConvertRelativePathToFull(FPaths::EngineDir()), TEXT("Build"), TEXT("Build.version")), Version))
+	if (!ReadBuildVersionFile(FPaths::Combine(FPaths::ConvertRelativePathToFull(FPaths::EngineDir()), TEXT("Build"),
+								  TEXT("Build.version")),
+			Version))
 	{
 		Version = GetRunningEngineVersion();
 	}
 
 	IFileManager::Get().MakeDirectory(*ReceiptDir, true);
-	if (FFileHelper::SaveStringToFile(MakeReceiptText(ProjectName, Version), *Receipt, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM))
+	if (FFileHelper::SaveStringToFile(MakeReceiptText(ProjectName, Version), *Receipt,
+			FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM))
 	{
 		UE_LOG(LogTemp, Display, TEXT("[Vandel] 工程缺少 Editor 回执, 已自动补写(否则 UAT 会秒退): %s"), *Receipt);
 	}

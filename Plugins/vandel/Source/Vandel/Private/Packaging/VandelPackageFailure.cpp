@@ -52,10 +52,12 @@ TArray<FString> Vandel::CollectFailureReasons(const FString& LogText)
 			break;
 		}
 		const FString Line = RawLine.TrimStartAndEnd();
-		if (Line.Contains(TEXT(": Error: ")) && !Line.Contains(TEXT("[Callstack]")) && !Line.Contains(TEXT("LogOutputDevice")))
+		if (Line.Contains(TEXT(": Error: ")) && !Line.Contains(TEXT("[Callstack]"))
+			&& !Line.Contains(TEXT("LogOutputDevice")))
 		{
 			const FString Reason = Line.Mid(Line.Find(TEXT("Error: ")) + FCString::Strlen(TEXT("Error: ")));
-			const bool bKnown = Reasons.ContainsByPredicate([&Reason](const FString& Held) { return Held.Equals(Reason, ESearchCase::IgnoreCase); });
+			const bool bKnown = Reasons.ContainsByPredicate(
+				[&Reason](const FString& Held) { return Held.Equals(Reason, ESearchCase::IgnoreCase); });
 			if (!bKnown)
 			{
 				Reasons.Add(Reason);
@@ -81,10 +83,12 @@ TArray<FString> Vandel::CollectFailureReasons(const FString& LogText)
 	return Reasons;
 }
 
-FString Vandel::DiagnosePackageFailure(const FString& PakOutputDir, const FString& ChunkId, int32 ExitCode, const FDateTime& JobStartUtc)
+FString Vandel::DiagnosePackageFailure(const FString& PakOutputDir, const FString& ChunkId, int32 ExitCode,
+	const FDateTime& JobStartUtc)
 {
 	const FString Stamp = FDateTime::Now().ToString(TEXT("%Y%m%d_%H%M%S"));
-	const FString FailedLog = FPaths::Combine(PakOutputDir, FString::Printf(TEXT("uat_%s_failed_%s.log"), *ChunkId, *Stamp));
+	const FString FailedLog =
+		FPaths::Combine(PakOutputDir, FString::Printf(TEXT("uat_%s_failed_%s.log"), *ChunkId, *Stamp));
 	const FString DetailLog = FPaths::Combine(PakOutputDir, FString::Printf(TEXT("uat_%s_detail.log"), *ChunkId));
 	const FString StdoutLog = FPaths::Combine(PakOutputDir, FString::Printf(TEXT("uat_%s.log"), *ChunkId));
 	const FString EnvFile = FPaths::Combine(PakOutputDir, FString::Printf(TEXT("pack_%s_env.txt"), *ChunkId));
@@ -128,5 +132,6 @@ FString Vandel::DiagnosePackageFailure(const FString& PakOutputDir, const FStrin
 	const FString FullLog = IFileManager::Get().FileExists(*FailedLog)
 		? FString::Printf(TEXT("%s\\uat_%s_failed_%s.log"), *PakOutputDir, *ChunkId, *Stamp)
 		: FString(TEXT("(无 — UAT 未产出日志)"));
-	return FString::Printf(TEXT("打包失败 (退出码 %d)\n%s\n失败原因:%s\n\n完整失败日志: %s"), ExitCode, *Head, *ReasonsText, *FullLog);
+	return FString::Printf(TEXT("打包失败 (退出码 %d)\n%s\n失败原因:%s\n\n完整失败日志: %s"), ExitCode, *Head,
+		*ReasonsText, *FullLog);
 }

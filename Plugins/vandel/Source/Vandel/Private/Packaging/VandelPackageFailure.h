@@ -15,5 +15,6 @@ namespace Vandel
 	 * copy of the log it read as "uat_<chunk>_failed_<time>.log". A log older than JobStartUtc belongs to an earlier
 	 * run and is not read.
 	 */
-	FString DiagnosePackageFailure(const FString& PakOutputDir, const FString& ChunkId, int32 ExitCode, const FDateTime& JobStartUtc);
+	FString DiagnosePackageFailure(const FString& PakOutputDir, const FString& ChunkId, int32 ExitCode,
+		const FDateTime& JobStartUtc);
 }

@@ -1,16 +1,16 @@
 #include "VandelPackageScript.h"
 
-FString Vandel::MakeAutomationArguments(const FString& ProjectFile, const FString& ChunkId, bool bIterate, bool bCookAll)
+FString Vandel::MakeAutomationArguments(const FString& ProjectFile, const FString& ChunkId, bool bIterate,
+	bool bCookAll)
 {
 	return FString::Printf(
-		TEXT("-AllowStdOutLogVerbosity BuildCookRun -project=\"%s\" -platform=Win64 -game -clientconfig=Development -cook %s%s-chunkid=%s -unversionedcookedcontent -utf8output -stdlog -NoP4 -NoCompile -SkipBuild -skipstage"),
-		*ProjectFile,
-		bIterate ? TEXT("-iterate ") : TEXT(""),
-		bCookAll ? TEXT("-CookAll ") : TEXT(""),
-		*ChunkId);
+		TEXT(
+			"-AllowStdOutLogVerbosity BuildCookRun -project=\"%s\" -platform=Win64 -game -clientconfig=Development -cook %s%s-chunkid=%s -unversionedcookedcontent -utf8output -stdlog -NoP4 -NoCompile -SkipBuild -skipstage"),
+		*ProjectFile, bIterate ? TEXT("-iterate ") : TEXT(""), bCookAll ? TEXT("-CookAll ") : TEXT(""), *ChunkId);
 }
 
-FString Vandel::MakePackageScript(const FString& EnvFile, const FString& RunUAT, const FString& Arguments, const FString& LogFile)
+FString Vandel::MakePackageScript(const FString& EnvFile, const FString& RunUAT, const FString& Arguments,
+	const FString& LogFile)
 {
 	const FString Rule = TEXT("echo ============================================");
 	const FString Lines[] = {
@@ -33,7 +33,8 @@ FString Vandel::MakePackageScript(const FString& EnvFile, const FString& RunUAT,
 		Rule,
 		TEXT("echo [Vandel] PACK FAILED (exit code %UAT_EC%). Log tail:"),
 		Rule,
-		FString::Printf(TEXT("powershell -NoProfile -Command \"Get-Content -Tail 80 -LiteralPath '%s'\""), *LogFile.Replace(TEXT("'"), TEXT("''"))),
+		FString::Printf(TEXT("powershell -NoProfile -Command \"Get-Content -Tail 80 -LiteralPath '%s'\""),
+			*LogFile.Replace(TEXT("'"), TEXT("''"))),
 		TEXT("echo."),
 		TEXT("echo Press any key to close this window..."),
 		TEXT("pause >nul"),

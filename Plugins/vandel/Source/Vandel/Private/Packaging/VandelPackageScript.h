@@ -13,7 +13,8 @@ namespace Vandel
 	 * and, when it fails, shows the log's tail and waits for a key. Paths are written as given (with backslashes);
 	 * every line ends with CR LF.
 	 */
-	FString MakePackageScript(const FString& EnvFile, const FString& RunUAT, const FString& Arguments, const FString& LogFile);
+	FString MakePackageScript(const FString& EnvFile, const FString& RunUAT, const FString& Arguments,
+		const FString& LogFile);
 
 	/**
 	 * Whether Text can stand in the batch file: any printable text (Chinese included, the file being UTF-8), without

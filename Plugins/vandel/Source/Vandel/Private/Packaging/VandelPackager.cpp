@@ -44,7 +44,8 @@ namespace
 	}
 }
 
-void FVandelPackager::PackageChunk(const FString& ChunkId, bool bIterate, bool bCookAll, const FOnVandelTransferDone& OnDone)
+void FVandelPackager::PackageChunk(const FString& ChunkId, bool bIterate, bool bCookAll,
+	const FOnVandelTransferDone& OnDone)
 {
 	if (bPackaging)
 	{
@@ -82,14 +83,17 @@ void FVandelPackager::PackageChunk(const FString& ChunkId, bool bIterate, bool b
 	// The log of an earlier run would be read as this run's until the new one replaces it.
 	IFileManager::Get().Delete(*LogFile, false, true, true);
 
-	const FString BatchFile = WithBackslashes(FPaths::Combine(PakOutputDir, FString::Printf(TEXT("pack_%s.bat"), *ChunkId)));
+	const FString BatchFile =
+		WithBackslashes(FPaths::Combine(PakOutputDir, FString::Printf(TEXT("pack_%s.bat"), *ChunkId)));
 	const FString EnvFile = FPaths::Combine(PakOutputDir, FString::Printf(TEXT("pack_%s_env.txt"), *ChunkId));
-	const FString Substituted[] = {WithBackslashes(EnvFile), WithBackslashes(RunUAT), ProjectFile, WithBackslashes(LogFile)};
+	const FString Substituted[] = {WithBackslashes(EnvFile), WithBackslashes(RunUAT), ProjectFile,
+		WithBackslashes(LogFile)};
 	for (const FString& Path : Substituted)
 	{
 		if (!Vandel::CanBatchFileHold(Path))
 		{
-			OnDone.ExecuteIfBound(false, ChunkId, FString::Printf(TEXT("无法写入打包脚本: 路径含批处理无法表示的字符: %s"), *Path));
+			OnDone.ExecuteIfBound(false, ChunkId,
+				FString::Printf(TEXT("无法写入打包脚本: 路径含批处理无法表示的字符: %s"), *Path));
 			return;
 		}
 	}
@@ -103,7 +107,8 @@ void FVandelPackager::PackageChunk(const FString& ChunkId, bool bIterate, bool b
 	Vandel::PrepareOwnerOnlyFile(EnvFile);
 	UE_LOG(LogTemp, Display, TEXT("[Vandel] Package: %s"), *BatchFile);
 
-	PackageProc = FPlatformProcess::CreateProc(*BatchFile, TEXT(""), true, false, false, nullptr, 0, *EngineDir, nullptr);
+	PackageProc =
+		FPlatformProcess::CreateProc(*BatchFile, TEXT(""), true, false, false, nullptr, 0, *EngineDir, nullptr);
 	if (!PackageProc.IsValid())
 	{
 		bPackaging = false;
@@ -167,29 +172,38 @@ FString FVandelPackager::GetStageName()
 {
 	switch (Stage)
 	{
-	case EVandelStage::Cooking: return TEXT("Cook");
-	case EVandelStage::Staging: return TEXT("Stage");
-	case EVandelStage::Packaging: return TEXT("Pak");
-	case EVandelStage::Done: return TEXT("完成");
-	case EVandelStage::Failed: return TEXT("失败");
-	default: return TEXT("等待");
+	case EVandelStage::Cooking:
+		return TEXT("Cook");
+	case EVandelStage::Staging:
+		return TEXT("Stage");
+	case EVandelStage::Packaging:
+		return TEXT("Pak");
+	case EVandelStage::Done:
+		return TEXT("完成");
+	case EVandelStage::Failed:
+		return TEXT("失败");
+	default:
+		return TEXT("等待");
 	}
 }
 
 FString FVandelPackager::GetStagingDir(const FString& ChunkId)
 {
-	return FPaths::Combine(FPaths::ConvertRelativePathToFull(FPaths::ProjectDir()), TEXT("vandelcache"), TEXT("Staging"), ChunkId);
+	return FPaths::Combine(FPaths::ConvertRelativePathToFull(FPaths::ProjectDir()), TEXT("vandelcache"),
+		TEXT("Staging"), ChunkId);
 }
 
 FString FVandelPackager::GetPakOutputDir(const FString& ChunkId)
 {
-	return FPaths::Combine(FPaths::ConvertRelativePathToFull(FPaths::ProjectDir()), TEXT("vandelcache"), TEXT("Paks"), ChunkId);
+	return FPaths::Combine(FPaths::ConvertRelativePathToFull(FPaths::ProjectDir()), TEXT("vandelcache"), TEXT("Paks"),
+		ChunkId);
 }
 
 void FVandelPackager::ReadPipeOutput(bool bFinal)
 {
 	// Write sharing is allowed: the batch process holds the log open for writing while it runs.
-	const TUniquePtr<IFileHandle> Log(IPlatformFile::GetPlatformPhysical().OpenRead(*GetAutomationLogPath(PakOutputDir, CurrentChunkId), true));
+	const TUniquePtr<IFileHandle> Log(
+		IPlatformFile::GetPlatformPhysical().OpenRead(*GetAutomationLogPath(PakOutputDir, CurrentChunkId), true));
 	if (!Log)
 	{
 		return;
@@ -246,12 +260,14 @@ void FVandelPackager::ParseOutputLine(const FString& Line)
 			}
 		}
 	}
-	else if (Line.Contains(TEXT("LogCook: Display: Staging")) || Line.Contains(TEXT("Staging files")) || Line.Contains(TEXT("Copying staged files")))
+	else if (Line.Contains(TEXT("LogCook: Display: Staging")) || Line.Contains(TEXT("Staging files"))
+		|| Line.Contains(TEXT("Copying staged files")))
 	{
 		Stage = EVandelStage::Staging;
 		Progress = 100.0f;
 	}
-	else if (Line.Contains(TEXT("LogPakFile")) || Line.Contains(TEXT("Creating pak")) || Line.Contains(TEXT("GeneratePaks")))
+	else if (Line.Contains(TEXT("LogPakFile")) || Line.Contains(TEXT("Creating pak"))
+		|| Line.Contains(TEXT("GeneratePaks")))
 	{
 		Stage = EVandelStage::Packaging;
 		Progress = 100.0f;

@@ -50,7 +50,8 @@ namespace
 		{
 			return {};
 		}
-		const FString* Preferred = Candidates.FindByPredicate([](const FString& Name) { return Name.Contains(TEXT("PCD3D_SM6")); });
+		const FString* Preferred =
+			Candidates.FindByPredicate([](const FString& Name) { return Name.Contains(TEXT("PCD3D_SM6")); });
 		return {Preferred ? *Preferred : Candidates[0], bFromChunk};
 	}
 
@@ -72,15 +73,21 @@ namespace
 	FString AddShaderArchive(FString& Response, const FString& CookedContent, const FString& ChunkId)
 	{
 		TArray<FString> Names;
-		IFileManager::Get().FindFiles(Names, *FPaths::Combine(CookedContent, FString(ArchivePrefix) + TEXT("*") + ArchiveExtension), true, false);
+		IFileManager::Get().FindFiles(Names,
+			*FPaths::Combine(CookedContent, FString(ArchivePrefix) + TEXT("*") + ArchiveExtension), true, false);
 		const FShaderArchiveChoice Choice = ChooseShaderArchive(Names, ChunkId);
 		if (Choice.Name.IsEmpty())
 		{
-			const FString Pattern = FPaths::Combine(CookedContent, FString::Printf(TEXT("ShaderArchive-*_Chunk%s-*.ushaderbytecode"), *ChunkId));
-			const FString Note = FString::Printf(TEXT("注意: chunk %s 没有自己的着色器归档(按 cook 规则 = 该 chunk 没有独属材质). 如果这个 chunk 确实有专属材质, 请检查 cook 是否生成了 %s"), *ChunkId, *Pattern);
+			const FString Pattern = FPaths::Combine(CookedContent,
+				FString::Printf(TEXT("ShaderArchive-*_Chunk%s-*.ushaderbytecode"), *ChunkId));
+			const FString Note = FString::Printf(
+				TEXT(
+					"注意: chunk %s 没有自己的着色器归档(按 cook 规则 = 该 chunk 没有独属材质). 如果这个 chunk 确实有专属材质, 请检查 cook 是否生成了 %s"),
+				*ChunkId, *Pattern);
 			if (ChunkId.StartsWith(TEXT("4")))
 			{
-				UE_LOG(LogTemp, Warning, TEXT("[Vandel] ⚠ %s —— 4xxx 角色若有专属材质, 客户端可能材质丢失, 发布前务必确认"), *Note);
+				UE_LOG(LogTemp, Warning,
+					TEXT("[Vandel] ⚠ %s —— 4xxx 角色若有专属材质, 客户端可能材质丢失, 发布前务必确认"), *Note);
 			}
 			else
 			{
@@ -89,14 +96,20 @@ namespace
 			return Note;
 		}
 
-		const FString Destination = FString::Printf(TEXT("../../../%s/Content/ShaderArchive-%s_Chunk%s-%s.ushaderbytecode"), ClientProject, ClientProject, *ChunkId, *GetShaderFormat(Choice.Name));
-		Response += FString::Printf(TEXT("\"%s\" \"%s\"\r\n"), *FPaths::Combine(CookedContent, Choice.Name), *Destination);
+		const FString Destination =
+			FString::Printf(TEXT("../../../%s/Content/ShaderArchive-%s_Chunk%s-%s.ushaderbytecode"), ClientProject,
+				ClientProject, *ChunkId, *GetShaderFormat(Choice.Name));
+		Response +=
+			FString::Printf(TEXT("\"%s\" \"%s\"\r\n"), *FPaths::Combine(CookedContent, Choice.Name), *Destination);
 		if (Choice.bFromChunk)
 		{
-			UE_LOG(LogTemp, Display, TEXT("[Vandel] 本 chunk 的着色器归档已打进 pak: %s -> %s"), *Choice.Name, *Destination);
+			UE_LOG(LogTemp, Display, TEXT("[Vandel] 本 chunk 的着色器归档已打进 pak: %s -> %s"), *Choice.Name,
+				*Destination);
 			return FString();
 		}
-		const FString Note = FString::Printf(TEXT("注意: 未找到本 chunk 的归档, 已回退到项目级归档 %s (bGenerateChunks=False 老工程模式)"), *Choice.Name);
+		const FString Note = FString::
+			Printf(TEXT("注意: 未找到本 chunk 的归档, 已回退到项目级归档 %s (bGenerateChunks=False 老工程模式)"),
+				*Choice.Name);
 		UE_LOG(LogTemp, Warning, TEXT("[Vandel] %s"), *Note);
 		return Note;
 	}
@@ -130,7 +143,8 @@ namespace
 			FPlatformProcess::ClosePipe(OutRead, OutWrite);
 			return Run;
 		}
-		FProcHandle Process = FPlatformProcess::CreateProc(*Program, *Params, false, true, true, nullptr, 0, nullptr, OutWrite, nullptr, ErrWrite);
+		FProcHandle Process = FPlatformProcess::CreateProc(*Program, *Params, false, true, true, nullptr, 0, nullptr,
+			OutWrite, nullptr, ErrWrite);
 		TArray<uint8> OutBytes;
 		TArray<uint8> ErrBytes;
 		if (Process.IsValid())
@@ -177,7 +191,8 @@ Vandel::FRepackResult Vandel::RepackCookedChunk(const FString& ChunkId, const FS
 {
 	const FString PakFile = FPaths::Combine(PakOutputDir, FString::Printf(TEXT("pakchunk%s-Windows.pak"), *ChunkId));
 	const FString ProjectName = FPaths::GetBaseFilename(FPaths::GetProjectFilePath());
-	const FString CookedRoot = FPaths::ConvertRelativePathToFull(FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("Cooked"), TEXT("Windows"), ProjectName));
+	const FString CookedRoot = FPaths::ConvertRelativePathToFull(
+		FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("Cooked"), TEXT("Windows"), ProjectName));
 	const FString CookedContent = FPaths::Combine(CookedRoot, TEXT("Content"));
 	const FString Category = GetChunkCategoryFolder(ChunkId);
 	const FString ChunkCooked = FPaths::Combine(CookedContent, Category, ChunkId);
@@ -198,7 +213,8 @@ Vandel::FRepackResult Vandel::RepackCookedChunk(const FString& ChunkId, const FS
 	for (const FString& CookedFile : CookedFiles)
 	{
 		FString Relative = CookedFile;
-		if (Relative.RemoveFromStart(ChunkCooked) && (Relative.StartsWith(TEXT("/")) || Relative.StartsWith(TEXT("\\"))))
+		if (Relative.RemoveFromStart(ChunkCooked)
+			&& (Relative.StartsWith(TEXT("/")) || Relative.StartsWith(TEXT("\\"))))
 		{
 			Relative.RightChopInline(1);
 		}
@@ -211,8 +227,11 @@ Vandel::FRepackResult Vandel::RepackCookedChunk(const FString& ChunkId, const FS
 	if (FFileHelper::SaveStringToFile(Response, *ResponseFile))
 	{
 		IFileManager::Get().Delete(*PakFile, false, true, true);
-		const FString PakTool = FPaths::Combine(FPaths::ConvertRelativePathToFull(FPaths::EngineDir()), TEXT("Binaries"), TEXT("Win64"), TEXT("UnrealPak.exe"));
-		Run = RunToolBounded(PakTool, FString::Printf(TEXT("\"%s\" -Create=\"%s\" -compress -compressionformats=Oodle"), *PakFile, *ResponseFile));
+		const FString PakTool = FPaths::Combine(FPaths::ConvertRelativePathToFull(FPaths::EngineDir()),
+			TEXT("Binaries"), TEXT("Win64"), TEXT("UnrealPak.exe"));
+		Run = RunToolBounded(PakTool,
+			FString::Printf(TEXT("\"%s\" -Create=\"%s\" -compress -compressionformats=Oodle"), *PakFile,
+				*ResponseFile));
 	}
 	else
 	{

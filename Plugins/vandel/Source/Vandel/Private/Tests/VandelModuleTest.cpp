@@ -4,7 +4,8 @@
 
 #if WITH_DEV_AUTOMATION_TESTS
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelModuleLoadsTest, "Vandel.Module.Loads", EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelModuleLoadsTest, "Vandel.Module.Loads",
+	EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
 
 bool FVandelModuleLoadsTest::RunTest(const FString& Parameters)
 {

@@ -13,13 +13,12 @@ namespace Vandel
 	template <typename ResultType>
 	void RunOffGameThread(TUniqueFunction<ResultType()> Work, TUniqueFunction<void(ResultType&&)> OnDone)
 	{
-		AsyncTask(ENamedThreads::AnyBackgroundThreadNormalTask, [Work = MoveTemp(Work), OnDone = MoveTemp(OnDone)]() mutable
+		AsyncTask(ENamedThreads::AnyBackgroundThreadNormalTask,
+			[Work = MoveTemp(Work), OnDone = MoveTemp(OnDone)]() mutable
 		{
 			ResultType Result = Work();
-			AsyncTask(ENamedThreads::GameThread, [Result = MoveTemp(Result), OnDone = MoveTemp(OnDone)]() mutable
-			{
-				OnDone(MoveTemp(Result));
-			});
+			AsyncTask(ENamedThreads::GameThread,
+				[Result = MoveTemp(Result), OnDone = MoveTemp(OnDone)]() mutable { OnDone(MoveTemp(Result)); });
 		});
 	}
 
@@ -46,10 +45,7 @@ namespace Vandel
 		}
 
 		/** Every check running now ends without a result. */
-		void CancelAll()
-		{
-			Latest.Reset();
-		}
+		void CancelAll() { Latest.Reset(); }
 
 	private:
 		int32 LastTicket = 0;

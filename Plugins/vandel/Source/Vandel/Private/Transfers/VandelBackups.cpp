@@ -30,7 +30,8 @@ void FVandelUploader::EndBackup(bool bOk, const FString& Message)
 	const FString BackupName = BackupState.BackupName;
 	const FOnVandelTransferDone OnDone = BackupState.OnDone;
 	const FOnVandelTransferProgress OnProgress = BackupState.OnProgress;
-	const EVandelTransferType Type = BackupState.Files.IsEmpty() ? EVandelTransferType::UAssetDownload : EVandelTransferType::UAssetUpload;
+	const EVandelTransferType Type =
+		BackupState.Files.IsEmpty() ? EVandelTransferType::UAssetDownload : EVandelTransferType::UAssetUpload;
 	// The state keeps its values until the next backup job, but not the callbacks: they belong to whoever started the
 	// job, whose code may be gone before this module is. The flag and serial go first, so that a callback may start the
 	// next job. Only a successful end reports its last progress.
@@ -53,10 +54,13 @@ void FVandelUploader::EndBackupAfterAllFiles(const TCHAR* Action)
 		EndBackup(true, FString::Printf(TEXT("%s完成: %s (%d 个文件) ✅"), Action, *State.BackupName, State.DoneCount));
 		return;
 	}
-	EndBackup(false, FString::Printf(TEXT("%s未完成: %s (%d 个文件, 失败 %d 个)%s"), Action, *State.BackupName, State.DoneCount, State.FailedList.Num(), *Vandel::FormatFirstFailures(State.FailedList)));
+	EndBackup(false,
+		FString::Printf(TEXT("%s未完成: %s (%d 个文件, 失败 %d 个)%s"), Action, *State.BackupName, State.DoneCount,
+			State.FailedList.Num(), *Vandel::FormatFirstFailures(State.FailedList)));
 }
 
-void FVandelUploader::BackupChunkUAssets(const FString& ChunkId, const FString& BackupName, const FString& ServerUrl, const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress)
+void FVandelUploader::BackupChunkUAssets(const FString& ChunkId, const FString& BackupName, const FString& ServerUrl,
+	const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress)
 {
 	if (bBackupBusy)
 	{
@@ -95,11 +99,13 @@ void FVandelUploader::BackupChunkUAssets(const FString& ChunkId, const FString& 
 	BackupState.Total = BackupState.Files.Num();
 	bBackupBusy = true;
 	++BackupSerial;
-	OnProgress.ExecuteIfBound(EVandelTransferType::UAssetUpload, BackupName, 0.0f, FString::Printf(TEXT("开始备份 %d 个文件..."), BackupState.Total));
+	OnProgress.ExecuteIfBound(EVandelTransferType::UAssetUpload, BackupName, 0.0f,
+		FString::Printf(TEXT("开始备份 %d 个文件..."), BackupState.Total));
 	UploadNextBackupFile();
 }
 
-void FVandelUploader::ListBackups(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile, FOnBackupsListed OnResult)
+void FVandelUploader::ListBackups(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile,
+	FOnBackupsListed OnResult)
 {
 	const FString Cookie = FVandelLogin::GetCookieHeader();
 	if (Cookie.IsEmpty() || !FVandelSafeName::IsSafeChunkId(ChunkId))
@@ -107,11 +113,13 @@ void FVandelUploader::ListBackups(const FString& ChunkId, const FString& ServerU
 		OnResult(false, {});
 		return;
 	}
-	Vandel::SendAdminGet(ServerUrl, TEXT("/admin/developer/list-backups?chunk_id=") + PercentEncode(ChunkId), Cookie, [OnResult = MoveTemp(OnResult)](int32 Status, const FString& Body)
+	Vandel::SendAdminGet(ServerUrl, TEXT("/admin/developer/list-backups?chunk_id=") + PercentEncode(ChunkId), Cookie,
+		[OnResult = MoveTemp(OnResult)](int32 Status, const FString& Body)
 	{
 		TArray<FString> Names;
 		const bool bOversize = Vandel::IsOversizeReply(Body, Vandel::MaxListReplyChars);
-		const TSharedPtr<FJsonObject> Reply = Status == 200 && !bOversize ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
+		const TSharedPtr<FJsonObject> Reply =
+			Status == 200 && !bOversize ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
 		if (!Reply.IsValid() || !Reply->HasField(TEXT("backups")))
 		{
 			OnResult(Status == 200 && !bOversize, Names);
@@ -132,7 +140,8 @@ void FVandelUploader::ListBackups(const FString& ChunkId, const FString& ServerU
 	});
 }
 
-void FVandelUploader::DownloadBackup(const FString& BackupName, const FString& ServerUrl, const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress)
+void FVandelUploader::DownloadBackup(const FString& BackupName, const FString& ServerUrl, const FString& CookieFile,
+	const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress)
 {
 	if (bBackupBusy)
 	{
@@ -152,7 +161,8 @@ void FVandelUploader::DownloadBackup(const FString& BackupName, const FString& S
 		return;
 	}
 	BackupState = FVandelBackupState{BackupName, ServerUrl, Cookie, OnDone, OnProgress};
-	BackupState.LocalDir = FPaths::ConvertRelativePathToFull(FPaths::Combine(FPaths::ProjectContentDir(), TEXT("MetaHumans"), BackupName));
+	BackupState.LocalDir =
+		FPaths::ConvertRelativePathToFull(FPaths::Combine(FPaths::ProjectContentDir(), TEXT("MetaHumans"), BackupName));
 	IFileManager::Get().MakeDirectory(*BackupState.LocalDir, true);
 	bBackupBusy = true;
 	++BackupSerial;
@@ -163,17 +173,22 @@ void FVandelUploader::DownloadBackup(const FString& BackupName, const FString& S
 void FVandelUploader::SendBackupListForDownload()
 {
 	const int32 Serial = BackupSerial;
-	Vandel::SendAdminGet(BackupState.ServerUrl, TEXT("/admin/developer/list-backup-files?backup_name=") + PercentEncode(BackupState.BackupName), BackupState.CookieHeader, [Serial](int32 Status, const FString& Body)
+	Vandel::SendAdminGet(BackupState.ServerUrl,
+		TEXT("/admin/developer/list-backup-files?backup_name=") + PercentEncode(BackupState.BackupName),
+		BackupState.CookieHeader, [Serial](int32 Status, const FString& Body)
 	{
 		if (!IsCurrentBackup(Serial))
 		{
 			return;
 		}
-		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
+		const TSharedPtr<FJsonObject> Reply =
+			Status == 200 ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
 		const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
 		if (!Reply.IsValid() || !Reply->TryGetArrayField(TEXT("files"), Files))
 		{
-			EndBackup(false, Status == 401 ? FString(Vandel::AuthFailedText) : FString::Printf(TEXT("获取备份文件列表失败 (HTTP %d)"), Status));
+			EndBackup(false,
+				Status == 401 ? FString(Vandel::AuthFailedText)
+							  : FString::Printf(TEXT("获取备份文件列表失败 (HTTP %d)"), Status));
 			return;
 		}
 		FVandelBackupState& State = BackupState;
@@ -182,7 +197,8 @@ void FVandelUploader::SendBackupListForDownload()
 		{
 			const TSharedPtr<FJsonObject>* Element = nullptr;
 			FString Path;
-			if (Value.IsValid() && Value->TryGetObject(Element) && (*Element)->TryGetStringField(TEXT("path"), Path) && !Path.IsEmpty())
+			if (Value.IsValid() && Value->TryGetObject(Element) && (*Element)->TryGetStringField(TEXT("path"), Path)
+				&& !Path.IsEmpty())
 			{
 				State.RelPaths.Add(Path);
 				// The list gives no MD5 or size unless the server adds them; where it does, downloads are checked.
@@ -211,16 +227,15 @@ struct FVandelUploader::FBackupFiles
 	static const FVandelFileQueue UploadQueue;
 	static const FVandelFileQueue DownloadQueue;
 
-	static void EndUploads()
-	{
-		EndBackupAfterAllFiles(TEXT("备份"));
-	}
+	static void EndUploads() { EndBackupAfterAllFiles(TEXT("备份")); }
 
 	static FHttpRequestPtr MakeUploadRequest(int32 Index)
 	{
 		const FVandelBackupState& State = BackupState;
 		const FString& Full = State.Files[Index];
-		const FHttpRequestPtr Request = MakeUploadPost(TEXT("/admin/developer/backup-upload"), {{TEXT("backup_name"), State.BackupName}, {TEXT("path"), State.RelPaths[Index]}}, Full, State.ServerUrl, State.CookieHeader);
+		const FHttpRequestPtr Request = MakeUploadPost(TEXT("/admin/developer/backup-upload"),
+			{{TEXT("backup_name"), State.BackupName}, {TEXT("path"), State.RelPaths[Index]}}, Full, State.ServerUrl,
+			State.CookieHeader);
 		if (!Request.IsValid())
 		{
 			EndBackup(false, FString::Printf(TEXT("备份失败: 读取文件失败 %s"), *Full));
@@ -232,7 +247,9 @@ struct FVandelUploader::FBackupFiles
 	{
 		const FVandelBackupState& State = BackupState;
 		const float Fraction = static_cast<float>((Index + Share) / State.Total);
-		State.OnProgress.ExecuteIfBound(EVandelTransferType::UAssetUpload, State.BackupName, Fraction, FString::Printf(TEXT("备份 %d/%d: %s"), Index + 1, State.Total, *FPaths::GetCleanFilename(State.Files[Index])));
+		State.OnProgress.ExecuteIfBound(EVandelTransferType::UAssetUpload, State.BackupName, Fraction,
+			FString::Printf(TEXT("备份 %d/%d: %s"), Index + 1, State.Total,
+				*FPaths::GetCleanFilename(State.Files[Index])));
 	}
 
 	static bool RecordUpload(int32 Index, int32 Status, const FHttpResponsePtr&)
@@ -256,15 +273,13 @@ struct FVandelUploader::FBackupFiles
 		return true;
 	}
 
-	static void EndDownloads()
-	{
-		EndBackupAfterAllFiles(TEXT("下载备份"));
-	}
+	static void EndDownloads() { EndBackupAfterAllFiles(TEXT("下载备份")); }
 
 	static FHttpRequestPtr MakeDownloadRequest(int32 Index)
 	{
 		const FVandelBackupState& State = BackupState;
-		const FString Path = FString::Printf(TEXT("/admin/developer/get-backup-file?backup_name=%s&filename=%s"), *PercentEncode(State.BackupName), *PercentEncode(State.RelPaths[Index]));
+		const FString Path = FString::Printf(TEXT("/admin/developer/get-backup-file?backup_name=%s&filename=%s"),
+			*PercentEncode(State.BackupName), *PercentEncode(State.RelPaths[Index]));
 		const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("GET"), Vandel::JoinServerUrl(State.ServerUrl, Path));
 		Vandel::AddAdminHeaders(Request, State.CookieHeader);
 		return Request;
@@ -274,7 +289,8 @@ struct FVandelUploader::FBackupFiles
 	{
 		const FVandelBackupState& State = BackupState;
 		const float Fraction = static_cast<float>(Index) / State.Total;
-		State.OnProgress.ExecuteIfBound(EVandelTransferType::UAssetDownload, State.BackupName, Fraction, FString::Printf(TEXT("下载备份 %d/%d: %s"), Index + 1, State.Total, *State.RelPaths[Index]));
+		State.OnProgress.ExecuteIfBound(EVandelTransferType::UAssetDownload, State.BackupName, Fraction,
+			FString::Printf(TEXT("下载备份 %d/%d: %s"), Index + 1, State.Total, *State.RelPaths[Index]));
 	}
 
 	/**
@@ -288,8 +304,10 @@ struct FVandelUploader::FBackupFiles
 		const FString& Rel = State.RelPaths[Index];
 		const FString Local = FPaths::Combine(State.LocalDir, Rel);
 		const bool bFetched = Status == 200 && !Response->GetContent().IsEmpty();
-		const bool bAsListed = bFetched && Vandel::MatchesListedFile(Response->GetContent(), State.ServerMd5.Find(Rel), State.ServerSize.Find(Rel));
-		if (bAsListed && Vandel::IsFreeOfLinks(State.LocalDir, Local) && Vandel::ReplaceFileContent(Local, Response->GetContent()))
+		const bool bAsListed = bFetched
+			&& Vandel::MatchesListedFile(Response->GetContent(), State.ServerMd5.Find(Rel), State.ServerSize.Find(Rel));
+		if (bAsListed && Vandel::IsFreeOfLinks(State.LocalDir, Local)
+			&& Vandel::ReplaceFileContent(Local, Response->GetContent()))
 		{
 			return true;
 		}
@@ -299,8 +317,12 @@ struct FVandelUploader::FBackupFiles
 };
 
 // Files, index, done count, next turn, end, refusal, request, progress, result.
-const FVandelFileQueue FVandelUploader::FBackupFiles::UploadQueue{&BackupState.RelPaths, &BackupState.Index, &BackupState.DoneCount, &UploadNextBackupFile, &EndUploads, nullptr, &MakeUploadRequest, &ReportUploadProgress, &RecordUpload};
-const FVandelFileQueue FVandelUploader::FBackupFiles::DownloadQueue{&BackupState.RelPaths, &BackupState.Index, &BackupState.DoneCount, &DownloadNextBackupFile, &EndDownloads, &RefusesPath, &MakeDownloadRequest, &ReportDownloadProgress, &RecordDownload};
+const FVandelFileQueue FVandelUploader::FBackupFiles::UploadQueue{&BackupState.RelPaths, &BackupState.Index,
+	&BackupState.DoneCount, &UploadNextBackupFile, &EndUploads, nullptr, &MakeUploadRequest, &ReportUploadProgress,
+	&RecordUpload};
+const FVandelFileQueue FVandelUploader::FBackupFiles::DownloadQueue{&BackupState.RelPaths, &BackupState.Index,
+	&BackupState.DoneCount, &DownloadNextBackupFile, &EndDownloads, &RefusesPath, &MakeDownloadRequest,
+	&ReportDownloadProgress, &RecordDownload};
 
 void FVandelUploader::UploadNextBackupFile()
 {

@@ -77,7 +77,8 @@ namespace
 	 * The chunk's files (LocalRel under Folder) against the server's list reply (Status, Body); touches no game-thread
 	 * state.
 	 */
-	FChunkStatus CompareWithServer(const FString& ChunkId, const FString& Folder, const TArray<FString>& LocalRel, int32 Status, const FString& Body)
+	FChunkStatus CompareWithServer(const FString& ChunkId, const FString& Folder, const TArray<FString>& LocalRel,
+		int32 Status, const FString& Body)
 	{
 		FChunkStatus Result;
 		TMap<FString, FServerFileEntry> Server;
@@ -121,13 +122,15 @@ namespace
 		}
 		if (!Result.ToUpdate.IsEmpty())
 		{
-			Result.Summary += (Result.Summary.IsEmpty() ? TEXT("") : TEXT(" · ")) + FString::Printf(TEXT("需更新 %d 个"), Result.ToUpdate.Num());
+			Result.Summary += (Result.Summary.IsEmpty() ? TEXT("") : TEXT(" · "))
+				+ FString::Printf(TEXT("需更新 %d 个"), Result.ToUpdate.Num());
 		}
 		return Result;
 	}
 }
 
-void FVandelUploader::CheckChunkUpToDate(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile, const FOnChunkStatusChecked& OnResult)
+void FVandelUploader::CheckChunkUpToDate(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile,
+	const FOnChunkStatusChecked& OnResult)
 {
 	const TArray<FString> None;
 	if (!FVandelSafeName::IsSafeChunkId(ChunkId))
@@ -144,14 +147,16 @@ void FVandelUploader::CheckChunkUpToDate(const FString& ChunkId, const FString& 
 	const FString Key = TEXT("status/") + ChunkId;
 	const int32 Ticket = Vandel::GetCheckGenerations().Start(Key);
 	const FString Folder = FPaths::ConvertRelativePathToFull(GetChunkContentDir(ChunkId));
-	Vandel::SendAdminGet(ServerUrl, TEXT("/admin/developer/list-uasset?chunk_id=") + PercentEncode(ChunkId), Cookie, [ChunkId, Folder, Key, Ticket, OnResult](int32 Status, const FString& Body)
+	Vandel::SendAdminGet(ServerUrl, TEXT("/admin/developer/list-uasset?chunk_id=") + PercentEncode(ChunkId), Cookie,
+		[ChunkId, Folder, Key, Ticket, OnResult](int32 Status, const FString& Body)
 	{
 		if (!Vandel::GetCheckGenerations().IsLatest(Key, Ticket))
 		{
 			return;
 		}
 		// The parse and the hashing of a whole chunk would hold the editor for seconds: they run in the background.
-		Vandel::RunOffGameThread<FChunkStatus>([ChunkId, Folder, Status, Body]()
+		Vandel::RunOffGameThread<FChunkStatus>(
+			[ChunkId, Folder, Status, Body]()
 		{
 			TArray<FString> LocalFull;
 			TArray<FString> LocalRel;
@@ -167,7 +172,8 @@ void FVandelUploader::CheckChunkUpToDate(const FString& ChunkId, const FString& 
 	});
 }
 
-void FVandelUploader::FetchUAssetManifest(const FString& ChunkId, const FString& ServerUrl, const FString& CookieHeader, FOnUAssetManifestFetched OnResult)
+void FVandelUploader::FetchUAssetManifest(const FString& ChunkId, const FString& ServerUrl, const FString& CookieHeader,
+	FOnUAssetManifestFetched OnResult)
 {
 	if (!FVandelSafeName::IsSafeChunkId(ChunkId))
 	{
@@ -177,7 +183,8 @@ void FVandelUploader::FetchUAssetManifest(const FString& ChunkId, const FString&
 		}
 		return;
 	}
-	Vandel::SendAdminGet(ServerUrl, TEXT("/admin/developer/get-uasset-manifest?chunk_id=") + PercentEncode(ChunkId), CookieHeader, [OnResult = MoveTemp(OnResult)](int32 Status, const FString& Body)
+	Vandel::SendAdminGet(ServerUrl, TEXT("/admin/developer/get-uasset-manifest?chunk_id=") + PercentEncode(ChunkId),
+		CookieHeader, [OnResult = MoveTemp(OnResult)](int32 Status, const FString& Body)
 	{
 		if (!OnResult)
 		{
@@ -202,7 +209,8 @@ void FVandelUploader::FetchUAssetManifest(const FString& ChunkId, const FString&
 			{
 				// The names become paths under the chunk folder in the caller: the same filter as every server list.
 				const TSharedPtr<FJsonObject>* Element = nullptr;
-				if (!FVandelSafeName::IsSafeRelativePath(Member.Key) || !Member.Value.IsValid() || !Member.Value->TryGetObject(Element))
+				if (!FVandelSafeName::IsSafeRelativePath(Member.Key) || !Member.Value.IsValid()
+					|| !Member.Value->TryGetObject(Element))
 				{
 					continue;
 				}

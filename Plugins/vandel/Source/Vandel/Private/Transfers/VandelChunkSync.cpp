@@ -21,28 +21,9 @@ namespace
 	/** The entries of Candidates that equal (without case) an entry of Allowed, in their order. */
 	TArray<FString> KeepListed(const TArray<FString>& Candidates, const TArray<FString>& Allowed)
 	{
-		return Candidates.FilterByPredicate([&Allowed](const FString& Candidate) { return Allowed.Contains(Candidate); });
+		return Candidates.FilterByPredicate(
+			[&Allowed](const FString& Candidate) { return Allowed.Contains(Candidate); });
 	}
-
-	/** One element of the server's list, as the reply gives it. */
-	struct FListedEntry
-	{
-		FString Path;
-		FString Md5;
-		TOptional<double> Mtime;
-		TOptional<int64> Size;
-	};
-
-	/** The server's list read off the game thread, with the MD5 of every local file the comparison needs. */
-	struct FListedSync
-	{
-		/** False when the reply is no list at all ("files" missing or of another type). */
-		bool bIsList = false;
-		/** In the reply's order, duplicates included: a later one replaces the earlier one when applied. */
-		TArray<FListedEntry> Entries;
-		/** Relative path to the local file's MD5 text, for each listed file with a server hash and a local copy. */
-		TMap<FString, FString> LocalMd5;
-	};
 
 	/** What the background read of the list needs to know of the job. */
 	struct FSyncListInput
@@ -50,52 +31,91 @@ namespace
 		bool bUpload = false;
 		TArray<FString> LocalFull;
 		TArray<FString> LocalRel;
+		FString ChunkId;
 		FString LocalBaseDir;
 		TOptional<TArray<FString>> OnlyFiles;
 	};
+}
 
-	/** Parses the list reply and hashes the local files that it lists with a hash; touches no game-thread state. */
-	FListedSync ReadListAndHash(int32 Status, const FString& Body, const FSyncListInput& Input)
+/** The download sync's decisions, taken off the game thread: what to fetch, what was skipped, what only exists here. */
+struct FVandelDownloadPlan
+{
+	FString LocalBaseDir;
+	/** The listed files in the job (after OnlyFiles), in name order without case: the job's step count. */
+	int32 TotalSteps = 0;
+	int32 SkippedCount = 0;
+	/** Files to fetch, in name order, with the server's and the local time of each for the file selection. */
+	TArray<FString> Queue;
+	TArray<double> ServerTimes;
+	TArray<double> LocalTimes;
+	/** Local assets the server does not list; only looked for when the whole chunk is synced. */
+	TArray<FString> Extras;
+};
+
+namespace
+{
+	/** The server's list read off the game thread, with what the comparison made of it. */
+	struct FListedSync
 	{
-		FListedSync Listed;
-		const TSharedPtr<FJsonObject> Reply = Status == 200 ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
+		/** False when the reply is no list at all ("files" missing or of another type). */
+		bool bIsList = false;
+		/** The list keyed by path without case: a later entry replaces the earlier one, its time and size included. */
+		TMap<FString, FString> ServerMd5;
+		TMap<FString, double> ServerMtime;
+		TMap<FString, int64> ServerSize;
+		/** Relative path to the local file's MD5 text, for each listed file with a server hash and a local copy. */
+		TMap<FString, FString> LocalMd5;
+		FVandelDownloadPlan Download;
+	};
+
+	/** Parses the list reply into Listed's maps; false when the reply is no list. */
+	bool ReadList(int32 Status, const FString& Body, FListedSync& Listed)
+	{
+		const TSharedPtr<FJsonObject> Reply =
+			Status == 200 ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
 		// "files" of another type is no list at all: never read as an empty one.
 		const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
 		if (!Reply.IsValid() || !Reply->TryGetArrayField(TEXT("files"), Files))
 		{
-			return Listed;
+			return false;
 		}
-		Listed.bIsList = true;
-		TMap<FString, FString> ServerMd5;
-		Vandel::ForEachListedFile(*Reply, [&Listed, &ServerMd5](const FString& Path, const FJsonObject& Element)
+		Vandel::ForEachListedFile(*Reply, [&Listed](const FString& Path, const FJsonObject& Element)
 		{
-			FListedEntry& Entry = Listed.Entries.Add_GetRef({Path});
-			Element.TryGetStringField(TEXT("md5"), Entry.Md5);
+			FString Md5;
+			Element.TryGetStringField(TEXT("md5"), Md5);
+			Listed.ServerMd5.Add(Path, Md5);
+			Listed.ServerMtime.Remove(Path);
+			Listed.ServerSize.Remove(Path);
 			double Mtime = 0.0;
 			if (Vandel::TryGetNumberMember(Element, TEXT("mtime"), Mtime))
 			{
-				Entry.Mtime = Mtime;
+				Listed.ServerMtime.Add(Path, Mtime);
 			}
 			int64 Size = 0;
 			if (Vandel::TryGetListedSize(Element, Size))
 			{
-				Entry.Size = Size;
+				Listed.ServerSize.Add(Path, Size);
 			}
-			ServerMd5.Add(Path, Entry.Md5);
 		});
+		return true;
+	}
+
+	/** The MD5 of each local file that the list gives a hash for. */
+	void HashListedLocalFiles(const FSyncListInput& Input, FListedSync& Listed)
+	{
 		if (Input.bUpload)
 		{
 			for (int32 Index = 0; Index < Input.LocalRel.Num(); ++Index)
 			{
-				const FString* Md5 = ServerMd5.Find(Input.LocalRel[Index]);
+				const FString* Md5 = Listed.ServerMd5.Find(Input.LocalRel[Index]);
 				if (Md5 && !Md5->IsEmpty())
 				{
 					Listed.LocalMd5.Add(Input.LocalRel[Index], FVandelUploader::HashFileMd5(Input.LocalFull[Index]));
 				}
 			}
-			return Listed;
+			return;
 		}
-		for (const TPair<FString, FString>& Entry : ServerMd5)
+		for (const TPair<FString, FString>& Entry : Listed.ServerMd5)
 		{
 			const FString Local = FPaths::Combine(Input.LocalBaseDir, Entry.Key);
 			const bool bWanted = !Input.OnlyFiles.IsSet() || Input.OnlyFiles->Contains(Entry.Key);
@@ -104,7 +124,52 @@ namespace
 				Listed.LocalMd5.Add(Entry.Key, FVandelUploader::HashFileMd5(Local));
 			}
 		}
-		return Listed;
+	}
+
+	/**
+	 * Decides each listed file of a download sync: missing locally or newer on the server with other content is
+	 * fetched; equal content, or a local copy at least as new, is skipped; a local copy the server has no hash for
+	 * stays, uncounted. LocalRel are the chunk's local assets, for the extras.
+	 */
+	void PlanDownload(const FSyncListInput& Input, const TArray<FString>& LocalRel, FListedSync& Listed)
+	{
+		FVandelDownloadPlan& Plan = Listed.Download;
+		Plan.LocalBaseDir = Input.LocalBaseDir;
+		IFileManager::Get().MakeDirectory(*Plan.LocalBaseDir, true);
+		TArray<FString> Candidates;
+		Listed.ServerMd5.GenerateKeyArray(Candidates);
+		if (Input.OnlyFiles.IsSet())
+		{
+			Candidates = KeepListed(Candidates, *Input.OnlyFiles);
+		}
+		Candidates.Sort([](const FString& A, const FString& B) { return A.Compare(B, ESearchCase::IgnoreCase) < 0; });
+		Plan.TotalSteps = Candidates.Num();
+		for (const FString& Rel : Candidates)
+		{
+			const FString Local = FPaths::Combine(Plan.LocalBaseDir, Rel);
+			const FString& ServerMd5 = Listed.ServerMd5.FindChecked(Rel);
+			const double* ServerMtime = Listed.ServerMtime.Find(Rel);
+			const bool bExists = IFileManager::Get().FileExists(*Local);
+			if (bExists && ServerMd5.IsEmpty())
+			{
+				// Without a server hash nothing tells the copies apart: the local file stays, uncounted.
+				continue;
+			}
+			const double LocalTime = bExists ? FVandelUploader::GetFileUnixTime(Local) : 0.0;
+			const bool bFetch = !bExists
+				|| (!Listed.LocalMd5.FindRef(Rel).Equals(ServerMd5, ESearchCase::IgnoreCase) && ServerMtime
+					&& *ServerMtime > LocalTime);
+			if (!bFetch)
+			{
+				++Plan.SkippedCount;
+				continue;
+			}
+			Plan.Queue.Add(Rel);
+			Plan.ServerTimes.Add(ServerMtime ? *ServerMtime : 0.0);
+			Plan.LocalTimes.Add(LocalTime);
+		}
+		Plan.Extras =
+			LocalRel.FilterByPredicate([&Listed](const FString& Rel) { return !Listed.ServerMd5.Contains(Rel); });
 	}
 }
 
@@ -119,7 +184,9 @@ double FVandelUploader::GetFileUnixTime(const FString& Path)
 	return static_cast<double>(Stamp.ToUnixTimestamp()) + Stamp.GetMillisecond() * 0.001;
 }
 
-void FVandelUploader::StartSync(EVandelTransferType Type, const FString& ChunkId, const FString& ServerUrl, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles, TArray<FString>&& LocalFull, TArray<FString>&& LocalRel)
+void FVandelUploader::StartSync(EVandelTransferType Type, const FString& ChunkId, const FString& ServerUrl,
+	const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles,
+	TArray<FString>&& LocalFull, TArray<FString>&& LocalRel)
 {
 	TransferState = FVandelTransferState();
 	TransferState.Type = Type;
@@ -145,7 +212,8 @@ void FVandelUploader::StartSync(EVandelTransferType Type, const FString& ChunkId
 	SendUAssetList();
 }
 
-void FVandelUploader::UploadChunkUAssets(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles)
+void FVandelUploader::UploadChunkUAssets(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile,
+	const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles)
 {
 	if (!AcceptChunkTransfer(ChunkId, OnDone))
 	{
@@ -157,7 +225,8 @@ void FVandelUploader::UploadChunkUAssets(const FString& ChunkId, const FString& 
 	UE_LOG(LogTemp, Display, TEXT("[Vandel] 扫描上传目录: %s, 找到 %d 个 uasset"), *Folder, Found.Num());
 	if (Found.IsEmpty())
 	{
-		UE_LOG(LogTemp, Warning, TEXT("[Vandel] 目录是否存在: %d"), IFileManager::Get().DirectoryExists(*Folder) ? 1 : 0);
+		UE_LOG(LogTemp, Warning, TEXT("[Vandel] 目录是否存在: %d"),
+			IFileManager::Get().DirectoryExists(*Folder) ? 1 : 0);
 	}
 	TArray<FString> LocalFull;
 	TArray<FString> LocalRel;
@@ -180,11 +249,14 @@ void FVandelUploader::UploadChunkUAssets(const FString& ChunkId, const FString& 
 			}
 		}
 	}
-	UE_LOG(LogTemp, Display, TEXT("[Vandel] 相对路径示例: %s | %s | %s"), LocalRel.Num() > 0 ? *LocalRel[0] : TEXT("-"), LocalRel.Num() > 1 ? *LocalRel[1] : TEXT("-"), LocalRel.Num() > 2 ? *LocalRel[2] : TEXT("-"));
-	StartSync(EVandelTransferType::UAssetUpload, ChunkId, ServerUrl, OnDone, OnProgress, OnlyFiles, MoveTemp(LocalFull), MoveTemp(LocalRel));
+	UE_LOG(LogTemp, Display, TEXT("[Vandel] 相对路径示例: %s | %s | %s"), LocalRel.Num() > 0 ? *LocalRel[0] : TEXT("-"),
+		LocalRel.Num() > 1 ? *LocalRel[1] : TEXT("-"), LocalRel.Num() > 2 ? *LocalRel[2] : TEXT("-"));
+	StartSync(EVandelTransferType::UAssetUpload, ChunkId, ServerUrl, OnDone, OnProgress, OnlyFiles, MoveTemp(LocalFull),
+		MoveTemp(LocalRel));
 }
 
-void FVandelUploader::DownloadChunkUAssets(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles)
+void FVandelUploader::DownloadChunkUAssets(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile,
+	const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress, const TArray<FString>* OnlyFiles)
 {
 	// The local folder is looked at only when the server's list has arrived.
 	if (AcceptChunkTransfer(ChunkId, OnDone))
@@ -196,7 +268,9 @@ void FVandelUploader::DownloadChunkUAssets(const FString& ChunkId, const FString
 void FVandelUploader::SendUAssetList()
 {
 	const int32 Serial = TransferSerial;
-	Vandel::SendAdminGet(TransferState.ServerUrl, TEXT("/admin/developer/list-uasset?chunk_id=") + PercentEncode(TransferState.ChunkId), TransferState.CookieHeader, [Serial](int32 Status, const FString& Body)
+	Vandel::SendAdminGet(TransferState.ServerUrl,
+		TEXT("/admin/developer/list-uasset?chunk_id=") + PercentEncode(TransferState.ChunkId),
+		TransferState.CookieHeader, [Serial](int32 Status, const FString& Body)
 	{
 		if (!IsCurrentTransfer(Serial))
 		{
@@ -207,15 +281,34 @@ void FVandelUploader::SendUAssetList()
 		Input.bUpload = State.Type == EVandelTransferType::UAssetUpload;
 		Input.LocalFull = State.LocalFull;
 		Input.LocalRel = State.LocalRel;
+		Input.ChunkId = State.ChunkId;
 		Input.LocalBaseDir = FPaths::ConvertRelativePathToFull(GetChunkContentDir(State.ChunkId));
 		if (State.bHasOnlyFiles)
 		{
 			Input.OnlyFiles = State.OnlyFiles;
 		}
-		// A chunk's list and hashes would hold the editor for seconds: both are read in the background.
-		Vandel::RunOffGameThread<FListedSync>([Status, Body, Input = MoveTemp(Input)]()
+		// A chunk's list, hashes and folder would hold the editor for seconds: all are read in the background.
+		Vandel::RunOffGameThread<FListedSync>(
+			[Status, Body, Input = MoveTemp(Input)]()
 		{
-			return ReadListAndHash(Status, Body, Input);
+			FListedSync Listed;
+			Listed.bIsList = ReadList(Status, Body, Listed);
+			if (!Listed.bIsList)
+			{
+				return Listed;
+			}
+			HashListedLocalFiles(Input, Listed);
+			if (!Input.bUpload)
+			{
+				TArray<FString> LocalFull;
+				TArray<FString> LocalRel;
+				if (!Input.OnlyFiles.IsSet())
+				{
+					ScanChunkUAssets(Input.ChunkId, Input.LocalBaseDir, LocalFull, LocalRel);
+				}
+				PlanDownload(Input, LocalRel, Listed);
+			}
+			return Listed;
 		}, [Serial, Status](FListedSync&& Listed)
 		{
 			if (!IsCurrentTransfer(Serial))
@@ -224,34 +317,21 @@ void FVandelUploader::SendUAssetList()
 			}
 			if (!Listed.bIsList)
 			{
-				FinishTransfer(false, Status == 401 ? FString(Vandel::AuthFailedText) : FString::Printf(TEXT("获取服务器文件列表失败 (HTTP %d)"), Status));
+				FinishTransfer(false,
+					Status == 401 ? FString(Vandel::AuthFailedText)
+								  : FString::Printf(TEXT("获取服务器文件列表失败 (HTTP %d)"), Status));
 				return;
 			}
-			TransferState.ServerMd5.Reset();
-			TransferState.ServerMtime.Reset();
-			TransferState.ServerSize.Reset();
-			for (const FListedEntry& Entry : Listed.Entries)
-			{
-				// A later entry of the same path (without case) replaces the earlier one, its time and size included.
-				TransferState.ServerMd5.Add(Entry.Path, Entry.Md5);
-				TransferState.ServerMtime.Remove(Entry.Path);
-				TransferState.ServerSize.Remove(Entry.Path);
-				if (Entry.Mtime.IsSet())
-				{
-					TransferState.ServerMtime.Add(Entry.Path, *Entry.Mtime);
-				}
-				if (Entry.Size.IsSet())
-				{
-					TransferState.ServerSize.Add(Entry.Path, *Entry.Size);
-				}
-			}
+			TransferState.ServerMd5 = MoveTemp(Listed.ServerMd5);
+			TransferState.ServerMtime = MoveTemp(Listed.ServerMtime);
+			TransferState.ServerSize = MoveTemp(Listed.ServerSize);
 			if (TransferState.Type == EVandelTransferType::UAssetUpload)
 			{
 				CompareAndFilterUpload(Listed.LocalMd5);
 			}
 			else
 			{
-				CompareAndFilterDownload(Listed.LocalMd5);
+				CompareAndFilterDownload(MoveTemp(Listed.Download));
 			}
 		});
 	});
@@ -276,7 +356,8 @@ void FVandelUploader::CompareAndFilterUpload(const TMap<FString, FString>& Local
 		if (ServerMd5 && !ServerMd5->IsEmpty())
 		{
 			// Equal content, or a server copy at least as new as the local one, stays as it is.
-			bQueue = !LocalMd5.FindRef(Rel).Equals(*ServerMd5, ESearchCase::IgnoreCase) && (!ServerMtime || GetFileUnixTime(Full) > *ServerMtime);
+			bQueue = !LocalMd5.FindRef(Rel).Equals(*ServerMd5, ESearchCase::IgnoreCase)
+				&& (!ServerMtime || GetFileUnixTime(Full) > *ServerMtime);
 		}
 		if (bQueue)
 		{
@@ -312,96 +393,51 @@ void FVandelUploader::CompareAndFilterUpload(const TMap<FString, FString>& Local
 			ServerTimes.Add(State.ServerMtime.FindRef(State.UpQueueRel[Index]));
 			LocalTimes.Add(GetFileUnixTime(State.UpQueueFull[Index]));
 		}
-		AskSelection(Vandel::PendingUploadSync, State.UpQueueRel, ServerTimes, LocalTimes, Extras, !State.bHasOnlyFiles);
+		AskSelection(Vandel::PendingUploadSync, State.UpQueueRel, ServerTimes, LocalTimes, Extras,
+			!State.bHasOnlyFiles);
 		return;
 	}
 	if (!State.UpQueueRel.IsEmpty())
 	{
-		SetProgress(State.SkippedCount, 0.0f, FString::Printf(TEXT("需上传 %d 个, 跳过 %d 个%s"), State.UpQueueRel.Num(), State.SkippedCount, TEXT("")));
+		SetProgress(State.SkippedCount, 0.0f,
+			FString::Printf(TEXT("需上传 %d 个, 跳过 %d 个%s"), State.UpQueueRel.Num(), State.SkippedCount, TEXT("")));
 		State.CurrentIndex = 0;
 		UploadNextUAsset();
 		return;
 	}
-	FinishTransferNoProgress(true, State.bHasOnlyFiles
-		? FString::Printf(TEXT("Chunk %s: 所选待上传文件已是最新, 无需上传"), *State.ChunkId)
-		: FString::Printf(TEXT("Chunk %s: 全部 %d 个 uasset 已是最新, 无需上传 ✅"), *State.ChunkId, State.TotalSteps));
+	FinishTransferNoProgress(true,
+		State.bHasOnlyFiles ? FString::Printf(TEXT("Chunk %s: 所选待上传文件已是最新, 无需上传"), *State.ChunkId)
+							: FString::Printf(TEXT("Chunk %s: 全部 %d 个 uasset 已是最新, 无需上传 ✅"), *State.ChunkId,
+								  State.TotalSteps));
 }
 
-void FVandelUploader::CompareAndFilterDownload(const TMap<FString, FString>& LocalMd5)
+void FVandelUploader::CompareAndFilterDownload(FVandelDownloadPlan&& Plan)
 {
 	FVandelTransferState& State = TransferState;
-	State.DownQueueRel.Reset();
-	State.SkippedCount = 0;
-	State.LocalBaseDir = FPaths::ConvertRelativePathToFull(GetChunkContentDir(State.ChunkId));
-	IFileManager::Get().MakeDirectory(*State.LocalBaseDir, true);
-
-	TArray<FString> Candidates;
-	State.ServerMd5.GenerateKeyArray(Candidates);
-	if (State.bHasOnlyFiles)
-	{
-		Candidates = KeepListed(Candidates, State.OnlyFiles);
-	}
-	Candidates.Sort([](const FString& A, const FString& B) { return A.Compare(B, ESearchCase::IgnoreCase) < 0; });
-	State.TotalSteps = Candidates.Num();
-	for (const FString& Rel : Candidates)
-	{
-		const FString Local = FPaths::Combine(State.LocalBaseDir, Rel);
-		const FString& ServerMd5 = State.ServerMd5.FindChecked(Rel);
-		if (!IFileManager::Get().FileExists(*Local))
-		{
-			State.DownQueueRel.Add(Rel);
-		}
-		else if (ServerMd5.IsEmpty())
-		{
-			// Without a server hash nothing tells the copies apart: the local file stays, uncounted.
-		}
-		else if (LocalMd5.FindRef(Rel).Equals(ServerMd5, ESearchCase::IgnoreCase))
-		{
-			++State.SkippedCount;
-		}
-		else if (const double* ServerMtime = State.ServerMtime.Find(Rel); ServerMtime && *ServerMtime > GetFileUnixTime(Local))
-		{
-			State.DownQueueRel.Add(Rel);
-		}
-		else
-		{
-			++State.SkippedCount;
-		}
-	}
-
+	State.LocalBaseDir = MoveTemp(Plan.LocalBaseDir);
+	State.DownQueueRel = MoveTemp(Plan.Queue);
+	State.SkippedCount = Plan.SkippedCount;
+	State.TotalSteps = Plan.TotalSteps;
 	State.LocalDeleteList.Reset();
-	TArray<FString> Extras;
-	if (!State.bHasOnlyFiles)
-	{
-		TArray<FString> LocalFull;
-		TArray<FString> LocalRel;
-		ScanChunkUAssets(State.ChunkId, State.LocalBaseDir, LocalFull, LocalRel);
-		Extras = LocalRel.FilterByPredicate([&State](const FString& Rel) { return !State.ServerMd5.Contains(Rel); });
-	}
-
 	if (State.DownQueueRel.IsEmpty())
 	{
-		FinishTransferNoProgress(true, State.bHasOnlyFiles
-			? FString::Printf(TEXT("Chunk %s: 所选待更新文件已是最新, 无需下载"), *State.ChunkId)
-			: FString::Printf(TEXT("Chunk %s: 本地已是最新, 无需下载 (%d 个) ✅"), *State.ChunkId, State.TotalSteps));
+		FinishTransferNoProgress(true,
+			State.bHasOnlyFiles ? FString::Printf(TEXT("Chunk %s: 所选待更新文件已是最新, 无需下载"), *State.ChunkId)
+								: FString::Printf(TEXT("Chunk %s: 本地已是最新, 无需下载 (%d 个) ✅"), *State.ChunkId,
+									  State.TotalSteps));
 		return;
 	}
 	if (!SelectFilesDelegate.IsBound())
 	{
-		SetProgress(State.SkippedCount, 0.0f, FString::Printf(TEXT("需下载 %d 个, 跳过 %d 个%s"), State.DownQueueRel.Num(), State.SkippedCount, TEXT("")));
+		SetProgress(State.SkippedCount, 0.0f,
+			FString::Printf(TEXT("需下载 %d 个, 跳过 %d 个%s"), State.DownQueueRel.Num(), State.SkippedCount,
+				TEXT("")));
 		State.CurrentIndex = 0;
 		DownloadNextUAsset();
 		return;
 	}
-	TArray<double> ServerTimes;
-	TArray<double> LocalTimes;
-	for (const FString& Rel : State.DownQueueRel)
-	{
-		const FString Local = FPaths::Combine(State.LocalBaseDir, Rel);
-		ServerTimes.Add(State.ServerMtime.FindRef(Rel));
-		LocalTimes.Add(IFileManager::Get().FileExists(*Local) ? GetFileUnixTime(Local) : 0.0);
-	}
-	AskSelection(Vandel::PendingDownloadSync, State.DownQueueRel, ServerTimes, LocalTimes, Extras, !State.bHasOnlyFiles);
+	AskSelection(Vandel::PendingDownloadSync, State.DownQueueRel, Plan.ServerTimes, Plan.LocalTimes, Plan.Extras,
+		!State.bHasOnlyFiles);
 }
 
 void FVandelUploader::FinishUploadSync()
@@ -411,12 +447,17 @@ void FVandelUploader::FinishUploadSync()
 	if (State.FailedCount > 0)
 	{
 		const FString Deleted = bDeleted ? FString::Printf(TEXT("删除 %d 个, "), State.DeletedCount) : FString();
-		FinishTransfer(false, FString::Printf(TEXT("Chunk %s: 上传完成 %d 个, %s跳过 %d 个, 失败 %d 个%s"), *State.ChunkId, State.DoneCount, *Deleted, State.SkippedCount, State.FailedCount, *Vandel::FormatFirstFailures(State.FailedList)));
+		FinishTransfer(false,
+			FString::Printf(TEXT("Chunk %s: 上传完成 %d 个, %s跳过 %d 个, 失败 %d 个%s"), *State.ChunkId,
+				State.DoneCount, *Deleted, State.SkippedCount, State.FailedCount,
+				*Vandel::FormatFirstFailures(State.FailedList)));
 		return;
 	}
-	FinishTransfer(true, bDeleted
-		? FString::Printf(TEXT("Chunk %s: 上传完成 %d 个, 删除 %d 个, 跳过 %d 个 ✅"), *State.ChunkId, State.DoneCount, State.DeletedCount, State.SkippedCount)
-		: FString::Printf(TEXT("Chunk %s: 上传完成 %d 个, 跳过 %d 个 ✅"), *State.ChunkId, State.DoneCount, State.SkippedCount));
+	FinishTransfer(true,
+		bDeleted ? FString::Printf(TEXT("Chunk %s: 上传完成 %d 个, 删除 %d 个, 跳过 %d 个 ✅"), *State.ChunkId,
+					   State.DoneCount, State.DeletedCount, State.SkippedCount)
+				 : FString::Printf(TEXT("Chunk %s: 上传完成 %d 个, 跳过 %d 个 ✅"), *State.ChunkId, State.DoneCount,
+					   State.SkippedCount));
 }
 
 void FVandelUploader::FinishDownloads()
@@ -444,8 +485,13 @@ void FVandelUploader::FinishDownloads()
 	{
 		// The hint about locked files only where a local write failed, not for a time-out or a server error.
 		const TCHAR* const Hint = State.bLocalWriteFailed ? DownloadFailureHint : TEXT("");
-		FinishTransfer(false, FString::Printf(TEXT("%s: 下载完成 %d 个, %s跳过 %d 个, 失败 %d 个%s%s"), *Label, State.DoneCount, *DeletedText, State.SkippedCount, State.FailedCount, Hint, *Vandel::FormatFirstFailures(State.FailedList)));
+		FinishTransfer(false,
+			FString::Printf(TEXT("%s: 下载完成 %d 个, %s跳过 %d 个, 失败 %d 个%s%s"), *Label, State.DoneCount,
+				*DeletedText, State.SkippedCount, State.FailedCount, Hint,
+				*Vandel::FormatFirstFailures(State.FailedList)));
 		return;
 	}
-	FinishTransfer(true, FString::Printf(TEXT("%s: 下载完成 %d 个, %s跳过 %d 个 ✅"), *Label, State.DoneCount, *DeletedText, State.SkippedCount));
+	FinishTransfer(true,
+		FString::Printf(TEXT("%s: 下载完成 %d 个, %s跳过 %d 个 ✅"), *Label, State.DoneCount, *DeletedText,
+			State.SkippedCount));
 }

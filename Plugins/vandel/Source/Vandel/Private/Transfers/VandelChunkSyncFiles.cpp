@@ -28,7 +28,8 @@ struct FVandelUploader::FChunkSyncFiles
 			return;
 		}
 		State.DeleteIndex = 0;
-		SetProgress(State.SkippedCount + State.UpQueueRel.Num(), 0.0f, FString::Printf(TEXT("删除服务器多余文件 0/%d..."), State.ServerDeleteList.Num()));
+		SetProgress(State.SkippedCount + State.UpQueueRel.Num(), 0.0f,
+			FString::Printf(TEXT("删除服务器多余文件 0/%d..."), State.ServerDeleteList.Num()));
 		DeleteNextServerFile();
 	}
 
@@ -36,7 +37,9 @@ struct FVandelUploader::FChunkSyncFiles
 	{
 		const FVandelTransferState& State = TransferState;
 		const FString& Full = State.UpQueueFull[Index];
-		const FHttpRequestPtr Request = MakeUploadPost(TEXT("/admin/developer/upload-uasset"), {{TEXT("chunk_id"), State.ChunkId}, {TEXT("path"), State.UpQueueRel[Index]}}, Full, State.ServerUrl, State.CookieHeader);
+		const FHttpRequestPtr Request = MakeUploadPost(TEXT("/admin/developer/upload-uasset"),
+			{{TEXT("chunk_id"), State.ChunkId}, {TEXT("path"), State.UpQueueRel[Index]}}, Full, State.ServerUrl,
+			State.CookieHeader);
 		if (!Request.IsValid())
 		{
 			FinishTransfer(false, FString::Printf(TEXT("Chunk %s: 读取 uasset 失败: %s"), *State.ChunkId, *Full));
@@ -48,7 +51,8 @@ struct FVandelUploader::FChunkSyncFiles
 	{
 		const FVandelTransferState& State = TransferState;
 		const FString FileName = FPaths::GetCleanFilename(State.UpQueueFull[Index]);
-		SetProgress(Index + State.SkippedCount, static_cast<float>(Share), FString::Printf(TEXT("上传资产 %d/%d: %s"), State.SkippedCount + Index + 1, State.TotalSteps, *FileName));
+		SetProgress(Index + State.SkippedCount, static_cast<float>(Share),
+			FString::Printf(TEXT("上传资产 %d/%d: %s"), State.SkippedCount + Index + 1, State.TotalSteps, *FileName));
 	}
 
 	/** An upload is done when the server answers 200 with "success": true. */
@@ -62,7 +66,8 @@ struct FVandelUploader::FChunkSyncFiles
 		}
 		if (!bStored)
 		{
-			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 上传资产失败: %s (HTTP %d)"), *TransferState.UpQueueRel[Index], Status);
+			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 上传资产失败: %s (HTTP %d)"), *TransferState.UpQueueRel[Index],
+				Status);
 		}
 		return bStored;
 	}
@@ -70,17 +75,21 @@ struct FVandelUploader::FChunkSyncFiles
 	static FHttpRequestPtr MakeDeleteRequest(int32 Index)
 	{
 		const FVandelTransferState& State = TransferState;
-		const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("POST"), Vandel::JoinServerUrl(State.ServerUrl, TEXT("/admin/developer/delete-uasset")));
+		const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("POST"),
+			Vandel::JoinServerUrl(State.ServerUrl, TEXT("/admin/developer/delete-uasset")));
 		Request->SetHeader(TEXT("Content-Type"), TEXT("application/x-www-form-urlencoded"));
 		Vandel::AddAdminHeaders(Request, State.CookieHeader);
-		Request->SetContentAsString(FString::Printf(TEXT("chunk_id=%s&filename=%s"), *PercentEncode(State.ChunkId), *PercentEncode(State.ServerDeleteList[Index])));
+		Request->SetContentAsString(FString::Printf(TEXT("chunk_id=%s&filename=%s"), *PercentEncode(State.ChunkId),
+			*PercentEncode(State.ServerDeleteList[Index])));
 		return Request;
 	}
 
 	static void ReportDeleteProgress(int32 Index, double)
 	{
 		const FVandelTransferState& State = TransferState;
-		SetProgress(State.UpQueueRel.Num() + State.SkippedCount, 0.0f, FString::Printf(TEXT("删除服务器多余文件 %d/%d: %s"), Index + 1, State.ServerDeleteList.Num(), *State.ServerDeleteList[Index]));
+		SetProgress(State.UpQueueRel.Num() + State.SkippedCount, 0.0f,
+			FString::Printf(TEXT("删除服务器多余文件 %d/%d: %s"), Index + 1, State.ServerDeleteList.Num(),
+				*State.ServerDeleteList[Index]));
 	}
 
 	static bool RecordDelete(int32 Index, int32 Status, const FHttpResponsePtr&)
@@ -89,7 +98,8 @@ struct FVandelUploader::FChunkSyncFiles
 		{
 			return true;
 		}
-		UE_LOG(LogTemp, Warning, TEXT("[Vandel] 删除服务器文件失败: %s (HTTP %d)"), *TransferState.ServerDeleteList[Index], Status);
+		UE_LOG(LogTemp, Warning, TEXT("[Vandel] 删除服务器文件失败: %s (HTTP %d)"),
+			*TransferState.ServerDeleteList[Index], Status);
 		return false;
 	}
 
@@ -99,7 +109,8 @@ struct FVandelUploader::FChunkSyncFiles
 		const FString& Rel = State.DownQueueRel[Index];
 		const FString Path = State.Type == EVandelTransferType::PluginContent
 			? GetPluginContentFileUrl(Rel)
-			: FString::Printf(TEXT("/admin/developer/get-uasset?chunk_id=%s&filename=%s"), *PercentEncode(State.ChunkId), *PercentEncode(Rel));
+			: FString::Printf(TEXT("/admin/developer/get-uasset?chunk_id=%s&filename=%s"),
+				  *PercentEncode(State.ChunkId), *PercentEncode(Rel));
 		const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("GET"), Vandel::JoinServerUrl(State.ServerUrl, Path));
 		AddAuthHeaders(Request, State.CookieHeader);
 		return Request;
@@ -109,7 +120,9 @@ struct FVandelUploader::FChunkSyncFiles
 	{
 		const FVandelTransferState& State = TransferState;
 		const TCHAR* const What = State.Type == EVandelTransferType::PluginContent ? TEXT("插件内容") : TEXT("资产");
-		SetProgress(Index + State.SkippedCount, 0.0f, FString::Printf(TEXT("下载%s %d/%d: %s"), What, State.SkippedCount + Index + 1, State.TotalSteps, *State.DownQueueRel[Index]));
+		SetProgress(Index + State.SkippedCount, 0.0f,
+			FString::Printf(TEXT("下载%s %d/%d: %s"), What, State.SkippedCount + Index + 1, State.TotalSteps,
+				*State.DownQueueRel[Index]));
 	}
 
 	/**
@@ -153,9 +166,15 @@ struct FVandelUploader::FChunkSyncFiles
 };
 
 // Files, index, done count, next turn, end, refusal, request, progress, result.
-const FVandelFileQueue FVandelUploader::FChunkSyncFiles::UploadQueue{&TransferState.UpQueueRel, &TransferState.CurrentIndex, &TransferState.DoneCount, &UploadNextUAsset, &EndUploads, nullptr, &MakeUploadRequest, &ReportUploadProgress, &RecordUpload};
-const FVandelFileQueue FVandelUploader::FChunkSyncFiles::DeleteQueue{&TransferState.ServerDeleteList, &TransferState.DeleteIndex, &TransferState.DeletedCount, &DeleteNextServerFile, &FinishUploadSync, nullptr, &MakeDeleteRequest, &ReportDeleteProgress, &RecordDelete};
-const FVandelFileQueue FVandelUploader::FChunkSyncFiles::DownloadQueue{&TransferState.DownQueueRel, &TransferState.CurrentIndex, &TransferState.DoneCount, &DownloadNextUAsset, &FinishDownloads, nullptr, &MakeDownloadRequest, &ReportDownloadProgress, &RecordDownload};
+const FVandelFileQueue FVandelUploader::FChunkSyncFiles::UploadQueue{&TransferState.UpQueueRel,
+	&TransferState.CurrentIndex, &TransferState.DoneCount, &UploadNextUAsset, &EndUploads, nullptr, &MakeUploadRequest,
+	&ReportUploadProgress, &RecordUpload};
+const FVandelFileQueue FVandelUploader::FChunkSyncFiles::DeleteQueue{&TransferState.ServerDeleteList,
+	&TransferState.DeleteIndex, &TransferState.DeletedCount, &DeleteNextServerFile, &FinishUploadSync, nullptr,
+	&MakeDeleteRequest, &ReportDeleteProgress, &RecordDelete};
+const FVandelFileQueue FVandelUploader::FChunkSyncFiles::DownloadQueue{&TransferState.DownQueueRel,
+	&TransferState.CurrentIndex, &TransferState.DoneCount, &DownloadNextUAsset, &FinishDownloads, nullptr,
+	&MakeDownloadRequest, &ReportDownloadProgress, &RecordDownload};
 
 void FVandelUploader::UploadNextUAsset()
 {

@@ -40,14 +40,16 @@ void Vandel::RunFileQueue(const FVandelQueueJob& Job, const FVandelFileQueue& Qu
 		return;
 	}
 	const uint64 BodySize = Request->GetContentLength();
-	Request->OnRequestProgress64().BindLambda([Job, OnProgress = Queue.OnProgress, FileIndex, BodySize](FHttpRequestPtr, uint64 BytesSent, uint64)
+	Request->OnRequestProgress64().BindLambda(
+		[Job, OnProgress = Queue.OnProgress, FileIndex, BodySize](FHttpRequestPtr, uint64 BytesSent, uint64)
 	{
 		if (Job.IsCurrent(Job.Serial))
 		{
 			OnProgress(FileIndex, BodySize > 0 ? static_cast<double>(BytesSent) / static_cast<double>(BodySize) : 0.0);
 		}
 	});
-	Request->OnProcessRequestComplete().BindLambda([Job, Queue, FileIndex, File = Files[FileIndex]](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnectedSuccessfully)
+	Request->OnProcessRequestComplete().BindLambda([Job, Queue, FileIndex, File = Files[FileIndex]](FHttpRequestPtr,
+													   FHttpResponsePtr Response, bool bConnectedSuccessfully)
 	{
 		if (!Job.IsCurrent(Job.Serial))
 		{

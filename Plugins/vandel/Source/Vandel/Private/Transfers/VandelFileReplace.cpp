@@ -20,8 +20,10 @@ bool Vandel::ReplaceFileContent(const FString& Target, const TArray<uint8>& Byte
 	const FString Folder = FPaths::GetPath(Target);
 	FileManager.MakeDirectory(*Folder, true);
 	// Same folder, so that the move is a rename on the same file system.
-	const FString Temporary = FPaths::CreateTempFilename(*Folder, *(FPaths::GetCleanFilename(Target) + TEXT(".")), TEXT(".part"));
-	const bool bWritten = (!bOwnerOnly || PrepareOwnerOnlyFile(Temporary)) && FFileHelper::SaveArrayToFile(Bytes, *Temporary);
+	const FString Temporary =
+		FPaths::CreateTempFilename(*Folder, *(FPaths::GetCleanFilename(Target) + TEXT(".")), TEXT(".part"));
+	const bool bWritten =
+		(!bOwnerOnly || PrepareOwnerOnlyFile(Temporary)) && FFileHelper::SaveArrayToFile(Bytes, *Temporary);
 	// The rename replaces a link at Target by the new file; clearing a read-only bit there would re-mode the link's target.
 	const bool bReplaced = bWritten && FileManager.Move(*Target, *Temporary, true, !IsLink(Target), false, true);
 	if (!bReplaced)

@@ -35,7 +35,8 @@ bool FVandelUploader::IsAwaitingSelection()
 	return bAwaitingSelection;
 }
 
-void FVandelUploader::AskSelection(uint8 Kind, const TArray<FString>& Files, const TArray<double>& ServerTimes, const TArray<double>& LocalTimes, const TArray<FString>& Extras, bool bWholeChunk)
+void FVandelUploader::AskSelection(uint8 Kind, const TArray<FString>& Files, const TArray<double>& ServerTimes,
+	const TArray<double>& LocalTimes, const TArray<FString>& Extras, bool bWholeChunk)
 {
 	bAwaitingSelection = true;
 	PendingKind = Kind;
@@ -47,7 +48,8 @@ void FVandelUploader::AskSelection(uint8 Kind, const TArray<FString>& Files, con
 	TArray<bool> Checked;
 	Checked.Init(true, Candidates.Num());
 	bool bRemoveExtras = false;
-	Handler.ExecuteIfBound(TransferState.Type, Candidates, ChunkId, ServerTimes, LocalTimes, Checked, bRemoveExtras, bWholeChunk);
+	Handler.ExecuteIfBound(TransferState.Type, Candidates, ChunkId, ServerTimes, LocalTimes, Checked, bRemoveExtras,
+		bWholeChunk);
 }
 
 void FVandelUploader::SubmitSelection(const TArray<bool>& Checked, bool bRemoveExtras)
@@ -69,7 +71,8 @@ void FVandelUploader::SubmitSelection(const TArray<bool>& Checked, bool bRemoveE
 		}
 		if (State.UpQueueRel.IsEmpty() && State.ServerDeleteList.IsEmpty())
 		{
-			FinishTransferNoProgress(true, FString::Printf(TEXT("Chunk %s: 未勾选任何文件, 已取消上传"), *State.ChunkId));
+			FinishTransferNoProgress(true,
+				FString::Printf(TEXT("Chunk %s: 未勾选任何文件, 已取消上传"), *State.ChunkId));
 			return;
 		}
 		SetProgress(0, 0.0f, FString::Printf(TEXT("准备上传 %d 个..."), State.UpQueueRel.Num()));

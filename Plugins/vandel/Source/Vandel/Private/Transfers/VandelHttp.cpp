@@ -34,7 +34,8 @@ int32 Vandel::GetStatus(const FHttpResponsePtr& Response, bool bConnectedSuccess
 
 void Vandel::SendRequest(const FHttpRequestRef& Request, TFunction<void(int32 Status, const FString& Body)> OnReply)
 {
-	Request->OnProcessRequestComplete().BindLambda([OnReply = MoveTemp(OnReply)](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnectedSuccessfully)
+	Request->OnProcessRequestComplete().BindLambda(
+		[OnReply = MoveTemp(OnReply)](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnectedSuccessfully)
 	{
 		const int32 Status = GetStatus(Response, bConnectedSuccessfully);
 		OnReply(Status, Status != 0 ? Response->GetContentAsString() : FString());

@@ -17,17 +17,23 @@ void Vandel::AppendUtf8(TArray<uint8>& Body, const FString& Text)
 	Body.Append(reinterpret_cast<const uint8*>(Utf8.Get()), Utf8.Length());
 }
 
-void Vandel::AppendMultipartFields(TArray<uint8>& Body, const FString& Boundary, const TArray<TPair<FString, FString>>& Fields)
+void Vandel::AppendMultipartFields(TArray<uint8>& Body, const FString& Boundary,
+	const TArray<TPair<FString, FString>>& Fields)
 {
 	for (const TPair<FString, FString>& Field : Fields)
 	{
-		AppendUtf8(Body, FString::Printf(TEXT("--%s\r\nContent-Disposition: form-data; name=\"%s\"\r\n\r\n%s\r\n"), *Boundary, *EscapeHeaderName(Field.Key), *Field.Value));
+		AppendUtf8(Body,
+			FString::Printf(TEXT("--%s\r\nContent-Disposition: form-data; name=\"%s\"\r\n\r\n%s\r\n"), *Boundary,
+				*EscapeHeaderName(Field.Key), *Field.Value));
 	}
 }
 
-void Vandel::AppendMultipartFileHeader(TArray<uint8>& Body, const FString& Boundary, const FString& Name, const FString& FilePath)
+void Vandel::AppendMultipartFileHeader(TArray<uint8>& Body, const FString& Boundary, const FString& Name,
+	const FString& FilePath)
 {
-	AppendUtf8(Body, FString::Printf(TEXT("--%s\r\nContent-Disposition: form-data; name=\"%s\"; filename=\"%s\"\r\n"), *Boundary, *EscapeHeaderName(Name), *EscapeHeaderName(FPaths::GetCleanFilename(FilePath))));
+	AppendUtf8(Body,
+		FString::Printf(TEXT("--%s\r\nContent-Disposition: form-data; name=\"%s\"; filename=\"%s\"\r\n"), *Boundary,
+			*EscapeHeaderName(Name), *EscapeHeaderName(FPaths::GetCleanFilename(FilePath))));
 	AppendUtf8(Body, TEXT("Content-Type: application/octet-stream\r\n\r\n"));
 }
 

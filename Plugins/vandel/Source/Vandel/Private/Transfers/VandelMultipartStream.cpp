@@ -5,14 +5,17 @@
 
 #include <cstring>
 
-TSharedPtr<FVandelMultipartStream, ESPMode::ThreadSafe> FVandelMultipartStream::Open(const TArray<TPair<FString, FString>>& Fields, const FString& FileField, const FString& FilePath, const FString& Boundary)
+TSharedPtr<FVandelMultipartStream, ESPMode::ThreadSafe> FVandelMultipartStream::
+	Open(const TArray<TPair<FString, FString>>& Fields, const FString& FileField, const FString& FilePath,
+		const FString& Boundary)
 {
 	TUniquePtr<FArchive> File(IFileManager::Get().CreateFileReader(*FilePath));
 	if (!File.IsValid())
 	{
 		return nullptr;
 	}
-	TSharedRef<FVandelMultipartStream, ESPMode::ThreadSafe> Stream = MakeShareable(new FVandelMultipartStream(MoveTemp(File), FilePath));
+	TSharedRef<FVandelMultipartStream, ESPMode::ThreadSafe> Stream =
+		MakeShareable(new FVandelMultipartStream(MoveTemp(File), FilePath));
 	Vandel::AppendMultipartFields(Stream->Head, Boundary, Fields);
 	Vandel::AppendMultipartFileHeader(Stream->Head, Boundary, FileField, FilePath);
 	Vandel::AppendMultipartFileEnd(Stream->Tail);
@@ -21,9 +24,7 @@ TSharedPtr<FVandelMultipartStream, ESPMode::ThreadSafe> FVandelMultipartStream::
 }
 
 FVandelMultipartStream::FVandelMultipartStream(TUniquePtr<FArchive> InFile, const FString& InFilePath)
-	: File(MoveTemp(InFile))
-	, FilePath(InFilePath)
-	, FileSize(FMath::Max<int64>(File->TotalSize(), 0))
+	: File(MoveTemp(InFile)), FilePath(InFilePath), FileSize(FMath::Max<int64>(File->TotalSize(), 0))
 {
 	SetIsLoading(true);
 }

@@ -15,7 +15,8 @@ class FVandelMultipartStream final : public FArchive
 {
 public:
 	/** Opens the file now; null when it cannot be opened. Fields come first, in order, then the file as FileField. */
-	static TSharedPtr<FVandelMultipartStream, ESPMode::ThreadSafe> Open(const TArray<TPair<FString, FString>>& Fields, const FString& FileField, const FString& FilePath, const FString& Boundary);
+	static TSharedPtr<FVandelMultipartStream, ESPMode::ThreadSafe> Open(const TArray<TPair<FString, FString>>& Fields,
+		const FString& FileField, const FString& FilePath, const FString& Boundary);
 
 	virtual void Serialize(void* Data, int64 Length) override;
 	virtual int64 Tell() override { return Position; }

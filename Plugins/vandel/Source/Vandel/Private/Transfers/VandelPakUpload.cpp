@@ -27,7 +27,8 @@ namespace
 	}
 }
 
-void FVandelUploader::UploadChunk(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress)
+void FVandelUploader::UploadChunk(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile,
+	const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress)
 {
 	if (!AcceptChunkTransfer(ChunkId, OnDone))
 	{
@@ -62,7 +63,8 @@ void FVandelUploader::UploadChunk(const FString& ChunkId, const FString& ServerU
 void FVandelUploader::SendPakCheckExists()
 {
 	const FString& ChunkId = TransferState.ChunkId;
-	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("POST"), Vandel::JoinServerUrl(TransferState.ServerUrl, TEXT("/admin/developer/check-file-exists")));
+	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("POST"),
+		Vandel::JoinServerUrl(TransferState.ServerUrl, TEXT("/admin/developer/check-file-exists")));
 	Request->SetHeader(TEXT("Content-Type"), TEXT("application/x-www-form-urlencoded"));
 	Vandel::AddAdminHeaders(Request, TransferState.CookieHeader);
 	// Both values pass the chunk id check, so they need no encoding.
@@ -76,7 +78,8 @@ void FVandelUploader::SendPakCheckExists()
 		}
 		if (Status != 200)
 		{
-			FinishTransfer(false, Status == 401 ? Vandel::AuthFailedText : TEXT("无法检查服务器版本，请检查网络/服务器"));
+			FinishTransfer(false,
+				Status == 401 ? Vandel::AuthFailedText : TEXT("无法检查服务器版本，请检查网络/服务器"));
 			return;
 		}
 		const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(Body);
@@ -84,7 +87,9 @@ void FVandelUploader::SendPakCheckExists()
 		if (Reply.IsValid() && Reply->TryGetBoolField(TEXT("exists"), bExists) && bExists)
 		{
 			const FString& ChunkId = TransferState.ChunkId;
-			const FText Question = FText::FromString(FString::Printf(TEXT("服务器已存在 pakchunk%s-Windows.pak (Chunk %s)。\n\n是否覆盖旧版本？"), *ChunkId, *ChunkId));
+			const FText Question = FText::FromString(
+				FString::Printf(TEXT("服务器已存在 pakchunk%s-Windows.pak (Chunk %s)。\n\n是否覆盖旧版本？"), *ChunkId,
+					*ChunkId));
 			if (FMessageDialog::Open(EAppMsgType::YesNo, Question) != EAppReturnType::Yes)
 			{
 				FinishTransfer(false, FString::Printf(TEXT("Chunk %s: 已取消上传，未覆盖服务器版本"), *ChunkId));
@@ -102,14 +107,17 @@ void FVandelUploader::SendPakUpload()
 	const FString PakFileName = FPaths::GetCleanFilename(PakPath);
 	const FString Boundary = FGuid::NewGuid().ToString(EGuidFormats::Digits);
 	// The pak is read from disk while it is sent: it may be far larger than what memory should hold at once.
-	const TSharedPtr<FVandelMultipartStream, ESPMode::ThreadSafe> Body = FVandelMultipartStream::Open({{TEXT("filename"), PakFileName}, {TEXT("chunk_id"), ChunkId}}, TEXT("pak_file"), PakPath, Boundary);
+	const TSharedPtr<FVandelMultipartStream, ESPMode::ThreadSafe> Body =
+		FVandelMultipartStream::Open({{TEXT("filename"), PakFileName}, {TEXT("chunk_id"), ChunkId}}, TEXT("pak_file"),
+			PakPath, Boundary);
 	if (!Body.IsValid())
 	{
 		FinishTransfer(false, GetPakReadFailure(ChunkId, PakPath));
 		return;
 	}
 
-	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("POST"), Vandel::JoinServerUrl(TransferState.ServerUrl, TEXT("/admin/developer/confirm-overwrite")));
+	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("POST"),
+		Vandel::JoinServerUrl(TransferState.ServerUrl, TEXT("/admin/developer/confirm-overwrite")));
 	Request->SetHeader(TEXT("Content-Type"), FString::Printf(TEXT("multipart/form-data; boundary=%s"), *Boundary));
 	Vandel::AddAdminHeaders(Request, TransferState.CookieHeader);
 	const uint64 BodySize = Body->TotalSize();
@@ -121,10 +129,12 @@ void FVandelUploader::SendPakUpload()
 		{
 			return;
 		}
-		const float Share = BodySize > 0 ? static_cast<float>(static_cast<double>(BytesSent) / static_cast<double>(BodySize)) : 0.0f;
+		const float Share =
+			BodySize > 0 ? static_cast<float>(static_cast<double>(BytesSent) / static_cast<double>(BodySize)) : 0.0f;
 		SetProgress(0, Share, FString::Printf(TEXT("正在上传 pak (%d%%)..."), static_cast<int32>(Share * 100.0f)));
 	});
-	Request->OnProcessRequestComplete().BindLambda([Serial, Body, PakPath](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnectedSuccessfully)
+	Request->OnProcessRequestComplete().BindLambda(
+		[Serial, Body, PakPath](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnectedSuccessfully)
 	{
 		if (!IsCurrentTransfer(Serial))
 		{
@@ -160,7 +170,8 @@ void FVandelUploader::SendPakUpload()
 			}
 			else if (Message.IsEmpty())
 			{
-				const FString Excerpt = ReplyText.Left(MaxReplyExcerpt).Replace(TEXT("\r"), TEXT(" ")).Replace(TEXT("\n"), TEXT(" "));
+				const FString Excerpt =
+					ReplyText.Left(MaxReplyExcerpt).Replace(TEXT("\r"), TEXT(" ")).Replace(TEXT("\n"), TEXT(" "));
 				Message = FString::Printf(TEXT("上传失败 (HTTP %d) %s"), Status, *Excerpt);
 			}
 		}

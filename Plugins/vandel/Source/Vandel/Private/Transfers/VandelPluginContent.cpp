@@ -113,9 +113,11 @@ FString FVandelUploader::GetPluginContentFileUrl(const FString& RelPath)
 	return FString::Printf(TEXT("/api/plugin_content/file?path=%s"), *PercentEncode(RelPath));
 }
 
-void FVandelUploader::CheckPluginContent(const FString& ServerUrl, const FString& CookieFile, const FOnVandelPluginContentChecked& OnChecked)
+void FVandelUploader::CheckPluginContent(const FString& ServerUrl, const FString& CookieFile,
+	const FOnVandelPluginContentChecked& OnChecked)
 {
-	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("GET"), Vandel::JoinServerUrl(ServerUrl, GetPluginContentManifestUrl()));
+	const FHttpRequestRef Request =
+		Vandel::MakeRequest(TEXT("GET"), Vandel::JoinServerUrl(ServerUrl, GetPluginContentManifestUrl()));
 	AddAuthHeaders(Request, FVandelLogin::GetCookieHeader());
 	const int32 Ticket = Vandel::GetCheckGenerations().Start(PluginContentCheckKey);
 	const FString Folder = GetPluginContentDir();
@@ -127,9 +129,7 @@ void FVandelUploader::CheckPluginContent(const FString& ServerUrl, const FString
 		}
 		// The callback stays on the game thread: its bindings are not thread-safe.
 		Vandel::RunOffGameThread<FManifestCheck>([Status, Body, Folder]()
-		{
-			return CheckManifest(Status, Body, Folder);
-		}, [Ticket, OnChecked](FManifestCheck&& Check)
+		{ return CheckManifest(Status, Body, Folder); }, [Ticket, OnChecked](FManifestCheck&& Check)
 		{
 			if (!Vandel::GetCheckGenerations().IsLatest(PluginContentCheckKey, Ticket))
 			{
@@ -145,7 +145,8 @@ void FVandelUploader::CheckPluginContent(const FString& ServerUrl, const FString
 	});
 }
 
-void FVandelUploader::DownloadPluginContent(const FString& ServerUrl, const FString& CookieFile, const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress)
+void FVandelUploader::DownloadPluginContent(const FString& ServerUrl, const FString& CookieFile,
+	const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress)
 {
 	if (bUploading)
 	{
@@ -167,7 +168,8 @@ void FVandelUploader::DownloadPluginContent(const FString& ServerUrl, const FStr
 	}
 	bUploading = true;
 	SetProgress(0, 0.0f, TEXT("正在获取插件内容清单..."));
-	const FHttpRequestRef Request = Vandel::MakeRequest(TEXT("GET"), Vandel::JoinServerUrl(ServerUrl, GetPluginContentManifestUrl()));
+	const FHttpRequestRef Request =
+		Vandel::MakeRequest(TEXT("GET"), Vandel::JoinServerUrl(ServerUrl, GetPluginContentManifestUrl()));
 	AddAuthHeaders(Request, TransferState.CookieHeader);
 	const int32 Serial = TransferSerial;
 	Vandel::SendRequest(Request, [Serial](int32 Status, const FString& Body)
@@ -183,9 +185,7 @@ void FVandelUploader::OnPluginManifestReply(int32 Status, const FString& Body)
 {
 	const int32 Serial = TransferSerial;
 	Vandel::RunOffGameThread<FManifestCheck>([Status, Body, Folder = TransferState.LocalBaseDir]()
-	{
-		return CheckManifest(Status, Body, Folder);
-	}, [Serial](FManifestCheck&& Check)
+	{ return CheckManifest(Status, Body, Folder); }, [Serial](FManifestCheck&& Check)
 	{
 		if (!IsCurrentTransfer(Serial))
 		{
@@ -216,7 +216,8 @@ void FVandelUploader::OnPluginManifestReply(int32 Status, const FString& Body)
 		}
 		if (Candidates.IsEmpty())
 		{
-			FinishTransferNoProgress(true, FString::Printf(TEXT("插件内容已是最新 (清单 %d 个文件, 无需下载) ✅"), Check.ListedCount));
+			FinishTransferNoProgress(true,
+				FString::Printf(TEXT("插件内容已是最新 (清单 %d 个文件, 无需下载) ✅"), Check.ListedCount));
 			return;
 		}
 		if (!SelectFilesDelegate.IsBound())

@@ -19,14 +19,16 @@ namespace
 
 	FString SaveFileQuery(const FString& Scope, const FString& Category, const FString& Name)
 	{
-		return FString::Printf(TEXT("scope=%s&cat=%s&name=%s"), *FGenericPlatformHttp::UrlEncode(Scope), *FGenericPlatformHttp::UrlEncode(Category), *FGenericPlatformHttp::UrlEncode(Name));
+		return FString::Printf(TEXT("scope=%s&cat=%s&name=%s"), *FGenericPlatformHttp::UrlEncode(Scope),
+			*FGenericPlatformHttp::UrlEncode(Category), *FGenericPlatformHttp::UrlEncode(Name));
 	}
 
 	/**
 	 * Reads a list reply: on status 200, a JSON object whose array ArrayName (when present) holds objects, each handed
 	 * to VisitElement. Returns the error text, empty when the reply was read.
 	 */
-	FString ReadListReply(int32 Status, const FString& ReplyText, const FString& ArrayName, TFunctionRef<void(const FJsonObject&)> VisitElement)
+	FString ReadListReply(int32 Status, const FString& ReplyText, const FString& ArrayName,
+		TFunctionRef<void(const FJsonObject&)> VisitElement)
 	{
 		if (Status != 200)
 		{
@@ -67,7 +69,8 @@ namespace
 
 void FVandelSaveClient::ListScopes(const FString& ServerUrl, FOnScopesListed OnDone)
 {
-	Send(TEXT("GET"), MakeUrl(ServerUrl, TEXT("/api/plugin_saves/scopes")), nullptr, TEXT("application/json"), [OnDone = MoveTemp(OnDone)](int32 Status, const FString& ReplyText)
+	Send(TEXT("GET"), MakeUrl(ServerUrl, TEXT("/api/plugin_saves/scopes")), nullptr, TEXT("application/json"),
+		[OnDone = MoveTemp(OnDone)](int32 Status, const FString& ReplyText)
 	{
 		TArray<TPair<FString, FString>> Scopes;
 		const FString Error = ReadListReply(Status, ReplyText, TEXT("scopes"), [&Scopes](const FJsonObject& Scope)
@@ -85,10 +88,13 @@ void FVandelSaveClient::ListScopes(const FString& ServerUrl, FOnScopesListed OnD
 	});
 }
 
-void FVandelSaveClient::ListFiles(const FString& ServerUrl, const FString& Scope, const FString& Category, FOnFilesListed OnDone)
+void FVandelSaveClient::ListFiles(const FString& ServerUrl, const FString& Scope, const FString& Category,
+	FOnFilesListed OnDone)
 {
-	const FString Path = FString::Printf(TEXT("/api/plugin_saves/list?scope=%s&cat=%s"), *FGenericPlatformHttp::UrlEncode(Scope), *FGenericPlatformHttp::UrlEncode(Category));
-	Send(TEXT("GET"), MakeUrl(ServerUrl, Path), nullptr, TEXT("application/json"), [OnDone = MoveTemp(OnDone)](int32 Status, const FString& ReplyText)
+	const FString Path = FString::Printf(TEXT("/api/plugin_saves/list?scope=%s&cat=%s"),
+		*FGenericPlatformHttp::UrlEncode(Scope), *FGenericPlatformHttp::UrlEncode(Category));
+	Send(TEXT("GET"), MakeUrl(ServerUrl, Path), nullptr, TEXT("application/json"),
+		[OnDone = MoveTemp(OnDone)](int32 Status, const FString& ReplyText)
 	{
 		TArray<FVandelSaveFile> Files;
 		const FString Error = ReadListReply(Status, ReplyText, TEXT("files"), [&Files](const FJsonObject& Entry)
@@ -109,10 +115,13 @@ void FVandelSaveClient::ListFiles(const FString& ServerUrl, const FString& Scope
 	});
 }
 
-void FVandelSaveClient::Upload(const FString& ServerUrl, const FString& Scope, const FString& Category, const FString& Name, const TArray<uint8>& Bytes, bool bOverwrite, FOnSaveDone OnDone)
+void FVandelSaveClient::Upload(const FString& ServerUrl, const FString& Scope, const FString& Category,
+	const FString& Name, const TArray<uint8>& Bytes, bool bOverwrite, FOnSaveDone OnDone)
 {
-	const FString Path = FString::Printf(TEXT("/api/plugin_saves/upload?%s&overwrite=%d"), *SaveFileQuery(Scope, Category, Name), bOverwrite ? 1 : 0);
-	Send(TEXT("POST"), MakeUrl(ServerUrl, Path), &Bytes, TEXT("application/octet-stream"), [OnDone = MoveTemp(OnDone)](int32 Status, const FString& ReplyText)
+	const FString Path = FString::Printf(TEXT("/api/plugin_saves/upload?%s&overwrite=%d"),
+		*SaveFileQuery(Scope, Category, Name), bOverwrite ? 1 : 0);
+	Send(TEXT("POST"), MakeUrl(ServerUrl, Path), &Bytes, TEXT("application/octet-stream"),
+		[OnDone = MoveTemp(OnDone)](int32 Status, const FString& ReplyText)
 	{
 		if (!OnDone)
 		{
@@ -133,11 +142,13 @@ void FVandelSaveClient::Upload(const FString& ServerUrl, const FString& Scope, c
 	});
 }
 
-void FVandelSaveClient::Download(const FString& ServerUrl, const FString& Scope, const FString& Category, const FString& Name, FOnSaveDownloaded OnDone)
+void FVandelSaveClient::Download(const FString& ServerUrl, const FString& Scope, const FString& Category,
+	const FString& Name, FOnSaveDownloaded OnDone)
 {
 	const FString Path = FString::Printf(TEXT("/api/plugin_saves/download?%s"), *SaveFileQuery(Scope, Category, Name));
 	const FHttpRequestRef Request = MakeSaveRequest(TEXT("GET"), MakeUrl(ServerUrl, Path));
-	Request->OnProcessRequestComplete().BindLambda([OnDone = MoveTemp(OnDone)](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnectedSuccessfully)
+	Request->OnProcessRequestComplete().BindLambda(
+		[OnDone = MoveTemp(OnDone)](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnectedSuccessfully)
 	{
 		const int32 Status = Vandel::GetStatus(Response, bConnectedSuccessfully);
 		TArray<uint8> Bytes;
@@ -158,7 +169,8 @@ void FVandelSaveClient::Download(const FString& ServerUrl, const FString& Scope,
 	Request->ProcessRequest();
 }
 
-void FVandelSaveClient::Delete(const FString& ServerUrl, const FString& Scope, const FString& Category, const FString& Name, FOnSaveDone OnDone)
+void FVandelSaveClient::Delete(const FString& ServerUrl, const FString& Scope, const FString& Category,
+	const FString& Name, FOnSaveDone OnDone)
 {
 	const TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
 	Object->SetStringField(TEXT("scope"), Scope);
@@ -166,7 +178,8 @@ void FVandelSaveClient::Delete(const FString& ServerUrl, const FString& Scope, c
 	Object->SetStringField(TEXT("name"), Name);
 	const FTCHARToUTF8 Utf8(*Vandel::JsonToText(Object));
 	const TArray<uint8> Body(reinterpret_cast<const uint8*>(Utf8.Get()), Utf8.Length());
-	Send(TEXT("POST"), MakeUrl(ServerUrl, TEXT("/api/plugin_saves/delete")), &Body, TEXT("application/json"), [OnDone = MoveTemp(OnDone)](int32 Status, const FString& ReplyText)
+	Send(TEXT("POST"), MakeUrl(ServerUrl, TEXT("/api/plugin_saves/delete")), &Body, TEXT("application/json"),
+		[OnDone = MoveTemp(OnDone)](int32 Status, const FString& ReplyText)
 	{
 		if (OnDone)
 		{
@@ -198,7 +211,8 @@ bool FVandelSaveClient::WriteLocalFile(const FString& Path, const TArray<uint8>&
 	return false;
 }
 
-void FVandelSaveClient::Send(const FString& Verb, const FString& Url, const TArray<uint8>* Body, const FString& ContentType, TFunction<void(int32, const FString&)> OnResponse)
+void FVandelSaveClient::Send(const FString& Verb, const FString& Url, const TArray<uint8>* Body,
+	const FString& ContentType, TFunction<void(int32, const FString&)> OnResponse)
 {
 	const FHttpRequestRef Request = MakeSaveRequest(Verb, Url);
 	Request->SetHeader(TEXT("Content-Type"), ContentType);

@@ -19,14 +19,16 @@ void Vandel::AddAdminHeaders(const FHttpRequestRef& Request, const FString& Cook
 	Request->SetHeader(TEXT("X-Requested-With"), TEXT("XMLHttpRequest"));
 }
 
-void Vandel::SendAdminGet(const FString& ServerUrl, const FString& Path, const FString& CookieHeader, TFunction<void(int32 Status, const FString& Body)> OnReply)
+void Vandel::SendAdminGet(const FString& ServerUrl, const FString& Path, const FString& CookieHeader,
+	TFunction<void(int32 Status, const FString& Body)> OnReply)
 {
 	const FHttpRequestRef Request = MakeRequest(TEXT("GET"), JoinServerUrl(ServerUrl, Path));
 	AddAdminHeaders(Request, CookieHeader);
 	SendRequest(Request, MoveTemp(OnReply));
 }
 
-FHttpRequestRef Vandel::MakeMultipartPost(const FString& Url, const FString& CookieHeader, const FString& Boundary, TArray<uint8>&& Body)
+FHttpRequestRef Vandel::MakeMultipartPost(const FString& Url, const FString& CookieHeader, const FString& Boundary,
+	TArray<uint8>&& Body)
 {
 	const FHttpRequestRef Request = MakeRequest(TEXT("POST"), Url);
 	Request->SetHeader(TEXT("Content-Type"), FString::Printf(TEXT("multipart/form-data; boundary=%s"), *Boundary));
@@ -45,7 +47,8 @@ FString Vandel::FormatFirstFailures(const TArray<FString>& Failed)
 	return Text;
 }
 
-void Vandel::ForEachListedFile(const FJsonObject& Reply, TFunctionRef<void(const FString& Path, const FJsonObject& Element)> Visit)
+void Vandel::ForEachListedFile(const FJsonObject& Reply,
+	TFunctionRef<void(const FString& Path, const FJsonObject& Element)> Visit)
 {
 	const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
 	if (!Reply.TryGetArrayField(TEXT("files"), Files))

@@ -22,10 +22,12 @@ namespace Vandel
 	void AddAdminHeaders(const FHttpRequestRef& Request, const FString& CookieHeader);
 
 	/** Sends a GET of the server's Path with the administrative headers; OnReply as for SendRequest. */
-	void SendAdminGet(const FString& ServerUrl, const FString& Path, const FString& CookieHeader, TFunction<void(int32 Status, const FString& Body)> OnReply);
+	void SendAdminGet(const FString& ServerUrl, const FString& Path, const FString& CookieHeader,
+		TFunction<void(int32 Status, const FString& Body)> OnReply);
 
 	/** A multipart POST with the administrative headers and Body (built with Boundary). */
-	FHttpRequestRef MakeMultipartPost(const FString& Url, const FString& CookieHeader, const FString& Boundary, TArray<uint8>&& Body);
+	FHttpRequestRef MakeMultipartPost(const FString& Url, const FString& CookieHeader, const FString& Boundary,
+		TArray<uint8>&& Body);
 
 	/** The first five entries of Failed, each as a line break, two spaces and the path. */
 	FString FormatFirstFailures(const TArray<FString>& Failed);
@@ -34,5 +36,6 @@ namespace Vandel
 	 * Calls Visit for each object element of the array "files" of a server list reply whose "path" may be joined onto
 	 * a local folder (other elements are skipped as if absent).
 	 */
-	void ForEachListedFile(const FJsonObject& Reply, TFunctionRef<void(const FString& Path, const FJsonObject& Element)> Visit);
+	void ForEachListedFile(const FJsonObject& Reply,
+		TFunctionRef<void(const FString& Path, const FJsonObject& Element)> Visit);
 }

@@ -64,7 +64,8 @@ void FVandelUploader::SetProgress(int32 Step, float SubFraction, const FString& 
 	{
 		Fraction = (FMath::Clamp(SubFraction, 0.0f, 1.0f) + Step) / TransferState.TotalSteps;
 	}
-	TransferState.OnProgress.ExecuteIfBound(TransferState.Type, TransferState.ChunkId, FMath::Clamp(Fraction, 0.0f, 1.0f), Text);
+	TransferState.OnProgress.ExecuteIfBound(TransferState.Type, TransferState.ChunkId,
+		FMath::Clamp(Fraction, 0.0f, 1.0f), Text);
 }
 
 void FVandelUploader::FinishTransfer(bool bOk, const FString& Message)
@@ -123,17 +124,20 @@ bool FVandelUploader::IsCurrentTransfer(int32 Serial)
 
 FVandelQueueJob FVandelUploader::GetTransferQueueJob()
 {
-	return {bCancelled, TransferSerial, &IsCurrentTransfer, [](const FString& Message) { FinishTransfer(false, Message); }, &TransferState.FailedCount, &TransferState.FailedList};
+	return {bCancelled, TransferSerial, &IsCurrentTransfer, [](const FString& Message)
+	{ FinishTransfer(false, Message); }, &TransferState.FailedCount, &TransferState.FailedList};
 }
 
 FVandelQueueJob FVandelUploader::GetBackupQueueJob()
 {
-	return {bCancelled, BackupSerial, &IsCurrentBackup, [](const FString& Message) { EndBackup(false, Message); }, nullptr, &BackupState.FailedList};
+	return {bCancelled, BackupSerial, &IsCurrentBackup, [](const FString& Message) { EndBackup(false, Message); },
+		nullptr, &BackupState.FailedList};
 }
 
 FString FVandelUploader::GetPakPath(const FString& ChunkId)
 {
-	return FPaths::Combine(FPaths::ConvertRelativePathToFull(FPaths::ProjectDir()), TEXT("vandelcache"), TEXT("Paks"), ChunkId, FString::Printf(TEXT("pakchunk%s-Windows.pak"), *ChunkId));
+	return FPaths::Combine(FPaths::ConvertRelativePathToFull(FPaths::ProjectDir()), TEXT("vandelcache"), TEXT("Paks"),
+		ChunkId, FString::Printf(TEXT("pakchunk%s-Windows.pak"), *ChunkId));
 }
 
 bool FVandelUploader::RefreshCookieHeader()
@@ -177,14 +181,15 @@ FString FVandelUploader::PercentEncode(const FString& Value)
 	for (int32 Index = 0; Index < Utf8.Length(); ++Index)
 	{
 		const uint8 Byte = static_cast<uint8>(Utf8.Get()[Index]);
-		const bool bUnreserved = (Byte >= 'A' && Byte <= 'Z') || (Byte >= 'a' && Byte <= 'z') || (Byte >= '0' && Byte <= '9')
-			|| Byte == '-' || Byte == '.' || Byte == '_' || Byte == '~';
+		const bool bUnreserved = (Byte >= 'A' && Byte <= 'Z') || (Byte >= 'a' && Byte <= 'z')
+			|| (Byte >= '0' && Byte <= '9') || Byte == '-' || Byte == '.' || Byte == '_' || Byte == '~';
 		Encoded += bUnreserved ? FString::Chr(static_cast<TCHAR>(Byte)) : FString::Printf(TEXT("%%%02X"), Byte);
 	}
 	return Encoded;
 }
 
-bool FVandelUploader::BuildMultipartBody(const TArray<TPair<FString, FString>>& Fields, const TArray<TPair<FString, FString>>& Files, const FString& Boundary, TArray<uint8>& OutBody)
+bool FVandelUploader::BuildMultipartBody(const TArray<TPair<FString, FString>>& Fields,
+	const TArray<TPair<FString, FString>>& Files, const FString& Boundary, TArray<uint8>& OutBody)
 {
 	OutBody.Reset();
 	Vandel::AppendMultipartFields(OutBody, Boundary, Fields);
@@ -205,7 +210,9 @@ bool FVandelUploader::BuildMultipartBody(const TArray<TPair<FString, FString>>& 
 	return true;
 }
 
-TSharedPtr<IHttpRequest, ESPMode::ThreadSafe> FVandelUploader::MakeUploadPost(const TCHAR* Path, const TArray<TPair<FString, FString>>& Fields, const FString& FilePath, const FString& ServerUrl, const FString& CookieHeader)
+TSharedPtr<IHttpRequest, ESPMode::ThreadSafe> FVandelUploader::MakeUploadPost(const TCHAR* Path,
+	const TArray<TPair<FString, FString>>& Fields, const FString& FilePath, const FString& ServerUrl,
+	const FString& CookieHeader)
 {
 	const FString Boundary = FGuid::NewGuid().ToString(EGuidFormats::Digits);
 	TArray<uint8> Body;
@@ -221,7 +228,8 @@ FString FVandelUploader::GetChunkContentDir(const FString& ChunkId)
 	return FPaths::Combine(FPaths::ProjectContentDir(), Vandel::GetChunkCategoryFolder(ChunkId), ChunkId);
 }
 
-void FVandelUploader::ScanChunkUAssets(const FString& ChunkId, const FString& Dir, TArray<FString>& OutFull, TArray<FString>& OutRel)
+void FVandelUploader::ScanChunkUAssets(const FString& ChunkId, const FString& Dir, TArray<FString>& OutFull,
+	TArray<FString>& OutRel)
 {
 	OutFull.Reset();
 	OutRel.Reset();
@@ -231,7 +239,8 @@ void FVandelUploader::ScanChunkUAssets(const FString& ChunkId, const FString& Di
 	{
 		const FString Relative = MakeRelative(Full, Dir);
 		// The chunk's own label and DataTable live beside its content and are not synced as content.
-		const bool bChunkOwn = Relative.StartsWith(ChunkId + TEXT("/")) || Relative.StartsWith(ChunkId + TEXT("_")) || Relative.Equals(ChunkId + TEXT(".uasset"), ESearchCase::IgnoreCase);
+		const bool bChunkOwn = Relative.StartsWith(ChunkId + TEXT("/")) || Relative.StartsWith(ChunkId + TEXT("_"))
+			|| Relative.Equals(ChunkId + TEXT(".uasset"), ESearchCase::IgnoreCase);
 		if (!bChunkOwn)
 		{
 			OutFull.Add(Full);

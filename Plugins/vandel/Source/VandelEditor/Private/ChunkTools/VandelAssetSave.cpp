@@ -12,7 +12,8 @@ bool FVandelChunkTools::SaveAssetPackage(UPackage* Package, UObject* Asset)
 		return false;
 	}
 	FString Filename;
-	if (!FPackageName::TryConvertLongPackageNameToFilename(Package->GetName(), Filename, FPackageName::GetAssetPackageExtension()))
+	if (!FPackageName::TryConvertLongPackageNameToFilename(Package->GetName(), Filename,
+			FPackageName::GetAssetPackageExtension()))
 	{
 		return false;
 	}

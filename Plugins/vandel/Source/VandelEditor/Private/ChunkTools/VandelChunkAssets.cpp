@@ -44,8 +44,9 @@ UDataTable* FVandelChunkAssets::NewDataTable(UPackage* Package, const FString& C
 bool FVandelChunkAssets::ApplyLabelRules(UPrimaryAssetLabel& Label, const FString& ChunkId)
 {
 	const int32 ChunkNumber = FVandelChunkNumber::Parse(ChunkId);
-	const bool bChanged = Label.Rules.ChunkId != ChunkNumber || Label.Rules.CookRule != EPrimaryAssetCookRule::AlwaysCook
-		|| !Label.bIsRuntimeLabel || Label.bLabelAssetsInMyDirectory;
+	const bool bChanged = Label.Rules.ChunkId != ChunkNumber
+		|| Label.Rules.CookRule != EPrimaryAssetCookRule::AlwaysCook || !Label.bIsRuntimeLabel
+		|| Label.bLabelAssetsInMyDirectory;
 	Label.Rules.ChunkId = ChunkNumber;
 	Label.Rules.CookRule = EPrimaryAssetCookRule::AlwaysCook;
 	Label.bLabelAssetsInMyDirectory = false;

@@ -51,14 +51,16 @@ namespace
 
 	void AddExplicitAsset(UPrimaryAssetLabel& Label, const FSoftObjectPath& Path)
 	{
-		if (!Label.ExplicitAssets.ContainsByPredicate([&Path](const TSoftObjectPtr<UObject>& Entry) { return Entry.ToSoftObjectPath() == Path; }))
+		if (!Label.ExplicitAssets.ContainsByPredicate(
+				[&Path](const TSoftObjectPtr<UObject>& Entry) { return Entry.ToSoftObjectPath() == Path; }))
 		{
 			Label.ExplicitAssets.Add(TSoftObjectPtr<UObject>(Path));
 		}
 	}
 
 	// Only what lies inside the chunk's folder goes into its pak; the label itself never lists itself.
-	void FillLabel(UPrimaryAssetLabel& Label, const FString& ChunkId, const TArray<FSoftObjectPath>& References, const UDataTable& Table)
+	void FillLabel(UPrimaryAssetLabel& Label, const FString& ChunkId, const TArray<FSoftObjectPath>& References,
+		const UDataTable& Table)
 	{
 		FVandelChunkAssets::ApplyLabelRules(Label, ChunkId);
 		Label.ExplicitAssets.Empty();
@@ -68,7 +70,8 @@ namespace
 		for (const FSoftObjectPath& Reference : References)
 		{
 			const FString PackageName = Reference.GetLongPackageName();
-			if (!PackageName.Equals(LabelPackage, ESearchCase::IgnoreCase) && FVandelChunkAssets::IsInsideChunk(PackageName, ContentPath))
+			if (!PackageName.Equals(LabelPackage, ESearchCase::IgnoreCase)
+				&& FVandelChunkAssets::IsInsideChunk(PackageName, ContentPath))
 			{
 				AddExplicitAsset(Label, Reference);
 			}

@@ -34,7 +34,8 @@ namespace
 
 FString FVandelChunkTools::ManifestPath(const FString& ChunkId)
 {
-	return FPaths::Combine(FPaths::ProjectDir(), TEXT("vandelcache"), FString::Printf(TEXT("chunk_asset_manifest_%s.json"), *ChunkId));
+	return FPaths::Combine(FPaths::ProjectDir(), TEXT("vandelcache"),
+		FString::Printf(TEXT("chunk_asset_manifest_%s.json"), *ChunkId));
 }
 
 bool FVandelChunkTools::LoadManifest(const FString& ChunkId, TMap<FString, FString>& OutPathToMd5)
@@ -53,7 +54,8 @@ bool FVandelChunkTools::LoadManifest(const FString& ChunkId, TMap<FString, FStri
 	TSharedPtr<FJsonObject> Root;
 	const TSharedRef<TJsonReader<>> Reader = TJsonReaderFactory<>::Create(Text);
 	const TSharedPtr<FJsonObject>* Files = nullptr;
-	if (!FJsonSerializer::Deserialize(Reader, Root) || !Root.IsValid() || !Root->TryGetObjectField(TEXT("files"), Files))
+	if (!FJsonSerializer::Deserialize(Reader, Root) || !Root.IsValid()
+		|| !Root->TryGetObjectField(TEXT("files"), Files))
 	{
 		return false;
 	}

@@ -72,8 +72,8 @@ namespace
 		}
 		UPackage* Package = CreatePackage(*PackageName);
 		UBlueprint* Blueprint = Package
-			? FKismetEditorUtilities::CreateBlueprint(Template->GeneratedClass, Package, FName(*Name), BPTYPE_Normal, UBlueprint::StaticClass(),
-				UBlueprintGeneratedClass::StaticClass())
+			? FKismetEditorUtilities::CreateBlueprint(Template->GeneratedClass, Package, FName(*Name), BPTYPE_Normal,
+				  UBlueprint::StaticClass(), UBlueprintGeneratedClass::StaticClass())
 			: nullptr;
 		if (!Blueprint || !FVandelChunkTools::SaveAssetPackage(Package, Blueprint))
 		{
@@ -92,7 +92,8 @@ namespace
 		{
 			Run.Line(Existing->GetRowStruct() == RowStruct
 					? FString(TEXT("DataTable 配置正确,跳过"))
-					: FString::Printf(TEXT("DataTable 行结构体不是 %s, 跳过修改(请用新结构重建 DataTable)"), *RowStruct->GetName()));
+					: FString::Printf(TEXT("DataTable 行结构体不是 %s, 跳过修改(请用新结构重建 DataTable)"),
+						  *RowStruct->GetName()));
 			return;
 		}
 		UDataTable* Table = FVandelChunkAssets::NewDataTable(CreatePackage(*PackageName), ChunkId);
@@ -128,7 +129,8 @@ namespace
 			}
 			return;
 		}
-		UPrimaryAssetLabel* Label = FVandelChunkAssets::NewAsset<UPrimaryAssetLabel>(CreatePackage(*PackageName), ChunkId);
+		UPrimaryAssetLabel* Label =
+			FVandelChunkAssets::NewAsset<UPrimaryAssetLabel>(CreatePackage(*PackageName), ChunkId);
 		if (!Label)
 		{
 			Run.Failure(FString::Printf(TEXT("标签创建失败: %s"), *PackageName));

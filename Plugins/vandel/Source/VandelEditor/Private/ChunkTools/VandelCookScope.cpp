@@ -34,7 +34,8 @@ namespace
 	bool IsChunkLabel(const FAssetData& Asset)
 	{
 		return Asset.AssetClassPath.GetAssetName() == FName(TEXT("PrimaryAssetLabel"))
-			&& FPackageName::GetShortName(Asset.PackageName).Equals(FPackageName::GetShortName(Asset.PackagePath), ESearchCase::IgnoreCase);
+			&& FPackageName::GetShortName(Asset.PackageName)
+				   .Equals(FPackageName::GetShortName(Asset.PackagePath), ESearchCase::IgnoreCase);
 	}
 
 	// Each package on its own, so that a failure names the labels that did not reach the disk.
@@ -68,7 +69,8 @@ bool FVandelChunkTools::SetCookScope(const FString& ChunkId, bool bRestoreAll, F
 			continue;
 		}
 		const bool bOwnChunk = FPackageName::GetShortName(Asset.PackageName).Equals(ChunkId, ESearchCase::IgnoreCase);
-		const EPrimaryAssetCookRule Wanted = bRestoreAll || bOwnChunk ? EPrimaryAssetCookRule::AlwaysCook : EPrimaryAssetCookRule::NeverCook;
+		const EPrimaryAssetCookRule Wanted =
+			bRestoreAll || bOwnChunk ? EPrimaryAssetCookRule::AlwaysCook : EPrimaryAssetCookRule::NeverCook;
 		if (Label->Rules.CookRule == Wanted)
 		{
 			continue;
@@ -81,9 +83,8 @@ bool FVandelChunkTools::SetCookScope(const FString& ChunkId, bool bRestoreAll, F
 
 	// A label left NeverCook on disk would keep its chunk out of every later cook, so a failed save is reported.
 	const TArray<UPackage*> Unsaved = SaveEach(PackagesToSave);
-	OutLog = bRestoreAll
-		? FString::Printf(TEXT("已恢复 %d 个 chunk 标签为 AlwaysCook"), NumChanged)
-		: FString::Printf(TEXT("已限定 cook 范围: 仅 %s (改了 %d 个标签)"), *ChunkId, NumChanged);
+	OutLog = bRestoreAll ? FString::Printf(TEXT("已恢复 %d 个 chunk 标签为 AlwaysCook"), NumChanged)
+						 : FString::Printf(TEXT("已限定 cook 范围: 仅 %s (改了 %d 个标签)"), *ChunkId, NumChanged);
 	if (!Unsaved.IsEmpty())
 	{
 		OutLog += FString::Printf(TEXT("\n%d 个标签保存失败, 第一个: %s"), Unsaved.Num(), *Unsaved[0]->GetName());

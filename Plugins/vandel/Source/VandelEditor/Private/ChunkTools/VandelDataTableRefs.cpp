@@ -27,13 +27,16 @@ TArray<FSoftObjectPath> FVandelDataTableRefs::CollectSoftReferences(const UDataT
 	return Paths;
 }
 
-void FVandelDataTableRefs::CollectFromStruct(const void* StructData, const UStruct* Struct, TArray<FSoftObjectPath>& InOutPaths)
+void FVandelDataTableRefs::CollectFromStruct(const void* StructData, const UStruct* Struct,
+	TArray<FSoftObjectPath>& InOutPaths)
 {
 	if (!StructData || !Struct)
 	{
 		return;
 	}
-	for (TFieldIterator<FProperty> It(Struct, EFieldIteratorFlags::IncludeSuper, EFieldIteratorFlags::IncludeDeprecated); It; ++It)
+	for (TFieldIterator<FProperty> It(Struct, EFieldIteratorFlags::IncludeSuper,
+			 EFieldIteratorFlags::IncludeDeprecated);
+		It; ++It)
 	{
 		for (int32 Index = 0; Index < It->ArrayDim; ++Index)
 		{
@@ -42,7 +45,8 @@ void FVandelDataTableRefs::CollectFromStruct(const void* StructData, const UStru
 	}
 }
 
-void FVandelDataTableRefs::CollectFromProperty(const FProperty* Property, const void* ValueAddress, TArray<FSoftObjectPath>& InOutPaths)
+void FVandelDataTableRefs::CollectFromProperty(const FProperty* Property, const void* ValueAddress,
+	TArray<FSoftObjectPath>& InOutPaths)
 {
 	if (!Property || !ValueAddress)
 	{

@@ -6,11 +6,13 @@ namespace
 {
 	bool IsOutsideGameDependency(const FString& Dependency, const FString& ContentPath)
 	{
-		return Dependency.StartsWith(TEXT("/Game/"), ESearchCase::IgnoreCase) && !FVandelChunkAssets::IsInsideChunk(Dependency, ContentPath);
+		return Dependency.StartsWith(TEXT("/Game/"), ESearchCase::IgnoreCase)
+			&& !FVandelChunkAssets::IsInsideChunk(Dependency, ContentPath);
 	}
 }
 
-bool FVandelChunkTools::CheckExternalDependencies(const FString& ChunkId, TArray<FVandelExternalDependency>& OutDependencies, FString& OutSummary)
+bool FVandelChunkTools::CheckExternalDependencies(const FString& ChunkId,
+	TArray<FVandelExternalDependency>& OutDependencies, FString& OutSummary)
 {
 	OutDependencies.Empty();
 	if (!FVandelChunkAssets::CheckChunkId(ChunkId, OutSummary))
@@ -18,7 +20,8 @@ bool FVandelChunkTools::CheckExternalDependencies(const FString& ChunkId, TArray
 		return false;
 	}
 	const FString ContentPath = ChunkContentPath(ChunkId);
-	const IAssetRegistry& Registry = FModuleManager::LoadModuleChecked<FAssetRegistryModule>(TEXT("AssetRegistry")).Get();
+	const IAssetRegistry& Registry =
+		FModuleManager::LoadModuleChecked<FAssetRegistryModule>(TEXT("AssetRegistry")).Get();
 	TArray<FAssetData> Assets;
 	Registry.GetAssetsByPath(FName(*ContentPath), Assets, true);
 
@@ -39,11 +42,13 @@ bool FVandelChunkTools::CheckExternalDependencies(const FString& ChunkId, TArray
 		}
 	}
 
-	ReferencersByPackage.KeySort([](const FString& A, const FString& B) { return A.Compare(B, ESearchCase::IgnoreCase) < 0; });
+	ReferencersByPackage.KeySort(
+		[](const FString& A, const FString& B) { return A.Compare(B, ESearchCase::IgnoreCase) < 0; });
 	for (TPair<FString, TArray<FString>>& Pair : ReferencersByPackage)
 	{
 		OutDependencies.Add({Pair.Key, MoveTemp(Pair.Value)});
 	}
-	OutSummary = OutDependencies.IsEmpty() ? FString(TEXT("✅ 无外部依赖")) : FString::Printf(TEXT("⚠️ %d 个外部依赖"), OutDependencies.Num());
+	OutSummary = OutDependencies.IsEmpty() ? FString(TEXT("✅ 无外部依赖"))
+										   : FString::Printf(TEXT("⚠️ %d 个外部依赖"), OutDependencies.Num());
 	return true;
 }

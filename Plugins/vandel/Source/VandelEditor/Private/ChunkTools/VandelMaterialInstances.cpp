@@ -16,9 +16,12 @@ namespace
 			{TEXT("M_EyeRefractive_Inst"), TEXT("/vandel/Common/body_M/M_EyeRefractive_Inst"), TEXT("普通眼球"), Body},
 			{TEXT("eye2_Inst"), TEXT("/vandel/Common/body_M/eye2_Inst"), TEXT("动漫眼球"), Body},
 			{TEXT("M_BodySynthesized"), TEXT("/vandel/Common/body_M/M_BodySynthesized"), TEXT("身体材质"), Body},
-			{TEXT("MI_HeadSynthesized_Baked"), TEXT("/vandel/Common/body_M/MI_HeadSynthesized_Baked"), TEXT("脸部材质"), Body},
-			{TEXT("MI_lacrimal_fluid_Inst"), TEXT("/vandel/Common/body_M/MI_lacrimal_fluid_Inst"), TEXT("泪腺材质"), Body},
-			{TEXT("M_TeethCharacterCreator_Inst"), TEXT("/vandel/Common/body_M/M_TeethCharacterCreator_Inst"), TEXT("牙齿材质"), Body},
+			{TEXT("MI_HeadSynthesized_Baked"), TEXT("/vandel/Common/body_M/MI_HeadSynthesized_Baked"), TEXT("脸部材质"),
+				Body},
+			{TEXT("MI_lacrimal_fluid_Inst"), TEXT("/vandel/Common/body_M/MI_lacrimal_fluid_Inst"), TEXT("泪腺材质"),
+				Body},
+			{TEXT("M_TeethCharacterCreator_Inst"), TEXT("/vandel/Common/body_M/M_TeethCharacterCreator_Inst"),
+				TEXT("牙齿材质"), Body},
 			{TEXT("hair_Inst"), TEXT("/vandel/Common/body_M/hair_Inst"), TEXT("头发材质"), Body},
 			{TEXT("cloth"), TEXT("/vandel/Common/cloth/cloth"), TEXT("衣服材质"), Clothes},
 			{TEXT("cloth_t"), TEXT("/vandel/Common/cloth/cloth_t"), TEXT("衣服透明"), Clothes},
@@ -39,7 +42,8 @@ namespace
 			return true;
 		}
 		FString Filename;
-		return FPackageName::TryConvertLongPackageNameToFilename(PackageName, Filename, FPackageName::GetAssetPackageExtension())
+		return FPackageName::TryConvertLongPackageNameToFilename(PackageName, Filename,
+				   FPackageName::GetAssetPackageExtension())
 			&& FPaths::FileExists(Filename);
 	}
 
@@ -98,7 +102,8 @@ bool FVandelChunkTools::CreateMaterialInstance(const FString& ChunkId, int32 Ind
 		OutLog = FString::Printf(TEXT("[%s] 创建包失败: %s"), *Row.Name, *PackageName);
 		return false;
 	}
-	UMaterialInstanceConstant* Instance = FVandelChunkAssets::NewAsset<UMaterialInstanceConstant>(Package, InstanceName);
+	UMaterialInstanceConstant* Instance =
+		FVandelChunkAssets::NewAsset<UMaterialInstanceConstant>(Package, InstanceName);
 	if (Instance)
 	{
 		Instance->SetParentEditorOnly(Parent, true);

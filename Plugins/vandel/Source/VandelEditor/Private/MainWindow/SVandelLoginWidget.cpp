@@ -25,6 +25,7 @@ void SVandelLoginWidget::Construct(const FArguments& InArgs)
 {
 	OnLoggedIn = InArgs._OnLoggedIn;
 	FVandelLogin::LoadSession();
+	// clang-format off
 	ChildSlot
 	[
 		SNew(SBox)
@@ -34,6 +35,7 @@ void SVandelLoginWidget::Construct(const FArguments& InArgs)
 			BuildLoginForm()
 		]
 	];
+	// clang-format on
 	CheckSavedSession();
 	CheckPluginUpdate();
 }
@@ -44,6 +46,7 @@ TSharedRef<SWidget> SVandelLoginWidget::BuildLoginForm()
 	FString SavedPassword;
 	FVandelLogin::LoadCredentials(SavedUser, SavedPassword);
 
+	// clang-format off
 	return SNew(SBorder)
 		.BorderImage(FAppStyle::GetBrush(TEXT("WhiteBrush")))
 		.BorderBackgroundColor(FLinearColor(0.06f, 0.06f, 0.09f, 0.95f))
@@ -194,6 +197,7 @@ TSharedRef<SWidget> SVandelLoginWidget::BuildLoginForm()
 				]
 			]
 		];
+	// clang-format on
 }
 
 void SVandelLoginWidget::CheckSavedSession()
@@ -205,7 +209,8 @@ void SVandelLoginWidget::CheckSavedSession()
 	}
 	SetStatus(TEXT("正在验证登录状态..."), ProgressColor);
 	LoginButton->SetEnabled(false);
-	FVandelLogin::CheckToken(Session.ServerUrl, Session.Token, FOnVandelLoginDone::CreateSP(this, &SVandelLoginWidget::OnTokenChecked));
+	FVandelLogin::CheckToken(Session.ServerUrl, Session.Token,
+		FOnVandelLoginDone::CreateSP(this, &SVandelLoginWidget::OnTokenChecked));
 }
 
 void SVandelLoginWidget::OnTokenChecked(bool bOk, const FString& Message)
@@ -226,7 +231,8 @@ void SVandelLoginWidget::CheckCookieValid()
 	const FString ProbeChunkId = Session.ChunkIds.IsEmpty() ? FString(TEXT("none")) : Session.ChunkIds[0];
 	SetStatus(TEXT("正在验证 Cookie..."), ProgressColor);
 	const TWeakPtr<SVandelLoginWidget> WeakThis = StaticCastSharedRef<SVandelLoginWidget>(AsShared());
-	FVandelUploader::ListBackups(ProbeChunkId, Session.ServerUrl, Session.CookieFile, [WeakThis](bool bOk, const TArray<FString>&)
+	FVandelUploader::ListBackups(ProbeChunkId, Session.ServerUrl, Session.CookieFile,
+		[WeakThis](bool bOk, const TArray<FString>&)
 	{
 		const TSharedPtr<SVandelLoginWidget> This = WeakThis.Pin();
 		if (!This.IsValid())
@@ -256,7 +262,8 @@ FReply SVandelLoginWidget::OnLoginClicked()
 	const FString User = UserBox->GetText().ToString();
 	const FString Password = PassBox->GetText().ToString();
 	// The service may complete before it returns; nothing after this call may touch the widget's state.
-	FVandelLogin::Login(User, Password, FOnVandelLoginDone::CreateSP(this, &SVandelLoginWidget::OnLoginCompleted, User, Password));
+	FVandelLogin::Login(User, Password,
+		FOnVandelLoginDone::CreateSP(this, &SVandelLoginWidget::OnLoginCompleted, User, Password));
 	return FReply::Handled();
 }
 

@@ -37,6 +37,7 @@ namespace
 
 	TSharedRef<SWidget> MakeRegisterRow(const TCHAR* Label, const TSharedRef<SEditableTextBox>& Box)
 	{
+		// clang-format off
 		return SNew(SHorizontalBox)
 			+ SHorizontalBox::Slot()
 			.AutoWidth()
@@ -52,24 +53,32 @@ namespace
 			[
 				Box
 			];
+		// clang-format on
 	}
 
 	TSharedRef<SWidget> MakeDialogButton(const TCHAR* Label, FOnClicked OnClicked)
 	{
+		// clang-format off
 		return SNew(SButton)
 			.Text(FText::FromString(Label))
 			.ContentPadding(FMargin(18.0f, 6.0f))
 			.OnClicked(MoveTemp(OnClicked));
+		// clang-format on
 	}
 }
 
 void SVandelLoginWidget::ShowRegisterDialog()
 {
-	const TSharedRef<SEditableTextBox> RegisterUserBox = SNew(SEditableTextBox).HintText(FText::FromString(TEXT("账号（3-20 位字母/数字）")));
-	const TSharedRef<SEditableTextBox> RegisterPassBox = SNew(SEditableTextBox).HintText(FText::FromString(TEXT("密码（至少 6 位）"))).IsPassword(true);
-	const TSharedRef<SEditableTextBox> RegisterConfirmBox = SNew(SEditableTextBox).HintText(FText::FromString(TEXT("确认密码"))).IsPassword(true);
-	const TSharedRef<STextBlock> RegisterMessage = SNew(STextBlock).AutoWrapText(true).ColorAndOpacity(RegisterMessageColor);
+	const TSharedRef<SEditableTextBox> RegisterUserBox =
+		SNew(SEditableTextBox).HintText(FText::FromString(TEXT("账号（3-20 位字母/数字）")));
+	const TSharedRef<SEditableTextBox> RegisterPassBox =
+		SNew(SEditableTextBox).HintText(FText::FromString(TEXT("密码（至少 6 位）"))).IsPassword(true);
+	const TSharedRef<SEditableTextBox> RegisterConfirmBox =
+		SNew(SEditableTextBox).HintText(FText::FromString(TEXT("确认密码"))).IsPassword(true);
+	const TSharedRef<STextBlock> RegisterMessage =
+		SNew(STextBlock).AutoWrapText(true).ColorAndOpacity(RegisterMessageColor);
 
+	// clang-format off
 	const TSharedRef<SWindow> Window = SNew(SWindow)
 		.Title(FText::FromString(TEXT("注册开发者账号")))
 		.ClientSize(FVector2D(460.0, 380.0))
@@ -78,6 +87,7 @@ void SVandelLoginWidget::ShowRegisterDialog()
 		.SizingRule(ESizingRule::UserSized)
 		.SupportsMaximize(false)
 		.SupportsMinimize(true);
+	// clang-format on
 	const TWeakPtr<SWindow> WeakWindow = Window;
 	const TWeakPtr<SVandelLoginWidget> WeakLogin = StaticCastSharedRef<SVandelLoginWidget>(AsShared());
 
@@ -90,7 +100,8 @@ void SVandelLoginWidget::ShowRegisterDialog()
 		return FReply::Handled();
 	});
 
-	const FOnClicked OnRegister = FOnClicked::CreateLambda([WeakLogin, WeakWindow, RegisterUserBox, RegisterPassBox, RegisterConfirmBox, RegisterMessage]()
+	const FOnClicked OnRegister = FOnClicked::CreateLambda(
+		[WeakLogin, WeakWindow, RegisterUserBox, RegisterPassBox, RegisterConfirmBox, RegisterMessage]()
 	{
 		const FString Account = RegisterUserBox->GetText().ToString().TrimStartAndEnd();
 		const FString Password = RegisterPassBox->GetText().ToString();
@@ -102,7 +113,9 @@ void SVandelLoginWidget::ShowRegisterDialog()
 		}
 		RegisterMessage->SetText(FText::FromString(TEXT("正在注册...")));
 		const TWeakPtr<STextBlock> WeakMessage = RegisterMessage;
-		FVandelLogin::Register(Account, Password, FOnVandelLoginDone::CreateLambda([WeakLogin, WeakWindow, WeakMessage, Account](bool bOk, const FString& Message)
+		FVandelLogin::Register(Account, Password,
+			FOnVandelLoginDone::CreateLambda(
+				[WeakLogin, WeakWindow, WeakMessage, Account](bool bOk, const FString& Message)
 		{
 			// Widgets are only touched from a game-thread task, wherever the service completes.
 			AsyncTask(ENamedThreads::GameThread, [WeakLogin, WeakWindow, WeakMessage, Account, bOk, Message]()
@@ -128,12 +141,14 @@ void SVandelLoginWidget::ShowRegisterDialog()
 				{
 					Login->UserBox->SetText(FText::FromString(Account));
 				}
-				Login->SetStatus(TEXT("注册成功。新账号还没有编辑许可，请联系管理员申请 Chunk 编辑许可后再登录使用。"), RegisteredColor);
+				Login->SetStatus(TEXT("注册成功。新账号还没有编辑许可，请联系管理员申请 Chunk 编辑许可后再登录使用。"),
+					RegisteredColor);
 			});
 		}));
 		return FReply::Handled();
 	});
 
+	// clang-format off
 	Window->SetContent(
 		SNew(SVerticalBox)
 		+ SVerticalBox::Slot()
@@ -196,5 +211,6 @@ void SVandelLoginWidget::ShowRegisterDialog()
 				MakeDialogButton(TEXT("注册"), OnRegister)
 			]
 		]);
+	// clang-format on
 	FSlateApplication::Get().AddWindow(Window);
 }

@@ -25,16 +25,21 @@ namespace
 	{
 		switch (Type)
 		{
-		case EVandelTransferType::PakUpload: return 0;
-		case EVandelTransferType::UAssetUpload: return 1;
-		case EVandelTransferType::UAssetDownload: return 2;
-		default: return INDEX_NONE;
+		case EVandelTransferType::PakUpload:
+			return 0;
+		case EVandelTransferType::UAssetUpload:
+			return 1;
+		case EVandelTransferType::UAssetDownload:
+			return 2;
+		default:
+			return INDEX_NONE;
 		}
 	}
 
 	/** A 2-pixel line that always has a value, so it never shows the indeterminate animation. */
 	TSharedRef<SWidget> MakeProgressLine(const TAttribute<EVisibility>& Visibility, TFunction<float()> GetFraction)
 	{
+		// clang-format off
 		return SNew(SBox)
 			.Visibility(Visibility)
 			.HeightOverride(2.0f)
@@ -42,6 +47,7 @@ namespace
 				SNew(SProgressBar)
 				.Percent_Lambda([GetFraction = MoveTemp(GetFraction)]() { return TOptional<float>(GetFraction()); })
 			];
+		// clang-format on
 	}
 }
 
@@ -52,7 +58,9 @@ void SVandelWindow::Construct(const FArguments& InArgs)
 	LoginWidget = SNew(SVandelLoginWidget).OnLoggedIn(FSimpleDelegate::CreateSP(this, &SVandelWindow::SwitchToPanel));
 	Panel = SNew(SVandelPanel);
 
-	const TAttribute<EVisibility> PanelOnly = TAttribute<EVisibility>::CreateLambda([this]() { return bPanelShown ? EVisibility::Visible : EVisibility::Collapsed; });
+	const TAttribute<EVisibility> PanelOnly = TAttribute<EVisibility>::CreateLambda(
+		[this]() { return bPanelShown ? EVisibility::Visible : EVisibility::Collapsed; });
+	// clang-format off
 	ChildSlot
 	[
 		SNew(SBorder)
@@ -119,10 +127,12 @@ void SVandelWindow::Construct(const FArguments& InArgs)
 			]
 		]
 	];
+	// clang-format on
 
 	if (Panel.IsValid())
 	{
-		Panel->SetTransferProgressDelegate(FOnVandelTransferProgress::CreateSP(this, &SVandelWindow::OnTransferProgress));
+		Panel->SetTransferProgressDelegate(
+			FOnVandelTransferProgress::CreateSP(this, &SVandelWindow::OnTransferProgress));
 	}
 	RegisterActiveTimer(TickPeriodSeconds, FWidgetActiveTimerDelegate::CreateSP(this, &SVandelWindow::OnTick));
 }
@@ -173,7 +183,8 @@ EActiveTimerReturnType SVandelWindow::OnTick(double CurrentTime, float DeltaTime
 	return EActiveTimerReturnType::Continue;
 }
 
-void SVandelWindow::OnTransferProgress(EVandelTransferType Type, const FString& Subject, float Fraction, const FString& Text)
+void SVandelWindow::OnTransferProgress(EVandelTransferType Type, const FString& Subject, float Fraction,
+	const FString& Text)
 {
 	const int32 Index = GetProgressIndex(Type);
 	if (Index == INDEX_NONE)
@@ -191,6 +202,7 @@ bool SVandelWindow::HasPakForChunk(const FString& ChunkId) const
 	{
 		return false;
 	}
-	const FString PakFile = FPaths::Combine(FPaths::ProjectDir(), TEXT("vandelcache/Paks"), ChunkId, FString::Printf(TEXT("pakchunk%s-Windows.pak"), *ChunkId));
+	const FString PakFile = FPaths::Combine(FPaths::ProjectDir(), TEXT("vandelcache/Paks"), ChunkId,
+		FString::Printf(TEXT("pakchunk%s-Windows.pak"), *ChunkId));
 	return IFileManager::Get().FileExists(*PakFile);
 }

@@ -43,8 +43,10 @@ namespace
 	}
 
 	/** The action rows' plain buttons: a centred Regular 12 label with content padding 8, 6. */
-	TSharedRef<SWidget> MakeActionButton(const FText& Label, const FText& ToolTip, TAttribute<bool> IsEnabled, FOnClicked OnClicked)
+	TSharedRef<SWidget> MakeActionButton(const FText& Label, const FText& ToolTip, TAttribute<bool> IsEnabled,
+		FOnClicked OnClicked)
 	{
+		// clang-format off
 		return SNew(SButton)
 			.ContentPadding(FMargin(8.0f, 6.0f))
 			.ToolTipText(ToolTip)
@@ -57,6 +59,7 @@ namespace
 				.Justification(ETextJustify::Center)
 				.Font(FCoreStyle::GetDefaultFontStyle(TEXT("Regular"), 12))
 			];
+		// clang-format on
 	}
 }
 
@@ -74,7 +77,8 @@ bool SVandelWindow::DoesChunkFolderExist() const
 {
 	const FString ChunkId = GetSelectedChunkId();
 	// An id that could leave the content folder has no chunk folder.
-	return FVandelSafeName::IsSafeChunkId(ChunkId) && IFileManager::Get().DirectoryExists(*FVandelChunkTools::ChunkDiskDir(ChunkId));
+	return FVandelSafeName::IsSafeChunkId(ChunkId)
+		&& IFileManager::Get().DirectoryExists(*FVandelChunkTools::ChunkDiskDir(ChunkId));
 }
 
 bool SVandelWindow::DoesPakExist() const
@@ -94,6 +98,7 @@ bool SVandelWindow::IsPackagingOrFailed()
 
 TSharedRef<SWidget> SVandelWindow::MakeTopBar()
 {
+	// clang-format off
 	return SNew(SHorizontalBox)
 		// The preview button's place.
 		+ SHorizontalBox::Slot()
@@ -149,10 +154,12 @@ TSharedRef<SWidget> SVandelWindow::MakeTopBar()
 			.Text(LOCTEXT("LogoutBtn", "退出"))
 			.OnClicked(FOnClicked::CreateSP(this, &SVandelWindow::OnLogoutClicked))
 		];
+	// clang-format on
 }
 
 TSharedRef<SWidget> SVandelWindow::MakeFirstActionRow()
 {
+	// clang-format off
 	return SNew(SHorizontalBox)
 		+ SHorizontalBox::Slot()
 		.FillWidth(1.0f)
@@ -187,11 +194,14 @@ TSharedRef<SWidget> SVandelWindow::MakeFirstActionRow()
 				TAttribute<bool>::CreateLambda([this]() { return !FVandelUploader::IsUploading() && DoesChunkFolderExist(); }),
 				FOnClicked::CreateLambda([this]() { return Panel->OnUploadUAssetClicked(); }))
 		];
+	// clang-format on
 }
 
 TSharedRef<SWidget> SVandelWindow::MakeSecondActionRow()
 {
-	const TAttribute<EVisibility> ShownWithoutJob = TAttribute<EVisibility>::CreateLambda([]() { return IsPackagingOrFailed() ? EVisibility::Collapsed : EVisibility::Visible; });
+	const TAttribute<EVisibility> ShownWithoutJob = TAttribute<EVisibility>::CreateLambda(
+		[]() { return IsPackagingOrFailed() ? EVisibility::Collapsed : EVisibility::Visible; });
+	// clang-format off
 	return SNew(SHorizontalBox)
 		// The dependency button's place.
 		+ SHorizontalBox::Slot()
@@ -262,10 +272,12 @@ TSharedRef<SWidget> SVandelWindow::MakeSecondActionRow()
 					FOnClicked::CreateLambda([this]() { return Panel->OnUploadClicked(); }))
 			]
 		];
+	// clang-format on
 }
 
 TSharedRef<SWidget> SVandelWindow::MakePackageButton()
 {
+	// clang-format off
 	return SNew(SButton)
 		.ToolTipText(LOCTEXT("PackageTip", "打包当前选中 Chunk"))
 		.ContentPadding(FMargin(52.0f, 5.0f))
@@ -295,10 +307,12 @@ TSharedRef<SWidget> SVandelWindow::MakePackageButton()
 				.Font(FCoreStyle::GetDefaultFontStyle(TEXT("Bold"), 14))
 			]
 		];
+	// clang-format on
 }
 
 TSharedRef<SWidget> SVandelWindow::MakePackagingStatusArea()
 {
+	// clang-format off
 	return SNew(SBox)
 		.Visibility_Lambda([]() { return IsPackagingOrFailed() ? EVisibility::Visible : EVisibility::Collapsed; })
 		[
@@ -325,6 +339,7 @@ TSharedRef<SWidget> SVandelWindow::MakePackagingStatusArea()
 				SNullWidget::NullWidget
 			]
 		];
+	// clang-format on
 }
 
 #undef LOCTEXT_NAMESPACE

@@ -29,6 +29,7 @@ void FVandelEditorWindows::OpenMainWindow()
 		MainWindow->FlashWindow();
 		return;
 	}
+	// clang-format off
 	const TSharedRef<SWindow> Window = SNew(SWindow)
 		.Title(LOCTEXT("VandelWindowTitle", "Vandel"))
 		.ClientSize(FVector2D(1080.0, 760.0))
@@ -41,10 +42,13 @@ void FVandelEditorWindows::OpenMainWindow()
 		[
 			SNew(SVandelWindow)
 		];
+	// clang-format on
 	// Bound to this record, held by the window, so the guard still works for a window that outlives the module.
 	const TSharedRef<FVandelEditorWindows> Self = AsShared();
-	Window->SetRequestDestroyWindowOverride(FRequestDestroyWindowOverride::CreateLambda([Self](const TSharedRef<SWindow>& Closing) { Self->OnMainWindowCloseRequested(Closing); }));
-	Window->SetOnWindowClosed(FOnWindowClosed::CreateLambda([Self](const TSharedRef<SWindow>& Closed) { Self->OnMainWindowClosed(Closed); }));
+	Window->SetRequestDestroyWindowOverride(FRequestDestroyWindowOverride::CreateLambda(
+		[Self](const TSharedRef<SWindow>& Closing) { Self->OnMainWindowCloseRequested(Closing); }));
+	Window->SetOnWindowClosed(
+		FOnWindowClosed::CreateLambda([Self](const TSharedRef<SWindow>& Closed) { Self->OnMainWindowClosed(Closed); }));
 	ShowEditorWindow(Window);
 	MainWindow = Window;
 }
@@ -56,6 +60,7 @@ void FVandelEditorWindows::OpenSaveWindow()
 		SaveWindow->BringToFront();
 		return;
 	}
+	// clang-format off
 	const TSharedRef<SWindow> Window = SNew(SWindow)
 		.Title(LOCTEXT("VandelSaveWindowTitle", "Vandel 存档管理"))
 		.ClientSize(FVector2D(1000.0, 640.0))
@@ -68,6 +73,7 @@ void FVandelEditorWindows::OpenSaveWindow()
 		[
 			SNew(SVandelSaveWindow)
 		];
+	// clang-format on
 	Window->SetOnWindowClosed(FOnWindowClosed::CreateSP(this, &FVandelEditorWindows::OnSaveWindowClosed));
 	ShowEditorWindow(Window);
 	SaveWindow = Window;
@@ -94,7 +100,8 @@ void FVandelEditorWindows::OnMainWindowCloseRequested(const TSharedRef<SWindow>&
 	// A packaging job is not asked about: it keeps running and is followed again by the next main window.
 	if (FVandelUploader::IsUploading() || FVandelUploader::IsBackupBusy())
 	{
-		if (FMessageDialog::Open(EAppMsgType::YesNo, FText::FromString(TEXT("有任务正在进行中，确定关闭并中止吗？"))) != EAppReturnType::Yes)
+		if (FMessageDialog::Open(EAppMsgType::YesNo, FText::FromString(TEXT("有任务正在进行中，确定关闭并中止吗？")))
+			!= EAppReturnType::Yes)
 		{
 			return;
 		}

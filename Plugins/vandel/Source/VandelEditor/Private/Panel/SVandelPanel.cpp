@@ -26,6 +26,7 @@
 
 void SVandelPanel::Construct(const FArguments& InArgs)
 {
+	// clang-format off
 	ChildSlot
 	[
 		SNew(SBorder)
@@ -60,9 +61,11 @@ void SVandelPanel::Construct(const FArguments& InArgs)
 			]
 		]
 	];
+	// clang-format on
 
 	FString RememberedChunk;
-	if (GConfig && GConfig->GetString(TEXT("Vandel"), TEXT("LastSelectedChunk"), RememberedChunk, GEditorPerProjectIni) && !RememberedChunk.IsEmpty())
+	if (GConfig && GConfig->GetString(TEXT("Vandel"), TEXT("LastSelectedChunk"), RememberedChunk, GEditorPerProjectIni)
+		&& !RememberedChunk.IsEmpty())
 	{
 		SelectedChunkId = RememberedChunk;
 	}
@@ -101,12 +104,14 @@ void SVandelPanel::SetStatus(const FString& Text, const FLinearColor& Color)
 
 bool SVandelPanel::IsSpecialChunk() const
 {
-	return IsChunkPrefix(TEXT("2")) || IsChunkPrefix(TEXT("5")) || IsChunkPrefix(TEXT("6")) || SelectedChunkId.Equals(TEXT("3002"), ESearchCase::IgnoreCase);
+	return IsChunkPrefix(TEXT("2")) || IsChunkPrefix(TEXT("5")) || IsChunkPrefix(TEXT("6"))
+		|| SelectedChunkId.Equals(TEXT("3002"), ESearchCase::IgnoreCase);
 }
 
 bool SVandelPanel::IsChunkPrefix(const TCHAR* Prefix) const
 {
-	return !SelectedChunkId.IsEmpty() && Prefix && *Prefix && SelectedChunkId.StartsWith(Prefix, ESearchCase::IgnoreCase);
+	return !SelectedChunkId.IsEmpty() && Prefix && *Prefix
+		&& SelectedChunkId.StartsWith(Prefix, ESearchCase::IgnoreCase);
 }
 
 bool SVandelPanel::HasSelectedChunkFolder() const
@@ -128,12 +133,12 @@ bool SVandelPanel::CheckSelectedChunkIdIsSafe()
 TSharedRef<SWidget> SVandelPanel::BuildToolbarButtons()
 {
 	const TAttribute<bool> HasChunkFolder = MakeAttributeSP(this, &SVandelPanel::HasSelectedChunkFolder);
-	const TAttribute<bool> HasCharacterChunkFolder = TAttribute<bool>::CreateLambda([this]()
-	{
-		return HasSelectedChunkFolder() && IsChunkPrefix(TEXT("4"));
-	});
+	const TAttribute<bool> HasCharacterChunkFolder =
+		TAttribute<bool>::CreateLambda([this]() { return HasSelectedChunkFolder() && IsChunkPrefix(TEXT("4")); });
 	const ISlateStyle* const GroomStyle = FSlateStyleRegistry::FindSlateStyle(TEXT("Groom"));
-	const FSlateBrush* const GroomBrush = GroomStyle ? GroomStyle->GetBrush(TEXT("ClassIcon.GroomAsset")) : FAppStyle::GetBrush(TEXT("ContentBrowser.AssetTreeFolderClosed"));
+	const FSlateBrush* const GroomBrush = GroomStyle
+		? GroomStyle->GetBrush(TEXT("ClassIcon.GroomAsset"))
+		: FAppStyle::GetBrush(TEXT("ContentBrowser.AssetTreeFolderClosed"));
 
 	struct FToolbarButton
 	{
@@ -143,17 +148,20 @@ TSharedRef<SWidget> SVandelPanel::BuildToolbarButtons()
 		FOnClicked OnClicked;
 	};
 	const FToolbarButton Buttons[] = {
-		{FAppStyle::GetBrush(TEXT("ClassIcon.DataTable")), LOCTEXT("TipOpenDT", "打开当前 Chunk 的 DataTable"), HasChunkFolder,
-			FOnClicked::CreateSP(this, &SVandelPanel::OnOpenDataTable)},
-		{FAppStyle::GetBrush(TEXT("ContentBrowser.AssetTreeFolderClosed")), LOCTEXT("TipBrowseChunk", "进入当前 Chunk 文件夹"), HasChunkFolder,
+		{FAppStyle::GetBrush(TEXT("ClassIcon.DataTable")), LOCTEXT("TipOpenDT", "打开当前 Chunk 的 DataTable"),
+			HasChunkFolder, FOnClicked::CreateSP(this, &SVandelPanel::OnOpenDataTable)},
+		{FAppStyle::GetBrush(TEXT("ContentBrowser.AssetTreeFolderClosed")),
+			LOCTEXT("TipBrowseChunk", "进入当前 Chunk 文件夹"), HasChunkFolder,
 			FOnClicked::CreateSP(this, &SVandelPanel::OnBrowseFolder, FString())},
 		{GroomBrush, LOCTEXT("TipBrowseGrooms", "进入 Grooms 文件夹"), HasCharacterChunkFolder,
 			FOnClicked::CreateSP(this, &SVandelPanel::OnBrowseFolder, FString(TEXT("Grooms")))},
-		{FAppStyle::GetBrush(TEXT("ClassIcon.Material")), LOCTEXT("TipBrowseMaterials", "进入 Materials 文件夹"), HasCharacterChunkFolder,
+		{FAppStyle::GetBrush(TEXT("ClassIcon.Material")), LOCTEXT("TipBrowseMaterials", "进入 Materials 文件夹"),
+			HasCharacterChunkFolder,
 			FOnClicked::CreateSP(this, &SVandelPanel::OnBrowseFolder, FString(TEXT("Materials")))},
-		{FAppStyle::GetBrush(TEXT("ClassIcon.SkeletalMesh")), LOCTEXT("TipBrowseMesh", "进入 Mesh 文件夹"), HasCharacterChunkFolder,
-			FOnClicked::CreateSP(this, &SVandelPanel::OnBrowseFolder, FString(TEXT("Mesh")))},
-		{FAppStyle::GetBrush(TEXT("ClassIcon.Texture2D")), LOCTEXT("TipBrowseTextures", "进入 Textures 文件夹"), HasCharacterChunkFolder,
+		{FAppStyle::GetBrush(TEXT("ClassIcon.SkeletalMesh")), LOCTEXT("TipBrowseMesh", "进入 Mesh 文件夹"),
+			HasCharacterChunkFolder, FOnClicked::CreateSP(this, &SVandelPanel::OnBrowseFolder, FString(TEXT("Mesh")))},
+		{FAppStyle::GetBrush(TEXT("ClassIcon.Texture2D")), LOCTEXT("TipBrowseTextures", "进入 Textures 文件夹"),
+			HasCharacterChunkFolder,
 			FOnClicked::CreateSP(this, &SVandelPanel::OnBrowseFolder, FString(TEXT("Textures")))},
 	};
 
@@ -162,6 +170,7 @@ TSharedRef<SWidget> SVandelPanel::BuildToolbarButtons()
 	for (int32 Index = 0; Index < Count; ++Index)
 	{
 		const FToolbarButton& Button = Buttons[Index];
+		// clang-format off
 		Row->AddSlot()
 		.FillWidth(1.0f)
 		.Padding(0.0f, 0.0f, Index + 1 < Count ? 4.0f : 0.0f, 0.0f)
@@ -178,6 +187,7 @@ TSharedRef<SWidget> SVandelPanel::BuildToolbarButtons()
 				.Image(Button.Image)
 			]
 		];
+		// clang-format on
 	}
 	return Row;
 }
@@ -189,7 +199,8 @@ FReply SVandelPanel::OnBrowseFolder(const FString& SubFolder)
 		SetStatus(VandelPanelTexts::SelectChunkFirst, VandelPanelColors::Warning);
 		return FReply::Handled();
 	}
-	FContentBrowserModule& ContentBrowser = FModuleManager::LoadModuleChecked<FContentBrowserModule>(TEXT("ContentBrowser"));
+	FContentBrowserModule& ContentBrowser =
+		FModuleManager::LoadModuleChecked<FContentBrowserModule>(TEXT("ContentBrowser"));
 	FString Path = FVandelChunkTools::ChunkContentPath(SelectedChunkId);
 	if (!SubFolder.IsEmpty())
 	{
@@ -214,7 +225,8 @@ FReply SVandelPanel::OnOpenDataTable()
 		SetStatus(FString::Printf(TEXT("DataTable 不存在: %s（请先创建标签）"), *Path), VandelPanelColors::Warning);
 		return FReply::Handled();
 	}
-	UAssetEditorSubsystem* const AssetEditors = GEditor ? GEditor->GetEditorSubsystem<UAssetEditorSubsystem>() : nullptr;
+	UAssetEditorSubsystem* const AssetEditors =
+		GEditor ? GEditor->GetEditorSubsystem<UAssetEditorSubsystem>() : nullptr;
 	if (!AssetEditors)
 	{
 		SetStatus(TEXT("无法打开资产编辑器子系统"), VandelPanelColors::Error);

@@ -97,8 +97,9 @@ private:
 	FReply OnUploadPendingClicked();
 	FReply OnDownloadPendingClicked();
 	void OnPackageSaved(const FString& PackageFileName, UPackage* Package, FObjectPostSaveContext Context);
-	void OnSelectTransferFiles(EVandelTransferType Type, const TArray<FString>& Files, const FString& ChunkId, const TArray<double>& ServerTimes,
-		const TArray<double>& LocalTimes, TArray<bool>& Checked, bool& bRemoveExtras, bool bWholeChunk);
+	void OnSelectTransferFiles(EVandelTransferType Type, const TArray<FString>& Files, const FString& ChunkId,
+		const TArray<double>& ServerTimes, const TArray<double>& LocalTimes, TArray<bool>& Checked, bool& bRemoveExtras,
+		bool bWholeChunk);
 
 	TSharedRef<SWidget> BuildPluginContentWidget();
 	void RefreshPluginContentState();

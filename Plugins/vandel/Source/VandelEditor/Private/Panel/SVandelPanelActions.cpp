@@ -29,8 +29,10 @@ namespace
 	const TCHAR* const EyeFolder = TEXT("/vandel/BluePrints/eye");
 
 	/** One of the action panel's large buttons. */
-	TSharedRef<SButton> MakeActionButton(const FText& Label, const FText& ToolTip, const TAttribute<bool>& bEnabled, const FOnClicked& OnClicked)
+	TSharedRef<SButton> MakeActionButton(const FText& Label, const FText& ToolTip, const TAttribute<bool>& bEnabled,
+		const FOnClicked& OnClicked)
 	{
+		// clang-format off
 		return SNew(SButton)
 			.ContentPadding(FMargin(16.0f, 6.0f))
 			.ToolTipText(ToolTip)
@@ -41,6 +43,7 @@ namespace
 				.Font(FCoreStyle::GetDefaultFontStyle("Bold", 14))
 				.Text(Label)
 			];
+		// clang-format on
 	}
 
 	/** Where the level editor's first viewport camera stands; the origin without one. */
@@ -50,7 +53,8 @@ namespace
 		{
 			return FVector::ZeroVector;
 		}
-		const TSharedPtr<SLevelViewport> Viewport = FModuleManager::GetModuleChecked<FLevelEditorModule>(TEXT("LevelEditor")).GetFirstActiveLevelViewport();
+		const TSharedPtr<SLevelViewport> Viewport =
+			FModuleManager::GetModuleChecked<FLevelEditorModule>(TEXT("LevelEditor")).GetFirstActiveLevelViewport();
 		const TSharedPtr<FEditorViewportClient> Client = Viewport.IsValid() ? Viewport->GetViewportClient() : nullptr;
 		return Client.IsValid() ? Client->GetViewLocation() : FVector::ZeroVector;
 	}
@@ -58,10 +62,12 @@ namespace
 
 TSharedRef<SWidget> SVandelPanel::BuildActionPanel()
 {
-	const TAttribute<bool> HasSelection = TAttribute<bool>::CreateLambda([this]() { return !SelectedChunkId.IsEmpty(); });
+	const TAttribute<bool> HasSelection =
+		TAttribute<bool>::CreateLambda([this]() { return !SelectedChunkId.IsEmpty(); });
 	const auto VisibleWhen = [](TFunction<bool()> Condition)
 	{
-		return TAttribute<EVisibility>::CreateLambda([Condition]() { return Condition() ? EVisibility::Visible : EVisibility::Collapsed; });
+		return TAttribute<EVisibility>::CreateLambda(
+			[Condition]() { return Condition() ? EVisibility::Visible : EVisibility::Collapsed; });
 	};
 	const TWeakPtr<SVandelPanel> WeakPanel = SharedThis(this);
 	const auto CallPanel = [WeakPanel](FReply (SVandelPanel::*Handler)())
@@ -74,6 +80,7 @@ TSharedRef<SWidget> SVandelPanel::BuildActionPanel()
 	};
 	const TAttribute<EVisibility> MaterialsVisibility = VisibleWhen([this]() { return !IsSpecialChunk(); });
 
+	// clang-format off
 	return SNew(SBox)
 		.Padding(16.0f)
 		[
@@ -155,6 +162,7 @@ TSharedRef<SWidget> SVandelPanel::BuildActionPanel()
 				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 12))
 			]
 		];
+	// clang-format on
 }
 
 TSharedRef<SWidget> SVandelPanel::BuildMaterialButtons()
@@ -163,7 +171,8 @@ TSharedRef<SWidget> SVandelPanel::BuildMaterialButtons()
 	TArray<FString> Groups;
 	for (const FVandelParentMaterial& Row : Table)
 	{
-		if (!Groups.ContainsByPredicate([&Row](const FString& Group) { return Group.Equals(Row.Group, ESearchCase::IgnoreCase); }))
+		if (!Groups.ContainsByPredicate(
+				[&Row](const FString& Group) { return Group.Equals(Row.Group, ESearchCase::IgnoreCase); }))
 		{
 			Groups.Add(Row.Group);
 		}
@@ -180,6 +189,7 @@ TSharedRef<SWidget> SVandelPanel::BuildMaterialButtons()
 			{
 				continue;
 			}
+			// clang-format off
 			Wrap->AddSlot()
 			.Padding(0.0f, 0.0f, 6.0f, 4.0f)
 			[
@@ -194,7 +204,9 @@ TSharedRef<SWidget> SVandelPanel::BuildMaterialButtons()
 					.Text(FText::FromString(Row.Label))
 				]
 			];
+			// clang-format on
 		}
+		// clang-format off
 		Box->AddSlot()
 		.AutoHeight()
 		.Padding(0.0f, 2.0f, 0.0f, 3.0f)
@@ -210,6 +222,7 @@ TSharedRef<SWidget> SVandelPanel::BuildMaterialButtons()
 		[
 			Wrap
 		];
+		// clang-format on
 	}
 	return Box;
 }
@@ -277,13 +290,16 @@ FReply SVandelPanel::OnAddStageLightClicked()
 	}
 	GEditor->SelectNone(false, true);
 	GEditor->SelectActor(Light, true, true);
-	SetStatus(FString::Printf(TEXT("已添加舞台灯光: %s (位置 %.0f, %.0f, %.0f)"), *Light->GetName(), Location.X, Location.Y, Location.Z), VandelPanelColors::Success);
+	SetStatus(FString::Printf(TEXT("已添加舞台灯光: %s (位置 %.0f, %.0f, %.0f)"), *Light->GetName(), Location.X,
+				  Location.Y, Location.Z),
+		VandelPanelColors::Success);
 	return FReply::Handled();
 }
 
 FReply SVandelPanel::OnOpenEyeFolderClicked()
 {
-	FContentBrowserModule& ContentBrowser = FModuleManager::LoadModuleChecked<FContentBrowserModule>(TEXT("ContentBrowser"));
+	FContentBrowserModule& ContentBrowser =
+		FModuleManager::LoadModuleChecked<FContentBrowserModule>(TEXT("ContentBrowser"));
 	ContentBrowser.Get().SyncBrowserToFolders({EyeFolder}, false, true);
 	SetStatus(FString::Printf(TEXT("已打开高光贴图目录: %s"), EyeFolder), VandelPanelColors::Success);
 	return FReply::Handled();

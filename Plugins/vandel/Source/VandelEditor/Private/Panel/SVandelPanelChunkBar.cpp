@@ -28,7 +28,8 @@ namespace
 	const FLinearColor UploadPendingColor(0.3f, 0.7f, 0.95f, 1.0f);
 	const FLinearColor DownloadPendingColor(1.0f, 0.7f, 0.2f, 1.0f);
 
-	const TCHAR* const PrefixOptions[] = {TEXT(""), TEXT("20"), TEXT("30"), TEXT("40"), TEXT("50"), TEXT("60"), TEXT("70"), TEXT("80"), TEXT("90")};
+	const TCHAR* const PrefixOptions[] = {TEXT(""), TEXT("20"), TEXT("30"), TEXT("40"), TEXT("50"), TEXT("60"),
+		TEXT("70"), TEXT("80"), TEXT("90")};
 
 	/** The scroll to the selected button waits until the button has been laid out, but never longer than this. */
 	constexpr double ScrollLayoutWaitSeconds = 0.6;
@@ -43,17 +44,22 @@ namespace
 
 	FText PrefixOptionText(const FString& Prefix)
 	{
-		return Prefix.IsEmpty() ? LOCTEXT("AllChunks", "全部") : FText::FromString(FString::Printf(TEXT("%s 开头"), *Prefix));
+		return Prefix.IsEmpty() ? LOCTEXT("AllChunks", "全部")
+								: FText::FromString(FString::Printf(TEXT("%s 开头"), *Prefix));
 	}
 
 	/** A pending-files button of the header: collapsed until a status check finds files, its label white under the pointer. */
-	TSharedRef<SButton> MakePendingButton(TSharedPtr<STextBlock>& OutLabel, const FLinearColor& LabelColor, const FText& ToolTip, const FOnClicked& OnClicked)
+	TSharedRef<SButton> MakePendingButton(TSharedPtr<STextBlock>& OutLabel, const FLinearColor& LabelColor,
+		const FText& ToolTip, const FOnClicked& OnClicked)
 	{
+		// clang-format off
 		const TSharedRef<STextBlock> Label = SNew(STextBlock)
 			.Font(FCoreStyle::GetDefaultFontStyle("Bold", 11))
 			.ColorAndOpacity(LabelColor);
+		// clang-format on
 		OutLabel = Label;
 		const TWeakPtr<STextBlock> WeakLabel = Label;
+		// clang-format off
 		return SNew(SButton)
 			.ButtonStyle(&FAppStyle::Get(), "NoBorder")
 			.ContentPadding(FMargin(2.0f, 0.0f, 2.0f, 0.0f))
@@ -77,6 +83,7 @@ namespace
 			[
 				Label
 			];
+		// clang-format on
 	}
 }
 
@@ -99,12 +106,15 @@ TSharedRef<SWidget> SVandelPanel::BuildChunkBar()
 		FilterOptions->Add(MakeShared<FString>(Prefix));
 	}
 
-	UploadPendingButton = MakePendingButton(UploadPendingText, UploadPendingColor, LOCTEXT("UploadPendingTip", "上传本地较新/服务器缺失的文件"),
+	UploadPendingButton = MakePendingButton(UploadPendingText, UploadPendingColor,
+		LOCTEXT("UploadPendingTip", "上传本地较新/服务器缺失的文件"),
 		FOnClicked::CreateSP(this, &SVandelPanel::OnUploadPendingClicked));
-	DownloadPendingButton = MakePendingButton(DownloadPendingText, DownloadPendingColor, LOCTEXT("UpdatePendingTip", "下载服务器较新/本地缺失的文件"),
+	DownloadPendingButton = MakePendingButton(DownloadPendingText, DownloadPendingColor,
+		LOCTEXT("UpdatePendingTip", "下载服务器较新/本地缺失的文件"),
 		FOnClicked::CreateSP(this, &SVandelPanel::OnDownloadPendingClicked));
 
 	const TSharedRef<SVerticalBox> Bar = SNew(SVerticalBox);
+	// clang-format off
 	Bar->AddSlot()
 	.AutoHeight()
 	.Padding(0.0f, 0.0f, 0.0f, 4.0f)
@@ -194,8 +204,10 @@ TSharedRef<SWidget> SVandelPanel::BuildChunkBar()
 			]
 		]
 	];
+	// clang-format on
 	if (ChunkList.IsEmpty())
 	{
+		// clang-format off
 		Bar->AddSlot()
 		.AutoHeight()
 		.Padding(8.0f, 6.0f, 8.0f, 6.0f)
@@ -205,6 +217,7 @@ TSharedRef<SWidget> SVandelPanel::BuildChunkBar()
 			.ColorAndOpacity(NoChunksColor)
 			.Text(LOCTEXT("NoChunks", "当前账号还没有任何编辑许可。\n请联系我们获取编辑许可（提供你的账号名），授权后重新登录即可看到许可的 chunk。"))
 		];
+		// clang-format on
 		return Bar;
 	}
 
@@ -214,6 +227,7 @@ TSharedRef<SWidget> SVandelPanel::BuildChunkBar()
 	{
 		const FString Owner = FindOwner(ChunkId);
 		const FString OwnerLine = Owner.IsEmpty() ? FString() : FString::Printf(TEXT("\n所属: %s"), *Owner);
+		// clang-format off
 		const TSharedRef<SButton> Button = SNew(SButton)
 			.ButtonColorAndOpacity_Lambda([this, ChunkId]()
 			{
@@ -253,8 +267,10 @@ TSharedRef<SWidget> SVandelPanel::BuildChunkBar()
 		[
 			Button
 		];
+		// clang-format on
 		ChunkButtons.Add(ChunkId, Button);
 	}
+	// clang-format off
 	Bar->AddSlot()
 	.FillHeight(1.0f)
 	[
@@ -264,6 +280,7 @@ TSharedRef<SWidget> SVandelPanel::BuildChunkBar()
 			Wrap
 		]
 	];
+	// clang-format on
 	if (!SelectedChunkId.IsEmpty())
 	{
 		CheckSelectedChunkStatus();
@@ -322,7 +339,8 @@ void SVandelPanel::ScrollToSelectedChunk()
 	}
 	const TWeakPtr<SScrollBox> WeakScrollBox = ChunkScrollBox;
 	double Elapsed = 0.0;
-	FTSTicker::GetCoreTicker().AddTicker(FTickerDelegate::CreateLambda([WeakScrollBox, Button, Elapsed](float DeltaTime) mutable
+	FTSTicker::GetCoreTicker().AddTicker(
+		FTickerDelegate::CreateLambda([WeakScrollBox, Button, Elapsed](float DeltaTime) mutable
 	{
 		Elapsed += DeltaTime;
 		const TSharedPtr<SScrollBox> ScrollBox = WeakScrollBox.Pin();

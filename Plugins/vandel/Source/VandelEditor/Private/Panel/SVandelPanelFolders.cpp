@@ -46,7 +46,8 @@ namespace
 
 	/** JSON's one-letter escapes and the characters they stand for, position by position. */
 	const TCHAR* const SimpleEscapeLetters = TEXT("\"\\/bfnrt");
-	const TCHAR SimpleEscapeChars[] = {TEXT('"'), TEXT('\\'), TEXT('/'), TEXT('\b'), TEXT('\f'), TEXT('\n'), TEXT('\r'), TEXT('\t')};
+	const TCHAR SimpleEscapeChars[] = {TEXT('"'), TEXT('\\'), TEXT('/'), TEXT('\b'), TEXT('\f'), TEXT('\n'), TEXT('\r'),
+		TEXT('\t')};
 
 	/** The UTF-16 code unit written as four hexadecimal digits at Start; unset when they are not there. */
 	TOptional<TCHAR> ParseHexUnit(const FString& Text, int32 Start)
@@ -60,9 +61,9 @@ namespace
 		{
 			const TCHAR Digit = Text[Index];
 			const int32 Nibble = Digit >= TEXT('0') && Digit <= TEXT('9') ? Digit - TEXT('0')
-				: Digit >= TEXT('a') && Digit <= TEXT('f') ? Digit - TEXT('a') + 10
-				: Digit >= TEXT('A') && Digit <= TEXT('F') ? Digit - TEXT('A') + 10
-				: -1;
+				: Digit >= TEXT('a') && Digit <= TEXT('f')                ? Digit - TEXT('a') + 10
+				: Digit >= TEXT('A') && Digit <= TEXT('F')                ? Digit - TEXT('A') + 10
+																		  : -1;
 			if (Nibble < 0)
 			{
 				return {};
@@ -126,13 +127,18 @@ namespace
 		for (const FString& SubFolder : SubFolders)
 		{
 			FString Text;
-			if (!FFileHelper::LoadFileToString(Text, *FPaths::Combine(AppData, SubFolder, TEXT("launcher_config.json"))))
+			if (!FFileHelper::LoadFileToString(Text,
+					*FPaths::Combine(AppData, SubFolder, TEXT("launcher_config.json"))))
 			{
 				continue;
 			}
 			const int32 Key = Text.Find(TEXT("\"installDir\""), ESearchCase::CaseSensitive);
-			const int32 Colon = Key == INDEX_NONE ? INDEX_NONE : Text.Find(TEXT(":"), ESearchCase::CaseSensitive, ESearchDir::FromStart, Key);
-			const int32 Quote = Colon == INDEX_NONE ? INDEX_NONE : Text.Find(TEXT("\""), ESearchCase::CaseSensitive, ESearchDir::FromStart, Colon);
+			const int32 Colon = Key == INDEX_NONE
+				? INDEX_NONE
+				: Text.Find(TEXT(":"), ESearchCase::CaseSensitive, ESearchDir::FromStart, Key);
+			const int32 Quote = Colon == INDEX_NONE
+				? INDEX_NONE
+				: Text.Find(TEXT("\""), ESearchCase::CaseSensitive, ESearchDir::FromStart, Colon);
 			if (Quote == INDEX_NONE)
 			{
 				continue;
@@ -149,7 +155,8 @@ namespace
 	/** Starts a program detached and visible; false when it could not be started. */
 	bool StartDetached(const FString& Program, const FString& Arguments)
 	{
-		FProcHandle Process = FPlatformProcess::CreateProc(*Program, *Arguments, true, false, false, nullptr, 0, nullptr, nullptr);
+		FProcHandle Process =
+			FPlatformProcess::CreateProc(*Program, *Arguments, true, false, false, nullptr, 0, nullptr, nullptr);
 		if (!Process.IsValid())
 		{
 			return false;
@@ -266,14 +273,16 @@ FReply SVandelPanel::OnOpenClient()
 	}
 	if (Executable.IsEmpty())
 	{
-		SetStatus(FString::Printf(TEXT("未找到 vensholm.exe, 请检查客户端地址: %s"), *Client), VandelPanelColors::Error);
+		SetStatus(FString::Printf(TEXT("未找到 vensholm.exe, 请检查客户端地址: %s"), *Client),
+			VandelPanelColors::Error);
 		return FReply::Handled();
 	}
 	const FString CannotStart = FString::Printf(TEXT("无法启动客户端: %s"), *Executable);
 	if (SelectedChunkId.IsEmpty())
 	{
 		const bool bStarted = StartDetached(Executable, FString());
-		SetStatus(bStarted ? FString::Printf(TEXT("已启动客户端: %s"), *Executable) : CannotStart, bStarted ? VandelPanelColors::Success : VandelPanelColors::Error);
+		SetStatus(bStarted ? FString::Printf(TEXT("已启动客户端: %s"), *Executable) : CannotStart,
+			bStarted ? VandelPanelColors::Success : VandelPanelColors::Error);
 		return FReply::Handled();
 	}
 	if (!CheckSelectedChunkIdIsSafe())
@@ -281,13 +290,15 @@ FReply SVandelPanel::OnOpenClient()
 		return FReply::Handled();
 	}
 	const FString Pak = FString::Printf(TEXT("pakchunk%s-Windows.pak"), *SelectedChunkId);
-	const FString Source = FPaths::Combine(FPaths::ProjectDir(), TEXT("vandelcache"), TEXT("Paks"), SelectedChunkId, Pak);
+	const FString Source =
+		FPaths::Combine(FPaths::ProjectDir(), TEXT("vandelcache"), TEXT("Paks"), SelectedChunkId, Pak);
 	if (!FPaths::FileExists(Source))
 	{
 		SetStatus(FString::Printf(TEXT("pak 不存在,请先打包: %s"), *Source), VandelPanelColors::Warning);
 		return FReply::Handled();
 	}
-	const FString TargetDir = FPaths::Combine(FPaths::GetPath(Executable), TEXT("vensholm"), TEXT("Content"), TEXT("Paks"));
+	const FString TargetDir =
+		FPaths::Combine(FPaths::GetPath(Executable), TEXT("vensholm"), TEXT("Content"), TEXT("Paks"));
 	IFileManager::Get().MakeDirectory(*TargetDir, true);
 	const FString Target = FPaths::Combine(TargetDir, Pak);
 	if (IFileManager::Get().Copy(*Target, *Source, true, false, false) != COPY_OK)
@@ -296,6 +307,7 @@ FReply SVandelPanel::OnOpenClient()
 		return FReply::Handled();
 	}
 	const bool bStarted = StartDetached(Executable, FString());
-	SetStatus(bStarted ? FString::Printf(TEXT("已复制 %s 到客户端并启动"), *Pak) : CannotStart, bStarted ? VandelPanelColors::Success : VandelPanelColors::Error);
+	SetStatus(bStarted ? FString::Printf(TEXT("已复制 %s 到客户端并启动"), *Pak) : CannotStart,
+		bStarted ? VandelPanelColors::Success : VandelPanelColors::Error);
 	return FReply::Handled();
 }

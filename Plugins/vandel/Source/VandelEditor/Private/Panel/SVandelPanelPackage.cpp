@@ -10,7 +10,8 @@ namespace
 {
 	bool IsSceneChunk(const FString& ChunkId)
 	{
-		return ChunkId.StartsWith(TEXT("2"), ESearchCase::IgnoreCase) || ChunkId.StartsWith(TEXT("5"), ESearchCase::IgnoreCase);
+		return ChunkId.StartsWith(TEXT("2"), ESearchCase::IgnoreCase)
+			|| ChunkId.StartsWith(TEXT("5"), ESearchCase::IgnoreCase);
 	}
 }
 
@@ -39,22 +40,23 @@ bool SVandelPanel::DoPackage()
 		UE_LOG(LogTemp, Display, TEXT("[Vandel] 场景 chunk %s: 跳过 NeverCook 范围限制(全量 cook)"), *SelectedChunkId);
 	}
 
-	SetStatus(FString::Printf(TEXT("正在打包 Chunk %s ... (%s)（请查看控制台窗口）"), *SelectedChunkId, bIterateCook ? TEXT("迭代烘培") : TEXT("全新烘培")),
+	SetStatus(FString::Printf(TEXT("正在打包 Chunk %s ... (%s)（请查看控制台窗口）"), *SelectedChunkId,
+				  bIterateCook ? TEXT("迭代烘培") : TEXT("全新烘培")),
 		VandelPanelColors::Working);
 
 	// The labels go back to AlwaysCook when the job ends, also when the panel has been closed meanwhile.
 	const TWeakPtr<SVandelPanel> WeakPanel = SharedThis(this);
-	FVandelPackager::PackageChunk(SelectedChunkId, bIterateCook, bFullPack, FOnVandelTransferDone::CreateLambda(
-		[WeakPanel](bool bOk, const FString& ChunkId, const FString& Message)
+	FVandelPackager::PackageChunk(SelectedChunkId, bIterateCook, bFullPack,
+		FOnVandelTransferDone::CreateLambda([WeakPanel](bool bOk, const FString& ChunkId, const FString& Message)
+	{
+		if (const TSharedPtr<SVandelPanel> Panel = WeakPanel.Pin())
 		{
-			if (const TSharedPtr<SVandelPanel> Panel = WeakPanel.Pin())
-			{
-				Panel->OnPackageDone(bOk, ChunkId, Message);
-				return;
-			}
-			FString RestoreLog;
-			FVandelChunkTools::SetCookScope(ChunkId, true, RestoreLog);
-		}));
+			Panel->OnPackageDone(bOk, ChunkId, Message);
+			return;
+		}
+		FString RestoreLog;
+		FVandelChunkTools::SetCookScope(ChunkId, true, RestoreLog);
+	}));
 	return true;
 }
 
@@ -84,12 +86,14 @@ FReply SVandelPanel::OnUploadClicked()
 	}
 	SetStatus(FString::Printf(TEXT("正在上传 Chunk %s ..."), *SelectedChunkId), VandelPanelColors::Working);
 	const FVandelSession& Session = FVandelLogin::GetSession();
-	FVandelUploader::UploadChunk(SelectedChunkId, Session.ServerUrl, Session.CookieFile, FOnVandelTransferDone::CreateSP(this, &SVandelPanel::OnUploadDone),
+	FVandelUploader::UploadChunk(SelectedChunkId, Session.ServerUrl, Session.CookieFile,
+		FOnVandelTransferDone::CreateSP(this, &SVandelPanel::OnUploadDone),
 		FOnVandelTransferProgress::CreateSP(this, &SVandelPanel::OnTransferProgress));
 	return FReply::Handled();
 }
 
-void SVandelPanel::OnTransferProgress(EVandelTransferType Type, const FString& Subject, float Fraction, const FString& Text)
+void SVandelPanel::OnTransferProgress(EVandelTransferType Type, const FString& Subject, float Fraction,
+	const FString& Text)
 {
 	if (!Text.Equals(LastProgressText, ESearchCase::IgnoreCase))
 	{

@@ -32,8 +32,9 @@ FReply SVandelPanel::OnDownloadUAssetClicked()
 	return FReply::Handled();
 }
 
-void SVandelPanel::OnSelectTransferFiles(EVandelTransferType Type, const TArray<FString>& Files, const FString& ChunkId, const TArray<double>& ServerTimes,
-	const TArray<double>& LocalTimes, TArray<bool>& Checked, bool& bRemoveExtras, bool bWholeChunk)
+void SVandelPanel::OnSelectTransferFiles(EVandelTransferType Type, const TArray<FString>& Files, const FString& ChunkId,
+	const TArray<double>& ServerTimes, const TArray<double>& LocalTimes, TArray<bool>& Checked, bool& bRemoveExtras,
+	bool bWholeChunk)
 {
 }
 

@@ -43,10 +43,14 @@ void SVandelBackupWindow::Construct(const FArguments& InArgs)
 {
 	ChunkId = InArgs._ChunkId;
 	ServerUrl = FVandelLogin::GetSession().ServerUrl;
-	const FString DefaultName = FString::Printf(TEXT("%s_%s_%s"), *ChunkId, TEXT("名称"), *FDateTime::Now().ToString(TEXT("%Y%m%d")));
-	const TAttribute<bool> CanStartJob = TAttribute<bool>::CreateLambda([this]() { return !FVandelUploader::IsBackupBusy() && !bCheckingName; });
-	const TAttribute<bool> CanDownload = TAttribute<bool>::CreateLambda([this]() { return !SelectedBackup.IsEmpty() && !FVandelUploader::IsBackupBusy(); });
+	const FString DefaultName =
+		FString::Printf(TEXT("%s_%s_%s"), *ChunkId, TEXT("名称"), *FDateTime::Now().ToString(TEXT("%Y%m%d")));
+	const TAttribute<bool> CanStartJob =
+		TAttribute<bool>::CreateLambda([this]() { return !FVandelUploader::IsBackupBusy() && !bCheckingName; });
+	const TAttribute<bool> CanDownload = TAttribute<bool>::CreateLambda(
+		[this]() { return !SelectedBackup.IsEmpty() && !FVandelUploader::IsBackupBusy(); });
 
+	// clang-format off
 	ChildSlot
 	[
 		SNew(SBorder)
@@ -150,16 +154,20 @@ void SVandelBackupWindow::Construct(const FArguments& InArgs)
 			]
 		]
 	];
+	// clang-format on
 	RefreshBackupList();
 }
 
-TSharedRef<SWidget> SVandelBackupWindow::MakeButton(const FText& Label, FReply (SVandelBackupWindow::*Handler)(), TAttribute<bool> IsEnabled)
+TSharedRef<SWidget> SVandelBackupWindow::MakeButton(const FText& Label, FReply (SVandelBackupWindow::*Handler)(),
+	TAttribute<bool> IsEnabled)
 {
+	// clang-format off
 	return SNew(SButton)
 		.ContentPadding(ButtonPadding)
 		.Text(Label)
 		.IsEnabled(MoveTemp(IsEnabled))
 		.OnClicked(this, Handler);
+	// clang-format on
 }
 
 FReply SVandelBackupWindow::OnBackupClicked()
@@ -217,14 +225,16 @@ void SVandelBackupWindow::OnNameChecked(bool bOk, const TArray<FString>& Names, 
 		return;
 	}
 	Backups = Names;
-	if (Names.ContainsByPredicate([&Name](const FString& Existing) { return Existing.Equals(Name, ESearchCase::IgnoreCase); }))
+	if (Names.ContainsByPredicate(
+			[&Name](const FString& Existing) { return Existing.Equals(Name, ESearchCase::IgnoreCase); }))
 	{
 		SetStatus(FString::Printf(TEXT("备份名称已存在，不能覆盖: %s\n请换个名称"), *Name), ErrorColor);
 		return;
 	}
 	Progress = 0.0f;
 	SetStatus(FString::Printf(TEXT("正在备份到 %s ..."), *Name), WorkingColor);
-	FVandelUploader::BackupChunkUAssets(ChunkId, Name, ServerUrl, FString(), FOnVandelTransferDone::CreateSP(this, &SVandelBackupWindow::OnBackupDone),
+	FVandelUploader::BackupChunkUAssets(ChunkId, Name, ServerUrl, FString(),
+		FOnVandelTransferDone::CreateSP(this, &SVandelBackupWindow::OnBackupDone),
 		FOnVandelTransferProgress::CreateSP(this, &SVandelBackupWindow::OnBackupProgress));
 }
 
@@ -243,7 +253,8 @@ FReply SVandelBackupWindow::OnDownloadClicked()
 	}
 	Progress = 0.0f;
 	SetStatus(FString::Printf(TEXT("正在下载备份 %s ..."), *SelectedBackup), WorkingColor);
-	FVandelUploader::DownloadBackup(SelectedBackup, ServerUrl, FString(), FOnVandelTransferDone::CreateSP(this, &SVandelBackupWindow::OnBackupDone),
+	FVandelUploader::DownloadBackup(SelectedBackup, ServerUrl, FString(),
+		FOnVandelTransferDone::CreateSP(this, &SVandelBackupWindow::OnBackupDone),
 		FOnVandelTransferProgress::CreateSP(this, &SVandelBackupWindow::OnBackupProgress));
 	return FReply::Handled();
 }
@@ -265,7 +276,8 @@ void SVandelBackupWindow::OnBackupDone(bool bOk, const FString& Subject, const F
 	RefreshBackupList();
 }
 
-void SVandelBackupWindow::OnBackupProgress(EVandelTransferType Type, const FString& Subject, float Fraction, const FString& Text)
+void SVandelBackupWindow::OnBackupProgress(EVandelTransferType Type, const FString& Subject, float Fraction,
+	const FString& Text)
 {
 	Progress = Fraction;
 	SetStatus(Text, ProgressColor);
@@ -283,6 +295,7 @@ void SVandelBackupWindow::RefreshBackupList()
 		SetStatus(InvalidChunkIdText(ChunkId), ErrorColor);
 		return;
 	}
+	// clang-format off
 	BackupListBox->AddSlot()
 	.Padding(2.0f)
 	[
@@ -290,6 +303,7 @@ void SVandelBackupWindow::RefreshBackupList()
 		.Text(LOCTEXT("LoadingBackups", "正在获取备份列表..."))
 		.ColorAndOpacity(PlaceholderColor)
 	];
+	// clang-format on
 	// Without a cookie the answer comes before ListBackups returns, so everything below may run inside this call.
 	const TWeakPtr<SVandelBackupWindow> WeakThis = SharedThis(this);
 	FVandelUploader::ListBackups(ChunkId, ServerUrl, FString(), [WeakThis](bool bOk, const TArray<FString>& Names)
@@ -312,6 +326,7 @@ void SVandelBackupWindow::ShowBackupList(bool bOk, const TArray<FString>& Names)
 	Backups = Names;
 	if (Names.IsEmpty())
 	{
+		// clang-format off
 		BackupListBox->AddSlot()
 		.Padding(2.0f)
 		[
@@ -319,10 +334,12 @@ void SVandelBackupWindow::ShowBackupList(bool bOk, const TArray<FString>& Names)
 			.Text(LOCTEXT("NoBackups", "（暂无备份）"))
 			.ColorAndOpacity(PlaceholderColor)
 		];
+		// clang-format on
 		return;
 	}
 	for (const FString& Name : Names)
 	{
+		// clang-format off
 		BackupListBox->AddSlot()
 		.Padding(2.0f)
 		[
@@ -342,6 +359,7 @@ void SVandelBackupWindow::ShowBackupList(bool bOk, const TArray<FString>& Names)
 				.Font(FCoreStyle::GetDefaultFontStyle(TEXT("Regular"), 11))
 			]
 		];
+		// clang-format on
 	}
 }
 

@@ -26,7 +26,8 @@ public:
 	void Construct(const FArguments& InArgs);
 
 private:
-	TSharedRef<SWidget> MakeButton(const FText& Label, FReply (SVandelBackupWindow::*Handler)(), TAttribute<bool> IsEnabled);
+	TSharedRef<SWidget> MakeButton(const FText& Label, FReply (SVandelBackupWindow::*Handler)(),
+		TAttribute<bool> IsEnabled);
 
 	FReply OnBackupClicked();
 	FReply OnRefreshClicked();

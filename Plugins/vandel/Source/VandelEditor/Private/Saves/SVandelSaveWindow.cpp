@@ -55,6 +55,7 @@ namespace
 	/** Adds a file's row, its name and size, to a list; the caller adds the row's buttons. */
 	TSharedRef<SHorizontalBox> AddFileRow(SVerticalBox& List, const FString& Name, int64 SizeBytes)
 	{
+		// clang-format off
 		const TSharedRef<SHorizontalBox> Row = SNew(SHorizontalBox)
 			+ SHorizontalBox::Slot()
 			.FillWidth(1.0f)
@@ -64,6 +65,7 @@ namespace
 				.Text(FText::FromString(FString::Printf(TEXT("%s   (%lld KB)"), *Name, SizeBytes / 1024)))
 				.ColorAndOpacity(RowTextColor)
 			];
+		// clang-format on
 		List.AddSlot().AutoHeight().Padding(1.0f)[Row];
 		return Row;
 	}
@@ -84,6 +86,7 @@ void SVandelSaveWindow::Construct(const FArguments& InArgs)
 		ScopeOptions.Add(MakeShared<FString>(TEXT("chunk/") + ChunkId));
 	}
 
+	// clang-format off
 	ChildSlot
 	[
 		SNew(SVerticalBox)
@@ -139,6 +142,7 @@ void SVandelSaveWindow::Construct(const FArguments& InArgs)
 			.Text_Lambda([this]() { return FText::FromString(Status); })
 		]
 	];
+	// clang-format on
 
 	if (ScopeCombo.IsValid() && !ScopeOptions.IsEmpty())
 	{
@@ -159,6 +163,7 @@ void SVandelSaveWindow::OpenStandaloneWindow(const FString& ChunkId)
 		Open->BringToFront();
 		return;
 	}
+	// clang-format off
 	const TSharedRef<SWindow> Window = SNew(SWindow)
 		.Title(LOCTEXT("StandaloneTitle", "存档管理"))
 		.ClientSize(FVector2D(1000.0, 640.0))
@@ -168,7 +173,9 @@ void SVandelSaveWindow::OpenStandaloneWindow(const FString& ChunkId)
 			SNew(SVandelSaveWindow)
 			.ChunkId(ChunkId)
 		];
-	Window->SetOnWindowClosed(FOnWindowClosed::CreateLambda([](const TSharedRef<SWindow>&) { StandaloneWindow.Reset(); }));
+	// clang-format on
+	Window->SetOnWindowClosed(
+		FOnWindowClosed::CreateLambda([](const TSharedRef<SWindow>&) { StandaloneWindow.Reset(); }));
 	FVandelEditorWindows::ShowEditorWindow(Window);
 	StandaloneWindow = Window;
 }
@@ -192,7 +199,8 @@ FString SVandelSaveWindow::ScopeLabel(const FString& ScopeId)
 		return TEXT("公共存档");
 	}
 	const FString ChunkPrefix(TEXT("chunk/"));
-	const FString Id = ScopeId.StartsWith(ChunkPrefix, ESearchCase::IgnoreCase) ? ScopeId.RightChop(ChunkPrefix.Len()) : ScopeId;
+	const FString Id =
+		ScopeId.StartsWith(ChunkPrefix, ESearchCase::IgnoreCase) ? ScopeId.RightChop(ChunkPrefix.Len()) : ScopeId;
 	return FString::Printf(TEXT("chunk %s"), *Id);
 }
 
@@ -225,6 +233,7 @@ TSharedRef<SWidget> SVandelSaveWindow::MakeCategoryBar()
 	for (const FSaveCategory& Entry : SaveCategories)
 	{
 		const FString Key = Entry.Key;
+		// clang-format off
 		CategoryBar->AddSlot()
 		.FillWidth(1.0f)
 		.Padding(2.0f)
@@ -248,13 +257,15 @@ TSharedRef<SWidget> SVandelSaveWindow::MakeCategoryBar()
 				.ColorAndOpacity(FLinearColor(0.95f, 0.95f, 0.98f, 1.0f))
 			]
 		];
+		// clang-format on
 	}
 	return CategoryBar.ToSharedRef();
 }
 
-TSharedRef<SWidget> SVandelSaveWindow::MakeListPanel(const FText& Title, const FLinearColor& TitleColor, const FLinearColor& Background, const TSharedRef<SWidget>& Selector,
-	const TSharedRef<SVerticalBox>& Rows)
+TSharedRef<SWidget> SVandelSaveWindow::MakeListPanel(const FText& Title, const FLinearColor& TitleColor,
+	const FLinearColor& Background, const TSharedRef<SWidget>& Selector, const TSharedRef<SVerticalBox>& Rows)
 {
+	// clang-format off
 	return SNew(SBorder)
 		.BorderImage(FAppStyle::GetBrush(TEXT("WhiteBrush")))
 		.BorderBackgroundColor(Background)
@@ -291,10 +302,12 @@ TSharedRef<SWidget> SVandelSaveWindow::MakeListPanel(const FText& Title, const F
 				]
 			]
 		];
+	// clang-format on
 }
 
 TSharedRef<SWidget> SVandelSaveWindow::MakeLocationCombo()
 {
+	// clang-format off
 	return SAssignNew(LocationCombo, SComboBox<FOptionPtr>)
 		.OptionsSource(&LocationOptions)
 		.OnGenerateWidget_Lambda([](FOptionPtr Option)
@@ -310,10 +323,12 @@ TSharedRef<SWidget> SVandelSaveWindow::MakeLocationCombo()
 			SNew(STextBlock)
 			.Text_Lambda([this]() { return FText::FromString(LocationLabel(bLauncher)); })
 		];
+	// clang-format on
 }
 
 TSharedRef<SWidget> SVandelSaveWindow::MakeScopeCombo()
 {
+	// clang-format off
 	return SAssignNew(ScopeCombo, SComboBox<FOptionPtr>)
 		.OptionsSource(&ScopeOptions)
 		.OnGenerateWidget_Lambda([](FOptionPtr Option)
@@ -332,6 +347,7 @@ TSharedRef<SWidget> SVandelSaveWindow::MakeScopeCombo()
 			SNew(STextBlock)
 			.Text_Lambda([this]() { return FText::FromString(ScopeLabel(CurrentScopeId())); })
 		];
+	// clang-format on
 }
 
 void SVandelSaveWindow::RefreshLocal()
@@ -357,7 +373,8 @@ void SVandelSaveWindow::RefreshServer()
 	const FString Scope = CurrentScopeId();
 	const FString ListCategory = Category;
 	const TWeakPtr<SVandelSaveWindow> WeakThis = SharedThis(this);
-	FVandelSaveClient::ListFiles(ServerUrl, Scope, ListCategory, [WeakThis, Serial, Scope, ListCategory](bool bOk, const TArray<FVandelSaveFile>& Files, const FString& Error)
+	FVandelSaveClient::ListFiles(ServerUrl, Scope, ListCategory,
+		[WeakThis, Serial, Scope, ListCategory](bool bOk, const TArray<FVandelSaveFile>& Files, const FString& Error)
 	{
 		const TSharedPtr<SVandelSaveWindow> This = WeakThis.Pin();
 		// A reply that a later request has overtaken would show another category's or scope's files.
@@ -386,7 +403,9 @@ void SVandelSaveWindow::RebuildLocal()
 	for (int32 Index = 0; Index < LocalFiles.Num(); ++Index)
 	{
 		const FString& Path = LocalFiles[Index];
-		const TSharedRef<SHorizontalBox> Row = AddFileRow(*LocalBox, FPaths::GetCleanFilename(Path), IFileManager::Get().FileSize(*Path));
+		const TSharedRef<SHorizontalBox> Row =
+			AddFileRow(*LocalBox, FPaths::GetCleanFilename(Path), IFileManager::Get().FileSize(*Path));
+		// clang-format off
 		Row->AddSlot()
 		.AutoWidth()
 		[
@@ -394,6 +413,7 @@ void SVandelSaveWindow::RebuildLocal()
 			.Text(LOCTEXT("Upload", "上传"))
 			.OnClicked(this, &SVandelSaveWindow::OnUploadClicked, Index)
 		];
+		// clang-format on
 	}
 }
 
@@ -408,6 +428,7 @@ void SVandelSaveWindow::RebuildRemote()
 	{
 		const FVandelSaveFile& File = RemoteFiles[Index];
 		const TSharedRef<SHorizontalBox> Row = AddFileRow(*RemoteBox, File.Name, File.Size);
+		// clang-format off
 		Row->AddSlot()
 		.AutoWidth()
 		.Padding(0.0f, 0.0f, 4.0f, 0.0f)
@@ -424,6 +445,7 @@ void SVandelSaveWindow::RebuildRemote()
 			.Text(LOCTEXT("Delete", "删除"))
 			.OnClicked(this, &SVandelSaveWindow::OnDeleteClicked, Index)
 		];
+		// clang-format on
 	}
 }
 

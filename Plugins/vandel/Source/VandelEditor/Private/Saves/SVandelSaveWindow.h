@@ -46,7 +46,8 @@ private:
 	FString CategoryDir(const FString& Key) const;
 
 	TSharedRef<SWidget> MakeCategoryBar();
-	TSharedRef<SWidget> MakeListPanel(const FText& Title, const FLinearColor& TitleColor, const FLinearColor& Background, const TSharedRef<SWidget>& Selector, const TSharedRef<SVerticalBox>& Rows);
+	TSharedRef<SWidget> MakeListPanel(const FText& Title, const FLinearColor& TitleColor,
+		const FLinearColor& Background, const TSharedRef<SWidget>& Selector, const TSharedRef<SVerticalBox>& Rows);
 	TSharedRef<SWidget> MakeLocationCombo();
 	TSharedRef<SWidget> MakeScopeCombo();
 
@@ -59,7 +60,8 @@ private:
 	FReply OnDownloadClicked(int32 Index);
 	FReply OnDeleteClicked(int32 Index);
 	/** Sends one local file to Scope and UploadCategory: those of the click, kept for the questions that follow it. */
-	void DoUpload(const FString& LocalPath, const FString& RemoteName, bool bOverwrite, int32 RenameAttempt, const FString& Scope, const FString& UploadCategory);
+	void DoUpload(const FString& LocalPath, const FString& RemoteName, bool bOverwrite, int32 RenameAttempt,
+		const FString& Scope, const FString& UploadCategory);
 	void OpenCaptureWindow();
 	void SetStatus(const FString& Text);
 

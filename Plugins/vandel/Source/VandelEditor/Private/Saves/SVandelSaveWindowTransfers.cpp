@@ -37,7 +37,8 @@ FReply SVandelSaveWindow::OnUploadClicked(int32 Index)
 	return FReply::Handled();
 }
 
-void SVandelSaveWindow::DoUpload(const FString& LocalPath, const FString& RemoteName, bool bOverwrite, int32 RenameAttempt, const FString& Scope, const FString& UploadCategory)
+void SVandelSaveWindow::DoUpload(const FString& LocalPath, const FString& RemoteName, bool bOverwrite,
+	int32 RenameAttempt, const FString& Scope, const FString& UploadCategory)
 {
 	TArray<uint8> Bytes;
 	if (!FVandelSaveClient::ReadLocalFile(LocalPath, Bytes) || Bytes.IsEmpty())
@@ -46,7 +47,8 @@ void SVandelSaveWindow::DoUpload(const FString& LocalPath, const FString& Remote
 		return;
 	}
 	const TWeakPtr<SVandelSaveWindow> WeakThis = SharedThis(this);
-	FVandelSaveClient::Upload(ServerUrl, Scope, UploadCategory, RemoteName, Bytes, bOverwrite, [WeakThis, LocalPath, RemoteName, RenameAttempt, Scope, UploadCategory](bool bOk, const FString& Message)
+	FVandelSaveClient::Upload(ServerUrl, Scope, UploadCategory, RemoteName, Bytes, bOverwrite,
+		[WeakThis, LocalPath, RemoteName, RenameAttempt, Scope, UploadCategory](bool bOk, const FString& Message)
 	{
 		const TSharedPtr<SVandelSaveWindow> This = WeakThis.Pin();
 		if (!This.IsValid())
@@ -55,7 +57,8 @@ void SVandelSaveWindow::DoUpload(const FString& LocalPath, const FString& Remote
 		}
 		if (bOk)
 		{
-			This->SetStatus(FString::Printf(TEXT("已上传: %s -> %s/%s"), *RemoteName, *ScopeLabel(Scope), *CategoryLabel(UploadCategory)));
+			This->SetStatus(FString::Printf(TEXT("已上传: %s -> %s/%s"), *RemoteName, *ScopeLabel(Scope),
+				*CategoryLabel(UploadCategory)));
 			This->RefreshServer();
 			return;
 		}
@@ -64,14 +67,17 @@ void SVandelSaveWindow::DoUpload(const FString& LocalPath, const FString& Remote
 			This->SetStatus(FString::Printf(TEXT("上传失败: %s"), *Message));
 			return;
 		}
-		const FString Question = FString::Printf(TEXT("服务器上已有同名存档「%s」。\n\n是=覆盖\n否=另存为（自动加序号）\n取消=不上传"), *RemoteName);
+		const FString Question =
+			FString::Printf(TEXT("服务器上已有同名存档「%s」。\n\n是=覆盖\n否=另存为（自动加序号）\n取消=不上传"),
+				*RemoteName);
 		switch (FMessageDialog::Open(EAppMsgType::YesNoCancel, FText::FromString(Question)))
 		{
 		case EAppReturnType::Yes:
 			This->DoUpload(LocalPath, RemoteName, true, 0, Scope, UploadCategory);
 			break;
 		case EAppReturnType::No:
-			This->DoUpload(LocalPath, MakeNumberedName(RemoteName, RenameAttempt + 2), false, RenameAttempt + 1, Scope, UploadCategory);
+			This->DoUpload(LocalPath, MakeNumberedName(RemoteName, RenameAttempt + 2), false, RenameAttempt + 1, Scope,
+				UploadCategory);
 			break;
 		default:
 			break;
@@ -108,7 +114,8 @@ FReply SVandelSaveWindow::OnDownloadClicked(int32 Index)
 		return FReply::Handled();
 	}
 	const TWeakPtr<SVandelSaveWindow> WeakThis = SharedThis(this);
-	FVandelSaveClient::Download(ServerUrl, Scope, ListCategory, Name, [WeakThis, Name, Target](bool bOk, const TArray<uint8>& Bytes, const FString& Error)
+	FVandelSaveClient::Download(ServerUrl, Scope, ListCategory, Name,
+		[WeakThis, Name, Target](bool bOk, const TArray<uint8>& Bytes, const FString& Error)
 	{
 		const TSharedPtr<SVandelSaveWindow> This = WeakThis.Pin();
 		if (!This.IsValid())
@@ -153,7 +160,8 @@ FReply SVandelSaveWindow::OnDeleteClicked(int32 Index)
 		{
 			return;
 		}
-		This->SetStatus(bOk ? FString::Printf(TEXT("已删除: %s"), *Name) : FString::Printf(TEXT("删除失败: %s"), *Message));
+		This->SetStatus(
+			bOk ? FString::Printf(TEXT("已删除: %s"), *Name) : FString::Printf(TEXT("删除失败: %s"), *Message));
 		if (bOk)
 		{
 			This->RefreshServer();

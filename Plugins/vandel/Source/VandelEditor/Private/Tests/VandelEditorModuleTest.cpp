@@ -4,7 +4,8 @@
 
 #if WITH_DEV_AUTOMATION_TESTS
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelEditorModuleLoadsTest, "Vandel.Module.EditorLoads", EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelEditorModuleLoadsTest, "Vandel.Module.EditorLoads",
+	EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
 
 bool FVandelEditorModuleLoadsTest::RunTest(const FString& Parameters)
 {

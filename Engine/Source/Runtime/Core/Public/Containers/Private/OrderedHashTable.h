@@ -119,12 +119,7 @@ namespace UE::Core::Private
 		class TIteratorBase
 		{
 		public:
-			TIteratorBase(SlotVector* InSlots, int32 InSlot)
-				: SlotsPtr(InSlots)
-				, Slot(InSlot)
-			{
-				SkipHoles();
-			}
+			TIteratorBase(SlotVector* InSlots, int32 InSlot) : SlotsPtr(InSlots), Slot(InSlot) { SkipHoles(); }
 			ElementType& operator*() const { return *(*SlotsPtr)[Slot]; }
 			ElementType* operator->() const { return &*(*SlotsPtr)[Slot]; }
 			TIteratorBase& operator++()

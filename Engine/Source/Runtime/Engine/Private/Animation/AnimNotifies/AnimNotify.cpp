@@ -14,7 +14,8 @@ FString UAnimNotify::GetNotifyName_Implementation() const
 	return Name;
 }
 
-void UAnimNotify::Notify(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation, const FAnimNotifyEventReference& EventReference)
+void UAnimNotify::Notify(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation,
+	const FAnimNotifyEventReference& EventReference)
 {
 	++StandInNumBaseNotifyCalls;
 }

@@ -25,7 +25,8 @@ void UAnimNotifyState::NotifyTick(USkeletalMeshComponent* MeshComp, UAnimSequenc
 	++StandInNumBaseTickCalls;
 }
 
-void UAnimNotifyState::NotifyEnd(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation, const FAnimNotifyEventReference& EventReference)
+void UAnimNotifyState::NotifyEnd(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation,
+	const FAnimNotifyEventReference& EventReference)
 {
 	++StandInNumBaseEndCalls;
 }

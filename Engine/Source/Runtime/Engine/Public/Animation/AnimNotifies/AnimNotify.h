@@ -23,7 +23,8 @@ public:
 	UFUNCTION(BlueprintNativeEvent)
 	FString GetNotifyName() const;
 
-	virtual void Notify(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation, const FAnimNotifyEventReference& EventReference);
+	virtual void Notify(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation,
+		const FAnimNotifyEventReference& EventReference);
 	// Editor check of the assets the notify refers to.
 	virtual void ValidateAssociatedAssets() {}
 	// The animation asset this notify belongs to (its outer chain); null when it belongs to none.

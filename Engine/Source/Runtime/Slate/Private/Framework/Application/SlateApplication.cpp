@@ -15,7 +15,8 @@ void FSlateApplication::Create()
 	FCoreStyle::Get();
 	CurrentApplication = TSharedPtr<FSlateApplication>(new FSlateApplication());
 	CurrentBaseApplication = CurrentApplication;
-	CurrentApplication->EngineTickHandle = FStandInEngineLoop::OnEngineTick().AddRaw(CurrentApplication.Get(), &FSlateApplication::OnEngineTick);
+	CurrentApplication->EngineTickHandle =
+		FStandInEngineLoop::OnEngineTick().AddRaw(CurrentApplication.Get(), &FSlateApplication::OnEngineTick);
 }
 
 void FSlateApplication::Shutdown()
@@ -46,15 +47,18 @@ TSharedRef<SWindow> FSlateApplication::AddWindow(TSharedRef<SWindow> InSlateWind
 	return InSlateWindow;
 }
 
-TSharedRef<SWindow> FSlateApplication::AddWindowAsNativeChild(TSharedRef<SWindow> InSlateWindow, TSharedRef<SWindow> InParentWindow, const bool bShowImmediately)
+TSharedRef<SWindow> FSlateApplication::AddWindowAsNativeChild(TSharedRef<SWindow> InSlateWindow,
+	TSharedRef<SWindow> InParentWindow, const bool bShowImmediately)
 {
 	AddWindowInternal(InSlateWindow, InParentWindow, bShowImmediately);
 	return InSlateWindow;
 }
 
-void FSlateApplication::AddModalWindow(TSharedRef<SWindow> InSlateWindow, const TSharedPtr<const SWidget> InParentWidget, bool bSlowTaskWindow)
+void FSlateApplication::AddModalWindow(TSharedRef<SWindow> InSlateWindow,
+	const TSharedPtr<const SWidget> InParentWidget, bool bSlowTaskWindow)
 {
-	const TSharedPtr<SWindow> ParentWindow = InParentWidget.IsValid() ? FindWidgetWindow(InParentWidget.ToSharedRef()) : nullptr;
+	const TSharedPtr<SWindow> ParentWindow =
+		InParentWidget.IsValid() ? FindWidgetWindow(InParentWidget.ToSharedRef()) : nullptr;
 	InSlateWindow->SetAsModalWindow();
 	AddWindowInternal(InSlateWindow, ParentWindow, true);
 	RunModalWindow(InSlateWindow);
@@ -83,7 +87,8 @@ void FSlateApplication::RunModalWindow(const TSharedRef<SWindow>& Window)
 	}
 	else
 	{
-		ReportProblem(FString::Printf(TEXT("Modal window \"%s\" opened with nothing to answer it; it was closed"), *Window->GetTitle().ToString()));
+		ReportProblem(FString::Printf(TEXT("Modal window \"%s\" opened with nothing to answer it; it was closed"),
+			*Window->GetTitle().ToString()));
 		Window->RequestDestroyWindow();
 	}
 
@@ -91,7 +96,8 @@ void FSlateApplication::RunModalWindow(const TSharedRef<SWindow>& Window)
 	DestroyWindowsInQueue();
 	if (IsWindowOpen(*Window))
 	{
-		ReportProblem(FString::Printf(TEXT("Modal window \"%s\" was left open by its handler; it was destroyed"), *Window->GetTitle().ToString()));
+		ReportProblem(FString::Printf(TEXT("Modal window \"%s\" was left open by its handler; it was destroyed"),
+			*Window->GetTitle().ToString()));
 		DestroyWindowImmediately(Window);
 	}
 }

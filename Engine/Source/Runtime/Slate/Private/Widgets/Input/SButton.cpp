@@ -14,18 +14,19 @@ void SButton::Construct(const FArguments& InArgs)
 	SetButtonStyle(InArgs._ButtonStyle);
 
 	// A button given a text shows it in a text block of its own; otherwise it shows its content.
+	// clang-format off
 	const TSharedRef<SWidget> Content = InArgs._Text.IsSet()
 		? StaticCastSharedRef<SWidget>(SNew(STextBlock).Text(InArgs._Text).TextStyle(InArgs._TextStyle))
 		: InArgs._Content.Widget;
+	// clang-format on
 
 	SBorder::Construct(SBorder::FArguments()
-						   .HAlign(InArgs._HAlign)
-						   .VAlign(InArgs._VAlign)
-						   .Padding(InArgs._ContentPadding)
-						   .BorderImage(&Style->Normal)
-						   .BorderBackgroundColor(InArgs._ButtonColorAndOpacity)
-						   .ForegroundColor(InArgs._ForegroundColor)
-							   [Content]);
+			.HAlign(InArgs._HAlign)
+			.VAlign(InArgs._VAlign)
+			.Padding(InArgs._ContentPadding)
+			.BorderImage(&Style->Normal)
+			.BorderBackgroundColor(InArgs._ButtonColorAndOpacity)
+			.ForegroundColor(InArgs._ForegroundColor)[Content]);
 }
 
 void SButton::SetButtonStyle(const FButtonStyle* InButtonStyle)

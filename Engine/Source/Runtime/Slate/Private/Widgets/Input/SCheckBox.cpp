@@ -12,7 +12,8 @@ void SCheckBox::Construct(const FArguments& InArgs)
 void SCheckBox::ToggleCheckedState()
 {
 	const TSharedRef<SWidget> KeepAlive = AsShared();
-	const ECheckBoxState NewState = GetCheckedState() == ECheckBoxState::Checked ? ECheckBoxState::Unchecked : ECheckBoxState::Checked;
+	const ECheckBoxState NewState =
+		GetCheckedState() == ECheckBoxState::Checked ? ECheckBoxState::Unchecked : ECheckBoxState::Checked;
 	if (!IsCheckboxChecked.IsBound())
 	{
 		IsCheckboxChecked.Set(NewState);

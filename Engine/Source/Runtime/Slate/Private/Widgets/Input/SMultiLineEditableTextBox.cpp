@@ -2,6 +2,7 @@
 
 void SMultiLineEditableTextBox::Construct(const FArguments& InArgs)
 {
-	ConstructTextEntry(InArgs._Text, InArgs._HintText, InArgs._IsReadOnly, InArgs._OnTextChanged, InArgs._OnTextCommitted);
+	ConstructTextEntry(InArgs._Text, InArgs._HintText, InArgs._IsReadOnly, InArgs._OnTextChanged,
+		InArgs._OnTextCommitted);
 	AutoWrapText = InArgs._AutoWrapText;
 }

@@ -34,7 +34,8 @@ void STextEntryBase::SimulateTyping(const FText& NewText, TOptional<ETextCommit:
 	}
 }
 
-void STextEntryBase::ConstructTextEntry(const TAttribute<FText>& InText, const TAttribute<FText>& InHintText, const TAttribute<bool>& InIsReadOnly, const FOnTextChanged& InOnTextChanged,
+void STextEntryBase::ConstructTextEntry(const TAttribute<FText>& InText, const TAttribute<FText>& InHintText,
+	const TAttribute<bool>& InIsReadOnly, const FOnTextChanged& InOnTextChanged,
 	const FOnTextCommitted& InOnTextCommitted)
 {
 	SetText(InText);

@@ -5,7 +5,9 @@
 
 void SBorder::Construct(const FArguments& InArgs)
 {
-	BorderImage = InArgs._BorderImage.IsSet() ? InArgs._BorderImage : TAttribute<const FSlateBrush*>(FCoreStyle::Get().GetBrush(FName(TEXT("Border"))));
+	BorderImage = InArgs._BorderImage.IsSet()
+		? InArgs._BorderImage
+		: TAttribute<const FSlateBrush*>(FCoreStyle::Get().GetBrush(FName(TEXT("Border"))));
 	BorderBackgroundColor = InArgs._BorderBackgroundColor;
 	ColorAndOpacity = InArgs._ColorAndOpacity;
 	ForegroundColor = InArgs._ForegroundColor;

@@ -1,7 +1,6 @@
 #include "Widgets/Layout/SScrollBox.h"
 
-SScrollBox::SScrollBox()
-	: Children(this)
+SScrollBox::SScrollBox() : Children(this)
 {
 }
 
@@ -11,7 +10,8 @@ void SScrollBox::Construct(const FArguments& InArgs)
 	Children.AddSlots(InArgs._Slots);
 }
 
-void SScrollBox::ScrollDescendantIntoView(const TSharedPtr<SWidget>& WidgetToFind, bool InAnimateScroll, EDescendantScrollDestination InDestination, float Padding)
+void SScrollBox::ScrollDescendantIntoView(const TSharedPtr<SWidget>& WidgetToFind, bool InAnimateScroll,
+	EDescendantScrollDestination InDestination, float Padding)
 {
 	LastScrolledIntoView = WidgetToFind;
 	LastScrollDestination = InDestination;

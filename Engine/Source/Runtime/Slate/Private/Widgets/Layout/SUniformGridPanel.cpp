@@ -1,7 +1,6 @@
 #include "Widgets/Layout/SUniformGridPanel.h"
 
-SUniformGridPanel::SUniformGridPanel()
-	: Children(this)
+SUniformGridPanel::SUniformGridPanel() : Children(this)
 {
 }
 

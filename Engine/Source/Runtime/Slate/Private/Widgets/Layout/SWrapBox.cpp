@@ -1,7 +1,6 @@
 #include "Widgets/Layout/SWrapBox.h"
 
-SWrapBox::SWrapBox()
-	: Children(this)
+SWrapBox::SWrapBox() : Children(this)
 {
 }
 

@@ -19,5 +19,6 @@ void STextBlock::Construct(const FArguments& InArgs)
 
 void STextBlock::SetTextStyle(const FTextBlockStyle* InTextStyle)
 {
-	TextStyle = InTextStyle ? *InTextStyle : FCoreStyle::Get().GetWidgetStyle<FTextBlockStyle>(FName(TEXT("NormalText")));
+	TextStyle =
+		InTextStyle ? *InTextStyle : FCoreStyle::Get().GetWidgetStyle<FTextBlockStyle>(FName(TEXT("NormalText")));
 }

@@ -34,9 +34,11 @@ public:
 
 	TSharedRef<SWindow> AddWindow(TSharedRef<SWindow> InSlateWindow, const bool bShowImmediately = true);
 	/** Adds a window owned by InParentWindow: it closes when its parent closes. */
-	TSharedRef<SWindow> AddWindowAsNativeChild(TSharedRef<SWindow> InSlateWindow, TSharedRef<SWindow> InParentWindow, const bool bShowImmediately = true);
+	TSharedRef<SWindow> AddWindowAsNativeChild(TSharedRef<SWindow> InSlateWindow, TSharedRef<SWindow> InParentWindow,
+		const bool bShowImmediately = true);
 	/** Shows a modal window over the window of InParentWidget and returns once the window has been closed. */
-	void AddModalWindow(TSharedRef<SWindow> InSlateWindow, const TSharedPtr<const SWidget> InParentWidget, bool bSlowTaskWindow = false);
+	void AddModalWindow(TSharedRef<SWindow> InSlateWindow, const TSharedPtr<const SWidget> InParentWidget,
+		bool bSlowTaskWindow = false);
 
 	TArray<TSharedRef<SWindow>> GetInteractiveTopLevelWindows() const;
 

@@ -28,7 +28,8 @@ struct SLATE_API FUIAction
 		: ExecuteAction(MoveTemp(InitExecuteAction)), CanExecuteAction(MoveTemp(InitCanExecuteAction))
 	{
 	}
-	FUIAction(FExecuteAction InitExecuteAction, FCanExecuteAction InitCanExecuteAction, FIsActionChecked InitIsCheckedDelegate)
+	FUIAction(FExecuteAction InitExecuteAction, FCanExecuteAction InitCanExecuteAction,
+		FIsActionChecked InitIsCheckedDelegate)
 		: ExecuteAction(MoveTemp(InitExecuteAction)), CanExecuteAction(MoveTemp(InitCanExecuteAction))
 	{
 		if (InitIsCheckedDelegate.IsBound())
@@ -39,8 +40,11 @@ struct SLATE_API FUIAction
 			});
 		}
 	}
-	FUIAction(FExecuteAction InitExecuteAction, FCanExecuteAction InitCanExecuteAction, FGetActionCheckState InitGetActionCheckState)
-		: ExecuteAction(MoveTemp(InitExecuteAction)), CanExecuteAction(MoveTemp(InitCanExecuteAction)), GetActionCheckState(MoveTemp(InitGetActionCheckState))
+	FUIAction(FExecuteAction InitExecuteAction, FCanExecuteAction InitCanExecuteAction,
+		FGetActionCheckState InitGetActionCheckState)
+		: ExecuteAction(MoveTemp(InitExecuteAction))
+		, CanExecuteAction(MoveTemp(InitCanExecuteAction))
+		, GetActionCheckState(MoveTemp(InitGetActionCheckState))
 	{
 	}
 
@@ -48,7 +52,10 @@ struct SLATE_API FUIAction
 	bool CanExecute() const { return !CanExecuteAction.IsBound() || CanExecuteAction.Execute(); }
 	/** Runs the action when it is bound and can run; reports whether it ran. */
 	bool Execute() const;
-	ECheckBoxState GetCheckState() const { return GetActionCheckState.IsBound() ? GetActionCheckState.Execute() : ECheckBoxState::Unchecked; }
+	ECheckBoxState GetCheckState() const
+	{
+		return GetActionCheckState.IsBound() ? GetActionCheckState.Execute() : ECheckBoxState::Unchecked;
+	}
 	bool IsVisible() const { return !IsActionVisibleDelegate.IsBound() || IsActionVisibleDelegate.Execute(); }
 	bool IsBound() const { return ExecuteAction.IsBound(); }
 

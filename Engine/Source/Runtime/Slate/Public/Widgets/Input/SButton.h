@@ -18,8 +18,8 @@ public:
 		, _ButtonColorAndOpacity(FLinearColor(1.0f, 1.0f, 1.0f, 1.0f))
 		, _ForegroundColor(FSlateColor::UseForeground())
 		, _IsFocusable(true)
-	{
-	}
+		{
+		}
 		SLATE_DEFAULT_SLOT(FArguments, Content)
 		SLATE_STYLE_ARGUMENT(FButtonStyle, ButtonStyle)
 		SLATE_STYLE_ARGUMENT(FTextBlockStyle, TextStyle)
@@ -46,7 +46,10 @@ public:
 	void SetOnUnhovered(FSimpleDelegate InOnUnhovered) { OnUnhovered = MoveTemp(InOnUnhovered); }
 	void SetContentPadding(TAttribute<FMargin> InContentPadding) { SetPadding(MoveTemp(InContentPadding)); }
 	void SetButtonStyle(const FButtonStyle* InButtonStyle);
-	void SetButtonColorAndOpacity(TAttribute<FSlateColor> InColorAndOpacity) { SetBorderBackgroundColor(MoveTemp(InColorAndOpacity)); }
+	void SetButtonColorAndOpacity(TAttribute<FSlateColor> InColorAndOpacity)
+	{
+		SetBorderBackgroundColor(MoveTemp(InColorAndOpacity));
+	}
 
 	bool IsPressed() const { return bIsPressed; }
 	bool IsHovered() const { return bIsHovered; }

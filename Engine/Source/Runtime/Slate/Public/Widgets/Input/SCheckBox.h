@@ -19,8 +19,8 @@ public:
 		, _Padding(FMargin(0.0f))
 		, _ForegroundColor(FSlateColor::UseForeground())
 		, _IsFocusable(true)
-	{
-	}
+		{
+		}
 		SLATE_DEFAULT_SLOT(FArguments, Content)
 		SLATE_ARGUMENT(ESlateCheckBoxType::Type, Type)
 		SLATE_EVENT(FOnCheckStateChanged, OnCheckStateChanged)

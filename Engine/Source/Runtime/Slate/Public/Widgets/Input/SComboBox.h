@@ -26,8 +26,8 @@ public:
 		, _MaxListHeight(450.0f)
 		, _HasDownArrow(true)
 		, _IsFocusable(true)
-	{
-	}
+		{
+		}
 		SLATE_DEFAULT_SLOT(FArguments, Content)
 		SLATE_ATTRIBUTE(FMargin, ContentPadding)
 		SLATE_ATTRIBUTE(FSlateColor, ForegroundColor)
@@ -51,7 +51,10 @@ public:
 		this->ChildSlot.Padding(InArgs._ContentPadding)[InArgs._Content.Widget];
 	}
 
-	void SetSelectedItem(NullableOptionType InSelectedItem, ESelectInfo::Type SelectInfo = ESelectInfo::Direct) { SelectItem(InSelectedItem, SelectInfo); }
+	void SetSelectedItem(NullableOptionType InSelectedItem, ESelectInfo::Type SelectInfo = ESelectInfo::Direct)
+	{
+		SelectItem(InSelectedItem, SelectInfo);
+	}
 	NullableOptionType GetSelectedItem() const { return SelectedItem; }
 	void ClearSelection() { SelectItem(NullableOptionType(), ESelectInfo::Direct); }
 	void SetOptionsSource(const TArray<OptionType>* InOptionsSource) { OptionsSource = InOptionsSource; }
@@ -72,7 +75,10 @@ public:
 		SelectItem((*OptionsSource)[Index], ESelectInfo::OnMouseClick);
 	}
 
-	virtual int32 GetSelectedIndex() const override { return OptionsSource ? OptionsSource->IndexOfByKey(SelectedItem) : INDEX_NONE; }
+	virtual int32 GetSelectedIndex() const override
+	{
+		return OptionsSource ? OptionsSource->IndexOfByKey(SelectedItem) : INDEX_NONE;
+	}
 
 private:
 	void SelectItem(const NullableOptionType& Item, ESelectInfo::Type SelectInfo)

@@ -18,8 +18,8 @@ public:
 		, _ClearKeyboardFocusOnCommit(true)
 		, _Justification(ETextJustify::Left)
 		, _MinDesiredWidth(0.0f)
-	{
-	}
+		{
+		}
 		SLATE_ATTRIBUTE(FText, Text)
 		SLATE_ATTRIBUTE(FText, HintText)
 		SLATE_ATTRIBUTE(FSlateFontInfo, Font)

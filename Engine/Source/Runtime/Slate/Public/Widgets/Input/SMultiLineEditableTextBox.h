@@ -14,8 +14,8 @@ public:
 		: _IsReadOnly(false)
 		, _AutoWrapText(false)
 		, _Justification(ETextJustify::Left)
-	{
-	}
+		{
+		}
 		SLATE_ATTRIBUTE(FText, Text)
 		SLATE_ATTRIBUTE(FText, HintText)
 		SLATE_ATTRIBUTE(FSlateFontInfo, Font)

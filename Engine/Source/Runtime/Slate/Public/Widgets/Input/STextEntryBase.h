@@ -25,7 +25,8 @@ public:
 	void SimulateTyping(const FText& NewText, TOptional<ETextCommit::Type> CommitMethod);
 
 protected:
-	void ConstructTextEntry(const TAttribute<FText>& InText, const TAttribute<FText>& InHintText, const TAttribute<bool>& InIsReadOnly, const FOnTextChanged& InOnTextChanged,
+	void ConstructTextEntry(const TAttribute<FText>& InText, const TAttribute<FText>& InHintText,
+		const TAttribute<bool>& InIsReadOnly, const FOnTextChanged& InOnTextChanged,
 		const FOnTextCommitted& InOnTextCommitted);
 
 private:

@@ -18,8 +18,8 @@ public:
 		, _BorderBackgroundColor(FLinearColor(1.0f, 1.0f, 1.0f, 1.0f))
 		, _ForegroundColor(FSlateColor::UseForeground())
 		, _ShowEffectWhenDisabled(true)
-	{
-	}
+		{
+		}
 		SLATE_DEFAULT_SLOT(FArguments, Content)
 		SLATE_ARGUMENT(EHorizontalAlignment, HAlign)
 		SLATE_ARGUMENT(EVerticalAlignment, VAlign)
@@ -38,7 +38,10 @@ public:
 	void ClearContent() { ChildSlot.DetachWidget(); }
 
 	void SetBorderImage(TAttribute<const FSlateBrush*> InBorderImage) { BorderImage = MoveTemp(InBorderImage); }
-	void SetBorderBackgroundColor(TAttribute<FSlateColor> InColorAndOpacity) { BorderBackgroundColor = MoveTemp(InColorAndOpacity); }
+	void SetBorderBackgroundColor(TAttribute<FSlateColor> InColorAndOpacity)
+	{
+		BorderBackgroundColor = MoveTemp(InColorAndOpacity);
+	}
 	void SetPadding(TAttribute<FMargin> InPadding) { ChildSlot.SetPadding(MoveTemp(InPadding)); }
 	void SetHAlign(EHorizontalAlignment HAlign) { ChildSlot.SetHorizontalAlignment(HAlign); }
 	void SetVAlign(EVerticalAlignment VAlign) { ChildSlot.SetVerticalAlignment(VAlign); }

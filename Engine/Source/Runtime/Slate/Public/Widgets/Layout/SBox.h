@@ -13,8 +13,8 @@ public:
 		: _HAlign(HAlign_Fill)
 		, _VAlign(VAlign_Fill)
 		, _Padding(FMargin(0.0f))
-	{
-	}
+		{
+		}
 		SLATE_DEFAULT_SLOT(FArguments, Content)
 		SLATE_ARGUMENT(EHorizontalAlignment, HAlign)
 		SLATE_ARGUMENT(EVerticalAlignment, VAlign)
@@ -35,10 +35,22 @@ public:
 	void SetPadding(TAttribute<FMargin> InPadding) { ChildSlot.SetPadding(MoveTemp(InPadding)); }
 	void SetWidthOverride(TAttribute<FOptionalSize> InWidthOverride) { WidthOverride = MoveTemp(InWidthOverride); }
 	void SetHeightOverride(TAttribute<FOptionalSize> InHeightOverride) { HeightOverride = MoveTemp(InHeightOverride); }
-	void SetMinDesiredWidth(TAttribute<FOptionalSize> InMinDesiredWidth) { MinDesiredWidth = MoveTemp(InMinDesiredWidth); }
-	void SetMinDesiredHeight(TAttribute<FOptionalSize> InMinDesiredHeight) { MinDesiredHeight = MoveTemp(InMinDesiredHeight); }
-	void SetMaxDesiredWidth(TAttribute<FOptionalSize> InMaxDesiredWidth) { MaxDesiredWidth = MoveTemp(InMaxDesiredWidth); }
-	void SetMaxDesiredHeight(TAttribute<FOptionalSize> InMaxDesiredHeight) { MaxDesiredHeight = MoveTemp(InMaxDesiredHeight); }
+	void SetMinDesiredWidth(TAttribute<FOptionalSize> InMinDesiredWidth)
+	{
+		MinDesiredWidth = MoveTemp(InMinDesiredWidth);
+	}
+	void SetMinDesiredHeight(TAttribute<FOptionalSize> InMinDesiredHeight)
+	{
+		MinDesiredHeight = MoveTemp(InMinDesiredHeight);
+	}
+	void SetMaxDesiredWidth(TAttribute<FOptionalSize> InMaxDesiredWidth)
+	{
+		MaxDesiredWidth = MoveTemp(InMaxDesiredWidth);
+	}
+	void SetMaxDesiredHeight(TAttribute<FOptionalSize> InMaxDesiredHeight)
+	{
+		MaxDesiredHeight = MoveTemp(InMaxDesiredHeight);
+	}
 
 	/** Stand-in: the size overrides as they read now. */
 	FOptionalSize GetWidthOverride() const { return WidthOverride.Get(); }

@@ -24,8 +24,8 @@ public:
 		, _ScrollBarAlwaysVisible(false)
 		, _ConsumeMouseWheel(EConsumeMouseWheel::WhenScrollingPossible)
 		, _AllowOverscroll(true)
-	{
-	}
+		{
+		}
 		SLATE_SLOT_ARGUMENT(FSlot, Slots)
 		SLATE_ARGUMENT(EOrientation, Orientation)
 		SLATE_ARGUMENT(EVisibility, ScrollBarVisibility)
@@ -40,6 +40,7 @@ public:
 
 	virtual FChildren* GetChildren() override { return &Children; }
 
+	// clang-format off
 	FSlot& AddSlot() { return Children.Add(MakeUnique<FSlot>()); }
 	FSlot& InsertSlot(int32 Index) { return Children.Insert(MakeUnique<FSlot>(), Index); }
 	void RemoveSlot(const TSharedRef<SWidget>& WidgetToRemove) { Children.Remove(WidgetToRemove); }
@@ -49,6 +50,7 @@ public:
 
 	EOrientation GetOrientation() const { return Orientation; }
 	void ScrollDescendantIntoView(const TSharedPtr<SWidget>& WidgetToFind, bool InAnimateScroll = true, EDescendantScrollDestination InDestination = EDescendantScrollDestination::IntoView, float Padding = 0.0f);
+	// clang-format on
 
 	/** Stand-in: the widget last asked to be scrolled into view, and where to. */
 	TSharedPtr<SWidget> GetLastScrolledIntoView() const { return LastScrolledIntoView.Pin(); }

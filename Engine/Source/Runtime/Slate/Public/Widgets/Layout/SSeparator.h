@@ -15,8 +15,8 @@ public:
 		, _Orientation(Orient_Horizontal)
 		, _Thickness(1.0f)
 		, _ColorAndOpacity(FLinearColor(1.0f, 1.0f, 1.0f, 1.0f))
-	{
-	}
+		{
+		}
 		SLATE_ARGUMENT(const FSlateBrush*, SeparatorImage)
 		SLATE_ARGUMENT(EOrientation, Orientation)
 		SLATE_ARGUMENT(float, Thickness)

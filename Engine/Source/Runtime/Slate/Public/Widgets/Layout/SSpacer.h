@@ -11,8 +11,8 @@ class SLATE_API SSpacer : public SLeafWidget
 public:
 	SLATE_BEGIN_ARGS(SSpacer)
 		: _Size(FVector2D(0.0, 0.0))
-	{
-	}
+		{
+		}
 		SLATE_ATTRIBUTE(FVector2D, Size)
 	SLATE_END_ARGS()
 

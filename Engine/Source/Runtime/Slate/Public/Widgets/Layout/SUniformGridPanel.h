@@ -33,8 +33,8 @@ public:
 		: _SlotPadding(FMargin(0.0f))
 		, _MinDesiredSlotWidth(0.0f)
 		, _MinDesiredSlotHeight(0.0f)
-	{
-	}
+		{
+		}
 		SLATE_SLOT_ARGUMENT(FSlot, Slots)
 		SLATE_ATTRIBUTE(FMargin, SlotPadding)
 		SLATE_ATTRIBUTE(float, MinDesiredSlotWidth)

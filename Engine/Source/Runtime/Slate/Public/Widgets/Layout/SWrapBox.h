@@ -49,8 +49,8 @@ public:
 		, _InnerSlotPadding(FVector2D(0.0, 0.0))
 		, _UseAllottedSize(false)
 		, _Orientation(Orient_Horizontal)
-	{
-	}
+		{
+		}
 		SLATE_SLOT_ARGUMENT(FSlot, Slots)
 		SLATE_ATTRIBUTE(float, PreferredSize)
 		SLATE_ARGUMENT(EHorizontalAlignment, HAlign)
@@ -58,8 +58,14 @@ public:
 		SLATE_ARGUMENT(bool, UseAllottedSize)
 		SLATE_ARGUMENT(EOrientation, Orientation)
 
-		FArguments& PreferredWidth(TAttribute<float> InPreferredWidth) { return PreferredSize(MoveTemp(InPreferredWidth)); }
-		FArguments& UseAllottedWidth(bool bInUseAllottedWidth) { return UseAllottedSize(bInUseAllottedWidth); }
+		FArguments& PreferredWidth(TAttribute<float> InPreferredWidth)
+		{
+			return PreferredSize(MoveTemp(InPreferredWidth));
+		}
+		FArguments& UseAllottedWidth(bool bInUseAllottedWidth)
+		{
+			return UseAllottedSize(bInUseAllottedWidth);
+		}
 	SLATE_END_ARGS()
 
 	SWrapBox();
@@ -68,6 +74,7 @@ public:
 
 	virtual FChildren* GetChildren() override { return &Children; }
 
+	// clang-format off
 	FSlot& AddSlot() { return Children.Add(MakeUnique<FSlot>()); }
 	int32 RemoveSlot(const TSharedRef<SWidget>& SlotWidget) { return Children.Remove(SlotWidget); }
 	void ClearChildren() { Children.Empty(); }
@@ -80,6 +87,7 @@ public:
 
 private:
 	TPanelChildren<FSlot> Children;
+	// clang-format on
 	TAttribute<float> PreferredSize;
 	bool bUseAllottedSize = false;
 };

@@ -46,14 +46,17 @@ public:
 		CS_Fail,
 	};
 
-	SLATE_BEGIN_ARGS(SNotificationItem) {}
+	SLATE_BEGIN_ARGS(SNotificationItem)
+		{
+		}
 	SLATE_END_ARGS()
 
 	void Construct(const FArguments& InArgs, const FNotificationInfo& InInfo, double InCreationTime);
 
 	void SetText(const TAttribute<FText>& InText) { Info.Text = InText; }
 	void SetSubText(const TAttribute<FText>& InSubText) { Info.SubText = InSubText; }
-	void SetHyperlink(const FSimpleDelegate& InHyperlink, const TAttribute<FText>& InHyperlinkText = TAttribute<FText>());
+	void SetHyperlink(const FSimpleDelegate& InHyperlink,
+		const TAttribute<FText>& InHyperlinkText = TAttribute<FText>());
 	void SetExpireDuration(float Duration) { Info.ExpireDuration = Duration; }
 	void SetFadeInDuration(float Duration) { Info.FadeInDuration = Duration; }
 	void SetFadeOutDuration(float Duration) { Info.FadeOutDuration = Duration; }

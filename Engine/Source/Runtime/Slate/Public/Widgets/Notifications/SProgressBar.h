@@ -25,8 +25,8 @@ public:
 	SLATE_BEGIN_ARGS(SProgressBar)
 		: _BarFillType(EProgressBarFillType::LeftToRight)
 		, _FillColorAndOpacity(FLinearColor(1.0f, 1.0f, 1.0f, 1.0f))
-	{
-	}
+		{
+		}
 		SLATE_ARGUMENT(EProgressBarFillType::Type, BarFillType)
 		SLATE_ATTRIBUTE(TOptional<float>, Percent)
 		SLATE_ATTRIBUTE(FSlateColor, FillColorAndOpacity)
@@ -38,7 +38,10 @@ public:
 	void Construct(const FArguments& InArgs);
 
 	void SetPercent(TAttribute<TOptional<float>> InPercent) { Percent = MoveTemp(InPercent); }
-	void SetFillColorAndOpacity(TAttribute<FSlateColor> InFillColorAndOpacity) { FillColorAndOpacity = MoveTemp(InFillColorAndOpacity); }
+	void SetFillColorAndOpacity(TAttribute<FSlateColor> InFillColorAndOpacity)
+	{
+		FillColorAndOpacity = MoveTemp(InFillColorAndOpacity);
+	}
 
 	/** Stand-in: the fraction and colour as they read now. */
 	TOptional<float> GetPercent() const { return Percent.Get(); }

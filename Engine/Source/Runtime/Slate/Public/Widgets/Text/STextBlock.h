@@ -18,8 +18,8 @@ public:
 		, _Justification(ETextJustify::Left)
 		, _MinDesiredWidth(0.0f)
 		, _SimpleTextMode(false)
-	{
-	}
+		{
+		}
 		SLATE_ATTRIBUTE(FText, Text)
 		SLATE_STYLE_ARGUMENT(FTextBlockStyle, TextStyle)
 		SLATE_ATTRIBUTE(FSlateFontInfo, Font)
@@ -52,7 +52,10 @@ public:
 
 	/** Stand-in: what the text block shows now. */
 	FSlateFontInfo GetFont() const { return Font.IsSet() ? Font.Get() : TextStyle.Font; }
-	FSlateColor GetColorAndOpacity() const { return ColorAndOpacity.IsSet() ? ColorAndOpacity.Get() : TextStyle.ColorAndOpacity; }
+	FSlateColor GetColorAndOpacity() const
+	{
+		return ColorAndOpacity.IsSet() ? ColorAndOpacity.Get() : TextStyle.ColorAndOpacity;
+	}
 	FText GetHighlightText() const { return HighlightText.Get(); }
 	bool GetAutoWrapText() const { return AutoWrapText.Get(); }
 	float GetWrapTextAt() const { return WrapTextAt.Get(); }

@@ -13,8 +13,8 @@ class SLATECORE_API SImage : public SLeafWidget
 public:
 	SLATE_BEGIN_ARGS(SImage)
 		: _ColorAndOpacity(FLinearColor(1.0f, 1.0f, 1.0f, 1.0f))
-	{
-	}
+		{
+		}
 		SLATE_ATTRIBUTE(const FSlateBrush*, Image)
 		SLATE_ATTRIBUTE(FSlateColor, ColorAndOpacity)
 		SLATE_ATTRIBUTE(TOptional<FVector2D>, DesiredSizeOverride)
@@ -24,7 +24,10 @@ public:
 
 	void SetImage(TAttribute<const FSlateBrush*> InImage) { Image = MoveTemp(InImage); }
 	void SetColorAndOpacity(const TAttribute<FSlateColor>& InColorAndOpacity) { ColorAndOpacity = InColorAndOpacity; }
-	void SetDesiredSizeOverride(TAttribute<TOptional<FVector2D>> InDesiredSizeOverride) { DesiredSizeOverride = MoveTemp(InDesiredSizeOverride); }
+	void SetDesiredSizeOverride(TAttribute<TOptional<FVector2D>> InDesiredSizeOverride)
+	{
+		DesiredSizeOverride = MoveTemp(InDesiredSizeOverride);
+	}
 
 	/** Stand-in: what the image shows now. */
 	const FSlateBrush* GetImage() const { return Image.Get(nullptr); }

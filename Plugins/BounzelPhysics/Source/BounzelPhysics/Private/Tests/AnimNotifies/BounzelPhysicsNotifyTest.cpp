@@ -9,7 +9,8 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags NotifyTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags NotifyTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
 	// The owners of a node's forces in order.
 	TArray<const UObject*> ForceOwners(const FAnimNode_BounzelPhysics& Node)
@@ -24,48 +25,56 @@ namespace
 
 	TArray<FInstancedStruct> TwoForcesAndAnEmptyElement()
 	{
-		return {FInstancedStruct::Make(FBounzelPhysicsLibraryTestForce()), FInstancedStruct(), FInstancedStruct::Make(FBounzelPhysicsLibraryTestForce())};
+		return {FInstancedStruct::Make(FBounzelPhysicsLibraryTestForce()), FInstancedStruct(),
+			FInstancedStruct::Make(FBounzelPhysicsLibraryTestForce())};
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNotifyForceWindowTest, "BounzelPhysics.Notifies.ForceStateAddsForItsWindowAndRemovesAtEnd", NotifyTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNotifyForceWindowTest,
+	"BounzelPhysics.Notifies.ForceStateAddsForItsWindowAndRemovesAtEnd", NotifyTestFlags)
 
 bool FBounzelPhysicsNotifyForceWindowTest::RunTest(const FString& Parameters)
 {
 	FBounzelLibraryTestComponent Fixture;
 	FAnimNode_BounzelPhysics& First = Fixture.Instance->First;
 	First.ExternalForces.Add(FInstancedStruct::Make(FBounzelPhysicsLibraryTestForce()));
-	UAnimNotifyState_BounzelPhysicsAddExternalForce* State = NewObject<UAnimNotifyState_BounzelPhysicsAddExternalForce>();
+	UAnimNotifyState_BounzelPhysicsAddExternalForce* State =
+		NewObject<UAnimNotifyState_BounzelPhysicsAddExternalForce>();
 	State->AdditionalExternalForces = TwoForcesAndAnEmptyElement();
 	const FAnimNotifyEventReference Event;
 
 	State->NotifyBegin(Fixture.Component, nullptr, 1.0f, Event);
-	TestTrue(TEXT("each node holds the two forces during the window"), ForceOwners(First) == TArray<const UObject*>{nullptr, State, State}
-		&& ForceOwners(Fixture.Instance->Second) == TArray<const UObject*>{State, State});
-	TestTrue(TEXT("the notify's own forces are not stamped"), State->AdditionalExternalForces[0].Get<FBounzelPhysics_ExternalForce>().ExternalOwner == nullptr);
+	TestTrue(TEXT("each node holds the two forces during the window"),
+		ForceOwners(First) == TArray<const UObject*>{nullptr, State, State}
+			&& ForceOwners(Fixture.Instance->Second) == TArray<const UObject*>{State, State});
+	TestTrue(TEXT("the notify's own forces are not stamped"),
+		State->AdditionalExternalForces[0].Get<FBounzelPhysics_ExternalForce>().ExternalOwner == nullptr);
 
 	// A window begun twice before it ends adds twice; the one end removes both.
 	State->NotifyBegin(Fixture.Component, nullptr, 1.0f, Event);
 	TestEqual(TEXT("second begin adds again"), Fixture.Instance->Second.ExternalForces.Num(), 4);
 	State->NotifyEnd(Fixture.Component, nullptr, Event);
-	TestTrue(TEXT("after the end the nodes hold what they held before"), ForceOwners(First) == TArray<const UObject*>{nullptr}
-		&& Fixture.Instance->Second.ExternalForces.IsEmpty());
+	TestTrue(TEXT("after the end the nodes hold what they held before"),
+		ForceOwners(First) == TArray<const UObject*>{nullptr} && Fixture.Instance->Second.ExternalForces.IsEmpty());
 
 	// The single notify adds one-shot forces, left in the nodes for their step.
 	UAnimNotify_BounzelPhysicsAddExternalForce* Single = NewObject<UAnimNotify_BounzelPhysicsAddExternalForce>();
 	Single->AdditionalExternalForces = TwoForcesAndAnEmptyElement();
 	Single->Notify(Fixture.Component, nullptr, Event);
-	TestTrue(TEXT("single notify adds one-shot forces"), Fixture.Instance->Second.ExternalForces.Num() == 2
-		&& Fixture.Instance->Second.ExternalForces[1].Get<FBounzelPhysics_ExternalForce>().bIsOneShot
-		&& Fixture.Instance->Second.ExternalForces[1].Get<FBounzelPhysics_ExternalForce>().ExternalOwner == Single);
-	TestFalse(TEXT("the single notify's own forces stay as authored"), Single->AdditionalExternalForces[2].Get<FBounzelPhysics_ExternalForce>().bIsOneShot);
+	TestTrue(TEXT("single notify adds one-shot forces"),
+		Fixture.Instance->Second.ExternalForces.Num() == 2
+			&& Fixture.Instance->Second.ExternalForces[1].Get<FBounzelPhysics_ExternalForce>().bIsOneShot
+			&& Fixture.Instance->Second.ExternalForces[1].Get<FBounzelPhysics_ExternalForce>().ExternalOwner == Single);
+	TestFalse(TEXT("the single notify's own forces stay as authored"),
+		Single->AdditionalExternalForces[2].Get<FBounzelPhysics_ExternalForce>().bIsOneShot);
 
 	TestEqual(TEXT("state name"), State->GetNotifyName(), FString(TEXT("BZ: Add ExternalForce")));
 	TestEqual(TEXT("notify name"), Single->GetNotifyName(), FString(TEXT("BZ: Add ExternalForce")));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNotifyAlphaTest, "BounzelPhysics.Notifies.AlphaStateOverridesEachComponentAndRestoresItsOwnAlpha", NotifyTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsNotifyAlphaTest,
+	"BounzelPhysics.Notifies.AlphaStateOverridesEachComponentAndRestoresItsOwnAlpha", NotifyTestFlags)
 
 bool FBounzelPhysicsNotifyAlphaTest::RunTest(const FString& Parameters)
 {
@@ -84,13 +93,16 @@ bool FBounzelPhysicsNotifyAlphaTest::RunTest(const FString& Parameters)
 	State->NotifyBegin(Hero.Component, nullptr, 1.0f, Event);
 	State->NotifyBegin(Villain.Component, nullptr, 1.0f, Event);
 	State->NotifyTick(Hero.Component, nullptr, 0.1f, Event);
-	TestTrue(TEXT("during the windows every node has the constant"), Hero.Instance->First.Alpha == 0.25f && Hero.Instance->Second.Alpha == 0.25f
-		&& Villain.Instance->First.Alpha == 0.25f && Villain.Instance->Second.Alpha == 0.25f);
+	TestTrue(TEXT("during the windows every node has the constant"),
+		Hero.Instance->First.Alpha == 0.25f && Hero.Instance->Second.Alpha == 0.25f
+			&& Villain.Instance->First.Alpha == 0.25f && Villain.Instance->Second.Alpha == 0.25f);
 	State->NotifyEnd(Hero.Component, nullptr, Event);
-	TestTrue(TEXT("the first character gets its own alpha back"), Hero.Instance->First.Alpha == 1.0f && Hero.Instance->Second.Alpha == 1.0f);
+	TestTrue(TEXT("the first character gets its own alpha back"),
+		Hero.Instance->First.Alpha == 1.0f && Hero.Instance->Second.Alpha == 1.0f);
 	TestEqual(TEXT("the second character is still overridden"), Villain.Instance->First.Alpha, 0.25f);
 	State->NotifyEnd(Villain.Component, nullptr, Event);
-	TestTrue(TEXT("the second character gets its first node's alpha on every node"), Villain.Instance->First.Alpha == 0.6f && Villain.Instance->Second.Alpha == 0.6f);
+	TestTrue(TEXT("the second character gets its first node's alpha on every node"),
+		Villain.Instance->First.Alpha == 0.6f && Villain.Instance->Second.Alpha == 0.6f);
 
 	// A curve is followed tick by tick, clamped; a missing curve gives the default.
 	UAnimNotifyState_BounzelPhysicsSetAlpha* CurveState = NewObject<UAnimNotifyState_BounzelPhysicsSetAlpha>();

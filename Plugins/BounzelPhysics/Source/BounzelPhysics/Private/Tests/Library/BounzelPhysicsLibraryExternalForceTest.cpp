@@ -10,7 +10,8 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags ForceTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags ForceTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 	using EForceResult = EBounzelPhysicsAccessExternalForceResult;
 
 	FInstancedStruct MakeTestForce(int32 Count)
@@ -39,7 +40,8 @@ namespace
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLibraryAddForceTest, "BounzelPhysics.Library.AddExternalForceAppendsStampedCopies", ForceTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLibraryAddForceTest,
+	"BounzelPhysics.Library.AddExternalForceAppendsStampedCopies", ForceTestFlags)
 
 bool FBounzelPhysicsLibraryAddForceTest::RunTest(const FString& Parameters)
 {
@@ -50,36 +52,44 @@ bool FBounzelPhysicsLibraryAddForceTest::RunTest(const FString& Parameters)
 	FInstancedStruct Empty;
 	FInstancedStruct NotAForce = FInstancedStruct::Make(FVector(1.0, 0.0, 0.0));
 	TestFalse(TEXT("an empty element is refused"), UBounzelPhysicsLibrary::AddExternalForce(Handle, Empty, Owner));
-	TestFalse(TEXT("a struct that is no force is refused"), UBounzelPhysicsLibrary::AddExternalForce(Handle, NotAForce, Owner));
+	TestFalse(TEXT("a struct that is no force is refused"),
+		UBounzelPhysicsLibrary::AddExternalForce(Handle, NotAForce, Owner));
 	TestEqual(TEXT("nothing added"), Instance->First.ExternalForces.Num(), 0);
 
 	FInstancedStruct Force = MakeTestForce(7);
 	TestTrue(TEXT("a force is added"), UBounzelPhysicsLibrary::AddExternalForce(Handle, Force, Owner, true));
-	TestTrue(TEXT("the node holds a copy stamped with owner and one-shot"), Instance->First.ExternalForces.Num() == 1
-		&& Instance->First.ExternalForces[0].GetMemory() != Force.GetMemory() && Forces(Instance->First)[0] == TPair<int32, const UObject*>(7, Owner)
-		&& Instance->First.ExternalForces[0].Get<FBounzelPhysicsLibraryTestForce>().bIsOneShot);
-	TestTrue(TEXT("the caller's force carries the stamp too"), Force.Get<FBounzelPhysicsLibraryTestForce>().ExternalOwner == Owner
-		&& Force.Get<FBounzelPhysicsLibraryTestForce>().bIsOneShot);
-	TestTrue(TEXT("the same force again gives a second copy"), UBounzelPhysicsLibrary::AddExternalForce(Handle, Force, Owner) && Instance->First.ExternalForces.Num() == 2);
+	TestTrue(TEXT("the node holds a copy stamped with owner and one-shot"),
+		Instance->First.ExternalForces.Num() == 1 && Instance->First.ExternalForces[0].GetMemory() != Force.GetMemory()
+			&& Forces(Instance->First)[0] == TPair<int32, const UObject*>(7, Owner)
+			&& Instance->First.ExternalForces[0].Get<FBounzelPhysicsLibraryTestForce>().bIsOneShot);
+	TestTrue(TEXT("the caller's force carries the stamp too"),
+		Force.Get<FBounzelPhysicsLibraryTestForce>().ExternalOwner == Owner
+			&& Force.Get<FBounzelPhysicsLibraryTestForce>().bIsOneShot);
+	TestTrue(TEXT("the same force again gives a second copy"),
+		UBounzelPhysicsLibrary::AddExternalForce(Handle, Force, Owner) && Instance->First.ExternalForces.Num() == 2);
 
 	// A handle to no node adds nothing, and says so.
 	FBounzelLogCapture Log(LogAnimation.GetCategoryName());
 	FInstancedStruct Unplaced = MakeTestForce(8);
-	TestFalse(TEXT("no node took the force"), UBounzelPhysicsLibrary::AddExternalForce(FBounzelPhysicsReference(), Unplaced, Owner));
-	TestEqual(TEXT("warning names the operation"), Log.CountContaining(TEXT("AddExternalForce called on an invalid context")), 1);
-	TestTrue(TEXT("the caller's force was stamped before the node was looked at"), Unplaced.Get<FBounzelPhysicsLibraryTestForce>().ExternalOwner == Owner);
+	TestFalse(TEXT("no node took the force"),
+		UBounzelPhysicsLibrary::AddExternalForce(FBounzelPhysicsReference(), Unplaced, Owner));
+	TestEqual(TEXT("warning names the operation"),
+		Log.CountContaining(TEXT("AddExternalForce called on an invalid context")), 1);
+	TestTrue(TEXT("the caller's force was stamped before the node was looked at"),
+		Unplaced.Get<FBounzelPhysicsLibraryTestForce>().ExternalOwner == Owner);
 
 	EForceResult ExecResult = EForceResult::Valid;
 	UBounzelPhysicsLibrary::AddExternalForceWithExecResult(ExecResult, FBounzelPhysicsReference(), Unplaced, Owner);
 	TestTrue(TEXT("exec result without a node"), ExecResult == EForceResult::NotValid);
 	UBounzelPhysicsLibrary::AddExternalForceWithExecResult(ExecResult, Handle, Unplaced, Owner);
-	TestTrue(TEXT("exec result with a node"), ExecResult == EForceResult::Valid && Instance->First.ExternalForces.Num() == 3
-		&& !Instance->First.ExternalForces[2].Get<FBounzelPhysicsLibraryTestForce>().bIsOneShot);
+	TestTrue(TEXT("exec result with a node"),
+		ExecResult == EForceResult::Valid && Instance->First.ExternalForces.Num() == 3
+			&& !Instance->First.ExternalForces[2].Get<FBounzelPhysicsLibraryTestForce>().bIsOneShot);
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLibraryComponentForceTest, "BounzelPhysics.Library.ComponentForcesAreAddedToEveryNodeAndRemovedByOwner",
-	ForceTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLibraryComponentForceTest,
+	"BounzelPhysics.Library.ComponentForcesAreAddedToEveryNodeAndRemovedByOwner", ForceTestFlags)
 
 bool FBounzelPhysicsLibraryComponentForceTest::RunTest(const FString& Parameters)
 {
@@ -92,26 +102,33 @@ bool FBounzelPhysicsLibraryComponentForceTest::RunTest(const FString& Parameters
 	const FGameplayTagContainer NoFilter;
 
 	TArray<FInstancedStruct> Added = {MakeTestForce(10), FInstancedStruct(), MakeTestForce(11)};
-	TestTrue(TEXT("forces added"), UBounzelPhysicsLibrary::AddExternalForcesToComponent(Fixture.Component, Added, OwnerA, NoFilter));
+	TestTrue(TEXT("forces added"),
+		UBounzelPhysicsLibrary::AddExternalForcesToComponent(Fixture.Component, Added, OwnerA, NoFilter));
 	TArray<FInstancedStruct> Other = {MakeTestForce(20)};
 	UBounzelPhysicsLibrary::AddExternalForcesToComponent(Fixture.Component, Other, OwnerB, NoFilter);
 	using FEntry = TPair<int32, const UObject*>;
 	TestTrue(TEXT("first node: its own force, then the added ones in order"),
 		Forces(First) == TArray<FEntry>{{1, nullptr}, {10, OwnerA}, {11, OwnerA}, {20, OwnerB}});
-	TestTrue(TEXT("second node receives the same"), Forces(Second) == TArray<FEntry>{{10, OwnerA}, {11, OwnerA}, {20, OwnerB}});
+	TestTrue(TEXT("second node receives the same"),
+		Forces(Second) == TArray<FEntry>{{10, OwnerA}, {11, OwnerA}, {20, OwnerB}});
 	TArray<FInstancedStruct> None;
-	TestFalse(TEXT("no forces to add"), UBounzelPhysicsLibrary::AddExternalForcesToComponent(Fixture.Component, None, OwnerA, NoFilter));
+	TestFalse(TEXT("no forces to add"),
+		UBounzelPhysicsLibrary::AddExternalForcesToComponent(Fixture.Component, None, OwnerA, NoFilter));
 
-	TestTrue(TEXT("removal by owner"), UBounzelPhysicsLibrary::RemoveExternalForcesFromComponent(Fixture.Component, OwnerA, NoFilter));
-	TestTrue(TEXT("only that owner's forces leave, the rest keep their order"), Forces(First) == TArray<FEntry>{{1, nullptr}, {20, OwnerB}}
-		&& Forces(Second) == TArray<FEntry>{{20, OwnerB}});
-	TestFalse(TEXT("nothing left of that owner"), UBounzelPhysicsLibrary::RemoveExternalForcesFromComponent(Fixture.Component, OwnerA, NoFilter));
-	TestTrue(TEXT("no owner removes the forces set up on the node"), UBounzelPhysicsLibrary::RemoveExternalForcesFromComponent(Fixture.Component, nullptr, NoFilter)
-		&& Forces(First) == TArray<FEntry>{{20, OwnerB}});
+	TestTrue(TEXT("removal by owner"),
+		UBounzelPhysicsLibrary::RemoveExternalForcesFromComponent(Fixture.Component, OwnerA, NoFilter));
+	TestTrue(TEXT("only that owner's forces leave, the rest keep their order"),
+		Forces(First) == TArray<FEntry>{{1, nullptr}, {20, OwnerB}} && Forces(Second) == TArray<FEntry>{{20, OwnerB}});
+	TestFalse(TEXT("nothing left of that owner"),
+		UBounzelPhysicsLibrary::RemoveExternalForcesFromComponent(Fixture.Component, OwnerA, NoFilter));
+	TestTrue(TEXT("no owner removes the forces set up on the node"),
+		UBounzelPhysicsLibrary::RemoveExternalForcesFromComponent(Fixture.Component, nullptr, NoFilter)
+			&& Forces(First) == TArray<FEntry>{{20, OwnerB}});
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLibraryForcePropertyTest, "BounzelPhysics.Library.ForcePropertiesAreReadAndWrittenByNameAndKind", ForceTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLibraryForcePropertyTest,
+	"BounzelPhysics.Library.ForcePropertiesAreReadAndWrittenByNameAndKind", ForceTestFlags)
 
 bool FBounzelPhysicsLibraryForcePropertyTest::RunTest(const FString& Parameters)
 {
@@ -159,8 +176,10 @@ bool FBounzelPhysicsLibraryForcePropertyTest::RunTest(const FString& Parameters)
 		Instance->First.ExternalForces = {MakeTestForce(3), FInstancedStruct()};
 		const FBounzelPhysicsReference Handle = HandleOf(Instance, 0);
 		const FName Name = FCString::Strcmp(Case.Name, TEXT("None")) == 0 ? NAME_None : FName(Case.Name);
-		const FBounzelPhysicsLibraryTestForce Before = Instance->First.ExternalForces[0].Get<FBounzelPhysicsLibraryTestForce>();
-		const FString What = FString::Printf(TEXT("%s of element %d (kind %d)"), Case.Name, Case.Index, static_cast<int32>(Case.Kind));
+		const FBounzelPhysicsLibraryTestForce Before =
+			Instance->First.ExternalForces[0].Get<FBounzelPhysicsLibraryTestForce>();
+		const FString What =
+			FString::Printf(TEXT("%s of element %d (kind %d)"), Case.Name, Case.Index, static_cast<int32>(Case.Kind));
 
 		EForceResult SetResult = EForceResult::Valid;
 		EForceResult GetResult = EForceResult::Valid;
@@ -185,27 +204,36 @@ bool FBounzelPhysicsLibraryForcePropertyTest::RunTest(const FString& Parameters)
 			break;
 		case EKind::Vector:
 			FLib::SetExternalForceVectorProperty(SetResult, Handle, Case.Index, Name, FVector(5.0, 6.0, 7.0));
-			bGotWritten = FLib::GetExternalForceVectorProperty(GetResult, Handle, Case.Index, Name) == FVector(5.0, 6.0, 7.0);
-			bGotDefault = FLib::GetExternalForceVectorProperty(GetResult, Handle, Case.Index, Name) == FVector::ZeroVector;
+			bGotWritten =
+				FLib::GetExternalForceVectorProperty(GetResult, Handle, Case.Index, Name) == FVector(5.0, 6.0, 7.0);
+			bGotDefault =
+				FLib::GetExternalForceVectorProperty(GetResult, Handle, Case.Index, Name) == FVector::ZeroVector;
 			break;
 		case EKind::Rotator:
 			FLib::SetExternalForceRotatorProperty(SetResult, Handle, Case.Index, Name, FRotator(1.0, 2.0, 3.0));
-			bGotWritten = FLib::GetExternalForceRotatorProperty(GetResult, Handle, Case.Index, Name) == FRotator(1.0, 2.0, 3.0);
-			bGotDefault = FLib::GetExternalForceRotatorProperty(GetResult, Handle, Case.Index, Name) == FRotator::ZeroRotator;
+			bGotWritten =
+				FLib::GetExternalForceRotatorProperty(GetResult, Handle, Case.Index, Name) == FRotator(1.0, 2.0, 3.0);
+			bGotDefault =
+				FLib::GetExternalForceRotatorProperty(GetResult, Handle, Case.Index, Name) == FRotator::ZeroRotator;
 			break;
 		case EKind::Transform:
-			FLib::SetExternalForceTransformProperty(SetResult, Handle, Case.Index, Name, FTransform(FVector(9.0, 9.0, 9.0)));
-			bGotWritten = FLib::GetExternalForceTransformProperty(GetResult, Handle, Case.Index, Name).Equals(FTransform(FVector(9.0, 9.0, 9.0)));
-			bGotDefault = FLib::GetExternalForceTransformProperty(GetResult, Handle, Case.Index, Name).Equals(FTransform::Identity);
+			FLib::SetExternalForceTransformProperty(SetResult, Handle, Case.Index, Name,
+				FTransform(FVector(9.0, 9.0, 9.0)));
+			bGotWritten = FLib::GetExternalForceTransformProperty(GetResult, Handle, Case.Index, Name)
+							  .Equals(FTransform(FVector(9.0, 9.0, 9.0)));
+			bGotDefault = FLib::GetExternalForceTransformProperty(GetResult, Handle, Case.Index, Name)
+							  .Equals(FTransform::Identity);
 			break;
 		}
 		const EForceResult Expected = Case.bValid ? EForceResult::Valid : EForceResult::NotValid;
 		TestTrue(What + TEXT(": results"), SetResult == Expected && GetResult == Expected);
-		TestTrue(What + (Case.bValid ? TEXT(": reads what was written") : TEXT(": reads the default")), Case.bValid ? bGotWritten : bGotDefault);
+		TestTrue(What + (Case.bValid ? TEXT(": reads what was written") : TEXT(": reads the default")),
+			Case.bValid ? bGotWritten : bGotDefault);
 		if (!Case.bValid)
 		{
-			TestTrue(What + TEXT(": nothing written"), FBounzelPhysicsLibraryTestForce::StaticStruct()->CompareScriptStruct(&Before,
-				Instance->First.ExternalForces[0].GetMemory(), 0));
+			TestTrue(What + TEXT(": nothing written"),
+				FBounzelPhysicsLibraryTestForce::StaticStruct()->CompareScriptStruct(&Before,
+					Instance->First.ExternalForces[0].GetMemory(), 0));
 		}
 	}
 
@@ -214,18 +242,21 @@ bool FBounzelPhysicsLibraryForcePropertyTest::RunTest(const FString& Parameters)
 	Instance->First.ExternalForces = {MakeTestForce(3)};
 	EForceResult Result;
 	FLib::SetExternalForceBoolProperty(Result, HandleOf(Instance, 0), 0, TEXT("bPacked"), false);
-	TestTrue(TEXT("only the packed bit is cleared"), !Instance->First.ExternalForces[0].Get<FBounzelPhysicsLibraryTestForce>().bPacked
-		&& Instance->First.ExternalForces[0].Get<FBounzelPhysicsLibraryTestForce>().bIsEnabled);
+	TestTrue(TEXT("only the packed bit is cleared"),
+		!Instance->First.ExternalForces[0].Get<FBounzelPhysicsLibraryTestForce>().bPacked
+			&& Instance->First.ExternalForces[0].Get<FBounzelPhysicsLibraryTestForce>().bIsEnabled);
 
 	FBounzelLogCapture Log(LogAnimation.GetCategoryName());
 	FLib::GetExternalForceVectorProperty(Result, FBounzelPhysicsReference(), 0, TEXT("Direction"));
 	FLib::SetExternalForceIntProperty(Result, FBounzelPhysicsReference(), 0, TEXT("Count"), 1);
-	TestTrue(TEXT("a handle to no node warns under the accessor's context"), Result == EForceResult::NotValid
-		&& Log.CountContaining(TEXT("GetExternalForceStructProperty called on")) == 1 && Log.CountContaining(TEXT("SetExternalForceProperty called on")) == 1);
+	TestTrue(TEXT("a handle to no node warns under the accessor's context"),
+		Result == EForceResult::NotValid && Log.CountContaining(TEXT("GetExternalForceStructProperty called on")) == 1
+			&& Log.CountContaining(TEXT("SetExternalForceProperty called on")) == 1);
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLibraryWildcardTest, "BounzelPhysics.Library.WildcardPinsCopyPropertiesOfTheirOwnType", ForceTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLibraryWildcardTest,
+	"BounzelPhysics.Library.WildcardPinsCopyPropertiesOfTheirOwnType", ForceTestFlags)
 
 bool FBounzelPhysicsLibraryWildcardTest::RunTest(const FString& Parameters)
 {
@@ -233,31 +264,39 @@ bool FBounzelPhysicsLibraryWildcardTest::RunTest(const FString& Parameters)
 	Instance->First.ExternalForces = {MakeTestForce(3)};
 	const FBounzelPhysicsReference Handle = HandleOf(Instance, 0);
 	// The pins are described by properties of the same kinds as the force's.
-	const FProperty* FloatPin = FindFProperty<FProperty>(FBounzelPhysicsLibraryTestForce::StaticStruct(), TEXT("Strength"));
+	const FProperty* FloatPin =
+		FindFProperty<FProperty>(FBounzelPhysicsLibraryTestForce::StaticStruct(), TEXT("Strength"));
 	const FProperty* IntPin = FindFProperty<FProperty>(FBounzelPhysicsLibraryTestForce::StaticStruct(), TEXT("Count"));
 	const FProperty* ColorPin = FindFProperty<FProperty>(FBounzelPhysicsLibraryTestForce::StaticStruct(), TEXT("Tint"));
 
 	EForceResult Result = EForceResult::NotValid;
 	float FloatValue = 0.0f;
-	UBounzelPhysicsLibrary::GetExternalForceWildcardPropertyGeneric(Result, Handle, 0, TEXT("Strength"), FloatPin, &FloatValue);
+	UBounzelPhysicsLibrary::GetExternalForceWildcardPropertyGeneric(Result, Handle, 0, TEXT("Strength"), FloatPin,
+		&FloatValue);
 	TestTrue(TEXT("float pin on a float"), Result == EForceResult::Valid && FloatValue == 1.5f);
 	int32 IntValue = -7;
-	UBounzelPhysicsLibrary::GetExternalForceWildcardPropertyGeneric(Result, Handle, 0, TEXT("Strength"), IntPin, &IntValue);
+	UBounzelPhysicsLibrary::GetExternalForceWildcardPropertyGeneric(Result, Handle, 0, TEXT("Strength"), IntPin,
+		&IntValue);
 	TestTrue(TEXT("int pin on a float leaves the pin"), Result == EForceResult::NotValid && IntValue == -7);
-	UBounzelPhysicsLibrary::GetExternalForceWildcardPropertyGeneric(Result, Handle, 0, TEXT("Strength"), nullptr, &FloatValue);
+	UBounzelPhysicsLibrary::GetExternalForceWildcardPropertyGeneric(Result, Handle, 0, TEXT("Strength"), nullptr,
+		&FloatValue);
 	TestTrue(TEXT("unconnected pin"), Result == EForceResult::NotValid);
 
 	const FColor Tint(9, 8, 7, 6);
 	UBounzelPhysicsLibrary::SetExternalForceWildcardPropertyGeneric(Result, Handle, 0, TEXT("Tint"), ColorPin, &Tint);
-	TestTrue(TEXT("struct pin writes the struct"), Result == EForceResult::Valid
-		&& Instance->First.ExternalForces[0].Get<FBounzelPhysicsLibraryTestForce>().Tint == Tint);
-	UBounzelPhysicsLibrary::SetExternalForceWildcardPropertyGeneric(Result, Handle, 0, TEXT("Count"), FloatPin, &FloatValue);
-	TestTrue(TEXT("float pin on an int writes nothing"), Result == EForceResult::NotValid
-		&& Instance->First.ExternalForces[0].Get<FBounzelPhysicsLibraryTestForce>().Count == 3);
+	TestTrue(TEXT("struct pin writes the struct"),
+		Result == EForceResult::Valid
+			&& Instance->First.ExternalForces[0].Get<FBounzelPhysicsLibraryTestForce>().Tint == Tint);
+	UBounzelPhysicsLibrary::SetExternalForceWildcardPropertyGeneric(Result, Handle, 0, TEXT("Count"), FloatPin,
+		&FloatValue);
+	TestTrue(TEXT("float pin on an int writes nothing"),
+		Result == EForceResult::NotValid
+			&& Instance->First.ExternalForces[0].Get<FBounzelPhysicsLibraryTestForce>().Count == 3);
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLibraryAlphaTest, "BounzelPhysics.Library.AlphaIsReadFromTheFirstNodeAndWrittenToAll", ForceTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLibraryAlphaTest,
+	"BounzelPhysics.Library.AlphaIsReadFromTheFirstNodeAndWrittenToAll", ForceTestFlags)
 
 bool FBounzelPhysicsLibraryAlphaTest::RunTest(const FString& Parameters)
 {
@@ -268,15 +307,22 @@ bool FBounzelPhysicsLibraryAlphaTest::RunTest(const FString& Parameters)
 	const FGameplayTagContainer NoFilter;
 
 	float Alpha = -1.0f;
-	TestTrue(TEXT("alpha of the first node"), UBounzelPhysicsLibrary::GetAlphaFromComponent(Fixture.Component, Alpha, NoFilter) && Alpha == 0.3f);
-	const FGameplayTagContainer SecondOnly = FGameplayTagContainer::CreateFromArray(TArray<FGameplayTag>{FGameplayTag::RequestGameplayTag(TEXT("BounzelLibraryTest.Alpha"))});
-	TestTrue(TEXT("alpha of the first matching node"), UBounzelPhysicsLibrary::GetAlphaFromComponent(Fixture.Component, Alpha, SecondOnly) && Alpha == 0.8f);
-	const FGameplayTagContainer Nobody = FGameplayTagContainer::CreateFromArray(TArray<FGameplayTag>{FGameplayTag::RequestGameplayTag(TEXT("BounzelLibraryTest.Nobody"))});
-	TestTrue(TEXT("no matching node"), !UBounzelPhysicsLibrary::GetAlphaFromComponent(Fixture.Component, Alpha, Nobody) && Alpha == 0.0f);
+	TestTrue(TEXT("alpha of the first node"),
+		UBounzelPhysicsLibrary::GetAlphaFromComponent(Fixture.Component, Alpha, NoFilter) && Alpha == 0.3f);
+	const FGameplayTagContainer SecondOnly = FGameplayTagContainer::CreateFromArray(
+		TArray<FGameplayTag>{FGameplayTag::RequestGameplayTag(TEXT("BounzelLibraryTest.Alpha"))});
+	TestTrue(TEXT("alpha of the first matching node"),
+		UBounzelPhysicsLibrary::GetAlphaFromComponent(Fixture.Component, Alpha, SecondOnly) && Alpha == 0.8f);
+	const FGameplayTagContainer Nobody = FGameplayTagContainer::CreateFromArray(
+		TArray<FGameplayTag>{FGameplayTag::RequestGameplayTag(TEXT("BounzelLibraryTest.Nobody"))});
+	TestTrue(TEXT("no matching node"),
+		!UBounzelPhysicsLibrary::GetAlphaFromComponent(Fixture.Component, Alpha, Nobody) && Alpha == 0.0f);
 
-	TestTrue(TEXT("alpha written unclamped to every node"), UBounzelPhysicsLibrary::SetAlphaToComponent(Fixture.Component, 1.5f, NoFilter)
-		&& Fixture.Instance->First.Alpha == 1.5f && Fixture.Instance->Second.Alpha == 1.5f);
-	TestFalse(TEXT("nothing written without a match"), UBounzelPhysicsLibrary::SetAlphaToComponent(Fixture.Component, 0.1f, Nobody));
+	TestTrue(TEXT("alpha written unclamped to every node"),
+		UBounzelPhysicsLibrary::SetAlphaToComponent(Fixture.Component, 1.5f, NoFilter)
+			&& Fixture.Instance->First.Alpha == 1.5f && Fixture.Instance->Second.Alpha == 1.5f);
+	TestFalse(TEXT("nothing written without a match"),
+		UBounzelPhysicsLibrary::SetAlphaToComponent(Fixture.Component, 0.1f, Nobody));
 	TestEqual(TEXT("alpha kept"), Fixture.Instance->First.Alpha, 1.5f);
 	return true;
 }

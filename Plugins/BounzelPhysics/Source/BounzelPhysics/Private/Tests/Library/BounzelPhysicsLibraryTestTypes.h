@@ -96,8 +96,7 @@ public:
 /** A skeletal mesh component playing the two-node graph above, without a mesh. */
 struct FBounzelLibraryTestComponent
 {
-	FBounzelLibraryTestComponent()
-		: Component(NewObject<USkeletalMeshComponent>())
+	FBounzelLibraryTestComponent() : Component(NewObject<USkeletalMeshComponent>())
 	{
 		// Set directly: without a mesh there is nothing for the component to initialise an anim instance with.
 		Instance = NewObject<UBounzelPhysicsLibraryTestAnimInstance>(Component);

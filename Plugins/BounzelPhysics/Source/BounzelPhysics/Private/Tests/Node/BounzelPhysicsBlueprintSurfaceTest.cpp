@@ -7,7 +7,8 @@
 
 #if WITH_DEV_AUTOMATION_TESTS
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsBlueprintSurfaceTest, "BounzelPhysics.Node.BlueprintSurfaceOfTheRecords",
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsBlueprintSurfaceTest,
+	"BounzelPhysics.Node.BlueprintSurfaceOfTheRecords",
 	EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
 
 bool FBounzelPhysicsBlueprintSurfaceTest::RunTest(const FString& Parameters)
@@ -22,7 +23,8 @@ bool FBounzelPhysicsBlueprintSurfaceTest::RunTest(const FString& Parameters)
 		const TCHAR* BlueprintReadWrite;
 	};
 	const FCase Cases[] = {
-		{FBounzelPhysicsSettings::StaticStruct(), true, TEXT("Damping Stiffness WorldDampingLocation WorldDampingRotation Radius LimitAngle")},
+		{FBounzelPhysicsSettings::StaticStruct(), true,
+			TEXT("Damping Stiffness WorldDampingLocation WorldDampingRotation Radius LimitAngle")},
 		{FBounzelPhysicsRootBoneSetting::StaticStruct(), true, TEXT("")},
 		{FBounzelPhysicsModifyBone::StaticStruct(), true, TEXT("Location")},
 		{FModifyBoneConstraint::StaticStruct(), false, TEXT("")},
@@ -38,26 +40,32 @@ bool FBounzelPhysicsBlueprintSurfaceTest::RunTest(const FString& Parameters)
 	for (const FCase& Case : Cases)
 	{
 		const FString Name = Case.Struct->GetName();
-		TestEqual(Name + TEXT(" is a Blueprint type"), Case.Struct->HasMetaData(TEXT("BlueprintType")), Case.bBlueprintType);
+		TestEqual(Name + TEXT(" is a Blueprint type"), Case.Struct->HasMetaData(TEXT("BlueprintType")),
+			Case.bBlueprintType);
 		TArray<FString> Expected;
 		FString(Case.BlueprintReadWrite).ParseIntoArray(Expected, TEXT(" "));
 		for (TFieldIterator<FProperty> It(Case.Struct, EFieldIteratorFlags::ExcludeSuper); It; ++It)
 		{
-			const bool bReadWrite = It->HasAnyPropertyFlags(CPF_BlueprintVisible) && !It->HasAnyPropertyFlags(CPF_BlueprintReadOnly);
-			TestEqual(FString::Printf(TEXT("%s.%s is read and written by Blueprints"), *Name, *It->GetName()), bReadWrite, Expected.Contains(It->GetName()));
+			const bool bReadWrite =
+				It->HasAnyPropertyFlags(CPF_BlueprintVisible) && !It->HasAnyPropertyFlags(CPF_BlueprintReadOnly);
+			TestEqual(FString::Printf(TEXT("%s.%s is read and written by Blueprints"), *Name, *It->GetName()),
+				bReadWrite, Expected.Contains(It->GetName()));
 		}
 	}
 
 	// The editable fields stay editable.
-	for (const TPair<const UScriptStruct*, const TCHAR*>& Field : TArray<TPair<const UScriptStruct*, const TCHAR*>>{
-			 {FBounzelPhysicsRootBoneSetting::StaticStruct(), TEXT("OverrideExcludeBones")}, {FModifyBoneConstraint::StaticStruct(), TEXT("ComplianceType")},
-			 {FCollisionLimitBase::StaticStruct(), TEXT("OffsetRotation")}, {FSphericalLimit::StaticStruct(), TEXT("Radius")},
-			 {FBoxLimit::StaticStruct(), TEXT("Extent")}, {FBounzelPhysicsSyncTargetRoot::StaticStruct(), TEXT("bIncludeChildBones")},
-			 {FBounzelPhysicsSyncBone::StaticStruct(), TEXT("AttenuationOuterRadius")}})
+	for (const TPair<const UScriptStruct*, const TCHAR*>& Field :
+		TArray<TPair<const UScriptStruct*, const TCHAR*>>{{FBounzelPhysicsRootBoneSetting::StaticStruct(),
+															  TEXT("OverrideExcludeBones")},
+			{FModifyBoneConstraint::StaticStruct(), TEXT("ComplianceType")},
+			{FCollisionLimitBase::StaticStruct(), TEXT("OffsetRotation")},
+			{FSphericalLimit::StaticStruct(), TEXT("Radius")}, {FBoxLimit::StaticStruct(), TEXT("Extent")},
+			{FBounzelPhysicsSyncTargetRoot::StaticStruct(), TEXT("bIncludeChildBones")},
+			{FBounzelPhysicsSyncBone::StaticStruct(), TEXT("AttenuationOuterRadius")}})
 	{
 		const FProperty* Property = Field.Key->FindPropertyByName(Field.Value);
-		TestTrue(FString::Printf(TEXT("%s.%s is editable"), *Field.Key->GetName(), Field.Value), Property && Property->HasAnyPropertyFlags(CPF_Edit)
-			&& !Property->HasAnyPropertyFlags(CPF_EditConst));
+		TestTrue(FString::Printf(TEXT("%s.%s is editable"), *Field.Key->GetName(), Field.Value),
+			Property && Property->HasAnyPropertyFlags(CPF_Edit) && !Property->HasAnyPropertyFlags(CPF_EditConst));
 	}
 	return true;
 }

@@ -31,7 +31,8 @@ bool FBounzelPhysicsSphereOuterTest::RunTest(const FString& Parameters)
 	const TArray<FSphericalLimit> InnerLimits = {InnerSphere};
 	FBounzelPhysicsModifyBone OnSurface = MakeCheckBone(FVector(10, 0, 0), 3.0f);
 	Node.AdjustBySphereCollision(OnSurface, InnerLimits);
-	TestVector(*this, TEXT("Sphere inner pull-in: got %s expected (7,0,0)"), OnSurface.Location, FVector(7, 0, 0), 0.01);
+	TestVector(*this, TEXT("Sphere inner pull-in: got %s expected (7,0,0)"), OnSurface.Location, FVector(7, 0, 0),
+		0.01);
 	return true;
 }
 
@@ -53,7 +54,8 @@ bool FBounzelPhysicsCapsuleTest::RunTest(const FString& Parameters)
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsBoxTest, "BounzelPhysics.Collision.BoxPushOut", EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsBoxTest, "BounzelPhysics.Collision.BoxPushOut",
+	EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
 
 bool FBounzelPhysicsBoxTest::RunTest(const FString& Parameters)
 {
@@ -70,11 +72,13 @@ bool FBounzelPhysicsBoxTest::RunTest(const FString& Parameters)
 
 	FBounzelPhysicsModifyBone Buried = MakeCheckBone(FVector(5, 0, 0), 3.0f);
 	Node.AdjustByBoxCollision(Buried, Limits);
-	TestVector(*this, TEXT("Box buried push (pins current behavior): got %s expected (8,0,0)"), Buried.Location, FVector(8, 0, 0), 0.01);
+	TestVector(*this, TEXT("Box buried push (pins current behavior): got %s expected (8,0,0)"), Buried.Location,
+		FVector(8, 0, 0), 0.01);
 
 	FBounzelPhysicsModifyBone Centred = MakeCheckBone(FVector(0, 0, 0), 3.0f);
 	Node.AdjustByBoxCollision(Centred, Limits);
-	TestVector(*this, TEXT("Box center-coincident push-out: got %s expected (3,0,0)"), Centred.Location, FVector(3, 0, 0), 0.01);
+	TestVector(*this, TEXT("Box center-coincident push-out: got %s expected (3,0,0)"), Centred.Location,
+		FVector(3, 0, 0), 0.01);
 	return true;
 }
 
@@ -113,7 +117,8 @@ bool FBounzelPhysicsAngleLimitTest::RunTest(const FString& Parameters)
 	Child.PoseLocation = FVector(10, 0, 0);
 	Child.PhysicsSettings.LimitAngle = 30.0f;
 	FBounzelPhysicsTestAccessor::AdjustByAngleLimit(Node, Child, Parent);
-	const FVector Expected = FVector(FMath::Cos(FMath::DegreesToRadians(30.0)), FMath::Sin(FMath::DegreesToRadians(30.0)), 0.0) * 10.0;
+	const FVector Expected =
+		FVector(FMath::Cos(FMath::DegreesToRadians(30.0)), FMath::Sin(FMath::DegreesToRadians(30.0)), 0.0) * 10.0;
 	TestGotExpected(*this, TEXT("Angle limit"), Child.Location, Expected, 0.01);
 	const float Length = static_cast<float>(FVector::Dist(Child.Location, Parent.Location));
 	TestTrue(TEXT("Angle limit preserves bone length"), IsNear(Length, 10.0f, 0.01f));

@@ -26,7 +26,8 @@ namespace BounzelPhysics::PushOutCasesTest
 		return Limit;
 	}
 
-	FBoxLimit MakeBox(const FVector& Extent, const FQuat& Rotation = FQuat::Identity, const FVector& Location = FVector::ZeroVector)
+	FBoxLimit MakeBox(const FVector& Extent, const FQuat& Rotation = FQuat::Identity,
+		const FVector& Location = FVector::ZeroVector)
 	{
 		FBoxLimit Limit;
 		Limit.Extent = Extent;
@@ -66,8 +67,10 @@ namespace BounzelPhysics::PushOutCasesTest
 			}
 			const FVector PrevLocation = Bone.PrevLocation;
 			Adjust(Bone, TArray<TLimit>{Case.Limit});
-			Test.TestEqual(FString::Printf(TEXT("%s: got %s"), Case.What, *Bone.Location.ToString()), Bone.Location, Case.Expected, Tolerance);
-			Test.TestTrue(FString::Printf(TEXT("%s: PrevLocation is left alone"), Case.What), Bone.PrevLocation == PrevLocation);
+			Test.TestEqual(FString::Printf(TEXT("%s: got %s"), Case.What, *Bone.Location.ToString()), Bone.Location,
+				Case.Expected, Tolerance);
+			Test.TestTrue(FString::Printf(TEXT("%s: PrevLocation is left alone"), Case.What),
+				Bone.PrevLocation == PrevLocation);
 		}
 	}
 
@@ -79,7 +82,8 @@ namespace BounzelPhysics::PushOutCasesTest
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsPushOutCasesSphereTest, "BounzelPhysics.PushOutCases.Sphere", BounzelPhysics::PushOutCasesTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsPushOutCasesSphereTest, "BounzelPhysics.PushOutCases.Sphere",
+	BounzelPhysics::PushOutCasesTest::Flags)
 
 bool FBounzelPhysicsPushOutCasesSphereTest::RunTest(const FString& Parameters)
 {
@@ -91,26 +95,31 @@ bool FBounzelPhysicsPushOutCasesSphereTest::RunTest(const FString& Parameters)
 		{TEXT("outer: pushed to touch from outside"), Outer, FVector(5.0, 0.0, 0.0), FVector(13.0, 0.0, 0.0)},
 		{TEXT("outer: a bone out of reach is untouched"), Outer, FVector(20.0, 0.0, 0.0), FVector(20.0, 0.0, 0.0)},
 		{TEXT("outer: a bone exactly touching is untouched"), Outer, FVector(0.0, 13.0, 0.0), FVector(0.0, 13.0, 0.0)},
-		{TEXT("outer: a bone on the centre has no direction and stays"), Outer, FVector::ZeroVector, FVector::ZeroVector},
+		{TEXT("outer: a bone on the centre has no direction and stays"), Outer, FVector::ZeroVector,
+			FVector::ZeroVector},
 		{TEXT("inner: pulled back inside by its radius"), Inner, FVector(10.0, 0.0, 0.0), FVector(7.0, 0.0, 0.0)},
 		{TEXT("inner: a bone well inside is untouched"), Inner, FVector(2.0, 0.0, 0.0), FVector(2.0, 0.0, 0.0)},
-		{TEXT("inner: a bone wider than the sphere is pulled to the centre"), Inner, FVector(0.0, 5.0, 0.0), FVector::ZeroVector, 12.0f},
+		{TEXT("inner: a bone wider than the sphere is pulled to the centre"), Inner, FVector(0.0, 5.0, 0.0),
+			FVector::ZeroVector, 12.0f},
 		{TEXT("radius 0 never collides"), MakeSphere(0.0f), FVector(1.0, 0.0, 0.0), FVector(1.0, 0.0, 0.0)},
 		{TEXT("a disabled limit is skipped"), Disabled(Outer), FVector(5.0, 0.0, 0.0), FVector(5.0, 0.0, 0.0)},
 	};
-	RunPushCases<FSphericalLimit>(*this, Cases, [&Node](FBounzelPhysicsModifyBone& Bone, const TArray<FSphericalLimit>& Limits)
-		{ Node.AdjustBySphereCollision(Bone, Limits); });
+	RunPushCases<FSphericalLimit>(*this, Cases,
+		[&Node](FBounzelPhysicsModifyBone& Bone, const TArray<FSphericalLimit>& Limits)
+	{ Node.AdjustBySphereCollision(Bone, Limits); });
 
 	// Limits are visited in order, each seeing where the previous one left the bone.
 	FSphericalLimit Second = MakeSphere(4.0f);
 	Second.Location = FVector(16.0, 0.0, 0.0);
 	FBounzelPhysicsModifyBone Bone = BounzelPhysics::Checks::MakeCheckBone(FVector(5.0, 0.0, 0.0), 3.0f);
 	Node.AdjustBySphereCollision(Bone, {Outer, Second});
-	TestEqual(TEXT("the second sphere pushes on from where the first left the bone"), Bone.Location, FVector(9.0, 0.0, 0.0), Tolerance);
+	TestEqual(TEXT("the second sphere pushes on from where the first left the bone"), Bone.Location,
+		FVector(9.0, 0.0, 0.0), Tolerance);
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsPushOutCasesCapsuleTest, "BounzelPhysics.PushOutCases.Capsule", BounzelPhysics::PushOutCasesTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsPushOutCasesCapsuleTest, "BounzelPhysics.PushOutCases.Capsule",
+	BounzelPhysics::PushOutCasesTest::Flags)
 
 bool FBounzelPhysicsPushOutCasesCapsuleTest::RunTest(const FString& Parameters)
 {
@@ -125,17 +134,20 @@ bool FBounzelPhysicsPushOutCasesCapsuleTest::RunTest(const FString& Parameters)
 		{TEXT("beyond an end: pushed from the end's centre"), Upright, FVector(0.0, 0.0, 8.0), FVector(0.0, 0.0, 12.0)},
 		{TEXT("a bone out of reach is untouched"), Upright, FVector(7.5, 0.0, 0.0), FVector(7.5, 0.0, 0.0)},
 		{TEXT("a rotated capsule pushes across its own axis"), Lying, FVector(3.0, 2.0, 0.0), FVector(3.0, 7.0, 0.0)},
-		{TEXT("a rotated capsule's fallback is its own local X"), Lying, FVector(3.0, 0.0, 0.0), FVector(3.0, 0.0, -7.0)},
+		{TEXT("a rotated capsule's fallback is its own local X"), Lying, FVector(3.0, 0.0, 0.0),
+			FVector(3.0, 0.0, -7.0)},
 		{TEXT("length 0 never collides"), MakeCapsule(4.0f, 0.0f), FVector(1.0, 0.0, 0.0), FVector(1.0, 0.0, 0.0)},
 		{TEXT("radius 0 never collides"), MakeCapsule(0.0f, 10.0f), FVector(1.0, 0.0, 0.0), FVector(1.0, 0.0, 0.0)},
 		{TEXT("a disabled limit is skipped"), Disabled(Upright), FVector(2.0, 0.0, 0.0), FVector(2.0, 0.0, 0.0)},
 	};
-	RunPushCases<FCapsuleLimit>(*this, Cases, [&Node](FBounzelPhysicsModifyBone& Bone, const TArray<FCapsuleLimit>& Limits)
-		{ Node.AdjustByCapsuleCollision(Bone, Limits); });
+	RunPushCases<FCapsuleLimit>(*this, Cases,
+		[&Node](FBounzelPhysicsModifyBone& Bone, const TArray<FCapsuleLimit>& Limits)
+	{ Node.AdjustByCapsuleCollision(Bone, Limits); });
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsPushOutCasesBoxTest, "BounzelPhysics.PushOutCases.Box", BounzelPhysics::PushOutCasesTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsPushOutCasesBoxTest, "BounzelPhysics.PushOutCases.Box",
+	BounzelPhysics::PushOutCasesTest::Flags)
 
 bool FBounzelPhysicsPushOutCasesBoxTest::RunTest(const FString& Parameters)
 {
@@ -143,28 +155,38 @@ bool FBounzelPhysicsPushOutCasesBoxTest::RunTest(const FString& Parameters)
 	const FAnimNode_BounzelPhysics Node;
 	const FBoxLimit Cube = MakeBox(FVector(10.0, 10.0, 10.0));
 	const FBoxLimit Mirrored = MakeBox(FVector(-10.0, 10.0, -10.0));
-	const FBoxLimit Turned = MakeBox(FVector(10.0, 2.0, 10.0), FQuat(FVector::UpVector, UE_DOUBLE_HALF_PI), FVector(100.0, 0.0, 0.0));
+	const FBoxLimit Turned =
+		MakeBox(FVector(10.0, 2.0, 10.0), FQuat(FVector::UpVector, UE_DOUBLE_HALF_PI), FVector(100.0, 0.0, 0.0));
 	const TArray<FPushCase<FBoxLimit>> Cases = {
 		{TEXT("outside and touching: out to the surface"), Cube, FVector(12.0, 0.0, 0.0), FVector(13.0, 0.0, 0.0)},
-		{TEXT("outside near an edge: out along the edge's normal"), Cube, FVector(11.0, 11.0, 0.0), FVector(10.0 + 3.0 / FMath::Sqrt(2.0), 10.0 + 3.0 / FMath::Sqrt(2.0), 0.0)},
+		{TEXT("outside near an edge: out along the edge's normal"), Cube, FVector(11.0, 11.0, 0.0),
+			FVector(10.0 + 3.0 / FMath::Sqrt(2.0), 10.0 + 3.0 / FMath::Sqrt(2.0), 0.0)},
 		{TEXT("out of reach: untouched"), Cube, FVector(14.0, 0.0, 0.0), FVector(14.0, 0.0, 0.0)},
-		{TEXT("buried: moved by its radius from the box centre and still inside"), Cube, FVector(5.0, 0.0, 0.0), FVector(8.0, 0.0, 0.0)},
+		{TEXT("buried: moved by its radius from the box centre and still inside"), Cube, FVector(5.0, 0.0, 0.0),
+			FVector(8.0, 0.0, 0.0)},
 		{TEXT("on the centre of a cube: towards +X"), Cube, FVector::ZeroVector, FVector(3.0, 0.0, 0.0)},
-		{TEXT("on the centre of a flat box: towards the nearest face"), MakeBox(FVector(10.0, 4.0, 10.0)), FVector::ZeroVector, FVector(0.0, 3.0, 0.0)},
-		{TEXT("on the centre, Y and Z tied: Y wins"), MakeBox(FVector(10.0, 4.0, 4.0)), FVector::ZeroVector, FVector(0.0, 3.0, 0.0)},
-		{TEXT("on the centre, Z nearest"), MakeBox(FVector(10.0, 8.0, 4.0)), FVector::ZeroVector, FVector(0.0, 0.0, 3.0)},
-		{TEXT("a mirrored extent is the same box (outside)"), Mirrored, FVector(12.0, 0.0, 0.0), FVector(13.0, 0.0, 0.0)},
+		{TEXT("on the centre of a flat box: towards the nearest face"), MakeBox(FVector(10.0, 4.0, 10.0)),
+			FVector::ZeroVector, FVector(0.0, 3.0, 0.0)},
+		{TEXT("on the centre, Y and Z tied: Y wins"), MakeBox(FVector(10.0, 4.0, 4.0)), FVector::ZeroVector,
+			FVector(0.0, 3.0, 0.0)},
+		{TEXT("on the centre, Z nearest"), MakeBox(FVector(10.0, 8.0, 4.0)), FVector::ZeroVector,
+			FVector(0.0, 0.0, 3.0)},
+		{TEXT("a mirrored extent is the same box (outside)"), Mirrored, FVector(12.0, 0.0, 0.0),
+			FVector(13.0, 0.0, 0.0)},
 		{TEXT("a mirrored extent is the same box (centre)"), Mirrored, FVector::ZeroVector, FVector(3.0, 0.0, 0.0)},
-		{TEXT("a mirrored extent is the same box (out of reach)"), Mirrored, FVector(0.0, 0.0, -14.0), FVector(0.0, 0.0, -14.0)},
-		{TEXT("a turned, moved box pushes along its own thin axis"), Turned, FVector(103.5, 0.0, 0.0), FVector(105.0, 0.0, 0.0)},
+		{TEXT("a mirrored extent is the same box (out of reach)"), Mirrored, FVector(0.0, 0.0, -14.0),
+			FVector(0.0, 0.0, -14.0)},
+		{TEXT("a turned, moved box pushes along its own thin axis"), Turned, FVector(103.5, 0.0, 0.0),
+			FVector(105.0, 0.0, 0.0)},
 		{TEXT("a disabled limit is skipped"), Disabled(Cube), FVector(12.0, 0.0, 0.0), FVector(12.0, 0.0, 0.0)},
 	};
 	RunPushCases<FBoxLimit>(*this, Cases, [&Node](FBounzelPhysicsModifyBone& Bone, const TArray<FBoxLimit>& Limits)
-		{ Node.AdjustByBoxCollision(Bone, Limits); });
+	{ Node.AdjustByBoxCollision(Bone, Limits); });
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsPushOutCasesPlaneTest, "BounzelPhysics.PushOutCases.Plane", BounzelPhysics::PushOutCasesTest::Flags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsPushOutCasesPlaneTest, "BounzelPhysics.PushOutCases.Plane",
+	BounzelPhysics::PushOutCasesTest::Flags)
 
 bool FBounzelPhysicsPushOutCasesPlaneTest::RunTest(const FString& Parameters)
 {
@@ -177,7 +199,8 @@ bool FBounzelPhysicsPushOutCasesPlaneTest::RunTest(const FString& Parameters)
 	Wall.Rotation = FQuat(FVector::RightVector, UE_DOUBLE_HALF_PI);
 	Wall.Plane = FPlane(1.0, 0.0, 0.0, 5.0);
 	const TArray<FPushCase<FPlanarLimit>> Cases = {
-		{TEXT("crossed during the step: back above by its radius"), Floor, FVector(0.0, 0.0, -5.0), FVector(0.0, 0.0, 3.0), 3.0f, FVector(0.0, 0.0, 5.0)},
+		{TEXT("crossed during the step: back above by its radius"), Floor, FVector(0.0, 0.0, -5.0),
+			FVector(0.0, 0.0, 3.0), 3.0f, FVector(0.0, 0.0, 5.0)},
 		{TEXT("just below: lifted above"), Floor, FVector(0.0, 0.0, -1.0), FVector(0.0, 0.0, 3.0)},
 		{TEXT("just above: lifted to its radius"), Floor, FVector(4.0, 2.0, 1.0), FVector(4.0, 2.0, 3.0)},
 		{TEXT("resting far behind: stays"), Floor, FVector(0.0, 0.0, -10.0), FVector(0.0, 0.0, -10.0)},
@@ -185,8 +208,9 @@ bool FBounzelPhysicsPushOutCasesPlaneTest::RunTest(const FString& Parameters)
 		{TEXT("a turned plane pushes along its own normal"), Wall, FVector(4.0, 1.0, 2.0), FVector(8.0, 1.0, 2.0)},
 		{TEXT("a disabled limit is skipped"), Disabled(Floor), FVector(0.0, 0.0, -1.0), FVector(0.0, 0.0, -1.0)},
 	};
-	RunPushCases<FPlanarLimit>(*this, Cases, [&Node](FBounzelPhysicsModifyBone& Bone, const TArray<FPlanarLimit>& Limits)
-		{ Node.AdjustByPlanerCollision(Bone, Limits); });
+	RunPushCases<FPlanarLimit>(*this, Cases,
+		[&Node](FBounzelPhysicsModifyBone& Bone, const TArray<FPlanarLimit>& Limits)
+	{ Node.AdjustByPlanerCollision(Bone, Limits); });
 	return true;
 }
 

@@ -61,7 +61,8 @@ namespace BounzelPhysics::SourceSlotCheck
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSharedCollisionSourceSlotTest, "BounzelPhysics.SharedCollision.SourceSlot",
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSharedCollisionSourceSlotTest,
+	"BounzelPhysics.SharedCollision.SourceSlot",
 	EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
 
 bool FBounzelPhysicsSharedCollisionSourceSlotTest::RunTest(const FString& Parameters)
@@ -90,9 +91,11 @@ bool FBounzelPhysicsSharedCollisionSourceSlotTest::RunTest(const FString& Parame
 		const FCapsuleLimit* Capsule = GetLimit(Out.CapsuleLimits, 0);
 		const FBoxLimit* Box = GetLimit(Out.BoxLimits, 0);
 		const FPlanarLimit* Plane = GetLimit(Out.PlanarLimits, 0);
-		TestTrue(TEXT("Sphere location is preserved"), Sphere && IsNear(Sphere->Location, FVector(10, 11, 12), Tolerance));
+		TestTrue(TEXT("Sphere location is preserved"),
+			Sphere && IsNear(Sphere->Location, FVector(10, 11, 12), Tolerance));
 		TestTrue(TEXT("Sphere radius is preserved"), Sphere && IsNear(Sphere->Radius, 13, Tolerance));
-		TestTrue(TEXT("Capsule location is preserved"), Capsule && IsNear(Capsule->Location, FVector(20, 21, 22), Tolerance));
+		TestTrue(TEXT("Capsule location is preserved"),
+			Capsule && IsNear(Capsule->Location, FVector(20, 21, 22), Tolerance));
 		TestTrue(TEXT("Capsule radius is preserved"), Capsule && IsNear(Capsule->Radius, 23, Tolerance));
 		TestTrue(TEXT("Box extent is preserved"), Box && IsNear(Box->Extent, FVector(33, 34, 35), Tolerance));
 		TestTrue(TEXT("Planar limit is preserved"), Plane && IsNear(Plane->Plane.W, 43, Tolerance));

@@ -3,7 +3,8 @@
 
 #if WITH_DEV_AUTOMATION_TESTS
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelChunkCategoryTest, "Vandel.Content.ChunkCategoryFolders", EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelChunkCategoryTest, "Vandel.Content.ChunkCategoryFolders",
+	EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
 
 bool FVandelChunkCategoryTest::RunTest(const FString& Parameters)
 {
@@ -23,7 +24,8 @@ bool FVandelChunkCategoryTest::RunTest(const FString& Parameters)
 	};
 	for (const TPair<const TCHAR*, const TCHAR*>& Case : Cases)
 	{
-		TestEqual(FString::Printf(TEXT("chunk \"%s\""), Case.Key), Vandel::GetChunkCategoryFolder(Case.Key), FString(Case.Value));
+		TestEqual(FString::Printf(TEXT("chunk \"%s\""), Case.Key), Vandel::GetChunkCategoryFolder(Case.Key),
+			FString(Case.Value));
 	}
 	return true;
 }

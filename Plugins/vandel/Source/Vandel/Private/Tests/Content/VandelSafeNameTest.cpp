@@ -3,7 +3,8 @@
 
 #if WITH_DEV_AUTOMATION_TESTS
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSafeNameTest, "Vandel.SafeName.ChunkIdsAndFileNames", EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSafeNameTest, "Vandel.SafeName.ChunkIdsAndFileNames",
+	EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
 
 bool FVandelSafeNameTest::RunTest(const FString& Parameters)
 {
@@ -68,7 +69,9 @@ bool FVandelSafeNameTest::RunTest(const FString& Parameters)
 	};
 	for (const FCase& Case : Cases)
 	{
-		const TCHAR* Kind = Case.Check == ChunkId ? TEXT("chunk id") : Case.Check == FileName ? TEXT("file name") : TEXT("relative path");
+		const TCHAR* Kind = Case.Check == ChunkId ? TEXT("chunk id")
+			: Case.Check == FileName              ? TEXT("file name")
+												  : TEXT("relative path");
 		TestEqual(FString::Printf(TEXT("%s \"%s\" is safe"), Kind, Case.Text), Case.Check(Case.Text), Case.bSafe);
 	}
 	return true;

@@ -5,7 +5,8 @@
 
 #if WITH_DEV_AUTOMATION_TESTS
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelChunkPathsTest, "VandelEditor.ChunkTools.IdsMapToCategoryPathsAndRowStruct", EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelChunkPathsTest, "VandelEditor.ChunkTools.IdsMapToCategoryPathsAndRowStruct",
+	EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter)
 
 bool FVandelChunkPathsTest::RunTest(const FString& Parameters)
 {
@@ -56,11 +57,13 @@ bool FVandelChunkPathsTest::RunTest(const FString& Parameters)
 		const FString Id = Case.ChunkId;
 		const FString What = FString::Printf(TEXT("\"%s\""), *Id);
 		TestEqual(What + TEXT(" category"), FVandelChunkTools::ChunkCategory(Id), FString(Case.Category));
-		TestEqual(What + TEXT(" content path"), FVandelChunkTools::ChunkContentPath(Id), FString::Printf(TEXT("/Game/%s/%s"), Case.Category, *Id));
+		TestEqual(What + TEXT(" content path"), FVandelChunkTools::ChunkContentPath(Id),
+			FString::Printf(TEXT("/Game/%s/%s"), Case.Category, *Id));
 		TestTrue(What + TEXT(" row struct"), FVandelChunkTools::RowStructFor(Id) == Case.RowStruct);
 		if (!Id.IsEmpty())
 		{
-			TestEqual(What + TEXT(" disk folder"), FVandelChunkTools::ChunkDiskDir(Id), ContentDir + Case.Category + TEXT("/") + Id);
+			TestEqual(What + TEXT(" disk folder"), FVandelChunkTools::ChunkDiskDir(Id),
+				ContentDir + Case.Category + TEXT("/") + Id);
 		}
 	}
 	return true;

@@ -15,7 +15,9 @@ struct FVandelChunkTestAssets
 	static T* Make(const FString& PackageName)
 	{
 		UPackage* Package = CreatePackage(*PackageName);
-		return Package ? NewObject<T>(Package, FName(*FPackageName::GetShortName(PackageName)), RF_Public | RF_Standalone) : nullptr;
+		return Package
+			? NewObject<T>(Package, FName(*FPackageName::GetShortName(PackageName)), RF_Public | RF_Standalone)
+			: nullptr;
 	}
 
 	/** Saves the asset's package to its file; false when it could not be written. */

@@ -8,7 +8,8 @@
 
 namespace
 {
-	constexpr EAutomationTestFlags RefsTestFlags = EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
+	constexpr EAutomationTestFlags RefsTestFlags =
+		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
 	FString PathsText(const TArray<FSoftObjectPath>& Paths)
 	{
@@ -28,7 +29,8 @@ namespace
 	}
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelDataTableRefsKindsTest, "VandelEditor.ChunkTools.DataTableRefs.EveryReferenceKindOnceInFirstOrder", RefsTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelDataTableRefsKindsTest,
+	"VandelEditor.ChunkTools.DataTableRefs.EveryReferenceKindOnceInFirstOrder", RefsTestFlags)
 
 bool FVandelDataTableRefsKindsTest::RunTest(const FString& Parameters)
 {
@@ -44,7 +46,8 @@ bool FVandelDataTableRefsKindsTest::RunTest(const FString& Parameters)
 	FVandelRefsTestInner& Inner = Row.Inners.AddDefaulted_GetRef();
 	Inner.Soft = TSoftObjectPtr<UObject>(FSoftObjectPath(TEXT("/Game/pet/6001/InArray.InArray")));
 	Inner.Hards = {MakeTexture(TEXT("InArrayHard")), nullptr, Row.Hard};
-	Row.InnerByName.Add(TEXT("Value")).Soft = TSoftObjectPtr<UObject>(FSoftObjectPath(TEXT("/Game/pet/6001/MapValue.MapValue")));
+	Row.InnerByName.Add(TEXT("Value")).Soft =
+		TSoftObjectPtr<UObject>(FSoftObjectPath(TEXT("/Game/pet/6001/MapValue.MapValue")));
 	Row.CountByObject.Add(MakeTexture(TEXT("MapKey")), 1);
 	Row.ObjectSet.Add(MakeTexture(TEXT("SetElement")));
 	Row.Fixed[0] = MakeTexture(TEXT("Fixed0"));
@@ -77,11 +80,13 @@ bool FVandelDataTableRefsKindsTest::RunTest(const FString& Parameters)
 		TEXT("/Game/VandelRefs/BaseHard.BaseHard"),
 		TEXT("/Game/pet/6001/SecondRow.SecondRow"),
 	};
-	TestEqual(TEXT("collected paths"), PathsText(FVandelDataTableRefs::CollectSoftReferences(Table)), FString::Join(Expected, TEXT("\n")));
+	TestEqual(TEXT("collected paths"), PathsText(FVandelDataTableRefs::CollectSoftReferences(Table)),
+		FString::Join(Expected, TEXT("\n")));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelDataTableRefsContentModelTest, "VandelEditor.ChunkTools.DataTableRefs.ContentModelRowsDeepInside", RefsTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelDataTableRefsContentModelTest,
+	"VandelEditor.ChunkTools.DataTableRefs.ContentModelRowsDeepInside", RefsTestFlags)
 
 bool FVandelDataTableRefsContentModelTest::RunTest(const FString& Parameters)
 {
@@ -105,11 +110,13 @@ bool FVandelDataTableRefsContentModelTest::RunTest(const FString& Parameters)
 		TEXT("/Script/Engine.Texture"),
 		TEXT("/Game/VandelRefs/ClothBase.ClothBase"),
 	};
-	TestEqual(TEXT("collected paths"), PathsText(FVandelDataTableRefs::CollectSoftReferences(Table)), FString::Join(Expected, TEXT("\n")));
+	TestEqual(TEXT("collected paths"), PathsText(FVandelDataTableRefs::CollectSoftReferences(Table)),
+		FString::Join(Expected, TEXT("\n")));
 	return true;
 }
 
-IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelDataTableRefsNothingTest, "VandelEditor.ChunkTools.DataTableRefs.NothingWithoutTableOrRowStruct", RefsTestFlags)
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelDataTableRefsNothingTest,
+	"VandelEditor.ChunkTools.DataTableRefs.NothingWithoutTableOrRowStruct", RefsTestFlags)
 
 bool FVandelDataTableRefsNothingTest::RunTest(const FString& Parameters)
 {
