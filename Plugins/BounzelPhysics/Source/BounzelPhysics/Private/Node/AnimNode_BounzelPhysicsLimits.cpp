@@ -65,6 +65,7 @@ void FAnimNode_BounzelPhysics::AdjustByPlanarConstraint(FBounzelPhysicsModifyBon
 	{
 		return;
 	}
-	const FVector Normal = GetStepPoseRotation(Parent).RotateVector(BounzelPhysics::Limits::GetPlanarAxis(PlanarConstraint));
+	const FVector Normal =
+		GetStepPoseRotation(Parent).RotateVector(BounzelPhysics::Limits::GetPlanarAxis(PlanarConstraint));
 	Bone.Location -= Normal * (Normal | (Bone.Location - Parent.Location));
 }
