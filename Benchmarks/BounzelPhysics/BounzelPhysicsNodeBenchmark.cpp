@@ -21,13 +21,12 @@
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <new>
 #include <string>
 #include <thread>
-
-#include <sys/resource.h>
 #include <vector>
 
 namespace
@@ -78,14 +77,12 @@ namespace
 {
 	constexpr float FrameTime = 1.0f / 60.0f;
 
-	// CPU seconds the whole process has used, on every thread.
-	double GetProcessCpuSeconds()
+	// CPU seconds the calling thread has used.
+	double GetThreadCpuSeconds()
 	{
-		rusage Usage{};
-		getrusage(RUSAGE_SELF, &Usage);
-		const auto Seconds = [](const timeval& Time)
-		{ return static_cast<double>(Time.tv_sec) + static_cast<double>(Time.tv_usec) * 1e-6; };
-		return Seconds(Usage.ru_utime) + Seconds(Usage.ru_stime);
+		timespec Time{};
+		clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Time);
+		return static_cast<double>(Time.tv_sec) + static_cast<double>(Time.tv_nsec) * 1e-9;
 	}
 
 	// Counts the allocations of one timed loop and reports them per evaluation.
@@ -124,8 +121,9 @@ namespace
 									  .AddBone(TEXT("root"), NAME_None, FTransform::Identity)
 									  .AddChain(TEXT("bone"), TEXT("root"), NumBones, FVector(10.0, 0.0, 0.0))
 									  .Build();
-			for (FAnimNode_BounzelPhysics& Node : Nodes)
+			for (FNodeSlot& Slot : Nodes)
 			{
+				FAnimNode_BounzelPhysics& Node = Slot.Node;
 				Node.RootBone.BoneName = TEXT("bone_01");
 				Node.Gravity = FVector(0.0, 0.0, -980.0);
 				Configure(Node);
@@ -159,17 +157,23 @@ namespace
 		{
 			FSlot& Slot = Slots[Index];
 			Slot.Transforms.Reset();
-			Nodes[Index].EvaluateSkeletalControl_AnyThread(*Slot.Output, Slot.Transforms);
+			Nodes[Index].Node.EvaluateSkeletalControl_AnyThread(*Slot.Output, Slot.Transforms);
 		}
 
 		int32 Num() const { return static_cast<int32>(Nodes.size()); }
-		const FAnimNode_BounzelPhysics& GetNode(int32 Index) const { return Nodes[Index]; }
-		int32 NumSimulatedBones(int32 Index) const { return Nodes[Index].ModifyBones.Num() - 1; }
+		const FAnimNode_BounzelPhysics& GetNode(int32 Index) const { return Nodes[Index].Node; }
+		int32 NumSimulatedBones(int32 Index) const { return Nodes[Index].Node.ModifyBones.Num() - 1; }
 
 	private:
 		UWorld* World;
 		TUniquePtr<FAnimNodeTestRunner> Runner;
-		std::vector<FAnimNode_BounzelPhysics> Nodes;
+		// Each node on lines of its own, as nodes of different animation instances are: neighbouring nodes evaluated by
+		// different workers would otherwise pass the lines they share between cores.
+		struct alignas(64) FNodeSlot
+		{
+			FAnimNode_BounzelPhysics Node;
+		};
+		std::vector<FNodeSlot> Nodes;
 		// What one evaluation writes besides its node, a cache line apart from the next node's, so that workers
 		// evaluating neighbouring nodes do not share lines.
 		struct alignas(64) FSlot
@@ -415,8 +419,9 @@ namespace
 	constexpr int32 IndependentNodeBones = 32;
 	constexpr int32 FramesPerIteration = 50;
 
-	// Evaluations per wall-clock second and per CPU second of all threads. On a machine whose cores are busy with other
-	// work the wall-clock rate says little about scaling; the rate per CPU second shows whether workers pay for sharing.
+	// Evaluations per wall-clock second and per CPU second the evaluating threads spent evaluating (their waits for each
+	// other left out). On a machine whose cores are busy with other work the wall-clock rate says little about scaling,
+	// as every iteration waits for its slowest worker; the rate per CPU second shows whether workers pay for sharing.
 	void SetRates(benchmark::State& State, int64 Evaluations, double CpuSeconds)
 	{
 		State.counters["evals_per_s"] =
@@ -436,10 +441,16 @@ namespace
 		std::atomic<int32> NextNode{0};
 		std::barrier Start(Threads + 1);
 		std::barrier Done(Threads + 1);
+		// Each worker's evaluating CPU seconds, a cache line apart.
+		struct alignas(64) FWorkerCpu
+		{
+			double Seconds = 0.0;
+		};
+		std::vector<FWorkerCpu> WorkerCpu(Threads);
 		std::vector<std::thread> Workers;
 		for (int32 Worker = 0; Worker < Threads; ++Worker)
 		{
-			Workers.emplace_back([&]()
+			Workers.emplace_back([&, Worker]()
 			{
 				while (true)
 				{
@@ -448,6 +459,7 @@ namespace
 					{
 						return;
 					}
+					const double CpuBefore = GetThreadCpuSeconds();
 					// Each worker takes the next node not yet taken, as a task system hands out work.
 					for (int32 Index = NextNode.fetch_add(1); Index < NumIndependentNodes;
 						Index = NextNode.fetch_add(1))
@@ -457,20 +469,24 @@ namespace
 							Bench.Evaluate(Index);
 						}
 					}
+					WorkerCpu[Worker].Seconds += GetThreadCpuSeconds() - CpuBefore;
 					Done.arrive_and_wait();
 				}
 			});
 		}
 
 		FAllocationScope Allocations;
-		const double CpuBefore = GetProcessCpuSeconds();
 		for (auto _ : State)
 		{
 			NextNode = 0;
 			Start.arrive_and_wait();
 			Done.arrive_and_wait();
 		}
-		const double CpuSeconds = GetProcessCpuSeconds() - CpuBefore;
+		double CpuSeconds = 0.0;
+		for (const FWorkerCpu& Cpu : WorkerCpu)
+		{
+			CpuSeconds += Cpu.Seconds;
+		}
 		const int64 Evaluations = State.iterations() * NumIndependentNodes * FramesPerIteration;
 		Allocations.Report(State, Evaluations);
 		bStop = true;
@@ -494,7 +510,7 @@ namespace
 		{
 			Benches.push_back(std::make_unique<FNodeBench>(NumIndependentNodes, IndependentNodeBones));
 		}
-		const double CpuBefore = GetProcessCpuSeconds();
+		const double CpuBefore = GetThreadCpuSeconds();
 		for (auto _ : State)
 		{
 			for (const std::unique_ptr<FNodeBench>& Bench : Benches)
@@ -509,7 +525,7 @@ namespace
 			}
 		}
 		SetRates(State, State.iterations() * Copies * NumIndependentNodes * FramesPerIteration,
-			GetProcessCpuSeconds() - CpuBefore);
+			GetThreadCpuSeconds() - CpuBefore);
 	}
 }
 

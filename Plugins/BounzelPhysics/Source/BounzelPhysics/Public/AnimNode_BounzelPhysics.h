@@ -36,6 +36,27 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 
 	friend struct FBounzelPhysicsTestAccessor;
 
+	/** A sphere limit as one step's collision reads it. */
+	struct FStepSphere
+	{
+		explicit FStepSphere(const FSphericalLimit& Limit);
+		FVector Center;
+		float Radius;
+		bool bOuter;
+	};
+
+	/** A capsule limit as one step's collision reads it: the ends of its axis, found once per step. */
+	struct FStepCapsule
+	{
+		explicit FStepCapsule(const FCapsuleLimit& Limit);
+		FVector SegmentStart;
+		FVector SegmentEnd;
+		FVector Segment;
+		double SegmentLengthSquared;
+		FQuat Rotation;
+		float Radius;
+	};
+
 	/** The pair of transforms between component space and one simulation space. */
 	struct FSimulationSpaceCache
 	{
@@ -588,6 +609,8 @@ protected:
 	// Angle and planar limits: each moves only Bone's Location, on the direction from its parent.
 	void AdjustByAngleLimit(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& Parent) const;
 	void AdjustByPlanarConstraint(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& Parent) const;
+	// The bone's pose rotation at this point of the frame: between fixed substeps, blended from the last frame's.
+	FQuat GetStepPoseRotation(const FBounzelPhysicsModifyBone& Bone) const;
 	// Bone constraints: one XPBD pass over MergedBoneConstraints.
 	void AdjustByBoneConstraints();
 	void AnimDrawDebugBox(FComponentSpacePoseContext& Output, const FVector& Location, const FQuat& Rotation,
@@ -619,6 +642,10 @@ private:
 	void TakeChangesFromEventCopy(FAnimNode_BounzelPhysics&& Copy);
 	void RunBoneConstraintPasses(int32 Iterations);
 	void AdjustByCollision(FComponentSpacePoseContext& Output, const USkeletalMeshComponent* SkelComp);
+	// The enabled spheres and capsules of this step, the node's own first, then the shared ones when bUseShared.
+	void PrepareStepCollision(bool bUseShared);
+	// The node's own (or the shared) step spheres, then capsules, in their order.
+	void AdjustByStepSpheresAndCapsules(FBounzelPhysicsModifyBone& Bone, bool bShared) const;
 	void ApplyBridgeFeedback();
 	void AdjustByLimitsAndLength();
 	void InsertBridgeDummiesForConstraints();
@@ -657,6 +684,14 @@ private:
 		bool bTaken = false;
 	};
 	mutable TArray<FStiffnessPull> StiffnessPulls;
+	// Per record of the chain: the length of the pose's segment from the parent and the offset it was taken from.
+	struct FPoseSegmentLength
+	{
+		FVector Offset = FVector::ZeroVector;
+		float Length = 0.0f;
+		bool bTaken = false;
+	};
+	TArray<FPoseSegmentLength> PoseSegmentLengths;
 	FTransform PrevComponentTransform = FTransform::Identity;
 	FVector SkelCompMoveVector = FVector::ZeroVector;
 	FQuat SkelCompMoveRotation = FQuat::Identity;
@@ -692,6 +727,10 @@ private:
 	TArray<FString> IgnoreBoneNamePrefixStrings;
 	TArray<FName> CachedIgnoreBoneNamePrefix;
 	TArray<FHitResult> WorldCollisionHits;
+	TArray<FStepSphere> StepSpheres;
+	TArray<FStepCapsule> StepCapsules;
+	int32 NumOwnStepSpheres = 0;
+	int32 NumOwnStepCapsules = 0;
 	TArray<FVector> BridgeFeedbackDeltas;
 	TArray<float> BridgeFeedbackWeights;
 
@@ -702,6 +741,10 @@ private:
 	int32 MaxSubstepsCached = 4;
 	bool bInSubstep = false;
 	float SubstepDeltaTime = 0.0f;
+	// Where the present substep stands between the last frame's pose and this one's, and whether the records' pose
+	// rotations were blended to it.
+	float StepPoseAlpha = 1.0f;
+	bool bStepPoseRotationsBlended = true;
 	bool bHasPrevPose = false;
 	float SubstepMoveAlpha = 1.0f;
 	bool bIsEditorWorld = false;

@@ -90,6 +90,28 @@ struct alignas(16) FCollisionLimitBase
 	UPROPERTY()
 	ECollisionLimitType Type = ECollisionLimitType::None;
 #endif
+
+	/** OffsetRotation as a quaternion, worked out again only after OffsetRotation changed (bit for bit). */
+	const FQuat& GetOffsetQuaternion() const
+	{
+		if (!bOffsetQuaternionTaken || !IsSameAngle(OffsetQuaternionSource.Pitch, OffsetRotation.Pitch)
+			|| !IsSameAngle(OffsetQuaternionSource.Yaw, OffsetRotation.Yaw)
+			|| !IsSameAngle(OffsetQuaternionSource.Roll, OffsetRotation.Roll))
+		{
+			OffsetQuaternionSource = OffsetRotation;
+			OffsetQuaternion = OffsetRotation.Quaternion();
+			bOffsetQuaternionTaken = true;
+		}
+		return OffsetQuaternion;
+	}
+
+private:
+	// Equal, and of the same sign when zero: the sine keeps the sign of a zero angle.
+	static bool IsSameAngle(double A, double B) { return A == B && (A != 0.0 || 1.0 / A == 1.0 / B); }
+
+	mutable FRotator OffsetQuaternionSource = FRotator::ZeroRotator;
+	mutable FQuat OffsetQuaternion = FQuat::Identity;
+	mutable bool bOffsetQuaternionTaken = false;
 };
 
 USTRUCT(BlueprintType)

@@ -5,10 +5,103 @@
 #include "BounzelPhysicsStats.h"
 #include "PhysicsEngine/PhysicsAsset.h"
 
+FAnimNode_BounzelPhysics::FStepSphere::FStepSphere(const FSphericalLimit& Limit)
+	: Center(Limit.Location), Radius(Limit.Radius), bOuter(Limit.LimitType == ESphericalLimitType::Outer)
+{
+}
+
+FAnimNode_BounzelPhysics::FStepCapsule::FStepCapsule(const FCapsuleLimit& Limit)
+	: Rotation(Limit.Rotation), Radius(Limit.Radius)
+{
+	const FVector HalfAxis = Limit.Rotation.RotateVector(FVector::UpVector) * (Limit.Length * 0.5f);
+	SegmentStart = Limit.Location + HalfAxis;
+	SegmentEnd = Limit.Location - HalfAxis;
+	Segment = SegmentEnd - SegmentStart;
+	SegmentLengthSquared = Segment | Segment;
+}
+
 namespace BounzelPhysics::Collision
 {
 	// A bone centre this close to a limit's centre or axis has no direction to be pushed along.
 	constexpr double DirectionTolerance = 1e-4;
+
+	bool IsEffective(const FSphericalLimit& Limit)
+	{
+		return Limit.bEnable && Limit.Radius > 0.0f;
+	}
+
+	bool IsEffective(const FCapsuleLimit& Limit)
+	{
+		return Limit.bEnable && Limit.Radius > 0.0f && Limit.Length > 0.0f;
+	}
+
+	template <typename TLimit, typename TStepLimit>
+	void AppendStepLimits(const TArray<TLimit>& Limits, TArray<TStepLimit>& OutStepLimits)
+	{
+		for (const TLimit& Limit : Limits)
+		{
+			if (IsEffective(Limit))
+			{
+				OutStepLimits.Emplace(Limit);
+			}
+		}
+	}
+
+	// Moves Location out of (outer) or into (inner) the sphere; the root is taken only for a bone in contact, as most
+	// bones are clear of most limits.
+	FORCEINLINE void PushOutOfSphere(FVector& Location, float BoneRadius,
+		const FAnimNode_BounzelPhysics::FStepSphere& Sphere)
+	{
+		const FVector Offset = Location - Sphere.Center;
+		const double DistanceSquared = Offset.SizeSquared();
+		if (Sphere.bOuter)
+		{
+			const float ContactRadius = BoneRadius + Sphere.Radius;
+			if (DistanceSquared > FMath::Square(ContactRadius))
+			{
+				return;
+			}
+			const double Distance = FMath::Sqrt(DistanceSquared);
+			if (Distance <= DirectionTolerance)
+			{
+				return;
+			}
+			Location += Offset / Distance * (ContactRadius - Distance);
+			return;
+		}
+		const float InnerRadius = FMath::Max(Sphere.Radius - BoneRadius, 0.0f);
+		if (DistanceSquared < FMath::Square(InnerRadius))
+		{
+			return;
+		}
+		const double Distance = FMath::Sqrt(DistanceSquared);
+		Location = Distance > DirectionTolerance ? Sphere.Center + Offset / Distance * InnerRadius : Sphere.Center;
+	}
+
+	// Moves Location out of the capsule, from the closest point of its axis; the closest point is found once, for the
+	// test and the push alike.
+	FORCEINLINE void PushOutOfCapsule(FVector& Location, float BoneRadius,
+		const FAnimNode_BounzelPhysics::FStepCapsule& Capsule)
+	{
+		const float ContactRadius = BoneRadius + Capsule.Radius;
+		// FMath::ClosestPointOnSegment, with the segment and its squared length taken once per step.
+		const double Dot1 = (Location - Capsule.SegmentStart) | Capsule.Segment;
+		const FVector ClosestPoint = Dot1 <= 0.0 ? Capsule.SegmentStart
+			: Capsule.SegmentLengthSquared <= Dot1
+			? Capsule.SegmentEnd
+			: Capsule.SegmentStart + Capsule.Segment * (Dot1 / Capsule.SegmentLengthSquared);
+		if ((Location - ClosestPoint).SizeSquared() >= FMath::Square(ContactRadius))
+		{
+			return;
+		}
+		FVector Direction = (Location - ClosestPoint).GetSafeNormal();
+		if (Direction.IsNearlyZero(DirectionTolerance))
+		{
+			// On the axis: out along the capsule's local X.
+			Direction = Capsule.Rotation.RotateVector(FVector::ForwardVector);
+		}
+		Location = ClosestPoint + Direction * ContactRadius;
+	}
 
 	// The limit's offset applied in its driving bone's frame, as a component-space transform.
 	FTransform GetOffsetTransformOnBone(const FCollisionLimitBase& Limit, FComponentSpacePoseContext& Output,
@@ -18,7 +111,7 @@ namespace BounzelPhysics::Collision
 		FTransform Transform = Output.Pose.GetComponentSpaceTransform(BoneIndex);
 		FAnimationRuntime::ConvertCSTransformToBoneSpace(ComponentTransform, Output.Pose, Transform, BoneIndex,
 			BCS_BoneSpace);
-		Transform.SetRotation(Limit.OffsetRotation.Quaternion() * Transform.GetRotation());
+		Transform.SetRotation(Limit.GetOffsetQuaternion() * Transform.GetRotation());
 		Transform.SetTranslation(Transform.GetTranslation() + Limit.OffsetLocation);
 		FAnimationRuntime::ConvertBoneSpaceTransformToCS(ComponentTransform, Output.Pose, Transform, BoneIndex,
 			BCS_BoneSpace);
@@ -164,7 +257,7 @@ void FAnimNode_BounzelPhysics::UpdatePlanerLimits(TArray<FPlanarLimit>& Limits, 
 		else
 		{
 			// A plane without a driving bone stands at its offsets in component space.
-			ComponentSpaceTransform = FTransform(Limit.OffsetRotation.Quaternion(), Limit.OffsetLocation);
+			ComponentSpaceTransform = FTransform(Limit.GetOffsetQuaternion(), Limit.OffsetLocation);
 		}
 		const FTransform Transform = ConvertSimulationSpaceTransform(Output,
 			EBounzelPhysicsSimulationSpace::ComponentSpace, SimulationSpace, ComponentSpaceTransform);
@@ -179,71 +272,62 @@ void FAnimNode_BounzelPhysics::UpdatePlanerLimits(TArray<FPlanarLimit>& Limits, 
 void FAnimNode_BounzelPhysics::AdjustBySphereCollision(FBounzelPhysicsModifyBone& Bone,
 	const TArray<FSphericalLimit>& Limits) const
 {
-	const float BoneRadius = Bone.PhysicsSettings.Radius;
 	for (const FSphericalLimit& Limit : Limits)
 	{
-		if (!Limit.bEnable || Limit.Radius <= 0.0f)
+		if (BounzelPhysics::Collision::IsEffective(Limit))
 		{
-			continue;
+			BounzelPhysics::Collision::PushOutOfSphere(Bone.Location, Bone.PhysicsSettings.Radius, FStepSphere(Limit));
 		}
-		const FVector Offset = Bone.Location - Limit.Location;
-		const double DistanceSquared = Offset.SizeSquared();
-		// The root is taken only for a bone in contact: most bones are clear of most limits.
-		if (Limit.LimitType == ESphericalLimitType::Outer)
-		{
-			const float ContactRadius = BoneRadius + Limit.Radius;
-			if (DistanceSquared > FMath::Square(ContactRadius))
-			{
-				continue;
-			}
-			const double Distance = FMath::Sqrt(DistanceSquared);
-			if (Distance <= BounzelPhysics::Collision::DirectionTolerance)
-			{
-				continue;
-			}
-			Bone.Location += Offset / Distance * (ContactRadius - Distance);
-			continue;
-		}
-		const float InnerRadius = FMath::Max(Limit.Radius - BoneRadius, 0.0f);
-		if (DistanceSquared < FMath::Square(InnerRadius))
-		{
-			continue;
-		}
-		const double Distance = FMath::Sqrt(DistanceSquared);
-		Bone.Location = Distance > BounzelPhysics::Collision::DirectionTolerance
-			? Limit.Location + Offset / Distance * InnerRadius
-			: Limit.Location;
 	}
 }
 
 void FAnimNode_BounzelPhysics::AdjustByCapsuleCollision(FBounzelPhysicsModifyBone& Bone,
 	const TArray<FCapsuleLimit>& Limits) const
 {
-	const float BoneRadius = Bone.PhysicsSettings.Radius;
 	for (const FCapsuleLimit& Limit : Limits)
 	{
-		if (!Limit.bEnable || Limit.Radius <= 0.0f || Limit.Length <= 0.0f)
+		if (BounzelPhysics::Collision::IsEffective(Limit))
 		{
-			continue;
+			BounzelPhysics::Collision::PushOutOfCapsule(Bone.Location, Bone.PhysicsSettings.Radius,
+				FStepCapsule(Limit));
 		}
-		const FVector HalfAxis = Limit.Rotation.RotateVector(FVector::UpVector) * (Limit.Length * 0.5f);
-		const FVector SegmentStart = Limit.Location + HalfAxis;
-		const FVector SegmentEnd = Limit.Location - HalfAxis;
-		const float ContactRadius = BoneRadius + Limit.Radius;
-		// The closest point once, for the test and the push alike.
-		const FVector ClosestPoint = FMath::ClosestPointOnSegment(Bone.Location, SegmentStart, SegmentEnd);
-		if ((Bone.Location - ClosestPoint).SizeSquared() >= FMath::Square(ContactRadius))
-		{
-			continue;
-		}
-		FVector Direction = (Bone.Location - ClosestPoint).GetSafeNormal();
-		if (Direction.IsNearlyZero(BounzelPhysics::Collision::DirectionTolerance))
-		{
-			// On the axis: out along the capsule's local X.
-			Direction = Limit.Rotation.RotateVector(FVector::ForwardVector);
-		}
-		Bone.Location = ClosestPoint + Direction * ContactRadius;
 	}
+}
+
+void FAnimNode_BounzelPhysics::PrepareStepCollision(bool bUseShared)
+{
+	using BounzelPhysics::Collision::AppendStepLimits;
+	StepSpheres.Reset();
+	StepCapsules.Reset();
+	AppendStepLimits(SphericalLimits, StepSpheres);
+	AppendStepLimits(SphericalLimitsData, StepSpheres);
+	AppendStepLimits(CapsuleLimits, StepCapsules);
+	AppendStepLimits(CapsuleLimitsData, StepCapsules);
+	NumOwnStepSpheres = StepSpheres.Num();
+	NumOwnStepCapsules = StepCapsules.Num();
+	if (bUseShared)
+	{
+		AppendStepLimits(SharedSphericalLimits, StepSpheres);
+		AppendStepLimits(SharedCapsuleLimits, StepCapsules);
+	}
+}
+
+void FAnimNode_BounzelPhysics::AdjustByStepSpheresAndCapsules(FBounzelPhysicsModifyBone& Bone, bool bShared) const
+{
+	using namespace BounzelPhysics::Collision;
+	const float BoneRadius = Bone.PhysicsSettings.Radius;
+	FVector Location = Bone.Location;
+	for (int32 Index = bShared ? NumOwnStepSpheres : 0, End = bShared ? StepSpheres.Num() : NumOwnStepSpheres;
+		Index < End; ++Index)
+	{
+		PushOutOfSphere(Location, BoneRadius, StepSpheres[Index]);
+	}
+	for (int32 Index = bShared ? NumOwnStepCapsules : 0, End = bShared ? StepCapsules.Num() : NumOwnStepCapsules;
+		Index < End; ++Index)
+	{
+		PushOutOfCapsule(Location, BoneRadius, StepCapsules[Index]);
+	}
+	Bone.Location = Location;
 }
 
 void FAnimNode_BounzelPhysics::AdjustByBoxCollision(FBounzelPhysicsModifyBone& Bone,

@@ -52,7 +52,7 @@ void FAnimNode_BounzelPhysics::AdjustByAngleLimit(FBounzelPhysicsModifyBone& Bon
 	// exactly reversed bone of an X-forward rig where it is.
 	if (Axis.IsNearlyZero(NearlyZeroAxis))
 	{
-		Axis = Parent.PoseRotation.RotateVector(FVector::ForwardVector);
+		Axis = GetStepPoseRotation(Parent).RotateVector(FVector::ForwardVector);
 	}
 	const FVector Limited = RotateAboutAxis(BoneDirection, Axis, -static_cast<double>(Excess) * DegreesToRadians);
 	Bone.Location = Parent.Location + Limited * Offset.Size();
@@ -65,6 +65,7 @@ void FAnimNode_BounzelPhysics::AdjustByPlanarConstraint(FBounzelPhysicsModifyBon
 	{
 		return;
 	}
-	const FVector Normal = Parent.PoseRotation.RotateVector(BounzelPhysics::Limits::GetPlanarAxis(PlanarConstraint));
+	const FVector Normal =
+		GetStepPoseRotation(Parent).RotateVector(BounzelPhysics::Limits::GetPlanarAxis(PlanarConstraint));
 	Bone.Location -= Normal * (Normal | (Bone.Location - Parent.Location));
 }

@@ -69,6 +69,18 @@ namespace BounzelPhysics::Step
 			&FAnimNode_BounzelPhysics::WorldDampingRotationCurveData, &FAnimNode_BounzelPhysics::RadiusCurveData,
 			&FAnimNode_BounzelPhysics::LimitAngleCurveData};
 
+	/**
+	 * True when two directions are so far apart (more than about 1e-5 radians) that their unit vectors cannot come out
+	 * equal whatever the rounding; tiny, nearly parallel and opposite vectors are left to the exact comparison.
+	 */
+	FORCEINLINE bool AreClearlyApart(const FVector& A, const FVector& B)
+	{
+		const double SquaredA = A.SizeSquared();
+		const double SquaredB = B.SizeSquared();
+		return SquaredA >= UE_SMALL_NUMBER && SquaredB >= UE_SMALL_NUMBER
+			&& (A ^ B).SizeSquared() > 1e-10 * SquaredA * SquaredB;
+	}
+
 	bool IsSameSettings(const FBounzelPhysicsSettings& A, const FBounzelPhysicsSettings& B)
 	{
 		return A.Damping == B.Damping && A.Stiffness == B.Stiffness && A.WorldDampingLocation == B.WorldDampingLocation
@@ -244,14 +256,21 @@ void FAnimNode_BounzelPhysics::StepFixedSubsteps(FComponentSpacePoseContext& Out
 	SubstepDeltaTime = FixedDt;
 	DeltaTimeOld = FixedDt;
 	const float MoveFraction = FixedDt / Budget;
+	// Forces are handed the records, so they see every blended rotation; otherwise a step blends only the rotations
+	// it reads (GetStepPoseRotation).
+	bStepPoseRotationsBlended = !ExternalForces.IsEmpty() || !CustomExternalForces.IsEmpty();
 
 	for (int32 Step = 1; Step <= Steps; ++Step)
 	{
 		const float Alpha = static_cast<float>(Step) / static_cast<float>(Steps);
+		StepPoseAlpha = Alpha;
 		for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 		{
 			Bone.PoseLocation = FMath::Lerp(Bone.PrevPoseLocation, Bone.FramePoseLocation, static_cast<double>(Alpha));
-			Bone.PoseRotation = FQuat::Slerp(Bone.PrevPoseRotation, Bone.FramePoseRotation, Alpha);
+			if (bStepPoseRotationsBlended)
+			{
+				Bone.PoseRotation = FQuat::Slerp(Bone.PrevPoseRotation, Bone.FramePoseRotation, Alpha);
+			}
 		}
 		SkelCompMoveVector = SavedMoveVector * MoveFraction;
 		SkelCompMoveRotation = FQuat::Slerp(FQuat::Identity, SavedMoveRotation, MoveFraction).GetNormalized();
@@ -259,6 +278,7 @@ void FAnimNode_BounzelPhysics::StepFixedSubsteps(FComponentSpacePoseContext& Out
 	}
 
 	bInSubstep = false;
+	bStepPoseRotationsBlended = true;
 	SkelCompMoveVector = SavedMoveVector;
 	SkelCompMoveRotation = SavedMoveRotation;
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
@@ -266,6 +286,12 @@ void FAnimNode_BounzelPhysics::StepFixedSubsteps(FComponentSpacePoseContext& Out
 		Bone.PoseLocation = Bone.FramePoseLocation;
 		Bone.PoseRotation = Bone.FramePoseRotation;
 	}
+}
+
+FQuat FAnimNode_BounzelPhysics::GetStepPoseRotation(const FBounzelPhysicsModifyBone& Bone) const
+{
+	return bStepPoseRotationsBlended ? Bone.PoseRotation
+									 : FQuat::Slerp(Bone.PrevPoseRotation, Bone.FramePoseRotation, StepPoseAlpha);
 }
 
 void FAnimNode_BounzelPhysics::SimulateOnce(FComponentSpacePoseContext& Output, const FTransform& ComponentTransform,
@@ -399,7 +425,11 @@ void FAnimNode_BounzelPhysics::RunBoneConstraintPasses(int32 Iterations)
 void FAnimNode_BounzelPhysics::AdjustByCollision(FComponentSpacePoseContext& Output,
 	const USkeletalMeshComponent* SkelComp)
 {
+	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_AdjustByCollision);
 	const bool bUseShared = bUseSharedCollision && !bSharedCollisionSource;
+	PrepareStepCollision(bUseShared);
+	const bool bOwnBoxes = !BoxLimits.IsEmpty() || !BoxLimitsData.IsEmpty();
+	const bool bOwnPlanes = !PlanarLimits.IsEmpty() || !PlanarLimitsData.IsEmpty();
 	int32 WorldCollisionChecks = 0;
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
@@ -407,19 +437,20 @@ void FAnimNode_BounzelPhysics::AdjustByCollision(FComponentSpacePoseContext& Out
 		{
 			continue;
 		}
-		SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_AdjustByCollision);
-		AdjustBySphereCollision(Bone, SphericalLimits);
-		AdjustBySphereCollision(Bone, SphericalLimitsData);
-		AdjustByCapsuleCollision(Bone, CapsuleLimits);
-		AdjustByCapsuleCollision(Bone, CapsuleLimitsData);
-		AdjustByBoxCollision(Bone, BoxLimits);
-		AdjustByBoxCollision(Bone, BoxLimitsData);
-		AdjustByPlanerCollision(Bone, PlanarLimits);
-		AdjustByPlanerCollision(Bone, PlanarLimitsData);
+		AdjustByStepSpheresAndCapsules(Bone, false);
+		if (bOwnBoxes)
+		{
+			AdjustByBoxCollision(Bone, BoxLimits);
+			AdjustByBoxCollision(Bone, BoxLimitsData);
+		}
+		if (bOwnPlanes)
+		{
+			AdjustByPlanerCollision(Bone, PlanarLimits);
+			AdjustByPlanerCollision(Bone, PlanarLimitsData);
+		}
 		if (bUseShared)
 		{
-			AdjustBySphereCollision(Bone, SharedSphericalLimits);
-			AdjustByCapsuleCollision(Bone, SharedCapsuleLimits);
+			AdjustByStepSpheresAndCapsules(Bone, true);
 			AdjustByBoxCollision(Bone, SharedBoxLimits);
 			AdjustByPlanerCollision(Bone, SharedPlanarLimits);
 		}
@@ -475,17 +506,35 @@ void FAnimNode_BounzelPhysics::ApplyBridgeFeedback()
 void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength()
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_AdjustByLimitsAndLength);
-	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
+	const bool bPlanar = PlanarConstraint != EPlanarConstraint::None;
+	if (PoseSegmentLengths.Num() != ModifyBones.Num())
 	{
+		PoseSegmentLengths.Init(FPoseSegmentLength(), ModifyBones.Num());
+	}
+	for (int32 Index = 0; Index < ModifyBones.Num(); ++Index)
+	{
+		FBounzelPhysicsModifyBone& Bone = ModifyBones[Index];
 		if (Bone.bSkipSimulate || Bone.bBridgeDummy)
 		{
 			continue;
 		}
 		const FBounzelPhysicsModifyBone& Parent = ModifyBones[Bone.ParentIndex];
-		AdjustByAngleLimit(Bone, Parent);
-		AdjustByPlanarConstraint(Bone, Parent);
-		const float Length = static_cast<float>((Bone.PoseLocation - Parent.PoseLocation).Size());
-		Bone.Location = Parent.Location + (Bone.Location - Parent.Location).GetSafeNormal() * Length;
+		if (Bone.PhysicsSettings.LimitAngle != 0.0f)
+		{
+			AdjustByAngleLimit(Bone, Parent);
+		}
+		if (bPlanar)
+		{
+			AdjustByPlanarConstraint(Bone, Parent);
+		}
+		// The pose's segment keeps its length from step to step unless the animation moves it.
+		const FVector PoseOffset = Bone.PoseLocation - Parent.PoseLocation;
+		FPoseSegmentLength& Segment = PoseSegmentLengths[Index];
+		if (!Segment.bTaken || Segment.Offset != PoseOffset)
+		{
+			Segment = {PoseOffset, static_cast<float>(PoseOffset.Size()), true};
+		}
+		Bone.Location = Parent.Location + (Bone.Location - Parent.Location).GetSafeNormal() * Segment.Length;
 	}
 }
 
@@ -554,7 +603,8 @@ void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& O
 			const FVector PoseVector = Bone.PoseLocation - Parent.PoseLocation;
 			const FVector SimulatedVector = Bone.Location - Parent.Location;
 			// Exactly equal directions: the bone did not swing, and keeps its whole pose.
-			if (PoseVector.GetSafeNormal() == SimulatedVector.GetSafeNormal())
+			if (!BounzelPhysics::Step::AreClearlyApart(PoseVector, SimulatedVector)
+				&& PoseVector.GetSafeNormal() == SimulatedVector.GetSafeNormal())
 			{
 				continue;
 			}
