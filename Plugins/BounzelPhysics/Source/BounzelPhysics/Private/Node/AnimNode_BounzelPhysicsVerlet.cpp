@@ -132,8 +132,7 @@ void FAnimNode_BounzelPhysics::ApplyWorldMoveFollowNonBaseBone(FBounzelPhysicsMo
 	const FBounzelPhysicsSettings& Settings = Bone.PhysicsSettings;
 	Bone.Location += SkelCompMoveVector * (1.0f - Settings.WorldDampingLocation);
 	// Without a turn the rotated offset is exactly zero for any finite position: the rotation is not worked out.
-	const bool bTurned = SkelCompMoveRotation.X != 0.0 || SkelCompMoveRotation.Y != 0.0 || SkelCompMoveRotation.Z != 0.0
-		|| SkelCompMoveRotation.W != 1.0;
+	const bool bTurned = SkelCompMoveRotation != FQuat::Identity;
 	const FVector Turn =
 		bTurned ? SkelCompMoveRotation.RotateVector(Bone.PrevLocation) - Bone.PrevLocation : FVector::ZeroVector;
 	Bone.Location += Turn * (1.0f - Settings.WorldDampingRotation);
