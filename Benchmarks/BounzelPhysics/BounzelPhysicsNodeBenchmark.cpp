@@ -444,10 +444,18 @@ namespace
 		}
 		const int32 FirstNode = NumIndependentNodes * State.thread_index() / State.threads();
 		const int32 EndNode = NumIndependentNodes * (State.thread_index() + 1) / State.threads();
+		const int64 EvaluationsPerIteration = static_cast<int64>(EndNode - FirstNode) * FramesPerIteration;
+		// Allocations are counted from the second iteration on: the first evaluations on a new thread set up what the
+		// thread keeps for itself (its own stat values).
 		FAllocationScope Allocations;
+		int64 Iteration = 0;
 		const double CpuBefore = GetThreadCpuSeconds();
 		for (auto _ : State)
 		{
+			if (Iteration++ == 1)
+			{
+				Allocations = FAllocationScope();
+			}
 			for (int32 Index = FirstNode; Index < EndNode; ++Index)
 			{
 				for (int32 Frame = 0; Frame < FramesPerIteration; ++Frame)
@@ -457,8 +465,8 @@ namespace
 			}
 		}
 		const double CpuSeconds = GetThreadCpuSeconds() - CpuBefore;
-		const int64 Evaluations = State.iterations() * (EndNode - FirstNode) * FramesPerIteration;
-		Allocations.Report(State, Evaluations);
+		Allocations.Report(State, FMath::Max<int64>(Iteration - 1, 1) * EvaluationsPerIteration);
+		const int64 Evaluations = State.iterations() * EvaluationsPerIteration;
 		SetRates(State, Evaluations, CpuSeconds);
 		if (State.thread_index() == 0)
 		{
