@@ -692,6 +692,30 @@ private:
 		bool bTaken = false;
 	};
 	TArray<FPoseSegmentLength> PoseSegmentLengths;
+	// Per record of the chain: what the write-back does with it and, for a swung bone, its parent's new rotation.
+	enum class EWriteBack : uint8
+	{
+		// The parent keeps its rotation (it has several children or no bone); the record takes its simulated place.
+		PlaceOnly,
+		// The bone did not swing: it keeps its whole pose.
+		KeepPose,
+		// The parent turns to the bone's new direction and the record takes its simulated place.
+		Swing
+	};
+	struct FWriteBack
+	{
+		FQuat ParentRotation = FQuat::Identity;
+		EWriteBack Kind = EWriteBack::PlaceOnly;
+	};
+	// The write-back of a record with a parent, from the pose the output starts from.
+	FWriteBack GetWriteBack(const FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& Parent,
+		const FVector& BonePoseLocation, const FVector& ParentPoseLocation, const FQuat& ParentPoseRotation) const;
+	// Worked out by the last fixed substep of an evaluation, while its length pass walks the chain: the write-back's
+	// arithmetic then runs beside that pass's chain of dependent square roots instead of after it.
+	TArray<FWriteBack> WriteBacks;
+	bool bRecordWriteBacks = false;
+	// WriteBacks hold the chain as it stands: nothing has moved a bone since they were worked out.
+	bool bWriteBacksCurrent = false;
 	FTransform PrevComponentTransform = FTransform::Identity;
 	FVector SkelCompMoveVector = FVector::ZeroVector;
 	FQuat SkelCompMoveRotation = FQuat::Identity;

@@ -3,11 +3,11 @@
 #include "Animation/Skeleton.h"
 #include "BounzelPhysicsConsoleVariables.h"
 #include "BounzelPhysicsStats.h"
+#include "BounzelPhysicsSubdivision.h"
 
 namespace BounzelPhysics::Chain
 {
 	constexpr float MinSegmentLength = 1e-4f;
-	constexpr int32 MaxSubdivisionCount = 10;
 	constexpr int32 MaxDummiesPerSegment = 50;
 	// 2 * (180 / pi): the rotation angle in degrees of a unit quaternion from its W.
 	constexpr double TwiceRadiansToDegrees = 114.59155902616465;
@@ -238,7 +238,7 @@ int32 FAnimNode_BounzelPhysics::InsertInterBoneDummyBonesCore(TArray<FBounzelPhy
 	{
 		return ParentIndex;
 	}
-	int32 Count = Length <= MinSegmentLength ? 0 : FMath::Clamp(BoneSubdivisionCount, 0, MaxSubdivisionCount);
+	int32 Count = Length <= MinSegmentLength ? 0 : FMath::Clamp(BoneSubdivisionCount, 0, BounzelPhysics::MaxSubdivisionCount);
 	if (bBoneSubdivisionDensifyByRadius && Length > MinSegmentLength)
 	{
 		const float Radius = FMath::Max(GetMinimumRadiusRate(RadiusCurveData), 0.0f) * PhysicsSettings.Radius;
