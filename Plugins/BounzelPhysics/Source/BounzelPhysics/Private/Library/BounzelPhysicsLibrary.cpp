@@ -202,7 +202,8 @@ FBounzelPhysicsReference UBounzelPhysicsLibrary::SetBoneConstraintSubdivisionCou
 {
 	return SetNodeField(BounzelPhysics, TEXT("SetBoneConstraintSubdivisionCount"),
 		&FAnimNode_BounzelPhysics::BoneConstraintSubdivisionCount,
-		BounzelPhysics::ClampSubdivisionCount(BoneConstraintSubdivisionCount), EBounzelPhysicsSetterRequest::RebuildChain);
+		BounzelPhysics::ClampSubdivisionCount(BoneConstraintSubdivisionCount),
+		EBounzelPhysicsSetterRequest::RebuildChain);
 }
 
 int32 UBounzelPhysicsLibrary::GetBoneConstraintSubdivisionCount(const FBounzelPhysicsReference& BounzelPhysics)

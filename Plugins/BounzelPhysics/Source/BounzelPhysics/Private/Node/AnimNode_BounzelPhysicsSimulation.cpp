@@ -434,6 +434,14 @@ void FAnimNode_BounzelPhysics::AdjustByCollision(FComponentSpacePoseContext& Out
 	PrepareStepCollision(bUseShared);
 	const bool bOwnBoxes = !BoxLimits.IsEmpty() || !BoxLimitsData.IsEmpty();
 	const bool bOwnPlanes = !PlanarLimits.IsEmpty() || !PlanarLimitsData.IsEmpty();
+	const bool bSharedBoxesOrPlanes = bUseShared && (!SharedBoxLimits.IsEmpty() || !SharedPlanarLimits.IsEmpty());
+	// A chain without limits leaves its bones where they are.
+	if (StepSpheres.IsEmpty() && StepCapsules.IsEmpty() && !bOwnBoxes && !bOwnPlanes && !bSharedBoxesOrPlanes
+		&& !bAllowWorldCollision)
+	{
+		SET_DWORD_STAT(STAT_BounzelPhysics_NumWorldCollisionChecks, 0);
+		return;
+	}
 	int32 WorldCollisionChecks = 0;
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
@@ -554,8 +562,8 @@ void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength()
 			continue;
 		}
 		const FBounzelPhysicsModifyBone& Parent = ModifyBones[Bone.ParentIndex];
-		WriteBacks[Index] = GetWriteBack(Bone, Parent, Bone.FramePoseLocation, Parent.FramePoseLocation,
-			Parent.FramePoseRotation);
+		WriteBacks[Index] =
+			GetWriteBack(Bone, Parent, Bone.FramePoseLocation, Parent.FramePoseLocation, Parent.FramePoseRotation);
 	}
 	if (!bRecordWriteBacks)
 	{
@@ -567,8 +575,8 @@ void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength()
 		if (Bone.ParentIndex > Index)
 		{
 			const FBounzelPhysicsModifyBone& Parent = ModifyBones[Bone.ParentIndex];
-			WriteBacks[Index] = GetWriteBack(Bone, Parent, Bone.FramePoseLocation, Parent.FramePoseLocation,
-				Parent.FramePoseRotation);
+			WriteBacks[Index] =
+				GetWriteBack(Bone, Parent, Bone.FramePoseLocation, Parent.FramePoseLocation, Parent.FramePoseRotation);
 		}
 	}
 	bWriteBacksCurrent = true;
