@@ -505,6 +505,21 @@ void FAnimNode_BounzelPhysics::EvaluateSkeletalControl_AnyThread(FComponentSpace
 
 void FAnimNode_BounzelPhysics::FinalizeBoneTransforms(TArray<FBoneTransform>& InOutBoneTransforms)
 {
+	// A chain of real bones listed parents first, as skeletons list them, arrives valid, sorted and unique.
+	const auto IsInPlace = [&InOutBoneTransforms](int32 Index)
+	{
+		const FCompactPoseBoneIndex& BoneIndex = InOutBoneTransforms[Index].BoneIndex;
+		return BoneIndex.IsValid() && (Index == 0 || InOutBoneTransforms[Index - 1].BoneIndex < BoneIndex);
+	};
+	int32 InPlace = 0;
+	while (InPlace < InOutBoneTransforms.Num() && IsInPlace(InPlace))
+	{
+		++InPlace;
+	}
+	if (InPlace == InOutBoneTransforms.Num())
+	{
+		return;
+	}
 	InOutBoneTransforms.RemoveAll([](const FBoneTransform& Entry) { return !Entry.BoneIndex.IsValid(); });
 	// Insertion sort: stable and without a scratch allocation at every evaluation. The chain lists bones parents first,
 	// as skeletons do, so the entries arrive almost in order and the sort is close to linear.

@@ -232,8 +232,15 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 		SubstepMoveAlpha = 1.0f;
 	}
 
+	// The substeps blended the pose on their way: the frame's pose is the records' again.
+	const bool bRestorePose = bUseFixedSubsteppingCached;
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
+		if (bRestorePose)
+		{
+			Bone.PoseLocation = Bone.FramePoseLocation;
+			Bone.PoseRotation = Bone.FramePoseRotation;
+		}
 		Bone.PrevPoseLocation = Bone.FramePoseLocation;
 		Bone.PrevPoseRotation = Bone.FramePoseRotation;
 	}
@@ -285,11 +292,6 @@ void FAnimNode_BounzelPhysics::StepFixedSubsteps(FComponentSpacePoseContext& Out
 	bStepPoseRotationsBlended = true;
 	SkelCompMoveVector = SavedMoveVector;
 	SkelCompMoveRotation = SavedMoveRotation;
-	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
-	{
-		Bone.PoseLocation = Bone.FramePoseLocation;
-		Bone.PoseRotation = Bone.FramePoseRotation;
-	}
 }
 
 FQuat FAnimNode_BounzelPhysics::GetStepPoseRotation(const FBounzelPhysicsModifyBone& Bone) const
