@@ -529,6 +529,20 @@ void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength()
 	{
 		WriteBacks.SetNum(ModifyBones.Num());
 	}
+	const auto RecordWriteBack = [this](int32 Index)
+	{
+		const FBounzelPhysicsModifyBone& Bone = ModifyBones[Index];
+		const FBounzelPhysicsModifyBone& Parent = ModifyBones[Bone.ParentIndex];
+		WriteBacks[Index] =
+			GetWriteBack(Bone, Parent, Bone.FramePoseLocation, Parent.FramePoseLocation, Parent.FramePoseRotation);
+	};
+	// A record's parent listed before it has its final place once the record has; a parent listed after it, only at
+	// the end of the pass.
+	const auto HasParentBefore = [this](int32 Index)
+	{
+		const int32 ParentIndex = ModifyBones[Index].ParentIndex;
+		return ParentIndex >= 0 && ParentIndex < Index;
+	};
 	bool bParentAfterChild = false;
 	for (int32 Index = 0; Index < ModifyBones.Num(); ++Index)
 	{
@@ -553,32 +567,32 @@ void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength()
 			}
 			Bone.Location = Parent.Location + (Bone.Location - Parent.Location).GetSafeNormal() * Segment.Length;
 		}
-		if (!bRecordWriteBacks || Bone.ParentIndex < 0)
+		if (!bRecordWriteBacks)
 		{
 			continue;
 		}
-		// A parent listed before its child has its final place already; one listed after is worked out below.
-		if (Bone.ParentIndex > Index)
+		bParentAfterChild |= Bone.ParentIndex > Index;
+		// The previous record's write-back, taken after this record's length: the length's square root, on which the
+		// rest of the chain waits, goes first to the divider they share.
+		if (Index > 0 && HasParentBefore(Index - 1))
 		{
-			bParentAfterChild = true;
-			continue;
+			RecordWriteBack(Index - 1);
 		}
-		const FBounzelPhysicsModifyBone& Parent = ModifyBones[Bone.ParentIndex];
-		WriteBacks[Index] =
-			GetWriteBack(Bone, Parent, Bone.FramePoseLocation, Parent.FramePoseLocation, Parent.FramePoseRotation);
 	}
 	if (!bRecordWriteBacks)
 	{
 		return;
 	}
+	const int32 Last = ModifyBones.Num() - 1;
+	if (Last >= 0 && HasParentBefore(Last))
+	{
+		RecordWriteBack(Last);
+	}
 	for (int32 Index = 0; bParentAfterChild && Index < ModifyBones.Num(); ++Index)
 	{
-		const FBounzelPhysicsModifyBone& Bone = ModifyBones[Index];
-		if (Bone.ParentIndex > Index)
+		if (ModifyBones[Index].ParentIndex > Index)
 		{
-			const FBounzelPhysicsModifyBone& Parent = ModifyBones[Bone.ParentIndex];
-			WriteBacks[Index] =
-				GetWriteBack(Bone, Parent, Bone.FramePoseLocation, Parent.FramePoseLocation, Parent.FramePoseRotation);
+			RecordWriteBack(Index);
 		}
 	}
 	bWriteBacksCurrent = true;
