@@ -53,7 +53,8 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 		FVector SegmentEnd;
 		FVector Segment;
 		double SegmentLengthSquared;
-		FQuat Rotation;
+		// Its rotation is read only for a bone on the axis.
+		const FCapsuleLimit* Source;
 		float Radius;
 	};
 
@@ -646,6 +647,8 @@ private:
 	void PrepareStepCollision(bool bUseShared);
 	// The node's own (or the shared) step spheres, then capsules, in their order.
 	void AdjustByStepSpheresAndCapsules(FBounzelPhysicsModifyBone& Bone, bool bShared) const;
+	// Limits are placed in the simulation space with this transform (the identity in component space).
+	FTransform GetComponentToSimulation(FComponentSpacePoseContext& Output) const;
 	void ApplyBridgeFeedback();
 	void AdjustByLimitsAndLength();
 	void InsertBridgeDummiesForConstraints();

@@ -3,6 +3,7 @@
 #include "AnimationRuntime.h"
 #include "BounzelPhysicsLimitsDataAsset.h"
 #include "BounzelPhysicsStats.h"
+#include "HAL/UnrealMemory.h"
 #include "PhysicsEngine/PhysicsAsset.h"
 
 FAnimNode_BounzelPhysics::FStepSphere::FStepSphere(const FSphericalLimit& Limit)
@@ -10,10 +11,9 @@ FAnimNode_BounzelPhysics::FStepSphere::FStepSphere(const FSphericalLimit& Limit)
 {
 }
 
-FAnimNode_BounzelPhysics::FStepCapsule::FStepCapsule(const FCapsuleLimit& Limit)
-	: Rotation(Limit.Rotation), Radius(Limit.Radius)
+FAnimNode_BounzelPhysics::FStepCapsule::FStepCapsule(const FCapsuleLimit& Limit) : Source(&Limit), Radius(Limit.Radius)
 {
-	const FVector HalfAxis = Limit.Rotation.RotateVector(FVector::UpVector) * (Limit.Length * 0.5f);
+	const FVector HalfAxis = Limit.GetAxis() * (Limit.Length * 0.5f);
 	SegmentStart = Limit.Location + HalfAxis;
 	SegmentEnd = Limit.Location - HalfAxis;
 	Segment = SegmentEnd - SegmentStart;
@@ -98,7 +98,7 @@ namespace BounzelPhysics::Collision
 		if (Direction.IsNearlyZero(DirectionTolerance))
 		{
 			// On the axis: out along the capsule's local X.
-			Direction = Capsule.Rotation.RotateVector(FVector::ForwardVector);
+			Direction = Capsule.Source->Rotation.RotateVector(FVector::ForwardVector);
 		}
 		Location = ClosestPoint + Direction * ContactRadius;
 	}
@@ -118,21 +118,80 @@ namespace BounzelPhysics::Collision
 		return Transform;
 	}
 
-	// Places a sphere, capsule or box: on its driving bone when that bone is evaluable, disabled otherwise.
+	// Bit for bit: equal values may still differ in the sign of a zero, which later products carry on.
+	template <typename TValue>
+	bool IsSameBits(const TValue& A, const TValue& B)
+	{
+		return FMemory::Memcmp(&A, &B, sizeof(TValue)) == 0;
+	}
+
+	bool IsSameBits(const FTransform& A, const FTransform& B)
+	{
+		return IsSameBits(A.GetTranslation(), B.GetTranslation()) && IsSameBits(A.GetRotation(), B.GetRotation())
+			&& IsSameBits(A.GetScale3D(), B.GetScale3D());
+	}
+
+	// The space limits are placed in: the simulation space and, outside component space, the transform into it.
+	struct FPlacementSpace
+	{
+		EBounzelPhysicsSimulationSpace SimulationSpace;
+		FTransform ComponentToSimulation;
+	};
+
+	// A placement depends on nothing but the driving bone's component-space transform, the offsets and the space.
+	bool IsPlacedFrom(const FCollisionLimitPlacement& Placement, const FTransform& DrivingBoneTransform,
+		const FCollisionLimitBase& Limit, const FPlacementSpace& Space)
+	{
+		return Placement.bTaken && IsSameBits(Placement.DrivingBoneTransform, DrivingBoneTransform)
+			&& IsSameBits(Placement.OffsetLocation, Limit.OffsetLocation)
+			&& IsSameBits(Placement.OffsetRotation, Limit.OffsetRotation)
+			&& Placement.SimulationSpace == Space.SimulationSpace
+			&& (Space.SimulationSpace == EBounzelPhysicsSimulationSpace::ComponentSpace
+				|| IsSameBits(Placement.ComponentToSimulation, Space.ComponentToSimulation));
+	}
+
+	// Places a sphere, capsule or box: on its driving bone when that bone is evaluable, disabled otherwise. The same
+	// inputs as at the last placement give its result again; other inputs are worked out as ever.
 	void PlaceOnDrivingBone(const FAnimNode_BounzelPhysics& Node, FCollisionLimitBase& Limit,
-		FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform)
+		FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform,
+		const FPlacementSpace& Space)
 	{
 		if (!Limit.DrivingBone.IsValidToEvaluate(BoneContainer))
 		{
 			Limit.bEnable = false;
 			return;
 		}
-		const FTransform Transform =
-			Node.ConvertSimulationSpaceTransform(Output, EBounzelPhysicsSimulationSpace::ComponentSpace,
-				Node.SimulationSpace, GetOffsetTransformOnBone(Limit, Output, BoneContainer, ComponentTransform));
-		Limit.Location = Transform.GetTranslation();
-		Limit.Rotation = Transform.GetRotation();
+		FCollisionLimitPlacement& Placement = Limit.Placement;
+		const FTransform& DrivingBoneTransform =
+			Output.Pose.GetComponentSpaceTransform(Limit.DrivingBone.GetCompactPoseIndex(BoneContainer));
+		if (!IsPlacedFrom(Placement, DrivingBoneTransform, Limit, Space))
+		{
+			const FTransform Transform =
+				Node.ConvertSimulationSpaceTransform(Output, EBounzelPhysicsSimulationSpace::ComponentSpace,
+					Space.SimulationSpace, GetOffsetTransformOnBone(Limit, Output, BoneContainer, ComponentTransform));
+			Placement.DrivingBoneTransform = DrivingBoneTransform;
+			Placement.OffsetLocation = Limit.OffsetLocation;
+			Placement.OffsetRotation = Limit.OffsetRotation;
+			Placement.SimulationSpace = Space.SimulationSpace;
+			Placement.ComponentToSimulation = Space.ComponentToSimulation;
+			Placement.Location = Transform.GetTranslation();
+			Placement.Rotation = Transform.GetRotation();
+			Placement.bTaken = true;
+		}
+		Limit.Location = Placement.Location;
+		Limit.Rotation = Placement.Rotation;
 		Limit.bEnable = true;
+	}
+
+	template <typename TLimit>
+	void PlaceOnDrivingBones(const FAnimNode_BounzelPhysics& Node, TArray<TLimit>& Limits,
+		FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform,
+		const FPlacementSpace& Space)
+	{
+		for (TLimit& Limit : Limits)
+		{
+			PlaceOnDrivingBone(Node, Limit, Output, BoneContainer, ComponentTransform, Space);
+		}
 	}
 
 	template <typename TLimit>
@@ -207,34 +266,35 @@ namespace BounzelPhysics::Collision
 	}
 }
 
+FTransform FAnimNode_BounzelPhysics::GetComponentToSimulation(FComponentSpacePoseContext& Output) const
+{
+	return SimulationSpace == EBounzelPhysicsSimulationSpace::ComponentSpace
+		? FTransform::Identity
+		: GetSimulationSpaceCacheFor(Output, SimulationSpace).ComponentSpace2SimSpace;
+}
+
 void FAnimNode_BounzelPhysics::UpdateSphericalLimits(TArray<FSphericalLimit>& Limits,
 	FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
 {
-	for (FSphericalLimit& Limit : Limits)
-	{
-		SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdateSphericalLimit);
-		BounzelPhysics::Collision::PlaceOnDrivingBone(*this, Limit, Output, BoneContainer, ComponentTransform);
-	}
+	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdateSphericalLimit);
+	BounzelPhysics::Collision::PlaceOnDrivingBones(*this, Limits, Output, BoneContainer, ComponentTransform,
+		{SimulationSpace, GetComponentToSimulation(Output)});
 }
 
 void FAnimNode_BounzelPhysics::UpdateCapsuleLimits(TArray<FCapsuleLimit>& Limits, FComponentSpacePoseContext& Output,
 	const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
 {
-	for (FCapsuleLimit& Limit : Limits)
-	{
-		SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdateCapsuleLimit);
-		BounzelPhysics::Collision::PlaceOnDrivingBone(*this, Limit, Output, BoneContainer, ComponentTransform);
-	}
+	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdateCapsuleLimit);
+	BounzelPhysics::Collision::PlaceOnDrivingBones(*this, Limits, Output, BoneContainer, ComponentTransform,
+		{SimulationSpace, GetComponentToSimulation(Output)});
 }
 
 void FAnimNode_BounzelPhysics::UpdateBoxLimits(TArray<FBoxLimit>& Limits, FComponentSpacePoseContext& Output,
 	const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
 {
-	for (FBoxLimit& Limit : Limits)
-	{
-		SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdateBoxLimit);
-		BounzelPhysics::Collision::PlaceOnDrivingBone(*this, Limit, Output, BoneContainer, ComponentTransform);
-	}
+	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdateBoxLimit);
+	BounzelPhysics::Collision::PlaceOnDrivingBones(*this, Limits, Output, BoneContainer, ComponentTransform,
+		{SimulationSpace, GetComponentToSimulation(Output)});
 }
 
 void FAnimNode_BounzelPhysics::UpdatePlanerLimits(TArray<FPlanarLimit>& Limits, FComponentSpacePoseContext& Output,
