@@ -647,8 +647,6 @@ private:
 	void PrepareStepCollision(bool bUseShared);
 	// The node's own (or the shared) step spheres, then capsules, in their order.
 	void AdjustByStepSpheresAndCapsules(FBounzelPhysicsModifyBone& Bone, bool bShared) const;
-	// Limits are placed in the simulation space with this transform (the identity in component space).
-	FTransform GetComponentToSimulation(FComponentSpacePoseContext& Output) const;
 	void ApplyBridgeFeedback();
 	void AdjustByLimitsAndLength();
 	void InsertBridgeDummiesForConstraints();
@@ -734,6 +732,10 @@ private:
 	TArray<FStepCapsule> StepCapsules;
 	int32 NumOwnStepSpheres = 0;
 	int32 NumOwnStepCapsules = 0;
+	// Limit placement: limits are placed in the simulation space with this transform (the identity in component space),
+	// from their driving bones' own spaces, by compact pose index.
+	FTransform GetComponentToSimulation(FComponentSpacePoseContext& Output) const;
+	mutable TArray<FCollisionLimitBoneSpace> DrivingBoneSpaces;
 	TArray<FVector> BridgeFeedbackDeltas;
 	TArray<float> BridgeFeedbackWeights;
 

@@ -46,6 +46,15 @@ struct FCollisionLimitPlacement
 	bool bTaken = false;
 };
 
+/** A driving bone's component-space transform and the same taken into the bone's own space, where limit offsets apply:
+ one for all the limits on the bone while the bone stays where it was, bit for bit. */
+struct FCollisionLimitBoneSpace
+{
+	FTransform ComponentSpace = FTransform::Identity;
+	FTransform BoneSpace = FTransform::Identity;
+	bool bTaken = false;
+};
+
 /** ボーンに付くコリジョンリミットの基底。
  Base of the collision limits attached to a bone. */
 USTRUCT()

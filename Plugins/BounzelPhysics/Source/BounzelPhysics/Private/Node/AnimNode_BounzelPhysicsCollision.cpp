@@ -103,21 +103,6 @@ namespace BounzelPhysics::Collision
 		Location = ClosestPoint + Direction * ContactRadius;
 	}
 
-	// The limit's offset applied in its driving bone's frame, as a component-space transform.
-	FTransform GetOffsetTransformOnBone(const FCollisionLimitBase& Limit, FComponentSpacePoseContext& Output,
-		const FBoneContainer& BoneContainer, const FTransform& ComponentTransform)
-	{
-		const FCompactPoseBoneIndex BoneIndex = Limit.DrivingBone.GetCompactPoseIndex(BoneContainer);
-		FTransform Transform = Output.Pose.GetComponentSpaceTransform(BoneIndex);
-		FAnimationRuntime::ConvertCSTransformToBoneSpace(ComponentTransform, Output.Pose, Transform, BoneIndex,
-			BCS_BoneSpace);
-		Transform.SetRotation(Limit.GetOffsetQuaternion() * Transform.GetRotation());
-		Transform.SetTranslation(Transform.GetTranslation() + Limit.OffsetLocation);
-		FAnimationRuntime::ConvertBoneSpaceTransformToCS(ComponentTransform, Output.Pose, Transform, BoneIndex,
-			BCS_BoneSpace);
-		return Transform;
-	}
-
 	// Bit for bit: equal values may still differ in the sign of a zero, which later products carry on.
 	template <typename TValue>
 	bool IsSameBits(const TValue& A, const TValue& B)
@@ -131,11 +116,47 @@ namespace BounzelPhysics::Collision
 			&& IsSameBits(A.GetScale3D(), B.GetScale3D());
 	}
 
+	// The driving bone's component-space transform in the bone's own space: it depends on that transform alone, so
+	// the limits on one bone share it until the bone moves.
+	const FTransform& GetDrivingBoneSpace(TArray<FCollisionLimitBoneSpace>& BoneSpaces, FCompactPoseBoneIndex BoneIndex,
+		FComponentSpacePoseContext& Output, const FTransform& ComponentTransform)
+	{
+		if (!BoneSpaces.IsValidIndex(BoneIndex.GetInt()))
+		{
+			BoneSpaces.SetNum(Output.Pose.GetPose().GetNumBones());
+		}
+		FCollisionLimitBoneSpace& Entry = BoneSpaces[BoneIndex.GetInt()];
+		const FTransform& ComponentSpace = Output.Pose.GetComponentSpaceTransform(BoneIndex);
+		if (!Entry.bTaken || !IsSameBits(Entry.ComponentSpace, ComponentSpace))
+		{
+			Entry.ComponentSpace = ComponentSpace;
+			Entry.BoneSpace = ComponentSpace;
+			FAnimationRuntime::ConvertCSTransformToBoneSpace(ComponentTransform, Output.Pose, Entry.BoneSpace,
+				BoneIndex, BCS_BoneSpace);
+			Entry.bTaken = true;
+		}
+		return Entry.BoneSpace;
+	}
+
+	// The limit's offset applied in its driving bone's frame, as a component-space transform.
+	FTransform GetOffsetTransformOnBone(const FCollisionLimitBase& Limit, TArray<FCollisionLimitBoneSpace>& BoneSpaces,
+		FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform)
+	{
+		const FCompactPoseBoneIndex BoneIndex = Limit.DrivingBone.GetCompactPoseIndex(BoneContainer);
+		FTransform Transform = GetDrivingBoneSpace(BoneSpaces, BoneIndex, Output, ComponentTransform);
+		Transform.SetRotation(Limit.GetOffsetQuaternion() * Transform.GetRotation());
+		Transform.SetTranslation(Transform.GetTranslation() + Limit.OffsetLocation);
+		FAnimationRuntime::ConvertBoneSpaceTransformToCS(ComponentTransform, Output.Pose, Transform, BoneIndex,
+			BCS_BoneSpace);
+		return Transform;
+	}
+
 	// The space limits are placed in: the simulation space and, outside component space, the transform into it.
 	struct FPlacementSpace
 	{
 		EBounzelPhysicsSimulationSpace SimulationSpace;
 		FTransform ComponentToSimulation;
+		TArray<FCollisionLimitBoneSpace>& DrivingBoneSpaces;
 	};
 
 	// A placement depends on nothing but the driving bone's component-space transform, the offsets and the space.
@@ -166,9 +187,9 @@ namespace BounzelPhysics::Collision
 			Output.Pose.GetComponentSpaceTransform(Limit.DrivingBone.GetCompactPoseIndex(BoneContainer));
 		if (!IsPlacedFrom(Placement, DrivingBoneTransform, Limit, Space))
 		{
-			const FTransform Transform =
-				Node.ConvertSimulationSpaceTransform(Output, EBounzelPhysicsSimulationSpace::ComponentSpace,
-					Space.SimulationSpace, GetOffsetTransformOnBone(Limit, Output, BoneContainer, ComponentTransform));
+			const FTransform Transform = Node.ConvertSimulationSpaceTransform(Output,
+				EBounzelPhysicsSimulationSpace::ComponentSpace, Space.SimulationSpace,
+				GetOffsetTransformOnBone(Limit, Space.DrivingBoneSpaces, Output, BoneContainer, ComponentTransform));
 			Placement.DrivingBoneTransform = DrivingBoneTransform;
 			Placement.OffsetLocation = Limit.OffsetLocation;
 			Placement.OffsetRotation = Limit.OffsetRotation;
@@ -278,7 +299,7 @@ void FAnimNode_BounzelPhysics::UpdateSphericalLimits(TArray<FSphericalLimit>& Li
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdateSphericalLimit);
 	BounzelPhysics::Collision::PlaceOnDrivingBones(*this, Limits, Output, BoneContainer, ComponentTransform,
-		{SimulationSpace, GetComponentToSimulation(Output)});
+		{SimulationSpace, GetComponentToSimulation(Output), DrivingBoneSpaces});
 }
 
 void FAnimNode_BounzelPhysics::UpdateCapsuleLimits(TArray<FCapsuleLimit>& Limits, FComponentSpacePoseContext& Output,
@@ -286,7 +307,7 @@ void FAnimNode_BounzelPhysics::UpdateCapsuleLimits(TArray<FCapsuleLimit>& Limits
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdateCapsuleLimit);
 	BounzelPhysics::Collision::PlaceOnDrivingBones(*this, Limits, Output, BoneContainer, ComponentTransform,
-		{SimulationSpace, GetComponentToSimulation(Output)});
+		{SimulationSpace, GetComponentToSimulation(Output), DrivingBoneSpaces});
 }
 
 void FAnimNode_BounzelPhysics::UpdateBoxLimits(TArray<FBoxLimit>& Limits, FComponentSpacePoseContext& Output,
@@ -294,7 +315,7 @@ void FAnimNode_BounzelPhysics::UpdateBoxLimits(TArray<FBoxLimit>& Limits, FCompo
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdateBoxLimit);
 	BounzelPhysics::Collision::PlaceOnDrivingBones(*this, Limits, Output, BoneContainer, ComponentTransform,
-		{SimulationSpace, GetComponentToSimulation(Output)});
+		{SimulationSpace, GetComponentToSimulation(Output), DrivingBoneSpaces});
 }
 
 void FAnimNode_BounzelPhysics::UpdatePlanerLimits(TArray<FPlanarLimit>& Limits, FComponentSpacePoseContext& Output,
@@ -306,8 +327,8 @@ void FAnimNode_BounzelPhysics::UpdatePlanerLimits(TArray<FPlanarLimit>& Limits, 
 		FTransform ComponentSpaceTransform;
 		if (Limit.DrivingBone.IsValidToEvaluate(BoneContainer))
 		{
-			ComponentSpaceTransform =
-				BounzelPhysics::Collision::GetOffsetTransformOnBone(Limit, Output, BoneContainer, ComponentTransform);
+			ComponentSpaceTransform = BounzelPhysics::Collision::GetOffsetTransformOnBone(Limit, DrivingBoneSpaces,
+				Output, BoneContainer, ComponentTransform);
 		}
 		else if (Limit.DrivingBone.BoneName != NAME_None)
 		{
