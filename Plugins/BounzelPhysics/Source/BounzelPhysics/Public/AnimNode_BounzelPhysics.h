@@ -58,6 +58,21 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 		float Radius;
 	};
 
+	/** A run of consecutive step spheres or capsules, with the box around their centres or axes and their largest
+	 radius: a bone clear of the box by more than any contact distance touches none of them. */
+	struct FStepLimitGroup
+	{
+		int32 Begin;
+		int32 End;
+		FVector Min;
+		FVector Max;
+		// Covers the rounding of a closest point on a capsule's axis, which grows with the coordinates.
+		double Slack;
+		float MaxRadius;
+		// False with an inner sphere, which acts on bones far from it, or a limit without a finite place.
+		bool bCanSkip;
+	};
+
 	/** The pair of transforms between component space and one simulation space. */
 	struct FSimulationSpaceCache
 	{
@@ -732,6 +747,10 @@ private:
 	TArray<FStepCapsule> StepCapsules;
 	int32 NumOwnStepSpheres = 0;
 	int32 NumOwnStepCapsules = 0;
+	TArray<FStepLimitGroup> StepSphereGroups;
+	TArray<FStepLimitGroup> StepCapsuleGroups;
+	int32 NumOwnStepSphereGroups = 0;
+	int32 NumOwnStepCapsuleGroups = 0;
 	// Limit placement: limits are placed in the simulation space with this transform (the identity in component space),
 	// from their driving bones' own spaces, by compact pose index.
 	FTransform GetComponentToSimulation(FComponentSpacePoseContext& Output) const;

@@ -47,6 +47,105 @@ namespace BounzelPhysics::Collision
 		}
 	}
 
+	using FStepLimitGroup = FAnimNode_BounzelPhysics::FStepLimitGroup;
+
+	// Step limits are tested for a bone a group at a time: a group the bone is clear of is passed over.
+	constexpr int32 StepGroupSize = 8;
+	// Coordinates and radii below these keep every product and square of the push-outs finite, so that a bone far from
+	// a limit by the numbers is also far by the tests; beyond them nothing is passed over.
+	constexpr double ModestCoordinate = 1e150;
+	constexpr double ModestRadius = 1e18;
+
+	FORCEINLINE bool IsModest(const FVector& Vector)
+	{
+		return FMath::Abs(Vector.X) < ModestCoordinate && FMath::Abs(Vector.Y) < ModestCoordinate
+			&& FMath::Abs(Vector.Z) < ModestCoordinate;
+	}
+
+	// A group's box, its largest radius and the sums that show whether its limits can be passed over: the sums of the
+	// coordinates' and of the radii's sizes, which a NaN or an infinity makes non-finite.
+	struct FStepGroupBuilder
+	{
+		FVector Min = FVector(UE_DOUBLE_BIG_NUMBER);
+		FVector Max = FVector(-UE_DOUBLE_BIG_NUMBER);
+		double CoordinateSum = 0.0;
+		double RadiusSum = 0.0;
+		float MaxRadius = 0.0f;
+		bool bOnlyOuter = true;
+
+		FORCEINLINE void AddPoint(const FVector& Point)
+		{
+			Min = Min.ComponentMin(Point);
+			Max = Max.ComponentMax(Point);
+			CoordinateSum += FMath::Abs(Point.X) + FMath::Abs(Point.Y) + FMath::Abs(Point.Z);
+		}
+
+		FORCEINLINE void AddRadius(float Radius)
+		{
+			MaxRadius = FMath::Max(MaxRadius, Radius);
+			RadiusSum += FMath::Abs(Radius);
+		}
+
+		FORCEINLINE void Add(const FAnimNode_BounzelPhysics::FStepSphere& Sphere)
+		{
+			AddPoint(Sphere.Center);
+			AddRadius(Sphere.Radius);
+			bOnlyOuter &= Sphere.bOuter;
+		}
+
+		// The box of a capsule's axis holds every closest point on it.
+		FORCEINLINE void Add(const FAnimNode_BounzelPhysics::FStepCapsule& Capsule)
+		{
+			AddPoint(Capsule.SegmentStart);
+			AddPoint(Capsule.SegmentEnd);
+			CoordinateSum +=
+				FMath::Abs(Capsule.Segment.X) + FMath::Abs(Capsule.Segment.Y) + FMath::Abs(Capsule.Segment.Z);
+			AddRadius(Capsule.Radius);
+		}
+
+		void Finish(FStepLimitGroup& Group) const
+		{
+			Group.Min = Min;
+			Group.Max = Max;
+			Group.MaxRadius = MaxRadius;
+			// Written so that NaN fails.
+			Group.bCanSkip = bOnlyOuter && CoordinateSum < ModestCoordinate && RadiusSum < ModestRadius;
+			Group.Slack = 1e-9 * CoordinateSum;
+		}
+	};
+
+	template <typename TStepLimit>
+	void AppendStepGroups(const TArray<TStepLimit>& Limits, int32 Begin, int32 End, TArray<FStepLimitGroup>& OutGroups)
+	{
+		const TStepLimit* const Data = Limits.GetData();
+		for (int32 First = Begin; First < End; First += StepGroupSize)
+		{
+			FStepLimitGroup& Group = OutGroups.AddDefaulted_GetRef();
+			Group.Begin = First;
+			Group.End = FMath::Min(First + StepGroupSize, End);
+			FStepGroupBuilder Builder;
+			for (int32 Index = First; Index < Group.End; ++Index)
+			{
+				Builder.Add(Data[Index]);
+			}
+			Builder.Finish(Group);
+		}
+	}
+
+	// Whether the bone is farther from every limit of the group than it could touch, with a wide margin over the
+	// rounding of the tests this stands for.
+	FORCEINLINE bool IsClearOf(const FStepLimitGroup& Group, const FVector& Location, float BoneRadius)
+	{
+		const double ContactBound = FMath::Abs(BoneRadius) + Group.MaxRadius;
+		if (!Group.bCanSkip || !IsModest(Location) || !(ContactBound < ModestRadius))
+		{
+			return false;
+		}
+		const double Reach = ContactBound * 1.01 + 0.01 + Group.Slack;
+		return Location.X < Group.Min.X - Reach || Location.X > Group.Max.X + Reach || Location.Y < Group.Min.Y - Reach
+			|| Location.Y > Group.Max.Y + Reach || Location.Z < Group.Min.Z - Reach || Location.Z > Group.Max.Z + Reach;
+	}
+
 	// Moves Location out of (outer) or into (inner) the sphere; the root is taken only for a bone in contact, as most
 	// bones are clear of most limits.
 	FORCEINLINE void PushOutOfSphere(FVector& Location, float BoneRadius,
@@ -377,7 +476,7 @@ void FAnimNode_BounzelPhysics::AdjustByCapsuleCollision(FBounzelPhysicsModifyBon
 
 void FAnimNode_BounzelPhysics::PrepareStepCollision(bool bUseShared)
 {
-	using BounzelPhysics::Collision::AppendStepLimits;
+	using namespace BounzelPhysics::Collision;
 	StepSpheres.Reset();
 	StepCapsules.Reset();
 	AppendStepLimits(SphericalLimits, StepSpheres);
@@ -391,6 +490,14 @@ void FAnimNode_BounzelPhysics::PrepareStepCollision(bool bUseShared)
 		AppendStepLimits(SharedSphericalLimits, StepSpheres);
 		AppendStepLimits(SharedCapsuleLimits, StepCapsules);
 	}
+	StepSphereGroups.Reset();
+	StepCapsuleGroups.Reset();
+	AppendStepGroups(StepSpheres, 0, NumOwnStepSpheres, StepSphereGroups);
+	AppendStepGroups(StepCapsules, 0, NumOwnStepCapsules, StepCapsuleGroups);
+	NumOwnStepSphereGroups = StepSphereGroups.Num();
+	NumOwnStepCapsuleGroups = StepCapsuleGroups.Num();
+	AppendStepGroups(StepSpheres, NumOwnStepSpheres, StepSpheres.Num(), StepSphereGroups);
+	AppendStepGroups(StepCapsules, NumOwnStepCapsules, StepCapsules.Num(), StepCapsuleGroups);
 }
 
 void FAnimNode_BounzelPhysics::AdjustByStepSpheresAndCapsules(FBounzelPhysicsModifyBone& Bone, bool bShared) const
@@ -398,15 +505,36 @@ void FAnimNode_BounzelPhysics::AdjustByStepSpheresAndCapsules(FBounzelPhysicsMod
 	using namespace BounzelPhysics::Collision;
 	const float BoneRadius = Bone.PhysicsSettings.Radius;
 	FVector Location = Bone.Location;
-	for (int32 Index = bShared ? NumOwnStepSpheres : 0, End = bShared ? StepSpheres.Num() : NumOwnStepSpheres;
-		Index < End; ++Index)
+	// Through the raw data: the bounds are those of the arrays, and this is the innermost loop of a step.
+	const FStepSphere* const Spheres = StepSpheres.GetData();
+	for (int32 GroupIndex = bShared ? NumOwnStepSphereGroups : 0,
+			   EndGroup = bShared ? StepSphereGroups.Num() : NumOwnStepSphereGroups;
+		GroupIndex < EndGroup; ++GroupIndex)
 	{
-		PushOutOfSphere(Location, BoneRadius, StepSpheres[Index]);
+		const FStepLimitGroup& Group = StepSphereGroups[GroupIndex];
+		if (IsClearOf(Group, Location, BoneRadius))
+		{
+			continue;
+		}
+		for (int32 Index = Group.Begin; Index < Group.End; ++Index)
+		{
+			PushOutOfSphere(Location, BoneRadius, Spheres[Index]);
+		}
 	}
-	for (int32 Index = bShared ? NumOwnStepCapsules : 0, End = bShared ? StepCapsules.Num() : NumOwnStepCapsules;
-		Index < End; ++Index)
+	const FStepCapsule* const Capsules = StepCapsules.GetData();
+	for (int32 GroupIndex = bShared ? NumOwnStepCapsuleGroups : 0,
+			   EndGroup = bShared ? StepCapsuleGroups.Num() : NumOwnStepCapsuleGroups;
+		GroupIndex < EndGroup; ++GroupIndex)
 	{
-		PushOutOfCapsule(Location, BoneRadius, StepCapsules[Index]);
+		const FStepLimitGroup& Group = StepCapsuleGroups[GroupIndex];
+		if (IsClearOf(Group, Location, BoneRadius))
+		{
+			continue;
+		}
+		for (int32 Index = Group.Begin; Index < Group.End; ++Index)
+		{
+			PushOutOfCapsule(Location, BoneRadius, Capsules[Index]);
+		}
 	}
 	Bone.Location = Location;
 }
