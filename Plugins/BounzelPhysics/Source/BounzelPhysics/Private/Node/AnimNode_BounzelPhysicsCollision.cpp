@@ -314,6 +314,29 @@ namespace BounzelPhysics::Collision
 		}
 	}
 
+	// Pushes Location out of the limits of groups [FirstGroup, EndGroup) in their order, passing over the groups it is
+	// clear of.
+	template <typename TStepLimit>
+	FORCEINLINE void PushOutByGroups(FVector& Location, float BoneRadius, const TArray<TStepLimit>& Limits,
+		const TArray<FStepLimitGroup>& Groups, int32 FirstGroup, int32 EndGroup,
+		void (*PushOut)(FVector&, float, const TStepLimit&))
+	{
+		// Through the raw data: the bounds are those of the arrays, and this is the innermost loop of a step.
+		const TStepLimit* const Data = Limits.GetData();
+		for (int32 GroupIndex = FirstGroup; GroupIndex < EndGroup; ++GroupIndex)
+		{
+			const FStepLimitGroup& Group = Groups[GroupIndex];
+			if (IsClearOf(Group, Location, BoneRadius))
+			{
+				continue;
+			}
+			for (int32 Index = Group.Begin; Index < Group.End; ++Index)
+			{
+				PushOut(Location, BoneRadius, Data[Index]);
+			}
+		}
+	}
+
 	template <typename TLimit>
 	void RemoveLimitsOfSource(TArray<TLimit>& Limits, ECollisionSourceType SourceType)
 	{
@@ -505,37 +528,10 @@ void FAnimNode_BounzelPhysics::AdjustByStepSpheresAndCapsules(FBounzelPhysicsMod
 	using namespace BounzelPhysics::Collision;
 	const float BoneRadius = Bone.PhysicsSettings.Radius;
 	FVector Location = Bone.Location;
-	// Through the raw data: the bounds are those of the arrays, and this is the innermost loop of a step.
-	const FStepSphere* const Spheres = StepSpheres.GetData();
-	for (int32 GroupIndex = bShared ? NumOwnStepSphereGroups : 0,
-			   EndGroup = bShared ? StepSphereGroups.Num() : NumOwnStepSphereGroups;
-		GroupIndex < EndGroup; ++GroupIndex)
-	{
-		const FStepLimitGroup& Group = StepSphereGroups[GroupIndex];
-		if (IsClearOf(Group, Location, BoneRadius))
-		{
-			continue;
-		}
-		for (int32 Index = Group.Begin; Index < Group.End; ++Index)
-		{
-			PushOutOfSphere(Location, BoneRadius, Spheres[Index]);
-		}
-	}
-	const FStepCapsule* const Capsules = StepCapsules.GetData();
-	for (int32 GroupIndex = bShared ? NumOwnStepCapsuleGroups : 0,
-			   EndGroup = bShared ? StepCapsuleGroups.Num() : NumOwnStepCapsuleGroups;
-		GroupIndex < EndGroup; ++GroupIndex)
-	{
-		const FStepLimitGroup& Group = StepCapsuleGroups[GroupIndex];
-		if (IsClearOf(Group, Location, BoneRadius))
-		{
-			continue;
-		}
-		for (int32 Index = Group.Begin; Index < Group.End; ++Index)
-		{
-			PushOutOfCapsule(Location, BoneRadius, Capsules[Index]);
-		}
-	}
+	PushOutByGroups(Location, BoneRadius, StepSpheres, StepSphereGroups, bShared ? NumOwnStepSphereGroups : 0,
+		bShared ? StepSphereGroups.Num() : NumOwnStepSphereGroups, PushOutOfSphere);
+	PushOutByGroups(Location, BoneRadius, StepCapsules, StepCapsuleGroups, bShared ? NumOwnStepCapsuleGroups : 0,
+		bShared ? StepCapsuleGroups.Num() : NumOwnStepCapsuleGroups, PushOutOfCapsule);
 	Bone.Location = Location;
 }
 
