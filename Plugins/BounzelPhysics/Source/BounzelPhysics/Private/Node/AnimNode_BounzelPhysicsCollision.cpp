@@ -204,12 +204,12 @@ namespace BounzelPhysics::Collision
 
 	// Bit for bit: equal values may still differ in the sign of a zero, which later products carry on.
 	template <typename TValue>
-	bool IsSameBits(const TValue& A, const TValue& B)
+	FORCEINLINE bool IsSameBits(const TValue& A, const TValue& B)
 	{
 		return FMemory::Memcmp(&A, &B, sizeof(TValue)) == 0;
 	}
 
-	bool IsSameBits(const FTransform& A, const FTransform& B)
+	FORCEINLINE bool IsSameBits(const FTransform& A, const FTransform& B)
 	{
 		return IsSameBits(A.GetTranslation(), B.GetTranslation()) && IsSameBits(A.GetRotation(), B.GetRotation())
 			&& IsSameBits(A.GetScale3D(), B.GetScale3D());
@@ -259,7 +259,7 @@ namespace BounzelPhysics::Collision
 	};
 
 	// A placement depends on nothing but the driving bone's component-space transform, the offsets and the space.
-	bool IsPlacedFrom(const FCollisionLimitPlacement& Placement, const FTransform& DrivingBoneTransform,
+	FORCEINLINE bool IsPlacedFrom(const FCollisionLimitPlacement& Placement, const FTransform& DrivingBoneTransform,
 		const FCollisionLimitBase& Limit, const FPlacementSpace& Space)
 	{
 		return Placement.bTaken && IsSameBits(Placement.DrivingBoneTransform, DrivingBoneTransform)
