@@ -747,12 +747,13 @@ private:
 	TArray<FStepCapsule> StepCapsules;
 	int32 NumOwnStepSpheres = 0;
 	int32 NumOwnStepCapsules = 0;
+	// The step spheres and capsules in groups, the node's own groups first.
 	TArray<FStepLimitGroup> StepSphereGroups;
 	TArray<FStepLimitGroup> StepCapsuleGroups;
 	int32 NumOwnStepSphereGroups = 0;
 	int32 NumOwnStepCapsuleGroups = 0;
-	// Limit placement: limits are placed in the simulation space with this transform (the identity in component space),
-	// from their driving bones' own spaces, by compact pose index.
+	// Limit placement: the transform from component space into the simulation space (the identity in component space),
+	// and each driving bone's own space by compact pose index, shared by the limits on the bone.
 	FTransform GetComponentToSimulation(FComponentSpacePoseContext& Output) const;
 	mutable TArray<FCollisionLimitBoneSpace> DrivingBoneSpaces;
 	TArray<FVector> BridgeFeedbackDeltas;
