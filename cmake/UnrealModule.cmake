@@ -117,6 +117,11 @@ function(ue_add_module ModuleDir Kind)
 		set_target_properties(${Target} PROPERTIES CXX_VISIBILITY_PRESET protected VISIBILITY_INLINES_HIDDEN ON)
 		target_link_options(${Target} PRIVATE "LINKER:--no-undefined")
 	endif()
+	if(Kind STREQUAL "PLUGIN")
+		# As the engine's build does, a plug-in module's sources compile in unity files: a module inlines its calls
+		# from one source into another, and code that would break in such a file breaks here too.
+		set_target_properties(${Target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+	endif()
 
 	file(READ "${BuildCs}" BuildCsText)
 	ue_read_build_cs_list("${BuildCsText}" PublicDependencyModuleNames PublicDeps)

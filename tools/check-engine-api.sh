@@ -61,8 +61,21 @@ def syntax_only(entry):
     result = subprocess.run(kept + ["-fsyntax-only", "-Werror=deprecated-declarations"], cwd=entry["directory"], capture_output=True, text=True)
     return entry["file"], result.returncode, result.stderr, dropped
 
+# A plug-in module compiles in unity files; each of its sources is checked on its own, so that a source that builds
+# only thanks to what an earlier one in its unity file included fails here too.
+def split_unity(entry):
+    unity = entry["file"]
+    if not re.search(r"/Unity/unity_[^/]*\.cxx$", unity):
+        return [entry]
+    args = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
+    with open(unity) as f:
+        sources = re.findall(r'^#include "([^"]+)"', f.read(), re.M)
+    return [{"directory": entry["directory"], "file": source, "arguments": [source if a == unity else a for a in args]}
+        for source in sources]
+
 with open(os.path.join(build_dir, "compile_commands.json")) as f:
-    entries = [e for e in json.load(f) if os.path.normpath(e["file"]).startswith(os.path.join(root, "Plugins") + os.sep)
+    entries = [e for unit in json.load(f) for e in split_unity(unit)
+        if os.path.normpath(e["file"]).startswith(os.path.join(root, "Plugins") + os.sep)
         and (not only or any(part in e["file"] for part in only))]
 if not entries:
     sys.exit("No plug-in sources in compile_commands.json")

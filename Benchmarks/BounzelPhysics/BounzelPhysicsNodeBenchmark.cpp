@@ -1,7 +1,7 @@
 // Steady-state evaluation of the bone-physics node: nanoseconds per bone per step for chains of 16, 64 and 256 bones
 // with 0, 8 and 32 limits, each against a plain kernel of the same core arithmetic on the same chain and limits; and
-// 64 independent nodes evaluated on 1, 2, 4 and 8 worker threads, against 8 single-threaded copies of the work run one
-// after another. Every heap allocation made while a node's timed loop runs is counted by the program's own global
+// 64 independent nodes evaluated on 1, 2, 4 and 8 threads, against 8 single-threaded copies of the work run one after
+// another. Every heap allocation a thread makes while its timed loop runs is counted by the program's own global
 // operator new and reported per evaluation.
 #include "CoreMinimal.h"
 #include "AnimNode_BounzelPhysics.h"
@@ -16,8 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <barrier>
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
@@ -26,20 +24,16 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
 {
-	std::atomic<bool> bCountAllocations{false};
-	std::atomic<int64> AllocationCount{0};
+	// Each thread counts its own allocations: threads evaluating side by side share no counter.
+	thread_local int64 ThreadAllocationCount = 0;
 
 	void* CountedAllocate(std::size_t Size)
 	{
-		if (bCountAllocations.load(std::memory_order_relaxed))
-		{
-			AllocationCount.fetch_add(1, std::memory_order_relaxed);
-		}
+		++ThreadAllocationCount;
 		if (void* Memory = std::malloc(Size ? Size : 1))
 		{
 			return Memory;
@@ -85,21 +79,22 @@ namespace
 		return static_cast<double>(Time.tv_sec) + static_cast<double>(Time.tv_nsec) * 1e-9;
 	}
 
-	// Counts the allocations of one timed loop and reports them per evaluation.
+	// Counts the allocations the calling thread makes in one timed loop and reports them per evaluation (the mean of the
+	// threads' figures when several run the loop).
 	class FAllocationScope
 	{
 	public:
-		FAllocationScope()
-		{
-			AllocationCount = 0;
-			bCountAllocations = true;
-		}
+		FAllocationScope() : CountBefore(ThreadAllocationCount) {}
 		void Report(benchmark::State& State, int64 Evaluations)
 		{
-			bCountAllocations = false;
+			const int64 Allocations = ThreadAllocationCount - CountBefore;
 			State.counters["allocs_per_eval"] =
-				Evaluations > 0 ? static_cast<double>(AllocationCount.load()) / Evaluations : 0.0;
+				benchmark::Counter(Evaluations > 0 ? static_cast<double>(Allocations) / Evaluations : 0.0,
+					benchmark::Counter::kAvgThreads);
 		}
+
+	private:
+		int64 CountBefore;
 	};
 
 	/**
@@ -419,83 +414,64 @@ namespace
 	constexpr int32 IndependentNodeBones = 32;
 	constexpr int32 FramesPerIteration = 50;
 
-	// Evaluations per wall-clock second and per CPU second the evaluating threads spent evaluating (their waits for each
-	// other left out). On a machine whose cores are busy with other work the wall-clock rate says little about scaling,
-	// as every iteration waits for its slowest worker; the rate per CPU second shows whether workers pay for sharing.
+	// Evaluations per wall-clock second and per CPU second the evaluating thread spent; when several threads run, their
+	// evaluations add up over the mean of their wall-clock times and the rate per CPU second is their mean. On a machine
+	// whose cores are busy with other work the wall-clock rate says little about scaling; the rate per CPU second shows
+	// whether threads pay for sharing.
 	void SetRates(benchmark::State& State, int64 Evaluations, double CpuSeconds)
 	{
 		State.counters["evals_per_s"] =
 			benchmark::Counter(static_cast<double>(Evaluations), benchmark::Counter::kIsRate);
-		State.counters["evals_per_cpu_s"] = CpuSeconds > 0.0 ? static_cast<double>(Evaluations) / CpuSeconds : 0.0;
+		State.counters["evals_per_cpu_s"] =
+			benchmark::Counter(CpuSeconds > 0.0 ? static_cast<double>(Evaluations) / CpuSeconds : 0.0,
+				benchmark::Counter::kAvgThreads);
 	}
 
+	// Built by thread 0 before the threads start their loops; torn down by it after all of them have finished.
+	std::unique_ptr<FNodeBench> IndependentNodes;
+
 	/**
-	 * 64 nodes of 32 bones, each evaluated for fifty frames per iteration, split over Threads workers that stay alive
-	 * across iterations (the work per iteration outweighs waking the workers).
+	 * 64 nodes of 32 bones shared out over the run's threads, each thread evaluating its own run of neighbouring nodes,
+	 * fifty frames each per iteration. A node stays on its thread for the whole run, as it would in a process of its
+	 * own: a node handed to whichever thread is free would move between cores' caches from one iteration to the next
+	 * and time the moves instead of the evaluation. The threads meet only when the run starts and ends.
 	 */
 	void BM_IndependentNodes(benchmark::State& State)
 	{
-		const int32 Threads = static_cast<int32>(State.range(0));
-		FNodeBench Bench(NumIndependentNodes, IndependentNodeBones);
-		std::atomic<bool> bStop{false};
-		std::atomic<int32> NextNode{0};
-		std::barrier Start(Threads + 1);
-		std::barrier Done(Threads + 1);
-		// Each worker's evaluating CPU seconds, a cache line apart.
-		struct alignas(64) FWorkerCpu
+		if (State.thread_index() == 0)
 		{
-			double Seconds = 0.0;
-		};
-		std::vector<FWorkerCpu> WorkerCpu(Threads);
-		std::vector<std::thread> Workers;
-		for (int32 Worker = 0; Worker < Threads; ++Worker)
-		{
-			Workers.emplace_back([&, Worker]()
-			{
-				while (true)
-				{
-					Start.arrive_and_wait();
-					if (bStop.load())
-					{
-						return;
-					}
-					const double CpuBefore = GetThreadCpuSeconds();
-					// Each worker takes the next node not yet taken, as a task system hands out work.
-					for (int32 Index = NextNode.fetch_add(1); Index < NumIndependentNodes;
-						Index = NextNode.fetch_add(1))
-					{
-						for (int32 Frame = 0; Frame < FramesPerIteration; ++Frame)
-						{
-							Bench.Evaluate(Index);
-						}
-					}
-					WorkerCpu[Worker].Seconds += GetThreadCpuSeconds() - CpuBefore;
-					Done.arrive_and_wait();
-				}
-			});
+			IndependentNodes = std::make_unique<FNodeBench>(NumIndependentNodes, IndependentNodeBones);
 		}
-
+		const int32 FirstNode = NumIndependentNodes * State.thread_index() / State.threads();
+		const int32 EndNode = NumIndependentNodes * (State.thread_index() + 1) / State.threads();
+		const int64 EvaluationsPerIteration = static_cast<int64>(EndNode - FirstNode) * FramesPerIteration;
+		// Allocations are counted from the second iteration on: the first evaluations on a new thread set up what the
+		// thread keeps for itself (its own stat values).
 		FAllocationScope Allocations;
+		int64 Iteration = 0;
+		const double CpuBefore = GetThreadCpuSeconds();
 		for (auto _ : State)
 		{
-			NextNode = 0;
-			Start.arrive_and_wait();
-			Done.arrive_and_wait();
+			if (Iteration++ == 1)
+			{
+				Allocations = FAllocationScope();
+			}
+			for (int32 Index = FirstNode; Index < EndNode; ++Index)
+			{
+				for (int32 Frame = 0; Frame < FramesPerIteration; ++Frame)
+				{
+					IndependentNodes->Evaluate(Index);
+				}
+			}
 		}
-		double CpuSeconds = 0.0;
-		for (const FWorkerCpu& Cpu : WorkerCpu)
-		{
-			CpuSeconds += Cpu.Seconds;
-		}
-		const int64 Evaluations = State.iterations() * NumIndependentNodes * FramesPerIteration;
-		Allocations.Report(State, Evaluations);
-		bStop = true;
-		Start.arrive_and_wait();
-		for (std::thread& Worker : Workers)
-		{
-			Worker.join();
-		}
+		const double CpuSeconds = GetThreadCpuSeconds() - CpuBefore;
+		Allocations.Report(State, FMath::Max<int64>(Iteration - 1, 1) * EvaluationsPerIteration);
+		const int64 Evaluations = State.iterations() * EvaluationsPerIteration;
 		SetRates(State, Evaluations, CpuSeconds);
+		if (State.thread_index() == 0)
+		{
+			IndependentNodes.reset();
+		}
 	}
 
 	/**
@@ -531,14 +507,14 @@ namespace
 
 BENCHMARK(BM_ChainStep)->ArgNames({"bones", "limits"})->ArgsProduct({{16, 64, 256}, {0, 8, 32}});
 BENCHMARK(BM_KernelStep)->ArgNames({"bones", "limits"})->ArgsProduct({{16, 64, 256}, {0, 8, 32}});
-BENCHMARK(BM_IndependentNodes)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime();
+BENCHMARK(BM_IndependentNodes)->Threads(1)->Threads(2)->Threads(4)->Threads(8)->UseRealTime();
 BENCHMARK(BM_SingleThreadedCopies)->UseRealTime();
 
 namespace
 {
 	/**
 	 * After the runs, from the same run (medians when repeated): the node's cost per bone and step as a ratio to the
-	 * kernel's, and the throughput of 2, 4 and 8 workers against 1 and of 8 workers against 8 single-threaded copies,
+	 * kernel's, and the throughput of 2, 4 and 8 threads against 1 and of 8 threads against 8 single-threaded copies,
 	 * by the wall clock and per CPU second.
 	 */
 	class FSummaryReporter : public benchmark::ConsoleReporter
@@ -584,7 +560,7 @@ namespace
 				}
 			}
 			const auto Threads = [](int32 Count)
-			{ return "BM_IndependentNodes/" + std::to_string(Count) + "/real_time"; };
+			{ return "BM_IndependentNodes/real_time/threads:" + std::to_string(Count); };
 			for (const char* Counter : {"evals_per_s", "evals_per_cpu_s"})
 			{
 				const double One = Find(Counter, Threads(1));
@@ -593,16 +569,18 @@ namespace
 				{
 					continue;
 				}
-				std::printf("64 independent nodes, %s: 2, 4 and 8 workers give %.2f, %.2f and %.2f times 1 worker",
+				std::printf("64 independent nodes, %s: 2, 4 and 8 threads give %.2f, %.2f and %.2f times 1 thread",
 					Counter, Find(Counter, Threads(2)) / One, Find(Counter, Threads(4)) / One,
 					Find(Counter, Threads(8)) / One);
 				if (Copies > 0.0)
 				{
-					std::printf("; 8 workers give %.2f times 8 single-threaded copies run one after another",
+					std::printf("; 8 threads give %.2f times 8 single-threaded copies run one after another",
 						Find(Counter, Threads(8)) / Copies);
 				}
-				std::printf(" (target: at least 6 by the wall clock).\n");
+				std::printf("\n");
 			}
+			std::printf(
+				"(targets: 8 threads at least 6 times 1 thread by the wall clock, and at least 0.9 times the copies per CPU second)\n");
 		}
 
 	private:

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The 64 independent nodes on 8 worker threads of one process, against 8 separate single-threaded processes started
+# The 64 independent nodes on 8 threads of one process, against 8 separate single-threaded processes started
 # together: evaluations per wall-clock second of all of them, and per CPU second (which a busy machine disturbs less),
 # with the ratios of the threads to the processes (the threads should come within 10%). Each run lasts about MIN_TIME
 # seconds; the best of REPEATS runs counts, as the machine may be shared.
@@ -29,10 +29,10 @@ BestProcesses=0
 BestThreadsCpu=0
 BestProcessesCpu=0
 for ((Run = 1; Run <= Repeats; ++Run)); do
-	"$Program" --benchmark_filter='BM_IndependentNodes/8/' --benchmark_min_time="$MinTime" --benchmark_out="$Scratch/threads.json" \
+	"$Program" --benchmark_filter='BM_IndependentNodes/real_time/threads:8$' --benchmark_min_time="$MinTime" --benchmark_out="$Scratch/threads.json" \
 		--benchmark_out_format=json >/dev/null 2>&1
 	for ((Copy = 0; Copy < Copies; ++Copy)); do
-		"$Program" --benchmark_filter='BM_IndependentNodes/1/' --benchmark_min_time="$MinTime" --benchmark_out="$Scratch/process$Copy.json" \
+		"$Program" --benchmark_filter='BM_IndependentNodes/real_time/threads:1$' --benchmark_min_time="$MinTime" --benchmark_out="$Scratch/process$Copy.json" \
 			--benchmark_out_format=json >/dev/null 2>&1 &
 	done
 	wait

@@ -8,6 +8,7 @@
 #include "BounzelPhysicsCollisionLimits.h"
 #include "BounzelPhysicsSharedCollisionTypes.h"
 #include "BounzelPhysicsSyncBone.h"
+#include "BounzelPhysicsTolerances.h"
 #include "BounzelPhysicsTypes.h"
 #include "Curves/CurveFloat.h"
 #include "Engine/EngineTypes.h"
@@ -708,6 +709,30 @@ private:
 		bool bTaken = false;
 	};
 	TArray<FPoseSegmentLength> PoseSegmentLengths;
+	// Per record of the chain: what the write-back does with it and, for a swung bone, its parent's new rotation.
+	enum class EWriteBack : uint8
+	{
+		// The parent keeps its rotation (it has several children or no bone); the record takes its simulated place.
+		PlaceOnly,
+		// The bone did not swing: it keeps its whole pose.
+		KeepPose,
+		// The parent turns to the bone's new direction and the record takes its simulated place.
+		Swing
+	};
+	struct FWriteBack
+	{
+		FQuat ParentRotation = FQuat::Identity;
+		EWriteBack Kind = EWriteBack::PlaceOnly;
+	};
+	// The write-back of a record with a parent, from the pose the output starts from.
+	FWriteBack GetWriteBack(const FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& Parent,
+		const FVector& BonePoseLocation, const FVector& ParentPoseLocation, const FQuat& ParentPoseRotation) const;
+	// Worked out by the last fixed substep of an evaluation, while its length pass walks the chain: the write-back's
+	// arithmetic then runs beside that pass's chain of dependent square roots instead of after it.
+	TArray<FWriteBack> WriteBacks;
+	bool bRecordWriteBacks = false;
+	// WriteBacks hold the chain as it stands: nothing has moved a bone since they were worked out.
+	bool bWriteBacksCurrent = false;
 	FTransform PrevComponentTransform = FTransform::Identity;
 	FVector SkelCompMoveVector = FVector::ZeroVector;
 	FQuat SkelCompMoveRotation = FQuat::Identity;
@@ -786,3 +811,80 @@ private:
 	FSimulationSpaceCache WorldSpaceCache;
 	bool bWorldSpaceCacheValid = false;
 };
+
+// The terms of a bone's Verlet step, inline: every bone of every step takes them.
+
+FORCEINLINE FVector FAnimNode_BounzelPhysics::ComputeVerletStepVelocity(FBounzelPhysicsModifyBone& Bone,
+	const FVector& Accel) const
+{
+	const float InvDeltaTimeOld = 1.0f / FMath::Max(DeltaTimeOld, BounzelPhysics::MinStepTime);
+	FVector Velocity =
+		(Bone.Location - Bone.PrevLocation) * InvDeltaTimeOld * (1.0f - Bone.PhysicsSettings.Damping) + Accel;
+	Bone.PrevLocation = Bone.Location;
+
+	const float Dt = GetStepDeltaTime();
+	if (bUseLegacyGravity)
+	{
+		Bone.Location += GravityInSimSpace * (0.5f * Dt * Dt);
+		return Velocity;
+	}
+	Velocity += GravityInSimSpace * Dt;
+	return Velocity;
+}
+
+FORCEINLINE void FAnimNode_BounzelPhysics::IntegrateVerletStepPosition(FBounzelPhysicsModifyBone& Bone,
+	const FVector& Velocity) const
+{
+	Bone.Location += Velocity * GetStepDeltaTime();
+}
+
+FORCEINLINE void FAnimNode_BounzelPhysics::ApplySimpleExternalForce(FBounzelPhysicsModifyBone& Bone) const
+{
+	if (SimpleExternalForceInSimSpace.IsNearlyZero(BounzelPhysics::NearlyZero))
+	{
+		return;
+	}
+	Bone.Location += SimpleExternalForceInSimSpace * GetStepDeltaTime();
+}
+
+FORCEINLINE void FAnimNode_BounzelPhysics::ApplyWorldMoveFollowNonBaseBone(FBounzelPhysicsModifyBone& Bone) const
+{
+	if (SimulationSpace == EBounzelPhysicsSimulationSpace::WorldSpace || TeleportType == ETeleportType::TeleportPhysics)
+	{
+		return;
+	}
+	const FBounzelPhysicsSettings& Settings = Bone.PhysicsSettings;
+	Bone.Location += SkelCompMoveVector * (1.0f - Settings.WorldDampingLocation);
+	// Without a turn the rotated offset is exactly zero for any finite position: the rotation is not worked out.
+	const bool bTurned = SkelCompMoveRotation != FQuat::Identity;
+	const FVector Turn =
+		bTurned ? SkelCompMoveRotation.RotateVector(Bone.PrevLocation) - Bone.PrevLocation : FVector::ZeroVector;
+	Bone.Location += Turn * (1.0f - Settings.WorldDampingRotation);
+}
+
+FORCEINLINE void FAnimNode_BounzelPhysics::ApplyStiffnessPull(FBounzelPhysicsModifyBone& Bone,
+	const FBounzelPhysicsModifyBone& ParentBone, float Exponent) const
+{
+	const float Pull = GetStiffnessPull(Bone, Exponent);
+	const FVector Target = ParentBone.Location + (Bone.PoseLocation - ParentBone.PoseLocation);
+	Bone.Location += (Target - Bone.Location) * Pull;
+}
+
+FORCEINLINE float FAnimNode_BounzelPhysics::GetStiffnessPull(const FBounzelPhysicsModifyBone& Bone,
+	float Exponent) const
+{
+	// Raised to the number of target frames the step spans, so that the pull per second is the same at any step time.
+	const float Stiffness = Bone.PhysicsSettings.Stiffness;
+	const auto Compute = [Stiffness, Exponent]() { return 1.0f - FMath::Pow(1.0f - Stiffness, Exponent); };
+	// The power is the dearest term of a bone's step and its inputs rarely change: a record of the chain keeps it.
+	if (!StiffnessPulls.IsValidIndex(Bone.Index) || &ModifyBones[Bone.Index] != &Bone)
+	{
+		return Compute();
+	}
+	FStiffnessPull& Cached = StiffnessPulls[Bone.Index];
+	if (!Cached.bTaken || Cached.Stiffness != Stiffness || Cached.Exponent != Exponent)
+	{
+		Cached = {Stiffness, Exponent, Compute(), true};
+	}
+	return Cached.Pull;
+}

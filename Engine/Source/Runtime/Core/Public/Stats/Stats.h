@@ -15,23 +15,27 @@ struct TStatId
 	friend constexpr bool operator!=(TStatId, TStatId) { return false; }
 };
 
-/** Stand-in only: the value of one counter or memory stat. */
-class FStandInStatCounter
+/**
+ * Stand-in only: the value of one counter or memory stat. As in the engine, whose stats are gathered per thread, each
+ * thread that sets the stat keeps a value of its own, so that animation workers setting it for different nodes write
+ * no line that another worker writes. The stat reads as the value of its latest change, on whichever thread, plus what
+ * was added since.
+ */
+class CORE_API FStandInStatCounter
 {
 public:
-	// Written only when it changes: threads that keep setting the same value share the line instead of taking it in turn.
-	void Set(int64 InValue)
-	{
-		if (Value.load(std::memory_order_relaxed) != InValue)
-		{
-			Value.store(InValue, std::memory_order_relaxed);
-		}
-	}
-	void Add(int64 Amount) { Value.fetch_add(Amount, std::memory_order_relaxed); }
-	int64 Get() const { return Value.load(std::memory_order_relaxed); }
+	explicit FStandInStatCounter(int32 InIndex) : Index(InIndex) {}
+
+	// Writes only the calling thread's value, and only when it changes.
+	void Set(int64 InValue);
+	// Additions from several threads add up.
+	void Add(int64 Amount);
+	int64 Get() const;
+	void Reset();
 
 private:
-	std::atomic<int64> Value{0};
+	const int32 Index;
+	std::atomic<int64> Added{0};
 };
 
 /** Stand-in only: the counters, one per stat name, shared by every module that declares the stat. */

@@ -5,6 +5,7 @@
 #include "BlueprintGameplayTagLibrary.h"
 #include "BounzelPhysicsLimitsDataAsset.h"
 #include "Components/SkeletalMeshComponent.h"
+#include "Node/BounzelPhysicsSubdivision.h"
 #include "UObject/UnrealType.h"
 
 namespace
@@ -46,11 +47,6 @@ namespace
 			}
 		});
 		return Handle;
-	}
-
-	int32 ClampSubdivisionCount(int32 Value)
-	{
-		return FMath::Max(FMath::Min(Value, 10), 0);
 	}
 
 	bool PassesTagFilter(const FGameplayTag& NodeTag, const FGameplayTagContainer& FilterTags, bool bFilterExactMatch)
@@ -176,7 +172,7 @@ FBounzelPhysicsReference UBounzelPhysicsLibrary::SetBoneSubdivisionCount(const F
 	int32 BoneSubdivisionCount)
 {
 	return SetNodeField(BounzelPhysics, TEXT("SetBoneSubdivisionCount"),
-		&FAnimNode_BounzelPhysics::BoneSubdivisionCount, ClampSubdivisionCount(BoneSubdivisionCount),
+		&FAnimNode_BounzelPhysics::BoneSubdivisionCount, BounzelPhysics::ClampSubdivisionCount(BoneSubdivisionCount),
 		EBounzelPhysicsSetterRequest::RebuildChain);
 }
 
@@ -206,7 +202,8 @@ FBounzelPhysicsReference UBounzelPhysicsLibrary::SetBoneConstraintSubdivisionCou
 {
 	return SetNodeField(BounzelPhysics, TEXT("SetBoneConstraintSubdivisionCount"),
 		&FAnimNode_BounzelPhysics::BoneConstraintSubdivisionCount,
-		ClampSubdivisionCount(BoneConstraintSubdivisionCount), EBounzelPhysicsSetterRequest::RebuildChain);
+		BounzelPhysics::ClampSubdivisionCount(BoneConstraintSubdivisionCount),
+		EBounzelPhysicsSetterRequest::RebuildChain);
 }
 
 int32 UBounzelPhysicsLibrary::GetBoneConstraintSubdivisionCount(const FBounzelPhysicsReference& BounzelPhysics)

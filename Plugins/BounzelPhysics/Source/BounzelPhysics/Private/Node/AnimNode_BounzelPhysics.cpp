@@ -8,6 +8,7 @@
 #include "BounzelPhysicsLog.h"
 #include "BounzelPhysicsSharedCollisionSubsystem.h"
 #include "BounzelPhysicsStats.h"
+#include "BounzelPhysicsSubdivision.h"
 #include "Components/SkeletalMeshComponent.h"
 #include "EngineLogs.h"
 #include "Engine/World.h"
@@ -19,16 +20,8 @@ namespace BounzelPhysics::Pipeline
 {
 	constexpr double RecentlyEvaluatedSeconds = 0.1;
 	constexpr float RebuildTolerance = 1e-8f;
-	constexpr int32 MaxSubdivisionCount = 10;
 	constexpr int32 DefaultInterBoneDummyWarningThreshold = 100;
 	constexpr int32 DefaultBridgeDummyWarningThreshold = 200;
-
-	// A subdivision count above 10 becomes 10 and one below 1 becomes 0.
-	int32 ClampSubdivisionCount(int32 Count)
-	{
-		const int32 Capped = FMath::Min(Count, MaxSubdivisionCount);
-		return Capped < 1 ? 0 : Capped;
-	}
 }
 
 FAnimNode_BounzelPhysics::FAnimNode_BounzelPhysics() = default;
@@ -390,8 +383,8 @@ void FAnimNode_BounzelPhysics::EvaluateSkeletalControl_AnyThread(FComponentSpace
 	WorldSpaceCache = BuildSimulationSpaceCache(Output, EBounzelPhysicsSimulationSpace::WorldSpace);
 	bWorldSpaceCacheValid = true;
 
-	BoneSubdivisionCount = ClampSubdivisionCount(BoneSubdivisionCount);
-	BoneConstraintSubdivisionCount = ClampSubdivisionCount(BoneConstraintSubdivisionCount);
+	BoneSubdivisionCount = BounzelPhysics::ClampSubdivisionCount(BoneSubdivisionCount);
+	BoneConstraintSubdivisionCount = BounzelPhysics::ClampSubdivisionCount(BoneConstraintSubdivisionCount);
 	BoneConstraintSubdivisionFeedbackScale = FMath::Clamp(BoneConstraintSubdivisionFeedbackScale, 0.0f, 2.0f);
 	DummyBoneLength = FMath::Max(DummyBoneLength, 0.0f);
 
@@ -488,6 +481,7 @@ void FAnimNode_BounzelPhysics::EvaluateSkeletalControl_AnyThread(FComponentSpace
 		bNeedWarmUp = false;
 	}
 
+	bWriteBacksCurrent = false;
 	if (SimulationSpace == EBounzelPhysicsSimulationSpace::WorldSpace && TeleportType == ETeleportType::TeleportPhysics)
 	{
 		CarryChainWithComponent(Output);
@@ -511,6 +505,21 @@ void FAnimNode_BounzelPhysics::EvaluateSkeletalControl_AnyThread(FComponentSpace
 
 void FAnimNode_BounzelPhysics::FinalizeBoneTransforms(TArray<FBoneTransform>& InOutBoneTransforms)
 {
+	// A chain of real bones listed parents first, as skeletons list them, arrives valid, sorted and unique.
+	const auto IsInPlace = [&InOutBoneTransforms](int32 Index)
+	{
+		const FCompactPoseBoneIndex& BoneIndex = InOutBoneTransforms[Index].BoneIndex;
+		return BoneIndex.IsValid() && (Index == 0 || InOutBoneTransforms[Index - 1].BoneIndex < BoneIndex);
+	};
+	int32 InPlace = 0;
+	while (InPlace < InOutBoneTransforms.Num() && IsInPlace(InPlace))
+	{
+		++InPlace;
+	}
+	if (InPlace == InOutBoneTransforms.Num())
+	{
+		return;
+	}
 	InOutBoneTransforms.RemoveAll([](const FBoneTransform& Entry) { return !Entry.BoneIndex.IsValid(); });
 	// Insertion sort: stable and without a scratch allocation at every evaluation. The chain lists bones parents first,
 	// as skeletons do, so the entries arrive almost in order and the sort is close to linear.

@@ -3,11 +3,11 @@
 #include "Animation/Skeleton.h"
 #include "BounzelPhysicsConsoleVariables.h"
 #include "BounzelPhysicsStats.h"
+#include "BounzelPhysicsSubdivision.h"
 
 namespace BounzelPhysics::Chain
 {
 	constexpr float MinSegmentLength = 1e-4f;
-	constexpr int32 MaxSubdivisionCount = 10;
 	constexpr int32 MaxDummiesPerSegment = 50;
 	// 2 * (180 / pi): the rotation angle in degrees of a unit quaternion from its W.
 	constexpr double TwiceRadiansToDegrees = 114.59155902616465;
@@ -238,7 +238,8 @@ int32 FAnimNode_BounzelPhysics::InsertInterBoneDummyBonesCore(TArray<FBounzelPhy
 	{
 		return ParentIndex;
 	}
-	int32 Count = Length <= MinSegmentLength ? 0 : FMath::Clamp(BoneSubdivisionCount, 0, MaxSubdivisionCount);
+	int32 Count =
+		Length <= MinSegmentLength ? 0 : FMath::Clamp(BoneSubdivisionCount, 0, BounzelPhysics::MaxSubdivisionCount);
 	if (bBoneSubdivisionDensifyByRadius && Length > MinSegmentLength)
 	{
 		const float Radius = FMath::Max(GetMinimumRadiusRate(RadiusCurveData), 0.0f) * PhysicsSettings.Radius;
@@ -390,9 +391,17 @@ void FAnimNode_BounzelPhysics::InitializeBoneReferences(const FBoneContainer& Re
 void FAnimNode_BounzelPhysics::UpdateModifyBonesPoseTransform(FComponentSpacePoseContext& Output,
 	const FBoneContainer& RequiredBones)
 {
+	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdateModifyBonesPoseTransform);
+	// Simulated in component space, the pose's transforms are taken as they stand, without a copy per conversion.
+	const bool bConvert = SimulationSpace != EBounzelPhysicsSimulationSpace::ComponentSpace;
+	const auto SetPose = [](FBounzelPhysicsModifyBone& Bone, const FTransform& Pose)
+	{
+		Bone.PoseLocation = Pose.GetTranslation();
+		Bone.PoseRotation = Pose.GetRotation();
+		Bone.PoseScale = Pose.GetScale3D();
+	};
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
-		SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdateModifyBonesPoseTransform);
 		if (Bone.bBridgeDummy || Bone.bInterBoneDummy)
 		{
 			continue;
@@ -407,16 +416,16 @@ void FAnimNode_BounzelPhysics::UpdateModifyBonesPoseTransform(FComponentSpacePos
 		{
 			if (ResetBoneTransformWhenBoneNotFound)
 			{
-				Bone.PoseLocation = FVector::ZeroVector;
-				Bone.PoseRotation = FQuat::Identity;
-				Bone.PoseScale = FVector::OneVector;
+				SetPose(Bone, FTransform::Identity);
 			}
 			continue;
 		}
-		const FTransform Pose = GetBoneTransformInSimSpace(Output, CompactIndex);
-		Bone.PoseLocation = Pose.GetTranslation();
-		Bone.PoseRotation = Pose.GetRotation();
-		Bone.PoseScale = Pose.GetScale3D();
+		if (bConvert)
+		{
+			SetPose(Bone, GetBoneTransformInSimSpace(Output, CompactIndex));
+			continue;
+		}
+		SetPose(Bone, Output.Pose.GetComponentSpaceTransform(CompactIndex));
 	}
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{

@@ -139,6 +139,7 @@ void FAnimNode_BounzelPhysics::UpdatePhysicsSettingsOfModifyBones()
 void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& Output,
 	const FTransform& ComponentTransform)
 {
+	bWriteBacksCurrent = false;
 	// Nothing is simulated, so none of this evaluation's component movement is consumed: it carries over to the next one.
 	if (DeltaTime <= 0.0f)
 	{
@@ -231,8 +232,15 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 		SubstepMoveAlpha = 1.0f;
 	}
 
+	// The substeps blended the pose on their way: the frame's pose is the records' again.
+	const bool bRestorePose = bUseFixedSubsteppingCached;
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
+		if (bRestorePose)
+		{
+			Bone.PoseLocation = Bone.FramePoseLocation;
+			Bone.PoseRotation = Bone.FramePoseRotation;
+		}
 		Bone.PrevPoseLocation = Bone.FramePoseLocation;
 		Bone.PrevPoseRotation = Bone.FramePoseRotation;
 	}
@@ -274,18 +282,16 @@ void FAnimNode_BounzelPhysics::StepFixedSubsteps(FComponentSpacePoseContext& Out
 		}
 		SkelCompMoveVector = SavedMoveVector * MoveFraction;
 		SkelCompMoveRotation = FQuat::Slerp(FQuat::Identity, SavedMoveRotation, MoveFraction).GetNormalized();
+		// The last substep leaves the chain as the output takes it, and the pose is the frame's again afterwards.
+		bRecordWriteBacks = Step == Steps;
 		SimulateOnce(Output, ComponentTransform, Scene, SkelComp);
 	}
 
+	bRecordWriteBacks = false;
 	bInSubstep = false;
 	bStepPoseRotationsBlended = true;
 	SkelCompMoveVector = SavedMoveVector;
 	SkelCompMoveRotation = SavedMoveRotation;
-	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
-	{
-		Bone.PoseLocation = Bone.FramePoseLocation;
-		Bone.PoseRotation = Bone.FramePoseRotation;
-	}
 }
 
 FQuat FAnimNode_BounzelPhysics::GetStepPoseRotation(const FBounzelPhysicsModifyBone& Bone) const
@@ -430,6 +436,14 @@ void FAnimNode_BounzelPhysics::AdjustByCollision(FComponentSpacePoseContext& Out
 	PrepareStepCollision(bUseShared);
 	const bool bOwnBoxes = !BoxLimits.IsEmpty() || !BoxLimitsData.IsEmpty();
 	const bool bOwnPlanes = !PlanarLimits.IsEmpty() || !PlanarLimitsData.IsEmpty();
+	const bool bSharedBoxesOrPlanes = bUseShared && (!SharedBoxLimits.IsEmpty() || !SharedPlanarLimits.IsEmpty());
+	// A chain without limits leaves its bones where they are.
+	if (StepSpheres.IsEmpty() && StepCapsules.IsEmpty() && !bOwnBoxes && !bOwnPlanes && !bSharedBoxesOrPlanes
+		&& !bAllowWorldCollision)
+	{
+		SET_DWORD_STAT(STAT_BounzelPhysics_NumWorldCollisionChecks, 0);
+		return;
+	}
 	int32 WorldCollisionChecks = 0;
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
@@ -511,31 +525,82 @@ void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength()
 	{
 		PoseSegmentLengths.Init(FPoseSegmentLength(), ModifyBones.Num());
 	}
+	if (bRecordWriteBacks && WriteBacks.Num() != ModifyBones.Num())
+	{
+		WriteBacks.SetNum(ModifyBones.Num());
+	}
+	bool bParentAfterChild = false;
 	for (int32 Index = 0; Index < ModifyBones.Num(); ++Index)
 	{
 		FBounzelPhysicsModifyBone& Bone = ModifyBones[Index];
-		if (Bone.bSkipSimulate || Bone.bBridgeDummy)
+		if (!Bone.bSkipSimulate && !Bone.bBridgeDummy)
+		{
+			const FBounzelPhysicsModifyBone& Parent = ModifyBones[Bone.ParentIndex];
+			if (Bone.PhysicsSettings.LimitAngle != 0.0f)
+			{
+				AdjustByAngleLimit(Bone, Parent);
+			}
+			if (bPlanar)
+			{
+				AdjustByPlanarConstraint(Bone, Parent);
+			}
+			// The pose's segment keeps its length from step to step unless the animation moves it.
+			const FVector PoseOffset = Bone.PoseLocation - Parent.PoseLocation;
+			FPoseSegmentLength& Segment = PoseSegmentLengths[Index];
+			if (!Segment.bTaken || Segment.Offset != PoseOffset)
+			{
+				Segment = {PoseOffset, static_cast<float>(PoseOffset.Size()), true};
+			}
+			Bone.Location = Parent.Location + (Bone.Location - Parent.Location).GetSafeNormal() * Segment.Length;
+		}
+		if (!bRecordWriteBacks || Bone.ParentIndex < 0)
 		{
 			continue;
 		}
+		// A parent listed before its child has its final place already; one listed after is worked out below.
+		if (Bone.ParentIndex > Index)
+		{
+			bParentAfterChild = true;
+			continue;
+		}
 		const FBounzelPhysicsModifyBone& Parent = ModifyBones[Bone.ParentIndex];
-		if (Bone.PhysicsSettings.LimitAngle != 0.0f)
-		{
-			AdjustByAngleLimit(Bone, Parent);
-		}
-		if (bPlanar)
-		{
-			AdjustByPlanarConstraint(Bone, Parent);
-		}
-		// The pose's segment keeps its length from step to step unless the animation moves it.
-		const FVector PoseOffset = Bone.PoseLocation - Parent.PoseLocation;
-		FPoseSegmentLength& Segment = PoseSegmentLengths[Index];
-		if (!Segment.bTaken || Segment.Offset != PoseOffset)
-		{
-			Segment = {PoseOffset, static_cast<float>(PoseOffset.Size()), true};
-		}
-		Bone.Location = Parent.Location + (Bone.Location - Parent.Location).GetSafeNormal() * Segment.Length;
+		WriteBacks[Index] =
+			GetWriteBack(Bone, Parent, Bone.FramePoseLocation, Parent.FramePoseLocation, Parent.FramePoseRotation);
 	}
+	if (!bRecordWriteBacks)
+	{
+		return;
+	}
+	for (int32 Index = 0; bParentAfterChild && Index < ModifyBones.Num(); ++Index)
+	{
+		const FBounzelPhysicsModifyBone& Bone = ModifyBones[Index];
+		if (Bone.ParentIndex > Index)
+		{
+			const FBounzelPhysicsModifyBone& Parent = ModifyBones[Bone.ParentIndex];
+			WriteBacks[Index] =
+				GetWriteBack(Bone, Parent, Bone.FramePoseLocation, Parent.FramePoseLocation, Parent.FramePoseRotation);
+		}
+	}
+	bWriteBacksCurrent = true;
+}
+
+FAnimNode_BounzelPhysics::FWriteBack FAnimNode_BounzelPhysics::GetWriteBack(const FBounzelPhysicsModifyBone& Bone,
+	const FBounzelPhysicsModifyBone& Parent, const FVector& BonePoseLocation, const FVector& ParentPoseLocation,
+	const FQuat& ParentPoseRotation) const
+{
+	if (Parent.ChildIndices.Num() > 1 || Parent.BoneRef.BoneIndex == INDEX_NONE)
+	{
+		return {FQuat::Identity, EWriteBack::PlaceOnly};
+	}
+	const FVector PoseVector = BonePoseLocation - ParentPoseLocation;
+	const FVector SimulatedVector = Bone.Location - Parent.Location;
+	// Exactly equal directions: the bone did not swing, and keeps its whole pose.
+	if (!BounzelPhysics::Step::AreClearlyApart(PoseVector, SimulatedVector)
+		&& PoseVector.GetSafeNormal() == SimulatedVector.GetSafeNormal())
+	{
+		return {FQuat::Identity, EWriteBack::KeepPose};
+	}
+	return {FQuat::FindBetweenVectors(PoseVector, SimulatedVector) * ParentPoseRotation, EWriteBack::Swing};
 }
 
 void FAnimNode_BounzelPhysics::WarmUp(FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer,
@@ -598,21 +663,19 @@ void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& O
 			continue;
 		}
 		FBounzelPhysicsModifyBone& Parent = ModifyBones[Bone.ParentIndex];
-		if (Parent.ChildIndices.Num() <= 1 && Parent.BoneRef.BoneIndex != INDEX_NONE)
+		const FWriteBack WriteBack = bWriteBacksCurrent
+			? WriteBacks[Index]
+			: GetWriteBack(Bone, Parent, Bone.PoseLocation, Parent.PoseLocation, Parent.PoseRotation);
+		if (WriteBack.Kind == EWriteBack::KeepPose)
 		{
-			const FVector PoseVector = Bone.PoseLocation - Parent.PoseLocation;
-			const FVector SimulatedVector = Bone.Location - Parent.Location;
-			// Exactly equal directions: the bone did not swing, and keeps its whole pose.
-			if (!BounzelPhysics::Step::AreClearlyApart(PoseVector, SimulatedVector)
-				&& PoseVector.GetSafeNormal() == SimulatedVector.GetSafeNormal())
-			{
-				continue;
-			}
-			const FQuat Rotation = FQuat::FindBetweenVectors(PoseVector, SimulatedVector) * Parent.PoseRotation;
-			Parent.PrevRotation = Rotation;
+			continue;
+		}
+		if (WriteBack.Kind == EWriteBack::Swing)
+		{
+			Parent.PrevRotation = WriteBack.ParentRotation;
 			OutBoneTransforms[Bone.ParentIndex].Transform.SetRotation(bConvert
-					? ConvertSimulationSpaceRotation(Output, SimulationSpace, ComponentSpace, Rotation)
-					: Rotation);
+					? ConvertSimulationSpaceRotation(Output, SimulationSpace, ComponentSpace, WriteBack.ParentRotation)
+					: WriteBack.ParentRotation);
 		}
 		if (Bone.BoneRef.BoneIndex != INDEX_NONE && !Bone.bDummy)
 		{
@@ -621,6 +684,7 @@ void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& O
 					: Bone.Location);
 		}
 	}
+	bWriteBacksCurrent = false;
 
 	FinalizeBoneTransforms(OutBoneTransforms);
 }
