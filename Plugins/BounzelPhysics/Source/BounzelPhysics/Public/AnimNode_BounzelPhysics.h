@@ -54,8 +54,24 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 		FVector SegmentEnd;
 		FVector Segment;
 		double SegmentLengthSquared;
-		FQuat Rotation;
+		// Its rotation is read only for a bone on the axis.
+		const FCapsuleLimit* Source;
 		float Radius;
+	};
+
+	/** A run of consecutive step spheres or capsules, with the box around their centres or axes and their largest
+	 radius: a bone clear of the box by more than any contact distance touches none of them. */
+	struct FStepLimitGroup
+	{
+		int32 Begin;
+		int32 End;
+		FVector Min;
+		FVector Max;
+		// Covers the rounding of a closest point on a capsule's axis, which grows with the coordinates.
+		double Slack;
+		float MaxRadius;
+		// False with an inner sphere, which acts on bones far from it, or a limit without a finite place.
+		bool bCanSkip;
 	};
 
 	/** The pair of transforms between component space and one simulation space. */
@@ -756,6 +772,15 @@ private:
 	TArray<FStepCapsule> StepCapsules;
 	int32 NumOwnStepSpheres = 0;
 	int32 NumOwnStepCapsules = 0;
+	// The step spheres and capsules in groups, the node's own groups first.
+	TArray<FStepLimitGroup> StepSphereGroups;
+	TArray<FStepLimitGroup> StepCapsuleGroups;
+	int32 NumOwnStepSphereGroups = 0;
+	int32 NumOwnStepCapsuleGroups = 0;
+	// Limit placement: the transform from component space into the simulation space (the identity in component space),
+	// and each driving bone's own space by compact pose index, shared by the limits on the bone.
+	FTransform GetComponentToSimulation(FComponentSpacePoseContext& Output) const;
+	mutable TArray<FCollisionLimitBoneSpace> DrivingBoneSpaces;
 	TArray<FVector> BridgeFeedbackDeltas;
 	TArray<float> BridgeFeedbackWeights;
 

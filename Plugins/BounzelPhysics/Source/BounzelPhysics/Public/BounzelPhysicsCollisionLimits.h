@@ -4,6 +4,8 @@
 #include "CoreMinimal.h"
 #include "BoneContainer.h"
 #include "BoneControllers/AnimNode_AnimDynamics.h"
+#include "BounzelPhysicsTypes.h"
+#include "HAL/UnrealMemory.h"
 #include "BounzelPhysicsCollisionLimits.generated.h"
 
 UENUM()
@@ -27,6 +29,30 @@ enum class ECollisionSourceType : uint8
 	DataAsset,
 	/** フィジックスアセットから / Built from the physics asset */
 	PhysicsAsset,
+};
+
+/** Where a limit was last placed on its driving bone and what that was worked out from: the same inputs, bit for bit,
+ place it there again without the transforms. */
+struct FCollisionLimitPlacement
+{
+	FTransform DrivingBoneTransform = FTransform::Identity;
+	FVector OffsetLocation = FVector::ZeroVector;
+	FRotator OffsetRotation = FRotator::ZeroRotator;
+	EBounzelPhysicsSimulationSpace SimulationSpace = EBounzelPhysicsSimulationSpace::ComponentSpace;
+	// Read only outside component space, where the placement is converted with it.
+	FTransform ComponentToSimulation = FTransform::Identity;
+	FVector Location = FVector::ZeroVector;
+	FQuat Rotation = FQuat::Identity;
+	bool bTaken = false;
+};
+
+/** A driving bone's component-space transform and the same taken into the bone's own space, where limit offsets apply:
+ one for all the limits on the bone while the bone stays where it was, bit for bit. */
+struct FCollisionLimitBoneSpace
+{
+	FTransform ComponentSpace = FTransform::Identity;
+	FTransform BoneSpace = FTransform::Identity;
+	bool bTaken = false;
 };
 
 /** ボーンに付くコリジョンリミットの基底。
@@ -91,6 +117,9 @@ struct alignas(16) FCollisionLimitBase
 	ECollisionLimitType Type = ECollisionLimitType::None;
 #endif
 
+	/** The last placement on the driving bone (not for planes, which are placed every evaluation). */
+	FCollisionLimitPlacement Placement;
+
 	/** OffsetRotation as a quaternion, worked out again only after OffsetRotation changed (bit for bit). */
 	const FQuat& GetOffsetQuaternion() const
 	{
@@ -148,6 +177,23 @@ struct BOUNZELPHYSICS_API FCapsuleLimit : public FCollisionLimitBase
 	 Distance between the centres of the two end hemispheres, along the local Z axis. */
 	UPROPERTY(EditAnywhere, Category = "CapsuleLimit", meta = (ClampMin = "0"))
 	float Length = 10.0f;
+
+	/** The up axis turned by Rotation, worked out again only after Rotation changed (bit for bit). */
+	const FVector& GetAxis() const
+	{
+		if (!bAxisTaken || FMemory::Memcmp(&AxisRotation, &Rotation, sizeof(FQuat)) != 0)
+		{
+			AxisRotation = Rotation;
+			Axis = Rotation.RotateVector(FVector::UpVector);
+			bAxisTaken = true;
+		}
+		return Axis;
+	}
+
+private:
+	mutable FQuat AxisRotation = FQuat::Identity;
+	mutable FVector Axis = FVector::UpVector;
+	mutable bool bAxisTaken = false;
 };
 
 USTRUCT(BlueprintType)

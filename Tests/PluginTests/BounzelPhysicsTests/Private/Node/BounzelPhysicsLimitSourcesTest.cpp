@@ -1,6 +1,8 @@
 #include "AnimNode_BounzelPhysics.h"
 #include "BounzelPhysicsLimitsDataAsset.h"
 #include "BounzelPhysicsTestWorld.h"
+#include "Components/SkeletalMeshComponent.h"
+#include "HAL/UnrealMemory.h"
 #include "Misc/AutomationTest.h"
 #include "PhysicsEngine/PhysicsAsset.h"
 #include "UObject/Package.h"
@@ -58,6 +60,32 @@ namespace BounzelPhysics::LimitSourcesTest
 		Missing->AggGeom.SphereElems.Emplace(5.0f);
 		Asset->SkeletalBodySetups.Add(Missing);
 		return Asset;
+	}
+
+	bool IsSameBits(const FVector& A, const FVector& B)
+	{
+		return FMemory::Memcmp(&A, &B, sizeof(FVector)) == 0;
+	}
+
+	bool IsSameBits(const FQuat& A, const FQuat& B)
+	{
+		return FMemory::Memcmp(&A, &B, sizeof(FQuat)) == 0;
+	}
+
+	// Each limit of Kept where Fresh has it, bit for bit.
+	template <typename TLimit>
+	void ExpectSamePlacements(FAutomationTestBase& Test, const FString& What, const TArray<TLimit>& Kept,
+		const TArray<TLimit>& Fresh)
+	{
+		for (int32 Index = 0; Index < Kept.Num(); ++Index)
+		{
+			const TLimit& A = Kept[Index];
+			const TLimit& B = Fresh[Index];
+			Test.TestTrue(FString::Printf(TEXT("%s: limit %d placed as afresh (%s %s, %s %s)"), *What, Index,
+							  *A.Location.ToString(), *A.Rotation.ToString(), *B.Location.ToString(),
+							  *B.Rotation.ToString()),
+				A.bEnable == B.bEnable && IsSameBits(A.Location, B.Location) && IsSameBits(A.Rotation, B.Rotation));
+		}
 	}
 }
 
@@ -239,6 +267,119 @@ bool FBounzelPhysicsLimitSourcesPhysicsAssetTest::RunTest(const FString& Paramet
 	TestWorld.Runner->Tick(FrameTime);
 	TestEqual(TEXT("without the physics asset its limits go"),
 		Node.SphericalLimitsData.Num() + Node.CapsuleLimitsData.Num() + Node.BoxLimitsData.Num(), 0);
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLimitSourcesKeptPlacementTest,
+	"BounzelPhysics.LimitSources.KeptPlacementFollowsItsInputs", BounzelPhysics::LimitSourcesTest::Flags)
+
+bool FBounzelPhysicsLimitSourcesKeptPlacementTest::RunTest(const FString& Parameters)
+{
+	using namespace BounzelPhysics::LimitSourcesTest;
+	// Two nodes with the same limits see the same changes. The second forgets its placements before every frame and
+	// so places each limit afresh; the first keeps what it can and must agree with it bit for bit.
+	FBounzelPhysicsTestWorld TestWorld;
+	FAnimNode_BounzelPhysics Nodes[2];
+	int32 Indices[2];
+	for (int32 Which = 0; Which < 2; ++Which)
+	{
+		FAnimNode_BounzelPhysics& Node = Nodes[Which];
+		Node.RootBone.BoneName = TEXT("hair_01");
+		Node.SimulationBaseBone.BoneName = TEXT("hair_01");
+		Node.Gravity = FVector(0.0, 0.0, -980.0);
+		// Two limits on one bone, one on a bone a lower level of detail drops, one on the root.
+		Node.SphericalLimits = {
+			MakeDriven<FSphericalLimit>(TEXT("hair_02"), FVector(1.0, 2.0, -3.0)),
+			MakeDriven<FSphericalLimit>(TEXT("hair_03"), FVector(0.0, 0.0, -4.0)),
+		};
+		Node.CapsuleLimits = {
+			MakeDriven<FCapsuleLimit>(TEXT("hair_02"), FVector(0.0, 0.0, -5.0), FRotator(0.0, 0.0, 90.0)),
+		};
+		Node.BoxLimits = {MakeDriven<FBoxLimit>(TEXT("root"), FVector(15.0, 0.0, -9.0), FRotator(0.0, 20.0, 0.0))};
+		Indices[Which] = TestWorld.AddNode(Node);
+	}
+	TestWorld.Runner->Initialize();
+
+	FBounzelPhysicsTestWorld* const World = &TestWorld;
+	struct FCase
+	{
+		const TCHAR* What;
+		TFunction<void(FAnimNode_BounzelPhysics& Node, int32 Index)> Change;
+		bool bDroppedBoneEvaluable;
+	};
+	const FCase Cases[] = {
+		{TEXT("nothing changes"), [](FAnimNode_BounzelPhysics&, int32) {}, true},
+		{TEXT("the driving bone turns"),
+			[World](FAnimNode_BounzelPhysics&, int32 Index)
+	{
+		World->Runner->SetInputBoneTransform(Index, TEXT("hair_02"),
+			FTransform(FQuat(FVector::UpVector, 0.3), FVector(10.0, 0.0, 0.0)));
+	}, true},
+		{TEXT("the driving bone's parent moves"),
+			[World](FAnimNode_BounzelPhysics&, int32 Index)
+	{
+		World->Runner->SetInputBoneTransform(Index, TEXT("hair_01"),
+			FTransform(FQuat(FVector::ForwardVector, 0.2), FVector(10.0, 1.0, 0.0), FVector(1.5)));
+	}, true},
+		{TEXT("an offset location is edited"),
+			[](FAnimNode_BounzelPhysics& Node, int32) { Node.SphericalLimits[0].OffsetLocation.Z = -3.5; }, true},
+		{TEXT("an offset rotation is edited"),
+			[](FAnimNode_BounzelPhysics& Node, int32) { Node.CapsuleLimits[0].OffsetRotation.Pitch = 30.0; }, true},
+		{TEXT("the simulation space becomes the world"), [](FAnimNode_BounzelPhysics& Node, int32)
+	{ Node.SimulationSpace = EBounzelPhysicsSimulationSpace::WorldSpace; }, true},
+		{TEXT("the component moves in the world"),
+			[World](FAnimNode_BounzelPhysics&, int32 Index)
+	{
+		World->Runner->GetComponent(Index)->SetWorldTransform(
+			FTransform(FQuat(FVector::UpVector, 0.5), FVector(30.0, -20.0, 5.0)));
+	}, true},
+		{TEXT("the simulation space becomes the base bone's"), [](FAnimNode_BounzelPhysics& Node, int32)
+	{ Node.SimulationSpace = EBounzelPhysicsSimulationSpace::BaseBoneSpace; }, true},
+		{TEXT("the base bone moves"),
+			[World](FAnimNode_BounzelPhysics&, int32 Index)
+	{
+		World->Runner->SetInputBoneTransform(Index, TEXT("hair_01"),
+			FTransform(FQuat(FVector::RightVector, -0.25), FVector(12.0, 0.0, 2.0)));
+	}, true},
+		{TEXT("a driving bone drops out with the level of detail"), [World](FAnimNode_BounzelPhysics&, int32 Index)
+	{ World->Runner->GetComponent(Index)->SetForcedLOD(2); }, false},
+		{TEXT("and comes back"), [World](FAnimNode_BounzelPhysics&, int32 Index)
+	{ World->Runner->GetComponent(Index)->SetForcedLOD(1); }, true},
+		{TEXT("the simulation space becomes the component's again"), [](FAnimNode_BounzelPhysics& Node, int32)
+	{ Node.SimulationSpace = EBounzelPhysicsSimulationSpace::ComponentSpace; }, true},
+	};
+	FAnimNode_BounzelPhysics& Kept = Nodes[0];
+	FAnimNode_BounzelPhysics& Fresh = Nodes[1];
+	for (const FCase& Case : Cases)
+	{
+		for (int32 Which = 0; Which < 2; ++Which)
+		{
+			Case.Change(Nodes[Which], Indices[Which]);
+		}
+		// The frame of the change, then one that may keep what it placed.
+		for (int32 Frame = 0; Frame < 2; ++Frame)
+		{
+			for (FCollisionLimitBase* Limit : {static_cast<FCollisionLimitBase*>(&Fresh.SphericalLimits[0]),
+					 static_cast<FCollisionLimitBase*>(&Fresh.SphericalLimits[1]),
+					 static_cast<FCollisionLimitBase*>(&Fresh.CapsuleLimits[0]),
+					 static_cast<FCollisionLimitBase*>(&Fresh.BoxLimits[0])})
+			{
+				Limit->Placement = FCollisionLimitPlacement();
+			}
+			TestWorld.Runner->Tick(FrameTime);
+			const FString What = FString::Printf(TEXT("%s, frame %d"), Case.What, Frame + 1);
+			ExpectSamePlacements(*this, What, Kept.SphericalLimits, Fresh.SphericalLimits);
+			ExpectSamePlacements(*this, What, Kept.CapsuleLimits, Fresh.CapsuleLimits);
+			ExpectSamePlacements(*this, What, Kept.BoxLimits, Fresh.BoxLimits);
+			TestEqual(What + TEXT(": the limit on hair_03 is enabled"), Kept.SphericalLimits[1].bEnable,
+				Case.bDroppedBoneEvaluable);
+			for (int32 Index = 0; Index < Kept.ModifyBones.Num(); ++Index)
+			{
+				TestTrue(FString::Printf(TEXT("%s: bone %d simulated as afresh"), *What, Index),
+					IsSameBits(Kept.ModifyBones[Index].Location, Fresh.ModifyBones[Index].Location));
+			}
+		}
+	}
 	return true;
 }
 

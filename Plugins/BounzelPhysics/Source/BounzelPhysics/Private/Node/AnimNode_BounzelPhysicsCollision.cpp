@@ -3,6 +3,7 @@
 #include "AnimationRuntime.h"
 #include "BounzelPhysicsLimitsDataAsset.h"
 #include "BounzelPhysicsStats.h"
+#include "HAL/UnrealMemory.h"
 #include "PhysicsEngine/PhysicsAsset.h"
 
 FAnimNode_BounzelPhysics::FStepSphere::FStepSphere(const FSphericalLimit& Limit)
@@ -10,10 +11,9 @@ FAnimNode_BounzelPhysics::FStepSphere::FStepSphere(const FSphericalLimit& Limit)
 {
 }
 
-FAnimNode_BounzelPhysics::FStepCapsule::FStepCapsule(const FCapsuleLimit& Limit)
-	: Rotation(Limit.Rotation), Radius(Limit.Radius)
+FAnimNode_BounzelPhysics::FStepCapsule::FStepCapsule(const FCapsuleLimit& Limit) : Source(&Limit), Radius(Limit.Radius)
 {
-	const FVector HalfAxis = Limit.Rotation.RotateVector(FVector::UpVector) * (Limit.Length * 0.5f);
+	const FVector HalfAxis = Limit.GetAxis() * (Limit.Length * 0.5f);
 	SegmentStart = Limit.Location + HalfAxis;
 	SegmentEnd = Limit.Location - HalfAxis;
 	Segment = SegmentEnd - SegmentStart;
@@ -45,6 +45,105 @@ namespace BounzelPhysics::Collision
 				OutStepLimits.Emplace(Limit);
 			}
 		}
+	}
+
+	using FStepLimitGroup = FAnimNode_BounzelPhysics::FStepLimitGroup;
+
+	// Step limits are tested for a bone a group at a time: a group the bone is clear of is passed over.
+	constexpr int32 StepGroupSize = 8;
+	// Coordinates and radii below these keep every product and square of the push-outs finite, so that a bone far from
+	// a limit by the numbers is also far by the tests; beyond them nothing is passed over.
+	constexpr double ModestCoordinate = 1e150;
+	constexpr double ModestRadius = 1e18;
+
+	FORCEINLINE bool IsModest(const FVector& Vector)
+	{
+		return FMath::Abs(Vector.X) < ModestCoordinate && FMath::Abs(Vector.Y) < ModestCoordinate
+			&& FMath::Abs(Vector.Z) < ModestCoordinate;
+	}
+
+	// A group's box, its largest radius and the sums that show whether its limits can be passed over: the sums of the
+	// coordinates' and of the radii's sizes, which a NaN or an infinity makes non-finite.
+	struct FStepGroupBuilder
+	{
+		FVector Min = FVector(UE_DOUBLE_BIG_NUMBER);
+		FVector Max = FVector(-UE_DOUBLE_BIG_NUMBER);
+		double CoordinateSum = 0.0;
+		double RadiusSum = 0.0;
+		float MaxRadius = 0.0f;
+		bool bOnlyOuter = true;
+
+		FORCEINLINE void AddPoint(const FVector& Point)
+		{
+			Min = Min.ComponentMin(Point);
+			Max = Max.ComponentMax(Point);
+			CoordinateSum += FMath::Abs(Point.X) + FMath::Abs(Point.Y) + FMath::Abs(Point.Z);
+		}
+
+		FORCEINLINE void AddRadius(float Radius)
+		{
+			MaxRadius = FMath::Max(MaxRadius, Radius);
+			RadiusSum += FMath::Abs(Radius);
+		}
+
+		FORCEINLINE void Add(const FAnimNode_BounzelPhysics::FStepSphere& Sphere)
+		{
+			AddPoint(Sphere.Center);
+			AddRadius(Sphere.Radius);
+			bOnlyOuter &= Sphere.bOuter;
+		}
+
+		// The box of a capsule's axis holds every closest point on it.
+		FORCEINLINE void Add(const FAnimNode_BounzelPhysics::FStepCapsule& Capsule)
+		{
+			AddPoint(Capsule.SegmentStart);
+			AddPoint(Capsule.SegmentEnd);
+			CoordinateSum +=
+				FMath::Abs(Capsule.Segment.X) + FMath::Abs(Capsule.Segment.Y) + FMath::Abs(Capsule.Segment.Z);
+			AddRadius(Capsule.Radius);
+		}
+
+		void Finish(FStepLimitGroup& Group) const
+		{
+			Group.Min = Min;
+			Group.Max = Max;
+			Group.MaxRadius = MaxRadius;
+			// Written so that NaN fails.
+			Group.bCanSkip = bOnlyOuter && CoordinateSum < ModestCoordinate && RadiusSum < ModestRadius;
+			Group.Slack = 1e-9 * CoordinateSum;
+		}
+	};
+
+	template <typename TStepLimit>
+	void AppendStepGroups(const TArray<TStepLimit>& Limits, int32 Begin, int32 End, TArray<FStepLimitGroup>& OutGroups)
+	{
+		const TStepLimit* const Data = Limits.GetData();
+		for (int32 First = Begin; First < End; First += StepGroupSize)
+		{
+			FStepLimitGroup& Group = OutGroups.AddDefaulted_GetRef();
+			Group.Begin = First;
+			Group.End = FMath::Min(First + StepGroupSize, End);
+			FStepGroupBuilder Builder;
+			for (int32 Index = First; Index < Group.End; ++Index)
+			{
+				Builder.Add(Data[Index]);
+			}
+			Builder.Finish(Group);
+		}
+	}
+
+	// Whether the bone is farther from every limit of the group than it could touch, with a wide margin over the
+	// rounding of the tests this stands for.
+	FORCEINLINE bool IsClearOf(const FStepLimitGroup& Group, const FVector& Location, float BoneRadius)
+	{
+		const double ContactBound = FMath::Abs(BoneRadius) + Group.MaxRadius;
+		if (!Group.bCanSkip || !IsModest(Location) || !(ContactBound < ModestRadius))
+		{
+			return false;
+		}
+		const double Reach = ContactBound * 1.01 + 0.01 + Group.Slack;
+		return Location.X < Group.Min.X - Reach || Location.X > Group.Max.X + Reach || Location.Y < Group.Min.Y - Reach
+			|| Location.Y > Group.Max.Y + Reach || Location.Z < Group.Min.Z - Reach || Location.Z > Group.Max.Z + Reach;
 	}
 
 	// Moves Location out of (outer) or into (inner) the sphere; the root is taken only for a bone in contact, as most
@@ -98,19 +197,52 @@ namespace BounzelPhysics::Collision
 		if (Direction.IsNearlyZero(DirectionTolerance))
 		{
 			// On the axis: out along the capsule's local X.
-			Direction = Capsule.Rotation.RotateVector(FVector::ForwardVector);
+			Direction = Capsule.Source->Rotation.RotateVector(FVector::ForwardVector);
 		}
 		Location = ClosestPoint + Direction * ContactRadius;
 	}
 
+	// Bit for bit: equal values may still differ in the sign of a zero, which later products carry on.
+	template <typename TValue>
+	FORCEINLINE bool IsSameBits(const TValue& A, const TValue& B)
+	{
+		return FMemory::Memcmp(&A, &B, sizeof(TValue)) == 0;
+	}
+
+	FORCEINLINE bool IsSameBits(const FTransform& A, const FTransform& B)
+	{
+		return IsSameBits(A.GetTranslation(), B.GetTranslation()) && IsSameBits(A.GetRotation(), B.GetRotation())
+			&& IsSameBits(A.GetScale3D(), B.GetScale3D());
+	}
+
+	// The driving bone's component-space transform in the bone's own space: it depends on that transform alone, so
+	// the limits on one bone share it until the bone moves.
+	const FTransform& GetDrivingBoneSpace(TArray<FCollisionLimitBoneSpace>& BoneSpaces, FCompactPoseBoneIndex BoneIndex,
+		FComponentSpacePoseContext& Output, const FTransform& ComponentTransform)
+	{
+		if (!BoneSpaces.IsValidIndex(BoneIndex.GetInt()))
+		{
+			BoneSpaces.SetNum(Output.Pose.GetPose().GetNumBones());
+		}
+		FCollisionLimitBoneSpace& Entry = BoneSpaces[BoneIndex.GetInt()];
+		const FTransform& ComponentSpace = Output.Pose.GetComponentSpaceTransform(BoneIndex);
+		if (!Entry.bTaken || !IsSameBits(Entry.ComponentSpace, ComponentSpace))
+		{
+			Entry.ComponentSpace = ComponentSpace;
+			Entry.BoneSpace = ComponentSpace;
+			FAnimationRuntime::ConvertCSTransformToBoneSpace(ComponentTransform, Output.Pose, Entry.BoneSpace,
+				BoneIndex, BCS_BoneSpace);
+			Entry.bTaken = true;
+		}
+		return Entry.BoneSpace;
+	}
+
 	// The limit's offset applied in its driving bone's frame, as a component-space transform.
-	FTransform GetOffsetTransformOnBone(const FCollisionLimitBase& Limit, FComponentSpacePoseContext& Output,
-		const FBoneContainer& BoneContainer, const FTransform& ComponentTransform)
+	FTransform GetOffsetTransformOnBone(const FCollisionLimitBase& Limit, TArray<FCollisionLimitBoneSpace>& BoneSpaces,
+		FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform)
 	{
 		const FCompactPoseBoneIndex BoneIndex = Limit.DrivingBone.GetCompactPoseIndex(BoneContainer);
-		FTransform Transform = Output.Pose.GetComponentSpaceTransform(BoneIndex);
-		FAnimationRuntime::ConvertCSTransformToBoneSpace(ComponentTransform, Output.Pose, Transform, BoneIndex,
-			BCS_BoneSpace);
+		FTransform Transform = GetDrivingBoneSpace(BoneSpaces, BoneIndex, Output, ComponentTransform);
 		Transform.SetRotation(Limit.GetOffsetQuaternion() * Transform.GetRotation());
 		Transform.SetTranslation(Transform.GetTranslation() + Limit.OffsetLocation);
 		FAnimationRuntime::ConvertBoneSpaceTransformToCS(ComponentTransform, Output.Pose, Transform, BoneIndex,
@@ -118,21 +250,91 @@ namespace BounzelPhysics::Collision
 		return Transform;
 	}
 
-	// Places a sphere, capsule or box: on its driving bone when that bone is evaluable, disabled otherwise.
+	// The space limits are placed in: the simulation space and, outside component space, the transform into it.
+	struct FPlacementSpace
+	{
+		EBounzelPhysicsSimulationSpace SimulationSpace;
+		FTransform ComponentToSimulation;
+		TArray<FCollisionLimitBoneSpace>& DrivingBoneSpaces;
+	};
+
+	// A placement depends on nothing but the driving bone's component-space transform, the offsets and the space.
+	FORCEINLINE bool IsPlacedFrom(const FCollisionLimitPlacement& Placement, const FTransform& DrivingBoneTransform,
+		const FCollisionLimitBase& Limit, const FPlacementSpace& Space)
+	{
+		return Placement.bTaken && IsSameBits(Placement.DrivingBoneTransform, DrivingBoneTransform)
+			&& IsSameBits(Placement.OffsetLocation, Limit.OffsetLocation)
+			&& IsSameBits(Placement.OffsetRotation, Limit.OffsetRotation)
+			&& Placement.SimulationSpace == Space.SimulationSpace
+			&& (Space.SimulationSpace == EBounzelPhysicsSimulationSpace::ComponentSpace
+				|| IsSameBits(Placement.ComponentToSimulation, Space.ComponentToSimulation));
+	}
+
+	// Places a sphere, capsule or box: on its driving bone when that bone is evaluable, disabled otherwise. The same
+	// inputs as at the last placement give its result again; other inputs are worked out as ever.
 	void PlaceOnDrivingBone(const FAnimNode_BounzelPhysics& Node, FCollisionLimitBase& Limit,
-		FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform)
+		FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform,
+		const FPlacementSpace& Space)
 	{
 		if (!Limit.DrivingBone.IsValidToEvaluate(BoneContainer))
 		{
 			Limit.bEnable = false;
 			return;
 		}
-		const FTransform Transform =
-			Node.ConvertSimulationSpaceTransform(Output, EBounzelPhysicsSimulationSpace::ComponentSpace,
-				Node.SimulationSpace, GetOffsetTransformOnBone(Limit, Output, BoneContainer, ComponentTransform));
-		Limit.Location = Transform.GetTranslation();
-		Limit.Rotation = Transform.GetRotation();
+		FCollisionLimitPlacement& Placement = Limit.Placement;
+		const FTransform& DrivingBoneTransform =
+			Output.Pose.GetComponentSpaceTransform(Limit.DrivingBone.GetCompactPoseIndex(BoneContainer));
+		if (!IsPlacedFrom(Placement, DrivingBoneTransform, Limit, Space))
+		{
+			const FTransform Transform = Node.ConvertSimulationSpaceTransform(Output,
+				EBounzelPhysicsSimulationSpace::ComponentSpace, Space.SimulationSpace,
+				GetOffsetTransformOnBone(Limit, Space.DrivingBoneSpaces, Output, BoneContainer, ComponentTransform));
+			Placement.DrivingBoneTransform = DrivingBoneTransform;
+			Placement.OffsetLocation = Limit.OffsetLocation;
+			Placement.OffsetRotation = Limit.OffsetRotation;
+			Placement.SimulationSpace = Space.SimulationSpace;
+			Placement.ComponentToSimulation = Space.ComponentToSimulation;
+			Placement.Location = Transform.GetTranslation();
+			Placement.Rotation = Transform.GetRotation();
+			Placement.bTaken = true;
+		}
+		Limit.Location = Placement.Location;
+		Limit.Rotation = Placement.Rotation;
 		Limit.bEnable = true;
+	}
+
+	template <typename TLimit>
+	void PlaceOnDrivingBones(const FAnimNode_BounzelPhysics& Node, TArray<TLimit>& Limits,
+		FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform,
+		const FPlacementSpace& Space)
+	{
+		for (TLimit& Limit : Limits)
+		{
+			PlaceOnDrivingBone(Node, Limit, Output, BoneContainer, ComponentTransform, Space);
+		}
+	}
+
+	// Pushes Location out of the limits of groups [FirstGroup, EndGroup) in their order, passing over the groups it is
+	// clear of.
+	template <typename TStepLimit>
+	FORCEINLINE void PushOutByGroups(FVector& Location, float BoneRadius, const TArray<TStepLimit>& Limits,
+		const TArray<FStepLimitGroup>& Groups, int32 FirstGroup, int32 EndGroup,
+		void (*PushOut)(FVector&, float, const TStepLimit&))
+	{
+		// Through the raw data: the bounds are those of the arrays, and this is the innermost loop of a step.
+		const TStepLimit* const Data = Limits.GetData();
+		for (int32 GroupIndex = FirstGroup; GroupIndex < EndGroup; ++GroupIndex)
+		{
+			const FStepLimitGroup& Group = Groups[GroupIndex];
+			if (IsClearOf(Group, Location, BoneRadius))
+			{
+				continue;
+			}
+			for (int32 Index = Group.Begin; Index < Group.End; ++Index)
+			{
+				PushOut(Location, BoneRadius, Data[Index]);
+			}
+		}
 	}
 
 	template <typename TLimit>
@@ -207,34 +409,35 @@ namespace BounzelPhysics::Collision
 	}
 }
 
+FTransform FAnimNode_BounzelPhysics::GetComponentToSimulation(FComponentSpacePoseContext& Output) const
+{
+	return SimulationSpace == EBounzelPhysicsSimulationSpace::ComponentSpace
+		? FTransform::Identity
+		: GetSimulationSpaceCacheFor(Output, SimulationSpace).ComponentSpace2SimSpace;
+}
+
 void FAnimNode_BounzelPhysics::UpdateSphericalLimits(TArray<FSphericalLimit>& Limits,
 	FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
 {
-	for (FSphericalLimit& Limit : Limits)
-	{
-		SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdateSphericalLimit);
-		BounzelPhysics::Collision::PlaceOnDrivingBone(*this, Limit, Output, BoneContainer, ComponentTransform);
-	}
+	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdateSphericalLimit);
+	BounzelPhysics::Collision::PlaceOnDrivingBones(*this, Limits, Output, BoneContainer, ComponentTransform,
+		{SimulationSpace, GetComponentToSimulation(Output), DrivingBoneSpaces});
 }
 
 void FAnimNode_BounzelPhysics::UpdateCapsuleLimits(TArray<FCapsuleLimit>& Limits, FComponentSpacePoseContext& Output,
 	const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
 {
-	for (FCapsuleLimit& Limit : Limits)
-	{
-		SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdateCapsuleLimit);
-		BounzelPhysics::Collision::PlaceOnDrivingBone(*this, Limit, Output, BoneContainer, ComponentTransform);
-	}
+	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdateCapsuleLimit);
+	BounzelPhysics::Collision::PlaceOnDrivingBones(*this, Limits, Output, BoneContainer, ComponentTransform,
+		{SimulationSpace, GetComponentToSimulation(Output), DrivingBoneSpaces});
 }
 
 void FAnimNode_BounzelPhysics::UpdateBoxLimits(TArray<FBoxLimit>& Limits, FComponentSpacePoseContext& Output,
 	const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
 {
-	for (FBoxLimit& Limit : Limits)
-	{
-		SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdateBoxLimit);
-		BounzelPhysics::Collision::PlaceOnDrivingBone(*this, Limit, Output, BoneContainer, ComponentTransform);
-	}
+	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdateBoxLimit);
+	BounzelPhysics::Collision::PlaceOnDrivingBones(*this, Limits, Output, BoneContainer, ComponentTransform,
+		{SimulationSpace, GetComponentToSimulation(Output), DrivingBoneSpaces});
 }
 
 void FAnimNode_BounzelPhysics::UpdatePlanerLimits(TArray<FPlanarLimit>& Limits, FComponentSpacePoseContext& Output,
@@ -246,8 +449,8 @@ void FAnimNode_BounzelPhysics::UpdatePlanerLimits(TArray<FPlanarLimit>& Limits, 
 		FTransform ComponentSpaceTransform;
 		if (Limit.DrivingBone.IsValidToEvaluate(BoneContainer))
 		{
-			ComponentSpaceTransform =
-				BounzelPhysics::Collision::GetOffsetTransformOnBone(Limit, Output, BoneContainer, ComponentTransform);
+			ComponentSpaceTransform = BounzelPhysics::Collision::GetOffsetTransformOnBone(Limit, DrivingBoneSpaces,
+				Output, BoneContainer, ComponentTransform);
 		}
 		else if (Limit.DrivingBone.BoneName != NAME_None)
 		{
@@ -296,7 +499,7 @@ void FAnimNode_BounzelPhysics::AdjustByCapsuleCollision(FBounzelPhysicsModifyBon
 
 void FAnimNode_BounzelPhysics::PrepareStepCollision(bool bUseShared)
 {
-	using BounzelPhysics::Collision::AppendStepLimits;
+	using namespace BounzelPhysics::Collision;
 	StepSpheres.Reset();
 	StepCapsules.Reset();
 	AppendStepLimits(SphericalLimits, StepSpheres);
@@ -310,6 +513,14 @@ void FAnimNode_BounzelPhysics::PrepareStepCollision(bool bUseShared)
 		AppendStepLimits(SharedSphericalLimits, StepSpheres);
 		AppendStepLimits(SharedCapsuleLimits, StepCapsules);
 	}
+	StepSphereGroups.Reset();
+	StepCapsuleGroups.Reset();
+	AppendStepGroups(StepSpheres, 0, NumOwnStepSpheres, StepSphereGroups);
+	AppendStepGroups(StepCapsules, 0, NumOwnStepCapsules, StepCapsuleGroups);
+	NumOwnStepSphereGroups = StepSphereGroups.Num();
+	NumOwnStepCapsuleGroups = StepCapsuleGroups.Num();
+	AppendStepGroups(StepSpheres, NumOwnStepSpheres, StepSpheres.Num(), StepSphereGroups);
+	AppendStepGroups(StepCapsules, NumOwnStepCapsules, StepCapsules.Num(), StepCapsuleGroups);
 }
 
 void FAnimNode_BounzelPhysics::AdjustByStepSpheresAndCapsules(FBounzelPhysicsModifyBone& Bone, bool bShared) const
@@ -317,16 +528,10 @@ void FAnimNode_BounzelPhysics::AdjustByStepSpheresAndCapsules(FBounzelPhysicsMod
 	using namespace BounzelPhysics::Collision;
 	const float BoneRadius = Bone.PhysicsSettings.Radius;
 	FVector Location = Bone.Location;
-	for (int32 Index = bShared ? NumOwnStepSpheres : 0, End = bShared ? StepSpheres.Num() : NumOwnStepSpheres;
-		Index < End; ++Index)
-	{
-		PushOutOfSphere(Location, BoneRadius, StepSpheres[Index]);
-	}
-	for (int32 Index = bShared ? NumOwnStepCapsules : 0, End = bShared ? StepCapsules.Num() : NumOwnStepCapsules;
-		Index < End; ++Index)
-	{
-		PushOutOfCapsule(Location, BoneRadius, StepCapsules[Index]);
-	}
+	PushOutByGroups(Location, BoneRadius, StepSpheres, StepSphereGroups, bShared ? NumOwnStepSphereGroups : 0,
+		bShared ? StepSphereGroups.Num() : NumOwnStepSphereGroups, PushOutOfSphere);
+	PushOutByGroups(Location, BoneRadius, StepCapsules, StepCapsuleGroups, bShared ? NumOwnStepCapsuleGroups : 0,
+		bShared ? StepCapsuleGroups.Num() : NumOwnStepCapsuleGroups, PushOutOfCapsule);
 	Bone.Location = Location;
 }
 

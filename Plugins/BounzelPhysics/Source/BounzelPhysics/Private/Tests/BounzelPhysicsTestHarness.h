@@ -139,6 +139,12 @@ struct FBounzelPhysicsTestAccessor
 	{
 		Node.AdjustByPlanarConstraint(Bone, Parent);
 	}
+	// A step's sphere and capsule push-out of Bone by the node's own limits, as the step does it.
+	static void AdjustByStepSpheresAndCapsules(FAnimNode_BounzelPhysics& Node, FBounzelPhysicsModifyBone& Bone)
+	{
+		Node.PrepareStepCollision(false);
+		Node.AdjustByStepSpheresAndCapsules(Bone, false);
+	}
 	static void AdjustByBoneConstraints(FAnimNode_BounzelPhysics& Node) { Node.AdjustByBoneConstraints(); }
 	static void InitBoneConstraints(FAnimNode_BounzelPhysics& Node) { Node.InitBoneConstraints(); }
 	static void ApplyBridgeFeedback(FAnimNode_BounzelPhysics& Node) { Node.ApplyBridgeFeedback(); }

@@ -1,5 +1,7 @@
 #include "AnimNode_BounzelPhysics.h"
 #include "Tests/BounzelPhysicsCheckHelpers.h"
+#include "Tests/BounzelPhysicsTestHarness.h"
+#include "HAL/UnrealMemory.h"
 #include "Misc/AutomationTest.h"
 
 #if WITH_DEV_AUTOMATION_TESTS
@@ -211,6 +213,89 @@ bool FBounzelPhysicsPushOutCasesPlaneTest::RunTest(const FString& Parameters)
 	RunPushCases<FPlanarLimit>(*this, Cases,
 		[&Node](FBounzelPhysicsModifyBone& Bone, const TArray<FPlanarLimit>& Limits)
 	{ Node.AdjustByPlanerCollision(Bone, Limits); });
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsPushOutCasesStepGroupsTest, "BounzelPhysics.PushOutCases.StepGroups",
+	BounzelPhysics::PushOutCasesTest::Flags)
+
+bool FBounzelPhysicsPushOutCasesStepGroupsTest::RunTest(const FString& Parameters)
+{
+	using namespace BounzelPhysics::PushOutCasesTest;
+	const double NaN = FMath::Sqrt(-1.0);
+	const double Infinity = UE_DOUBLE_BIG_NUMBER * UE_DOUBLE_BIG_NUMBER;
+	// Twenty spheres and twelve turned capsules in rows, so that a step takes them in groups; Change makes one sphere
+	// what a group must not be passed over for.
+	struct FLimitSet
+	{
+		const TCHAR* What;
+		TFunction<void(FSphericalLimit& Sphere)> Change;
+	};
+	const FLimitSet LimitSets[] = {
+		{TEXT("outer spheres and capsules"), [](FSphericalLimit&) {}},
+		{TEXT("an inner sphere, which reaches far bones"),
+			[](FSphericalLimit& Sphere)
+	{
+		Sphere.LimitType = ESphericalLimitType::Inner;
+		Sphere.Radius = 300.0f;
+	}},
+		{TEXT("a sphere without a finite place"), [NaN](FSphericalLimit& Sphere) { Sphere.Location.Z = NaN; }},
+	};
+	// Bones across and around the rows, near misses and contacts among them, and bones the numbers cannot place.
+	TArray<TPair<FVector, float>> Bones;
+	for (double X = -20.0; X <= 140.0; X += 1.3)
+	{
+		for (double Z = -14.0; Z <= 26.0; Z += 1.7)
+		{
+			Bones.Emplace(FVector(X, 1.0, Z), 3.0f);
+		}
+	}
+	Bones.Append({
+		{FVector(60.0, 0.0, 400.0), 3.0f},
+		{FVector(NaN, 0.0, 40.0), 3.0f},
+		{FVector(Infinity, 0.0, 0.0), 3.0f},
+		{FVector(-Infinity, 0.0, 12.0), 3.0f},
+		{FVector(1e200, -1e200, 0.0), 3.0f},
+		{FVector(20.0, 0.0, 60.0), static_cast<float>(NaN)},
+		{FVector(20.0, 0.0, 60.0), -30.0f},
+		{FVector(20.0, 0.0, 600.0), 1e30f},
+		{FVector(20.0, 0.0, 600.0), 1e20f},
+	});
+	for (const FLimitSet& LimitSet : LimitSets)
+	{
+		FAnimNode_BounzelPhysics Node;
+		for (int32 Index = 0; Index < 20; ++Index)
+		{
+			FSphericalLimit& Sphere = Node.SphericalLimits.Add_GetRef(MakeSphere(2.0f + Index % 3));
+			Sphere.Location = FVector(Index * 6.0, (Index % 4) * 2.0, 0.0);
+		}
+		LimitSet.Change(Node.SphericalLimits[17]);
+		for (int32 Index = 0; Index < 12; ++Index)
+		{
+			FCapsuleLimit& Capsule = Node.CapsuleLimits.Add_GetRef(
+				MakeCapsule(1.5f + Index % 2, 8.0f, FQuat(FVector::ForwardVector, Index * 0.4)));
+			Capsule.Location = FVector(Index * 10.0, 0.0, 12.0);
+		}
+		bool bAnyPushed = false;
+		for (const TPair<FVector, float>& Start : Bones)
+		{
+			// Each limit in turn, one limit array after the other.
+			FBounzelPhysicsModifyBone Expected = BounzelPhysics::Checks::MakeCheckBone(Start.Key, Start.Value);
+			Node.AdjustBySphereCollision(Expected, Node.SphericalLimits);
+			Node.AdjustByCapsuleCollision(Expected, Node.CapsuleLimits);
+			FBounzelPhysicsModifyBone Bone = BounzelPhysics::Checks::MakeCheckBone(Start.Key, Start.Value);
+			FBounzelPhysicsTestAccessor::AdjustByStepSpheresAndCapsules(Node, Bone);
+			bAnyPushed |= Expected.Location != Start.Key;
+			if (!TestTrue(FString::Printf(TEXT("%s: from %s, radius %f: %s as limit by limit, got %s"), LimitSet.What,
+							  *Start.Key.ToString(), Start.Value, *Expected.Location.ToString(),
+							  *Bone.Location.ToString()),
+					FMemory::Memcmp(&Bone.Location, &Expected.Location, sizeof(FVector)) == 0))
+			{
+				break;
+			}
+		}
+		TestTrue(FString::Printf(TEXT("%s: bones are pushed"), LimitSet.What), bAnyPushed);
+	}
 	return true;
 }
 
