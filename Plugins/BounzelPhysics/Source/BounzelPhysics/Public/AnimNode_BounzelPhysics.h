@@ -608,9 +608,10 @@ protected:
 	void WriteSharedCollisionToSubsystem(FComponentSpacePoseContext& Output);
 	void AnimDrawDebug(FComponentSpacePoseContext& Output);
 
-	// Verlet step: one step of the whole chain, one bone's integration, and the terms of that integration.
+	// Verlet step: one step of the whole chain, one bone's integration, and the terms of that integration. The last
+	// fixed substep of an evaluation records the write-backs (bRecordWriteBacks).
 	void SimulateOnce(FComponentSpacePoseContext& Output, const FTransform& ComponentTransform,
-		const FSceneInterface* Scene, const USkeletalMeshComponent* SkelComp);
+		const FSceneInterface* Scene, const USkeletalMeshComponent* SkelComp, bool bRecordWriteBacks);
 	void Simulate(FBounzelPhysicsModifyBone& Bone, const FSceneInterface* Scene, const FTransform& ComponentTransform,
 		float Exponent, const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output);
 	FVector ComputeVerletStepVelocity(FBounzelPhysicsModifyBone& Bone, const FVector& Accel) const;
@@ -664,7 +665,7 @@ private:
 	// The node's own (or the shared) step spheres, then capsules, in their order.
 	void AdjustByStepSpheresAndCapsules(FBounzelPhysicsModifyBone& Bone, bool bShared) const;
 	void ApplyBridgeFeedback();
-	void AdjustByLimitsAndLength();
+	void AdjustByLimitsAndLength(bool bRecordWriteBacks);
 	void InsertBridgeDummiesForConstraints();
 
 	FSimulationSpaceCache BuildSimulationSpaceCache(FComponentSpacePoseContext& Output,
@@ -730,7 +731,6 @@ private:
 	// Worked out by the last fixed substep of an evaluation, while its length pass walks the chain: the write-back's
 	// arithmetic then runs beside that pass's chain of dependent square roots instead of after it.
 	TArray<FWriteBack> WriteBacks;
-	bool bRecordWriteBacks = false;
 	// WriteBacks hold the chain as it stands: nothing has moved a bone since they were worked out.
 	bool bWriteBacksCurrent = false;
 	FTransform PrevComponentTransform = FTransform::Identity;

@@ -227,7 +227,7 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	else
 	{
 		bInSubstep = false;
-		SimulateOnce(Output, ComponentTransform, Scene, SkelComp);
+		SimulateOnce(Output, ComponentTransform, Scene, SkelComp, false);
 		DeltaTimeOld = DeltaTime;
 		SubstepMoveAlpha = 1.0f;
 	}
@@ -283,11 +283,9 @@ void FAnimNode_BounzelPhysics::StepFixedSubsteps(FComponentSpacePoseContext& Out
 		SkelCompMoveVector = SavedMoveVector * MoveFraction;
 		SkelCompMoveRotation = FQuat::Slerp(FQuat::Identity, SavedMoveRotation, MoveFraction).GetNormalized();
 		// The last substep leaves the chain as the output takes it, and the pose is the frame's again afterwards.
-		bRecordWriteBacks = Step == Steps;
-		SimulateOnce(Output, ComponentTransform, Scene, SkelComp);
+		SimulateOnce(Output, ComponentTransform, Scene, SkelComp, Step == Steps);
 	}
 
-	bRecordWriteBacks = false;
 	bInSubstep = false;
 	bStepPoseRotationsBlended = true;
 	SkelCompMoveVector = SavedMoveVector;
@@ -301,7 +299,7 @@ FQuat FAnimNode_BounzelPhysics::GetStepPoseRotation(const FBounzelPhysicsModifyB
 }
 
 void FAnimNode_BounzelPhysics::SimulateOnce(FComponentSpacePoseContext& Output, const FTransform& ComponentTransform,
-	const FSceneInterface* Scene, const USkeletalMeshComponent* SkelComp)
+	const FSceneInterface* Scene, const USkeletalMeshComponent* SkelComp, bool bRecordWriteBacks)
 {
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
@@ -336,7 +334,7 @@ void FAnimNode_BounzelPhysics::SimulateOnce(FComponentSpacePoseContext& Output, 
 	AdjustByCollision(Output, SkelComp);
 	ApplyBridgeFeedback();
 	RunBoneConstraintPasses(BoneConstraintIterationCountAfterCollision);
-	AdjustByLimitsAndLength();
+	AdjustByLimitsAndLength(bRecordWriteBacks);
 }
 
 void FAnimNode_BounzelPhysics::PlaceInterBoneDummies()
@@ -517,7 +515,7 @@ void FAnimNode_BounzelPhysics::ApplyBridgeFeedback()
 	}
 }
 
-void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength()
+void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength(bool bRecordWriteBacks)
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_AdjustByLimitsAndLength);
 	const bool bPlanar = PlanarConstraint != EPlanarConstraint::None;
