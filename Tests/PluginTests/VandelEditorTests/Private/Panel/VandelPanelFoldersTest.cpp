@@ -7,7 +7,11 @@
 #include "Misc/AutomationTest.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "MainWindow/SVandelWindow.h"
 #include "Panel/VandelPanelTestFixture.h"
+#include "MainWindow/VandelMainWindowTestFixture.h"
+#include "Testing/ContentBrowserRecorder.h"
+#include "VandelPackager.h"
 #include "VandelTestEnvironment.h"
 #include "VandelTestPackaging.h"
 
@@ -204,6 +208,31 @@ bool FVandelPanelAssetFolderTest::RunTest(const FString& Parameters)
 	return true;
 }
 
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelUnsafeIdGuardTest,
+	"VandelEditor.Panel.Folders.UnsafeChunkIdGuardsEachAction", PanelTestFlags)
+
+bool FVandelPanelUnsafeIdGuardTest::RunTest(const FString& Parameters)
+{
+	FVandelTestProject Project;
+	FContentBrowserRecorder::Reset();
+	FVandelPanelRememberedChunk Remembered(TEXT("../x"));
+	// The folder the id points at exists, so every control is enabled and only the id check stands in the way.
+	IFileManager::Get().MakeDirectory(*FPaths::Combine(FPaths::ProjectContentDir(), TEXT("x")), true);
+	const FVandelPanelUnderTest Panel;
+	for (const TCHAR* const ToolTip : {TEXT("打开当前 Chunk 的 DataTable"), TEXT("进入当前 Chunk 文件夹")})
+	{
+		Panel.GetPanel()->SetStatus(FString(), VandelPanelTestColors::Progress);
+		TestTrue(FString::Printf(TEXT("%s: clicked"), ToolTip), Panel.Click(ToolTip));
+		TestEqual(FString::Printf(TEXT("%s: refused"), ToolTip), Panel.ReadStatus(),
+			FString(TEXT("Chunk ID 无效: ../x")));
+	}
+	TestFalse(TEXT("package: refused"), Panel.GetPanel()->DoPackage());
+	TestEqual(TEXT("package: said why"), Panel.ReadStatus(), FString(TEXT("Chunk ID 无效: ../x")));
+	TestEqual(TEXT("the content browser was not moved"), FContentBrowserRecorder::GetFolderSyncs().Num(), 0);
+	TestFalse(TEXT("nothing is packaged"), FVandelPackager::IsPackaging());
+	return true;
+}
+
 IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelOpenClientTest, "VandelEditor.Panel.Folders.ClientGetsThePakAndStarts",
 	PanelTestFlags)
 
@@ -266,6 +295,43 @@ bool FVandelPanelOpenClientTest::RunTest(const FString& Parameters)
 	Panel.GetPanel()->OnOpenClient();
 	TestEqual(TEXT("empty client folder"), Panel.ReadStatus(),
 		FString(TEXT("未找到 vensholm.exe, 请检查客户端地址: ")));
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelActionBarFolderClicksTest,
+	"VandelEditor.Panel.Folders.ActionBarButtonsStartTheirPrograms", PanelTestFlags)
+
+bool FVandelActionBarFolderClicksTest::RunTest(const FString& Parameters)
+{
+	FVandelTestProject Project;
+	const FString ProgramsDir = FPaths::Combine(Project.GetScratchDir(), TEXT("Programs"));
+	const FString ExplorerArgs = FPaths::Combine(Project.GetScratchDir(), TEXT("explorer-args.txt"));
+	PlaceRecordingProgram(ProgramsDir, TEXT("explorer.exe"), ExplorerArgs);
+	FVandelScopedEnvironmentVariable Path(TEXT("PATH"),
+		ProgramsDir + TEXT(":") + FPlatformMisc::GetEnvironmentVariable(TEXT("PATH")));
+	const FString Root = FPaths::Combine(Project.GetScratchDir(), TEXT("Assets"));
+	SVandelPanel::SaveAssetPath(Root);
+	const FString Client = FPaths::Combine(Project.GetScratchDir(), TEXT("Client"));
+	const FString ClientArgs = FPaths::Combine(Project.GetScratchDir(), TEXT("client-args.txt"));
+	SVandelPanel::SaveClientPath(Client);
+	const FString Executable =
+		PlaceRecordingProgram(FPaths::Combine(Client, TEXT("Windows")), TEXT("vensholm.exe"), ClientArgs);
+	WriteFile(Project.GetCachePath(TEXT("Paks/4002/pakchunk4002-Windows.pak")), TEXT("pak"));
+	LoadPanelSession(Project, {TEXT("4002")});
+	FVandelRememberedChunk Remembered(TEXT("4002"));
+	FVandelMainWindowUnderTest Window;
+	Window.GetContent()->SwitchToPanel();
+
+	TestTrue(TEXT("source folder: clicked"), Window.Click(TEXT("源文件夹")));
+	const FString Expected = FPaths::Combine(Root, TEXT("4002")).Replace(TEXT("/"), TEXT("\\"));
+	TestEqual(TEXT("source folder: the file browser shows the chunk's folder"), WaitForArguments(ExplorerArgs),
+		TOptional<FString>(Expected + TEXT("\n")));
+	TestFalse(TEXT("source folder: the client was not started"), FPaths::FileExists(ClientArgs));
+
+	TestTrue(TEXT("client: clicked"), Window.Click(TEXT("▶ 客户端")));
+	TestTrue(TEXT("client: started"), WaitForArguments(ClientArgs).IsSet());
+	TestTrue(TEXT("client: with the chunk's pak in place"),
+		FPaths::FileExists(FPaths::Combine(Client, TEXT("Windows/vensholm/Content/Paks/pakchunk4002-Windows.pak"))));
 	return true;
 }
 

@@ -30,6 +30,14 @@ void FVandelUploader::SetSelectFilesDelegate(const FOnVandelSelectFiles& Handler
 	SelectFilesDelegate = Handler;
 }
 
+void FVandelUploader::ClearStaleSelectFilesDelegate()
+{
+	if (!SelectFilesDelegate.IsBound())
+	{
+		SelectFilesDelegate.Unbind();
+	}
+}
+
 bool FVandelUploader::IsAwaitingSelection()
 {
 	return bAwaitingSelection;

@@ -82,6 +82,8 @@ void SVandelPanel::Construct(const FArguments& InArgs)
 SVandelPanel::~SVandelPanel()
 {
 	UPackage::PackageSavedWithContextEvent.RemoveAll(this);
+	// The file-selection handler is module-wide: its binding to this panel goes with the panel.
+	FVandelUploader::ClearStaleSelectFilesDelegate();
 }
 
 void SVandelPanel::SetTransferProgressDelegate(const FOnVandelTransferProgress& InDelegate)
@@ -128,6 +130,16 @@ bool SVandelPanel::CheckSelectedChunkIdIsSafe()
 	}
 	SetStatus(Error, VandelPanelColors::Warning);
 	return false;
+}
+
+bool SVandelPanel::CheckChunkSelectedAndSafe()
+{
+	if (SelectedChunkId.IsEmpty())
+	{
+		SetStatus(VandelPanelTexts::SelectChunkFirst, VandelPanelColors::Warning);
+		return false;
+	}
+	return CheckSelectedChunkIdIsSafe();
 }
 
 TSharedRef<SWidget> SVandelPanel::BuildToolbarButtons()
@@ -194,9 +206,8 @@ TSharedRef<SWidget> SVandelPanel::BuildToolbarButtons()
 
 FReply SVandelPanel::OnBrowseFolder(const FString& SubFolder)
 {
-	if (SelectedChunkId.IsEmpty())
+	if (!CheckChunkSelectedAndSafe())
 	{
-		SetStatus(VandelPanelTexts::SelectChunkFirst, VandelPanelColors::Warning);
 		return FReply::Handled();
 	}
 	FContentBrowserModule& ContentBrowser =
@@ -213,9 +224,8 @@ FReply SVandelPanel::OnBrowseFolder(const FString& SubFolder)
 
 FReply SVandelPanel::OnOpenDataTable()
 {
-	if (SelectedChunkId.IsEmpty())
+	if (!CheckChunkSelectedAndSafe())
 	{
-		SetStatus(VandelPanelTexts::SelectChunkFirst, VandelPanelColors::Warning);
 		return FReply::Handled();
 	}
 	const FString Path = FVandelChunkAssets::DataTablePackage(SelectedChunkId);

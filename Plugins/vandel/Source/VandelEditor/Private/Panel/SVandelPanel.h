@@ -109,6 +109,8 @@ private:
 
 	/** Whether the shared validator accepts the selected id; a refused one is reported in the status line. */
 	bool CheckSelectedChunkIdIsSafe();
+	/** Whether a chunk is selected and its id is safe; otherwise the status line says which is missing. */
+	bool CheckChunkSelectedAndSafe();
 
 	FString SelectedChunkId;
 	FString ChunkPrefixFilter;

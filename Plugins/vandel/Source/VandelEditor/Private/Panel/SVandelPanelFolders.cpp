@@ -207,12 +207,7 @@ FString SVandelPanel::LoadClientPath()
 
 FReply SVandelPanel::OnOpenAssetFolder()
 {
-	if (SelectedChunkId.IsEmpty())
-	{
-		SetStatus(VandelPanelTexts::SelectChunkFirst, VandelPanelColors::Warning);
-		return FReply::Handled();
-	}
-	if (!CheckSelectedChunkIdIsSafe())
+	if (!CheckChunkSelectedAndSafe())
 	{
 		return FReply::Handled();
 	}

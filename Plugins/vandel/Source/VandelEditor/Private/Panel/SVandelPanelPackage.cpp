@@ -17,9 +17,8 @@ namespace
 
 bool SVandelPanel::DoPackage()
 {
-	if (SelectedChunkId.IsEmpty())
+	if (!CheckChunkSelectedAndSafe())
 	{
-		SetStatus(VandelPanelTexts::SelectChunkFirst, VandelPanelColors::Warning);
 		return false;
 	}
 	FVandelPackager::ClearLastResult();
