@@ -137,10 +137,11 @@ FString OversizeListReply()
 	return TEXT("{\"files\": [], \"padding\": \"") + FString::ChrN(5 * 1024 * 1024, TEXT('x')) + TEXT("\"}");
 }
 
-FString DeeplyNestedListReply()
+FString DeeplyNestedListReply(const TCHAR* Member)
 {
 	constexpr int32 Depth = 300000;
-	return TEXT("{\"files\": ") + FString::ChrN(Depth, TEXT('[')) + FString::ChrN(Depth, TEXT(']')) + TEXT("}");
+	return FString::Printf(TEXT("{\"%s\": "), Member) + FString::ChrN(Depth, TEXT('['))
+		+ FString::ChrN(Depth, TEXT(']')) + TEXT("}");
 }
 
 TArray<FString> SortedWithoutCase(TArray<FString> Strings)

@@ -99,8 +99,8 @@ FString Md5OfText(const FString& Text);
 FString MakeFileListJson(const TArray<FString>& EntriesJson);
 /** A well-formed list reply with an empty "files" that is longer than any list reply the editor reads. */
 FString OversizeListReply();
-/** A list reply whose "files" holds arrays nested a few hundred thousand levels deep. */
-FString DeeplyNestedListReply();
+/** A list reply whose Member holds arrays nested a few hundred thousand levels deep. */
+FString DeeplyNestedListReply(const TCHAR* Member = TEXT("files"));
 /** The strings sorted without case, for comparing lists whose order is the file system's. */
 TArray<FString> SortedWithoutCase(TArray<FString> Strings);
 

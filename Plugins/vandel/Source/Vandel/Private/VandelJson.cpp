@@ -42,3 +42,9 @@ bool Vandel::SaveOwnerOnlyJsonFile(const TSharedRef<FJsonObject>& Object, const 
 	const FTCHARToUTF8 Utf8(*Text, Text.Len());
 	return ReplaceFileContent(Path, TArray<uint8>(reinterpret_cast<const uint8*>(Utf8.Get()), Utf8.Length()), true);
 }
+
+bool Vandel::HasValueOtherThanObject(const TArray<TSharedPtr<FJsonValue>>& Values)
+{
+	return Values.ContainsByPredicate(
+		[](const TSharedPtr<FJsonValue>& Value) { return !Value.IsValid() || Value->Type != EJson::Object; });
+}

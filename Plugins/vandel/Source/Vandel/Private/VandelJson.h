@@ -31,6 +31,9 @@ namespace Vandel
 	 */
 	bool SaveOwnerOnlyJsonFile(const TSharedRef<FJsonObject>& Object, const FString& Path);
 
+	/** Whether any of the values is not a JSON object (a list of those is no list of entries). */
+	bool HasValueOtherThanObject(const TArray<TSharedPtr<FJsonValue>>& Values);
+
 	/** A member that is a JSON number (a string holding digits does not count), converted as the engine converts. */
 	template <typename NumberType>
 	bool TryGetNumberMember(const FJsonObject& Object, const FString& Name, NumberType& OutNumber)

@@ -167,12 +167,23 @@ bool FVandelBackupWindowDuplicateTest::RunTest(const FString& Parameters)
 		Window.WaitForStatus(TEXT("备份名称已存在，不能覆盖: 4001_old\n请换个名称")));
 	TestEqual(TEXT("as an error"), Window.ReadStatusColor(), ErrorColor);
 
-	Backups.World.Server->SetFault(ListBackupsPath, FVandelServerFault::Reply(500));
-	Window.TypeName(TEXT("new"));
-	Window.Click(BackupButton);
-	TestTrue(TEXT("a failed check stops the backup"),
-		Window.WaitForStatus(TEXT("无法获取备份列表，请检查网络/Cookie")));
-	TestEqual(TEXT("as an error"), Window.ReadStatusColor(), ErrorColor);
+	// A list that cannot be read may hold the name: nothing is sent over what may exist.
+	const FVandelServerFault UnreadableLists[] = {
+		FVandelServerFault::Reply(500),
+		FVandelServerFault::Reply(200, TEXT("oops"), TEXT("text/plain")),
+		FVandelServerFault::Reply(200, TEXT("{\"backups\": [{\"name\": \"4001_Old\"}]}")),
+	};
+	for (const FVandelServerFault& Fault : UnreadableLists)
+	{
+		Backups.World.Server->SetFault(ListBackupsPath, Fault);
+		Window.TypeName(TEXT(""));
+		Window.Click(BackupButton);
+		Window.TypeName(TEXT("Old"));
+		Window.Click(BackupButton);
+		TestTrue(FString::Printf(TEXT("%s: a failed check stops the backup"), *Fault.Body),
+			Window.WaitForStatus(TEXT("无法获取备份列表，请检查网络/Cookie")));
+		TestEqual(TEXT("as an error"), Window.ReadStatusColor(), ErrorColor);
+	}
 	TestEqual(TEXT("nothing was uploaded"), CountSettledRequests(*Backups.World.Server, BackupUploadPath), 0);
 	TestEqual(TEXT("the old backup is untouched"), Backups.ListBackupFiles(TEXT("4001_Old")),
 		TArray<FString>{TEXT("Hero.uasset")});
@@ -305,8 +316,10 @@ bool FVandelBackupWindowListStatesTest::RunTest(const FString& Parameters)
 	};
 	const FCase Cases[] = {
 		{TEXT("backups"), {}, {TEXT("4001_b"), TEXT("4001_a")}, TEXT("")},
-		{TEXT("no JSON object"), FVandelServerFault::Reply(200, TEXT("oops"), TEXT("text/plain")), {NoBackups},
-			TEXT("")},
+		{TEXT("no JSON object"), FVandelServerFault::Reply(200, TEXT("oops"), TEXT("text/plain")), {},
+			TEXT("获取备份列表失败")},
+		{TEXT("objects for names"), FVandelServerFault::Reply(200, TEXT("{\"backups\": [{\"name\": \"4001_a\"}]}")), {},
+			TEXT("获取备份列表失败")},
 		{TEXT("server error"), FVandelServerFault::Reply(500), {}, TEXT("获取备份列表失败")},
 	};
 	for (const FCase& Case : Cases)

@@ -204,6 +204,8 @@ bool FVandelSaveWindowListFailureTest::RunTest(const FString& Parameters)
 	const FCase Cases[] = {
 		{TEXT("server error"), FVandelServerFault::Reply(500, TEXT("boom")), TEXT("服务器列表失败: HTTP 500")},
 		{TEXT("not JSON"), Malformed, TEXT("服务器列表失败: 返回不是合法 JSON")},
+		{TEXT("files not an array"), FVandelServerFault::Reply(200, TEXT(R"({"files": "a.sav"})")),
+			TEXT("服务器列表失败: \"files\" 不是数组")},
 	};
 	for (const FCase& Case : Cases)
 	{

@@ -71,7 +71,7 @@ bool FVandelHostWindow::Click(const FString& Text) const
 
 TSharedRef<SWidget> FVandelHostWindow::GetStatusLine() const
 {
-	return FSlateTestDriver::FindAllOfType<STextBlock>(Window).Last();
+	return FSlateTestDriver::FindWithTag<STextBlock>(Window, TEXT("VandelWindowStatus")).ToSharedRef();
 }
 
 FString FVandelHostWindow::ReadStatus() const

@@ -1,4 +1,5 @@
 #include "VandelLogin.h"
+#include "VandelSaveClient.h"
 #include "VandelUploader.h"
 #include "VandelTestWorld.h"
 #include "HAL/PlatformTime.h"
@@ -337,6 +338,45 @@ bool FVandelTokenDestinationTest::RunTest(const FString& Parameters)
 	for (const TCHAR* Path : {TEXT("/api/chunk-owners"), TEXT("/api/check_token"), TEXT("/api/logout")})
 	{
 		TestEqual(FString::Printf(TEXT("nothing sent to %s"), Path), World.Server->GetRequests(Path).Num(), 0);
+	}
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelCookieDestinationTest, "Vandel.Account.CookieGoesOnlyToTheConfiguredServer",
+	AccountTestFlags)
+
+bool FVandelCookieDestinationTest::RunTest(const FString& Parameters)
+{
+	FVandelServerWorld World(*this);
+	if (!World.Server || !TestTrue(TEXT("logged in"), World.LogInAsDeveloper()->bOk))
+	{
+		return false;
+	}
+	const FString Here = World.Server->GetBaseUrl();
+	const FString Elsewhere = Here.Replace(TEXT("127.0.0.1"), TEXT("localhost"), ESearchCase::CaseSensitive);
+	AddExpectedError(
+		TEXT("[Vandel] The session cookie is only sent to the configured server, not to \"http://localhost:"),
+		EAutomationExpectedErrorFlags::Contains, 2);
+	for (const FString& Url : {Here, Elsewhere})
+	{
+		int32 Answers = 0;
+		FVandelUploader::ListBackups(TEXT("61"), Url, FString(),
+			[&Answers](bool, const TArray<FString>&) { ++Answers; });
+		FVandelSaveClient::ListScopes(Url,
+			[&Answers](bool, const TArray<TPair<FString, FString>>&, const FString&) { ++Answers; });
+		PumpUntil([&Answers]() { return Answers == 2; });
+	}
+	TestTrue(TEXT("a session cookie to send"), FVandelLogin::GetCookieHeader().StartsWith(TEXT("session=")));
+	for (const TCHAR* Path : {TEXT("/admin/developer/list-backups"), TEXT("/api/plugin_saves/scopes")})
+	{
+		const TArray<FVandelServerRequest> Requests = World.Server->GetRequests(Path);
+		if (TestEqual(FString::Printf(TEXT("%s: requests"), Path), Requests.Num(), 2))
+		{
+			TestEqual(FString::Printf(TEXT("%s: the configured server gets the cookie"), Path),
+				HeaderOrNone(Requests[0], TEXT("Cookie")), FVandelLogin::GetCookieHeader());
+			TestEqual(FString::Printf(TEXT("%s: another address does not"), Path),
+				HeaderOrNone(Requests[1], TEXT("Cookie")), FString(TEXT("(not sent)")));
+		}
 	}
 	return true;
 }

@@ -229,8 +229,11 @@ bool FVandelBackupFailuresTest::RunTest(const FString& Parameters)
 	};
 	const FCase ListCases[] = {
 		{TEXT("elements without path"),
-			FVandelServerFault::Reply(200, TEXT("{\"files\": [{\"name\": \"A.uasset\"}, 3, {\"path\": \"\"}]}")),
+			FVandelServerFault::Reply(200, TEXT("{\"files\": [{\"name\": \"A.uasset\"}, {\"path\": \"\"}]}")),
 			TEXT("备份目录为空")},
+		{TEXT("an element that is no object"),
+			FVandelServerFault::Reply(200, TEXT("{\"files\": [{\"path\": \"A.uasset\"}, 3]}")),
+			TEXT("获取备份文件列表失败 (HTTP 200)")},
 		{TEXT("401"), FVandelServerFault::Reply(401), TEXT("认证失败，Cookie 已失效，请重新登录")},
 		{TEXT("500"), FVandelServerFault::Reply(500), TEXT("获取备份文件列表失败 (HTTP 500)")},
 		{TEXT("not JSON"), FVandelServerFault::Reply(200, TEXT("<html>"), TEXT("text/html")),
@@ -276,7 +279,11 @@ bool FVandelBackupFailuresTest::RunTest(const FString& Parameters)
 	};
 	const FListCase ListBackupsCases[] = {
 		{FVandelServerFault::Reply(500), false},
-		{FVandelServerFault::Reply(200, TEXT("<html>"), TEXT("text/html")), true},
+		{FVandelServerFault::Reply(200, TEXT("<html>"), TEXT("text/html")), false},
+		{FVandelServerFault::Reply(200, DeeplyNestedListReply(TEXT("backups"))), false},
+		{FVandelServerFault::Reply(200, TEXT("{\"backups\": [{\"name\": \"61_a\"}]}")), false},
+		{FVandelServerFault::Reply(200, TEXT("{\"backups\": [\"61_a\", 7]}")), false},
+		{FVandelServerFault::Reply(200, TEXT("{}")), true},
 		{FVandelServerFault::Reply(200, TEXT("{\"backups\": \"61_a\"}")), false},
 		{FVandelServerFault::Reply(200, TEXT("{\"backups\": {\"61_a\": 1}}")), false},
 		{FVandelServerFault::Reply(200, OversizeListReply()), false},

@@ -214,17 +214,23 @@ bool FVandelSaveListsTest::RunTest(const FString& Parameters)
 	const FCase Cases[] = {
 		{TEXT("files"), false, 200,
 			TEXT(
-				R"({"files": [{"name": "a.sav", "size": 12.9, "mtime": 1700000000.5}, {"name": "", "size": 1}, "x", {"name": "b.sav", "size": "3"}]})"),
+				R"({"files": [{"name": "a.sav", "size": 12.9, "mtime": 1700000000.5}, {"name": "", "size": 1}, {"name": "b.sav", "size": "3"}]})"),
 			true, TEXT(""), TEXT("a.sav:12:1700000000.5,b.sav:0:0.0")},
 		{TEXT("no files member"), false, 200, TEXT("{}"), true, TEXT(""), TEXT("")},
+		{TEXT("files not an array"), false, 200, TEXT(R"({"files": {"name": "a.sav"}})"), false,
+			TEXT("\"files\" 不是数组"), TEXT("")},
+		{TEXT("a file that is no object"), false, 200, TEXT(R"({"files": [{"name": "a.sav"}, "b.sav"]})"), false,
+			TEXT("\"files\" 的元素不是对象"), TEXT("")},
 		{TEXT("an array"), false, 200, TEXT("[]"), false, TEXT("返回不是合法 JSON"), TEXT("")},
 		{TEXT("a failure status"), false, 500, TEXT(R"({"files": [{"name": "a.sav"}]})"), false, TEXT("HTTP 500"),
 			TEXT("")},
 		{TEXT("no server"), false, NoServer, TEXT(""), false, TEXT("HTTP 0"), TEXT("")},
 		{TEXT("scopes"), true, 200,
-			TEXT(R"({"scopes": [{"id": "", "label": "x"}, {"id": "public", "label": "公共"}, 5, {"id": "chunk/12"}]})"),
+			TEXT(R"({"scopes": [{"id": "", "label": "x"}, {"id": "public", "label": "公共"}, {"id": "chunk/12"}]})"),
 			true, TEXT(""), TEXT("public:公共,chunk/12:")},
 		{TEXT("scopes: not JSON"), true, 200, TEXT("<html>"), false, TEXT("返回不是合法 JSON"), TEXT("")},
+		{TEXT("scopes: a text"), true, 200, TEXT(R"({"scopes": "public"})"), false, TEXT("\"scopes\" 不是数组"),
+			TEXT("")},
 		{TEXT("scopes: no server"), true, NoServer, TEXT(""), false, TEXT("HTTP 0"), TEXT("")},
 	};
 	AddExpectedError(TEXT("failed: Couldn't connect to server"), EAutomationExpectedErrorFlags::Contains, 2);

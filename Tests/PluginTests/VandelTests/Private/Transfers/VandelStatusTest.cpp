@@ -149,13 +149,15 @@ bool FVandelStatusCheckTest::RunTest(const FString& Parameters)
 	const FCase Cases[] = {
 		{FVandelServerFault::Reply(500), false, TEXT("检查失败")},
 		{FVandelServerFault::Reply(401), false, TEXT("检查失败")},
-		{FVandelServerFault::Reply(200, TEXT("<html>"), TEXT("text/html")), true, TEXT("待上传 6 个")},
+		{FVandelServerFault::Reply(200, TEXT("<html>"), TEXT("text/html")), false, TEXT("检查失败")},
 		{FVandelServerFault::Reply(200, TEXT("{}")), true, TEXT("待上传 6 个")},
 		{FVandelServerFault::Reply(200, TEXT("{\"files\": {}}")), false, TEXT("检查失败")},
 		{FVandelServerFault::Reply(200, TEXT("{\"files\": \"x\"}")), false, TEXT("检查失败")},
 		{FVandelServerFault::Reply(200, TEXT("{\"files\": null}")), false, TEXT("检查失败")},
 		{FVandelServerFault::Reply(200, OversizeListReply()), false, TEXT("检查失败")},
-		{FVandelServerFault::Reply(200, DeeplyNestedListReply()), true, TEXT("待上传 6 个")},
+		{FVandelServerFault::Reply(200, DeeplyNestedListReply()), false, TEXT("检查失败")},
+		{FVandelServerFault::Reply(200, TEXT("{\"files\": [{\"path\": \"Same.uasset\"}, 1]}")), false,
+			TEXT("检查失败")},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -208,13 +210,18 @@ bool FVandelStatusManifestTest::RunTest(const FString& Parameters)
 		FString Error;
 	};
 	const FCase Cases[] = {
+		{TEXT("two objects"),
+			FVandelServerFault::Reply(200,
+				TEXT("{\"files\": {\"A.uasset\": {\"md5\": \"1\", \"mtime\": 2}, \"B.uasset\": {}}}")),
+			true, 2, FString()},
 		{TEXT("two objects and a number"),
 			FVandelServerFault::Reply(200,
 				TEXT("{\"files\": {\"A.uasset\": {\"md5\": \"1\", \"mtime\": 2}, \"B.uasset\": {}, \"C.uasset\": 3}}")),
-			true, 2, FString()},
+			false, 0, TEXT("获取服务器清单失败")},
 		{TEXT("401"), FVandelServerFault::Reply(401), false, 0, TEXT("获取服务器清单失败")},
 		{TEXT("no files"), FVandelServerFault::Reply(200, TEXT("{}")), true, 0, FString()},
-		{TEXT("not JSON"), FVandelServerFault::Reply(200, TEXT("<html>"), TEXT("text/html")), true, 0, FString()},
+		{TEXT("not JSON"), FVandelServerFault::Reply(200, TEXT("<html>"), TEXT("text/html")), false, 0,
+			TEXT("获取服务器清单失败")},
 		{TEXT("files an array"), FVandelServerFault::Reply(200, TEXT("{\"files\": [{\"path\": \"A.uasset\"}]}")), false,
 			0, TEXT("获取服务器清单失败")},
 		{TEXT("files a string"), FVandelServerFault::Reply(200, TEXT("{\"files\": \"A.uasset\"}")), false, 0,

@@ -6,6 +6,8 @@ namespace Vandel
 {
 	/** The session token, as MaySendSecretTo names it. */
 	inline constexpr const TCHAR* SessionTokenSecret = TEXT("The session token is");
+	/** The administrative page's session cookie, as MaySendSecretTo names it. */
+	inline constexpr const TCHAR* SessionCookieSecret = TEXT("The session cookie is");
 
 	/**
 	 * The content server's base address: [Vandel] ServerBaseUrl of the engine ini, read on first use and kept for the

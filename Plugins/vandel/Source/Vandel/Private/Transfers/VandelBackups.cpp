@@ -116,16 +116,20 @@ void FVandelUploader::ListBackups(const FString& ChunkId, const FString& ServerU
 	Vandel::SendAdminGet(ServerUrl, TEXT("/admin/developer/list-backups?chunk_id=") + PercentEncode(ChunkId), Cookie,
 		[OnResult = MoveTemp(OnResult)](int32 Status, const FString& Body)
 	{
+		// A list that cannot be read is a failure, never an empty list: the backup window checks names against it.
 		TArray<FString> Names;
-		const bool bOversize = Vandel::IsOversizeReply(Body, Vandel::MaxListReplyChars);
 		const TSharedPtr<FJsonObject> Reply =
-			Status == 200 && !bOversize ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
-		if (!Reply.IsValid() || !Reply->HasField(TEXT("backups")))
+			Status == 200 ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
+		if (!Reply.IsValid())
 		{
-			OnResult(Status == 200 && !bOversize, Names);
+			OnResult(false, Names);
 			return;
 		}
-		// "backups" of another type is no list: a failure, never an empty success.
+		if (!Reply->HasField(TEXT("backups")))
+		{
+			OnResult(true, Names);
+			return;
+		}
 		const TArray<TSharedPtr<FJsonValue>>* Backups = nullptr;
 		if (!Reply->TryGetArrayField(TEXT("backups"), Backups))
 		{
@@ -134,7 +138,12 @@ void FVandelUploader::ListBackups(const FString& ChunkId, const FString& ServerU
 		}
 		for (const TSharedPtr<FJsonValue>& Value : *Backups)
 		{
-			Names.Add(Value.IsValid() ? Value->AsString() : FString());
+			if (!Value.IsValid() || Value->Type != EJson::String)
+			{
+				OnResult(false, TArray<FString>());
+				return;
+			}
+			Names.Add(Value->AsString());
 		}
 		OnResult(true, Names);
 	});
@@ -184,7 +193,8 @@ void FVandelUploader::SendBackupListForDownload()
 		const TSharedPtr<FJsonObject> Reply =
 			Status == 200 ? Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars) : nullptr;
 		const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
-		if (!Reply.IsValid() || !Reply->TryGetArrayField(TEXT("files"), Files))
+		if (!Reply.IsValid() || !Reply->TryGetArrayField(TEXT("files"), Files)
+			|| Vandel::HasValueOtherThanObject(*Files))
 		{
 			EndBackup(false,
 				Status == 401 ? FString(Vandel::AuthFailedText)
@@ -197,8 +207,7 @@ void FVandelUploader::SendBackupListForDownload()
 		{
 			const TSharedPtr<FJsonObject>* Element = nullptr;
 			FString Path;
-			if (Value.IsValid() && Value->TryGetObject(Element) && (*Element)->TryGetStringField(TEXT("path"), Path)
-				&& !Path.IsEmpty())
+			if (Value->TryGetObject(Element) && (*Element)->TryGetStringField(TEXT("path"), Path) && !Path.IsEmpty())
 			{
 				State.RelPaths.Add(Path);
 				// The list gives no MD5 or size unless the server adds them; where it does, downloads are checked.

@@ -22,8 +22,8 @@ namespace
 	};
 
 	/**
-	 * The server's list; a body that is no JSON object or has no "files" is an empty list. False when "files" is
-	 * there but is not an array, or the body is too long to read: such a reply is not a list to compare with.
+	 * The server's list; a JSON object without "files" is an empty list. False when the body is no JSON object or too
+	 * long to read, or "files" is no list of objects: such a reply is not a list to compare with.
 	 */
 	bool ReadServerEntries(const FString& Body, TMap<FString, FServerFileEntry>& Entries)
 	{
@@ -32,16 +32,11 @@ namespace
 			return false;
 		}
 		const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars);
-		if (!Reply.IsValid() || !Reply->HasField(TEXT("files")))
-		{
-			return true;
-		}
-		const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
-		if (!Reply->TryGetArrayField(TEXT("files"), Files))
+		if (!Reply.IsValid())
 		{
 			return false;
 		}
-		Vandel::ForEachListedFile(*Reply, [&Entries](const FString& Path, const FJsonObject& Element)
+		return Vandel::ForEachListedFile(*Reply, [&Entries](const FString& Path, const FJsonObject& Element)
 		{
 			FServerFileEntry Entry;
 			Vandel::TryGetNumberMember(Element, TEXT("size"), Entry.Size);
@@ -50,7 +45,6 @@ namespace
 			Entries.Remove(Path);
 			Entries.Add(Path, MoveTemp(Entry));
 		});
-		return true;
 	}
 
 	/** Whether the local file differs from the server's: by size, then (for equal sizes and a server hash) by MD5. */
@@ -61,6 +55,13 @@ namespace
 			return true;
 		}
 		return !Entry.Md5.IsEmpty() && !FVandelUploader::HashFileMd5(Local).Equals(Entry.Md5, ESearchCase::IgnoreCase);
+	}
+
+	TArray<TSharedPtr<FJsonValue>> GetMemberValues(const FJsonObject& Object)
+	{
+		TArray<TSharedPtr<FJsonValue>> Values;
+		Object.Values.GenerateValueArray(Values);
+		return Values;
 	}
 
 	/** What a status check reports. */
@@ -198,7 +199,8 @@ void FVandelUploader::FetchUAssetManifest(const FString& ChunkId, const FString&
 		}
 		const TSharedPtr<FJsonObject> Reply = Vandel::ParseJsonObject(Body, Vandel::MaxListReplyChars);
 		const TSharedPtr<FJsonObject>* Files = nullptr;
-		if (Reply.IsValid() && Reply->HasField(TEXT("files")) && !Reply->TryGetObjectField(TEXT("files"), Files))
+		if (!Reply.IsValid() || (Reply->HasField(TEXT("files")) && !Reply->TryGetObjectField(TEXT("files"), Files))
+			|| (Files && Vandel::HasValueOtherThanObject(GetMemberValues(**Files))))
 		{
 			OnResult(false, Manifest, TEXT("获取服务器清单失败"));
 			return;
@@ -209,8 +211,7 @@ void FVandelUploader::FetchUAssetManifest(const FString& ChunkId, const FString&
 			{
 				// The names become paths under the chunk folder in the caller: the same filter as every server list.
 				const TSharedPtr<FJsonObject>* Element = nullptr;
-				if (!FVandelSafeName::IsSafeRelativePath(Member.Key) || !Member.Value.IsValid()
-					|| !Member.Value->TryGetObject(Element))
+				if (!FVandelSafeName::IsSafeRelativePath(Member.Key) || !Member.Value->TryGetObject(Element))
 				{
 					continue;
 				}

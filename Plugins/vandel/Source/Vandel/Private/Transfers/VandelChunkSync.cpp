@@ -87,7 +87,7 @@ namespace
 		{
 			return false;
 		}
-		Vandel::ForEachListedFile(*Reply, [&Listed](const FString& Path, const FJsonObject& Element)
+		return Vandel::ForEachListedFile(*Reply, [&Listed](const FString& Path, const FJsonObject& Element)
 		{
 			FString Md5;
 			Element.TryGetStringField(TEXT("md5"), Md5);
@@ -105,7 +105,6 @@ namespace
 				Listed.ServerSize.Add(Path, Size);
 			}
 		});
-		return true;
 	}
 
 	/** The MD5 of each local file that the list gives a hash for. */

@@ -23,17 +23,15 @@ namespace
 		bool bSizeListed = false;
 	};
 
-	/** The manifest's elements whose path may be joined onto the content folder, in order. */
-	TArray<FManifestEntry> ReadManifestEntries(const FJsonObject& Reply)
+	/** The manifest's elements whose path may be joined onto the content folder, in order; false when it is no list. */
+	bool ReadManifestEntries(const FJsonObject& Reply, TArray<FManifestEntry>& OutEntries)
 	{
-		TArray<FManifestEntry> Entries;
-		Vandel::ForEachListedFile(Reply, [&Entries](const FString& Path, const FJsonObject& Element)
+		return Vandel::ForEachListedFile(Reply, [&OutEntries](const FString& Path, const FJsonObject& Element)
 		{
-			FManifestEntry& Entry = Entries.Add_GetRef({Path});
+			FManifestEntry& Entry = OutEntries.Add_GetRef({Path});
 			Element.TryGetStringField(TEXT("md5"), Entry.Md5);
 			Entry.bSizeListed = Vandel::TryGetListedSize(Element, Entry.Size);
 		});
-		return Entries;
 	}
 
 	/** Missing locally, of another size, or (same size) of another MD5; an unreadable file hashes to empty. */
@@ -82,7 +80,12 @@ namespace
 			return Check;
 		}
 		Check.ListedCount = Files->Num();
-		TArray<FManifestEntry> Entries = ReadManifestEntries(*Reply);
+		TArray<FManifestEntry> Entries;
+		if (!ReadManifestEntries(*Reply, Entries))
+		{
+			Check.Failure = TEXT("插件内容清单解析失败");
+			return Check;
+		}
 		Check.UsableCount = Entries.Num();
 		for (FManifestEntry& Entry : Entries)
 		{

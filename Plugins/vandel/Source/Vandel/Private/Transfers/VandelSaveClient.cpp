@@ -1,4 +1,5 @@
 #include "VandelSaveClient.h"
+#include "Transfers/VandelTransferRequests.h"
 #include "VandelHttp.h"
 #include "VandelJson.h"
 #include "VandelLogin.h"
@@ -12,8 +13,7 @@ namespace
 	FHttpRequestRef MakeSaveRequest(const FString& Verb, const FString& Url)
 	{
 		const FHttpRequestRef Request = Vandel::MakeRequest(Verb, Url);
-		Request->SetHeader(TEXT("Cookie"), FVandelLogin::GetCookieHeader());
-		Request->SetHeader(TEXT("X-Requested-With"), TEXT("XMLHttpRequest"));
+		Vandel::AddAdminHeaders(Request, FVandelLogin::GetCookieHeader());
 		return Request;
 	}
 
@@ -25,7 +25,8 @@ namespace
 
 	/**
 	 * Reads a list reply: on status 200, a JSON object whose array ArrayName (when present) holds objects, each handed
-	 * to VisitElement. Returns the error text, empty when the reply was read.
+	 * to VisitElement. Returns the error text, empty when the reply was read; a member or element of another type is
+	 * an error.
 	 */
 	FString ReadListReply(int32 Status, const FString& ReplyText, const FString& ArrayName,
 		TFunctionRef<void(const FJsonObject&)> VisitElement)
@@ -39,17 +40,24 @@ namespace
 		{
 			return TEXT("返回不是合法 JSON");
 		}
-		const TArray<TSharedPtr<FJsonValue>>* Elements = nullptr;
-		if (Reply->TryGetArrayField(ArrayName, Elements))
+		if (!Reply->HasField(ArrayName))
 		{
-			for (const TSharedPtr<FJsonValue>& Element : *Elements)
+			return FString();
+		}
+		// A member of another type is no list: "no saves" would hide the failure.
+		const TArray<TSharedPtr<FJsonValue>>* Elements = nullptr;
+		if (!Reply->TryGetArrayField(ArrayName, Elements))
+		{
+			return FString::Printf(TEXT("\"%s\" 不是数组"), *ArrayName);
+		}
+		for (const TSharedPtr<FJsonValue>& Element : *Elements)
+		{
+			const TSharedPtr<FJsonObject>* Object = nullptr;
+			if (!Element.IsValid() || !Element->TryGetObject(Object))
 			{
-				const TSharedPtr<FJsonObject>* Object = nullptr;
-				if (Element.IsValid() && Element->TryGetObject(Object))
-				{
-					VisitElement(**Object);
-				}
+				return FString::Printf(TEXT("\"%s\" 的元素不是对象"), *ArrayName);
 			}
+			VisitElement(**Object);
 		}
 		return FString();
 	}

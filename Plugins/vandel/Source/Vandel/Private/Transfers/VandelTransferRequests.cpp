@@ -1,6 +1,8 @@
 #include "VandelTransferRequests.h"
 
+#include "Login/VandelServerAddress.h"
 #include "VandelHttp.h"
+#include "VandelJson.h"
 #include "VandelSafeName.h"
 
 namespace
@@ -15,7 +17,11 @@ FString Vandel::InvalidChunkIdText(const FString& ChunkId)
 
 void Vandel::AddAdminHeaders(const FHttpRequestRef& Request, const FString& CookieHeader)
 {
-	Request->SetHeader(TEXT("Cookie"), CookieHeader);
+	// The cookie is a login as much as the token is.
+	if (!CookieHeader.IsEmpty() && MaySendSecretTo(Request->GetURL(), SessionCookieSecret))
+	{
+		Request->SetHeader(TEXT("Cookie"), CookieHeader);
+	}
 	Request->SetHeader(TEXT("X-Requested-With"), TEXT("XMLHttpRequest"));
 }
 
@@ -47,26 +53,27 @@ FString Vandel::FormatFirstFailures(const TArray<FString>& Failed)
 	return Text;
 }
 
-void Vandel::ForEachListedFile(const FJsonObject& Reply,
+bool Vandel::ForEachListedFile(const FJsonObject& Reply,
 	TFunctionRef<void(const FString& Path, const FJsonObject& Element)> Visit)
 {
-	const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
-	if (!Reply.TryGetArrayField(TEXT("files"), Files))
+	if (!Reply.HasField(TEXT("files")))
 	{
-		return;
+		return true;
+	}
+	const TArray<TSharedPtr<FJsonValue>>* Files = nullptr;
+	if (!Reply.TryGetArrayField(TEXT("files"), Files) || Vandel::HasValueOtherThanObject(*Files))
+	{
+		return false;
 	}
 	for (const TSharedPtr<FJsonValue>& Value : *Files)
 	{
-		const TSharedPtr<FJsonObject>* Element = nullptr;
-		if (!Value.IsValid() || !Value->TryGetObject(Element))
-		{
-			continue;
-		}
+		const TSharedRef<FJsonObject> Element = Value->AsObject().ToSharedRef();
 		FString Path;
-		(*Element)->TryGetStringField(TEXT("path"), Path);
+		Element->TryGetStringField(TEXT("path"), Path);
 		if (FVandelSafeName::IsSafeRelativePath(Path))
 		{
-			Visit(Path, **Element);
+			Visit(Path, *Element);
 		}
 	}
+	return true;
 }

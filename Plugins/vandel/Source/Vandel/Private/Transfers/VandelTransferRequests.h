@@ -18,7 +18,10 @@ namespace Vandel
 	/** The refusal of a chunk id that must not become part of a path or request. */
 	FString InvalidChunkIdText(const FString& ChunkId);
 
-	/** "Cookie" and "X-Requested-With: XMLHttpRequest", as every "/admin/developer/" request sends them. */
+	/**
+	 * "Cookie" and "X-Requested-With: XMLHttpRequest", as every "/admin/developer/" request sends them; the cookie only
+	 * to an address on the configured server, and not at all when it is empty.
+	 */
 	void AddAdminHeaders(const FHttpRequestRef& Request, const FString& CookieHeader);
 
 	/** Sends a GET of the server's Path with the administrative headers; OnReply as for SendRequest. */
@@ -33,9 +36,10 @@ namespace Vandel
 	FString FormatFirstFailures(const TArray<FString>& Failed);
 
 	/**
-	 * Calls Visit for each object element of the array "files" of a server list reply whose "path" may be joined onto
-	 * a local folder (other elements are skipped as if absent).
+	 * Calls Visit for each element of the array "files" of a server list reply whose "path" may be joined onto a local
+	 * folder (other paths are skipped as if absent). False, without a call, when "files" is there but is no array or
+	 * holds an element that is no object: such a reply is no list. A reply without "files" lists nothing.
 	 */
-	void ForEachListedFile(const FJsonObject& Reply,
+	bool ForEachListedFile(const FJsonObject& Reply,
 		TFunctionRef<void(const FString& Path, const FJsonObject& Element)> Visit);
 }

@@ -162,16 +162,12 @@ bool FVandelUploader::ObtainCookieHeader(FString& OutCookie)
 
 void FVandelUploader::AddAuthHeaders(const FRequestRef& Request, const FString& CookieHeader)
 {
-	if (!CookieHeader.IsEmpty())
-	{
-		Request->SetHeader(TEXT("Cookie"), CookieHeader);
-	}
+	Vandel::AddAdminHeaders(Request, CookieHeader);
 	const FString& Token = FVandelLogin::GetSession().Token;
 	if (!Token.IsEmpty() && Vandel::MaySendSecretTo(Request->GetURL(), Vandel::SessionTokenSecret))
 	{
 		Request->SetHeader(TEXT("X-Session-Token"), Token);
 	}
-	Request->SetHeader(TEXT("X-Requested-With"), TEXT("XMLHttpRequest"));
 }
 
 FString FVandelUploader::PercentEncode(const FString& Value)
