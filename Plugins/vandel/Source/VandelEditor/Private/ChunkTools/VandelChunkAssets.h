@@ -2,6 +2,8 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Misc/PackageName.h"
+#include "Misc/Paths.h"
 #include "UObject/Package.h"
 #include "UObject/UObjectGlobals.h"
 
@@ -37,6 +39,24 @@ struct FVandelChunkAssets
 	static T* LoadIfPresent(const FString& PackageName)
 	{
 		return LoadObject<T>(nullptr, *PackageName, nullptr, LOAD_NoWarn | LOAD_Quiet);
+	}
+
+	/**
+	 * The asset of the package in OutAsset, loaded when needed, or null when the package has no file. False, with
+	 * OutError naming the file, when a file is there but does not load as a T (damaged, a newer format, another class
+	 * under the name): such a file is never replaced by a new asset.
+	 */
+	template <typename T>
+	static bool LoadExisting(const FString& PackageName, T*& OutAsset, FString& OutError)
+	{
+		OutAsset = LoadIfPresent<T>(PackageName);
+		FString Filename;
+		if (OutAsset || !FPackageName::DoesPackageExist(PackageName, &Filename))
+		{
+			return true;
+		}
+		OutError = FString::Printf(TEXT("已有资产无法加载, 未覆盖: %s"), *FPaths::ConvertRelativePathToFull(Filename));
+		return false;
 	}
 
 	/** A new public, standalone asset named Name in Package; null when another object already has that name there. */

@@ -9,7 +9,8 @@ namespace
 	UDataTable* LoadOrCreateTable(const FString& ChunkId, FString& OutLog)
 	{
 		const FString TablePackage = FVandelChunkAssets::DataTablePackage(ChunkId);
-		if (UDataTable* Existing = FVandelChunkAssets::LoadIfPresent<UDataTable>(TablePackage))
+		UDataTable* Existing = nullptr;
+		if (!FVandelChunkAssets::LoadExisting(TablePackage, Existing, OutLog) || Existing)
 		{
 			return Existing;
 		}
@@ -31,7 +32,8 @@ namespace
 	UPrimaryAssetLabel* LoadOrCreateLabel(const FString& ChunkId, FString& OutLog)
 	{
 		const FString LabelPackage = FVandelChunkAssets::LabelPackage(ChunkId);
-		if (UPrimaryAssetLabel* Existing = FVandelChunkAssets::LoadIfPresent<UPrimaryAssetLabel>(LabelPackage))
+		UPrimaryAssetLabel* Existing = nullptr;
+		if (!FVandelChunkAssets::LoadExisting(LabelPackage, Existing, OutLog) || Existing)
 		{
 			return Existing;
 		}

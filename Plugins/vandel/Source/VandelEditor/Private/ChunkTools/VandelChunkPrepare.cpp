@@ -35,6 +35,18 @@ namespace
 			Line(Text);
 			bFailed = true;
 		}
+		/** FVandelChunkAssets::LoadExisting, its refusal logged as this run's failure. */
+		template <typename T>
+		bool LoadExisting(const FString& PackageName, T*& OutAsset)
+		{
+			FString Error;
+			if (FVandelChunkAssets::LoadExisting(PackageName, OutAsset, Error))
+			{
+				return true;
+			}
+			Failure(Error);
+			return false;
+		}
 	};
 
 	// A folder that cannot be made shows later, when a tool needs it; preparation goes on without it.
@@ -59,7 +71,12 @@ namespace
 	{
 		const FString Name = FString::Printf(TEXT("BP_%s"), *ChunkId);
 		const FString PackageName = FPaths::Combine(FVandelChunkTools::ChunkContentPath(ChunkId), Name);
-		if (FVandelChunkAssets::LoadIfPresent<UBlueprint>(PackageName))
+		UBlueprint* Existing = nullptr;
+		if (!Run.LoadExisting(PackageName, Existing))
+		{
+			return;
+		}
+		if (Existing)
 		{
 			Run.Line(TEXT("伴宠子蓝图已存在, 跳过"));
 			return;
@@ -88,7 +105,12 @@ namespace
 	{
 		const UScriptStruct* RowStruct = FVandelChunkTools::RowStructFor(ChunkId);
 		const FString PackageName = FVandelChunkAssets::DataTablePackage(ChunkId);
-		if (const UDataTable* Existing = FVandelChunkAssets::LoadIfPresent<UDataTable>(PackageName))
+		UDataTable* Existing = nullptr;
+		if (!Run.LoadExisting(PackageName, Existing))
+		{
+			return;
+		}
+		if (Existing)
 		{
 			Run.Line(Existing->GetRowStruct() == RowStruct
 					? FString(TEXT("DataTable 配置正确,跳过"))
@@ -113,7 +135,12 @@ namespace
 	void PrepareLabel(const FString& ChunkId, FPrepareRun& Run)
 	{
 		const FString PackageName = FVandelChunkAssets::LabelPackage(ChunkId);
-		if (UPrimaryAssetLabel* Existing = FVandelChunkAssets::LoadIfPresent<UPrimaryAssetLabel>(PackageName))
+		UPrimaryAssetLabel* Existing = nullptr;
+		if (!Run.LoadExisting(PackageName, Existing))
+		{
+			return;
+		}
+		if (Existing)
 		{
 			if (!FVandelChunkAssets::ApplyLabelRules(*Existing, ChunkId))
 			{
