@@ -47,16 +47,19 @@ public:
 	/** The configured base address of the content server. */
 	static FString GetServerUrl();
 
-	/** Writes the session file from the current login; the token goes in protected form. */
-	static void SaveSession();
+	/** Writes the session file from the current login, the token in protected form; false when it was not written. */
+	static bool SaveSession();
 	/** Replaces the current login with the session file; false (and nothing changed) when it is unreadable or not a JSON object. */
 	static bool LoadSession();
 	/** Resets the login and deletes the session file and the cookie jar. */
 	static void ClearSession();
 	/** Deletes the session file only. */
 	static void ClearSavedSession();
-	/** Keeps the user name and the password (protected for the current user) for the next cookie login. */
-	static void SaveCredentials(const FString& User, const FString& Password);
+	/**
+	 * Keeps the user name and the password (protected for the current user) for the next cookie login; false when the
+	 * file was not written.
+	 */
+	static bool SaveCredentials(const FString& User, const FString& Password);
 	/** False, leaving both untouched, when the credentials file is unreadable or not a JSON object. */
 	static bool LoadCredentials(FString& OutUser, FString& OutPassword);
 	/** The value for a "Cookie" request header taken from the cookie jar; empty when there is none. */
@@ -78,10 +81,12 @@ public:
 	 */
 	static bool EnsureCookie();
 
+	/** Where the credentials are kept, so that a failure to write them can name the file. */
+	static FString GetCredentialsFilePath();
+
 private:
 	static FString GetSessionFilePath();
 	static FString GetCookieFilePath();
-	static FString GetCredentialsFilePath();
 	static FString ReadCookieHeader(const FString& Path);
 
 	static bool RunCookieLogin(const FString& ServerUrl, const FString& User, const FString& Password);

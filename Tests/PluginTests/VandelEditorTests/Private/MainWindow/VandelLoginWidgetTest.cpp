@@ -4,6 +4,7 @@
 
 #include "MainWindow/SVandelWindow.h"
 #include "Framework/Application/SlateApplication.h"
+#include "HAL/FileManager.h"
 #include "Misc/AutomationTest.h"
 #include "VandelLogin.h"
 #include "VandelMainWindowTestFixture.h"
@@ -115,6 +116,46 @@ bool FVandelLoginSavesWhatItVerifiedTest::RunTest(const FString& Parameters)
 	return true;
 }
 
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLoginUnsavedFilesTest, "VandelEditor.Login.UnwrittenFilesFailTheLogin",
+	LoginTestFlags)
+
+bool FVandelLoginUnsavedFilesTest::RunTest(const FString& Parameters)
+{
+	struct FCase
+	{
+		const TCHAR* FileName;
+		const TCHAR* MessageStart;
+	};
+	const FCase Cases[] = {
+		{TEXT("session.json"), TEXT("登录状态保存失败: ")},
+		{TEXT("credentials.json"), TEXT("登录信息保存失败: ")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FVandelServerWorld World(*this);
+		if (!World.Server)
+		{
+			return false;
+		}
+		World.Server->AddAccount({TEXT("dev"), TEXT("secret")});
+		// A folder where the file goes: nothing can be written there.
+		const FString Path = World.Project.GetCachePath(Case.FileName);
+		IFileManager::Get().MakeDirectory(*Path, true);
+		FVandelMainWindowUnderTest Window;
+		TypeLogin(Window, TEXT("dev"), TEXT("secret"));
+		TestTrue(FString::Printf(TEXT("%s: clicked"), Case.FileName), Window.Click(TEXT("登 录")));
+		TestTrue(FString::Printf(TEXT("%s: answered"), Case.FileName), PumpUntilLoginAnswered(Window));
+		TestFalse(FString::Printf(TEXT("%s: the form stays"), Case.FileName), Window.IsPanelShown());
+		TestEqual(FString::Printf(TEXT("%s: the failure names the file"), Case.FileName), Window.ReadLoginStatus(),
+			Case.MessageStart + Path);
+		TestEqual(FString::Printf(TEXT("%s: as a failure"), Case.FileName), Window.ReadLoginStatusColor(),
+			FailureColor);
+		TestFalse(FString::Printf(TEXT("%s: not logged in"), Case.FileName), FVandelLogin::GetSession().bLoggedIn);
+		TestFalse(FString::Printf(TEXT("%s: no session to restore"), Case.FileName), FVandelLogin::LoadSession());
+	}
+	return true;
+}
+
 IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLoginSavedSessionAcceptedTest, "VandelEditor.Login.SavedSessionAccepted",
 	LoginTestFlags)
 
@@ -125,7 +166,15 @@ bool FVandelLoginSavedSessionAcceptedTest::RunTest(const FString& Parameters)
 		const TCHAR* ManagedChunks;
 		const TCHAR* ProbedChunk;
 	};
-	for (const FCase& Case : {FCase{TEXT("12,3"), TEXT("3")}, FCase{TEXT(""), TEXT("none")}})
+	// Spaces around an id are dropped; an id the uploader would refuse is never the probe.
+	const FCase Cases[] = {
+		{TEXT("12,3"), TEXT("3")},
+		{TEXT(""), TEXT("none")},
+		{TEXT("12, 3"), TEXT("3")},
+		{TEXT("x y,12"), TEXT("12")},
+		{TEXT("x y"), TEXT("none")},
+	};
+	for (const FCase& Case : Cases)
 	{
 		const FString What = FString::Printf(TEXT("chunks \"%s\""), Case.ManagedChunks);
 		FVandelServerWorld World(*this);

@@ -86,10 +86,7 @@ TSharedPtr<SVandelPanel> FVandelMainWindowUnderTest::GetPanel() const
 
 TSharedRef<SWidget> FVandelMainWindowUnderTest::FindLoginStatus() const
 {
-	// The status line is the form's last text.
-	const TSharedPtr<SVandelLoginWidget> Login = FSlateTestDriver::FindByType<SVandelLoginWidget>(Window);
-	check(Login.IsValid());
-	return FSlateTestDriver::FindAllOfType<STextBlock>(Login.ToSharedRef()).Last();
+	return FSlateTestDriver::FindWithTag<STextBlock>(Window, TEXT("VandelLoginStatus")).ToSharedRef();
 }
 
 FString FVandelMainWindowUnderTest::ReadLoginStatus() const

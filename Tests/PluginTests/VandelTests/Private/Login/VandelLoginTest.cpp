@@ -1,6 +1,8 @@
 #include "VandelLogin.h"
 #include "VandelTestWorld.h"
 #include "GenericPlatform/GenericPlatformHttp.h"
+#include "HAL/FileFaultInjection.h"
+#include "HAL/FileManager.h"
 #include "Misc/AutomationTest.h"
 
 #if WITH_DEV_AUTOMATION_TESTS
@@ -318,6 +320,40 @@ bool FVandelLoginCookieFailureTest::RunTest(const FString& Parameters)
 			FVandelLogin::GetCookieHeader().StartsWith(TEXT("session="), ESearchCase::CaseSensitive));
 		TestEqual(What + TEXT(": the jar is in the session"), FVandelLogin::GetSession().CookieFile,
 			World.Project.GetCachePath(TEXT("cookies.txt")));
+	}
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelLoginUnsavedSessionTest, "Vandel.Account.Login.UnsavedSessionFailsTheLogin",
+	LoginTestFlags)
+
+bool FVandelLoginUnsavedSessionTest::RunTest(const FString& Parameters)
+{
+	for (const bool bFolderInPlace : {false, true})
+	{
+		const FString What = bFolderInPlace ? TEXT("a folder in its place") : TEXT("the file in use");
+		FVandelServerWorld World(*this);
+		if (!World.Server)
+		{
+			return false;
+		}
+		const FString SessionPath = World.Project.GetCachePath(TEXT("session.json"));
+		if (bFolderInPlace)
+		{
+			IFileManager::Get().MakeDirectory(*SessionPath, true);
+		}
+		else
+		{
+			ArrangeEarlierLogin(World.Project);
+			FFileFaultInjection::MarkInUse(SessionPath);
+		}
+		const TSharedRef<FVandelDoneResult> Result = World.LogInAsDeveloper();
+		FFileFaultInjection::ClearAll();
+		TestEqual(What + TEXT(": reported once"), Result->Calls, 1);
+		TestFalse(What + TEXT(": the login fails"), Result->bOk);
+		TestEqual(What + TEXT(": naming the file"), Result->Message,
+			FString::Printf(TEXT("登录状态保存失败: %s"), *SessionPath));
+		TestFalse(What + TEXT(": not logged in"), FVandelLogin::GetSession().bLoggedIn);
 	}
 	return true;
 }

@@ -122,7 +122,13 @@ void FVandelLogin::OnBothLoginsDone(const FOnVandelLoginDone& OnDone)
 			OnDone.ExecuteIfBound(false, LoginFailedText);
 			return;
 		}
-		SaveSession();
+		// A session file left from an earlier login would be restored at the next start as if it were this one.
+		if (!SaveSession())
+		{
+			ClearSession();
+			OnDone.ExecuteIfBound(false, FString::Printf(TEXT("登录状态保存失败: %s"), *GetSessionFilePath()));
+			return;
+		}
 		OnDone.ExecuteIfBound(true,
 			FString::Printf(TEXT("登录成功：%s（%s）许可 Chunk: %d 个"), *Session.Username,
 				*Session.GetRoleDisplayName(), Session.ChunkIds.Num()));
@@ -148,11 +154,16 @@ bool FVandelLogin::ParseLoginResponse(const FString& Body)
 	FString ManagedChunkIds;
 	Object->TryGetStringField(TEXT("managed_chunkids"), ManagedChunkIds);
 	TArray<FString> Parts;
-	ManagedChunkIds.TrimStartAndEnd().ParseIntoArray(Parts, TEXT(","), true);
+	ManagedChunkIds.ParseIntoArray(Parts, TEXT(","), true);
 	for (const FString& Part : Parts)
 	{
-		// Ids compare without case, so the first spelling of a repeated id stays.
-		Session.ChunkIds.AddUnique(Part);
+		// "12, 3" lists "3": the spaces around an id are no part of it.
+		const FString ChunkId = Part.TrimStartAndEnd();
+		if (!ChunkId.IsEmpty())
+		{
+			// Ids compare without case, so the first spelling of a repeated id stays.
+			Session.ChunkIds.AddUnique(ChunkId);
+		}
 	}
 	SortChunkIds(Session.ChunkIds);
 	return true;

@@ -4,12 +4,12 @@
 #include "VandelJson.h"
 #include "VandelProtectedText.h"
 
-void FVandelLogin::SaveCredentials(const FString& User, const FString& Password)
+bool FVandelLogin::SaveCredentials(const FString& User, const FString& Password)
 {
 	const TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
 	Object->SetStringField(TEXT("username"), User);
 	Vandel::SetProtectedField(*Object, TEXT("password_protected"), Password);
-	Vandel::SaveOwnerOnlyJsonFile(Object, GetCredentialsFilePath());
+	return Vandel::SaveOwnerOnlyJsonFile(Object, GetCredentialsFilePath());
 }
 
 bool FVandelLogin::LoadCredentials(FString& OutUser, FString& OutPassword)

@@ -72,7 +72,7 @@ namespace
 	}
 }
 
-void FVandelLogin::SaveSession()
+bool FVandelLogin::SaveSession()
 {
 	const TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
 	Object->SetStringField(TEXT("server_url"), Session.ServerUrl);
@@ -86,7 +86,7 @@ void FVandelLogin::SaveSession()
 	Object->SetStringField(TEXT("expire_date"), Session.ExpireDate);
 	Object->SetArrayField(TEXT("chunk_ids"), ChunkIdsToJson(Session.ChunkIds));
 	Object->SetArrayField(TEXT("chunk_owners"), ChunkOwnersToJson(Session.ChunkOwners));
-	Vandel::SaveOwnerOnlyJsonFile(Object, GetSessionFilePath());
+	return Vandel::SaveOwnerOnlyJsonFile(Object, GetSessionFilePath());
 }
 
 bool FVandelLogin::LoadSession()

@@ -3,6 +3,7 @@
 #include "Styling/AppStyle.h"
 #include "Styling/CoreStyle.h"
 #include "VandelLogin.h"
+#include "VandelSafeName.h"
 #include "VandelUploader.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Input/SCheckBox.h"
@@ -192,6 +193,7 @@ TSharedRef<SWidget> SVandelLoginWidget::BuildLoginForm()
 				.AutoHeight()
 				[
 					SAssignNew(StatusText, STextBlock)
+					.Tag(TEXT("VandelLoginStatus"))
 					.AutoWrapText(true)
 					.Justification(ETextJustify::Center)
 				]
@@ -228,7 +230,10 @@ void SVandelLoginWidget::OnTokenChecked(bool bOk, const FString& Message)
 void SVandelLoginWidget::CheckCookieValid()
 {
 	const FVandelSession& Session = FVandelLogin::GetSession();
-	const FString ProbeChunkId = Session.ChunkIds.IsEmpty() ? FString(TEXT("none")) : Session.ChunkIds[0];
+	// An id the uploader refuses would fail the probe and so discard a good session.
+	const FString* const FirstValidId = Session.ChunkIds.FindByPredicate(
+		[](const FString& ChunkId) { return FVandelSafeName::IsSafeChunkId(ChunkId); });
+	const FString ProbeChunkId = FirstValidId ? *FirstValidId : FString(TEXT("none"));
 	SetStatus(TEXT("正在验证 Cookie..."), ProgressColor);
 	const TWeakPtr<SVandelLoginWidget> WeakThis = StaticCastSharedRef<SVandelLoginWidget>(AsShared());
 	FVandelUploader::ListBackups(ProbeChunkId, Session.ServerUrl, Session.CookieFile,
@@ -277,7 +282,12 @@ void SVandelLoginWidget::OnLoginCompleted(bool bOk, const FString& Message, FStr
 		return;
 	}
 	// Saved whatever the remember box says: they serve the automatic cookie login and the form's next pre-fill.
-	FVandelLogin::SaveCredentials(User, Password);
+	if (!FVandelLogin::SaveCredentials(User, Password))
+	{
+		FVandelLogin::ClearSession();
+		SetStatus(FString::Printf(TEXT("登录信息保存失败: %s"), *FVandelLogin::GetCredentialsFilePath()), FailureColor);
+		return;
+	}
 	if (RememberCheck.IsValid() && !RememberCheck->IsChecked())
 	{
 		FVandelLogin::ClearSavedSession();
