@@ -1,5 +1,7 @@
 #include "FileHelpers.h"
 
+#include "Testing/SavePackagesRecorder.h"
+
 #include "Misc/PackageName.h"
 #include "Modules/ModuleManager.h"
 #include "UObject/Package.h"
@@ -7,8 +9,32 @@
 
 DEFINE_LOG_CATEGORY_STATIC(LogFileHelpers, Log, All);
 
+namespace
+{
+	TArray<TArray<FString>>& RecordedSavePackagesCalls()
+	{
+		static TArray<TArray<FString>> Calls;
+		return Calls;
+	}
+}
+
+TArray<TArray<FString>> FSavePackagesRecorder::GetCalls()
+{
+	return RecordedSavePackagesCalls();
+}
+
+void FSavePackagesRecorder::Reset()
+{
+	RecordedSavePackagesCalls().Reset();
+}
+
 bool UEditorLoadingAndSavingUtils::SavePackages(const TArray<UPackage*>& PackagesToSave, bool bOnlyDirty)
 {
+	TArray<FString>& Recorded = RecordedSavePackagesCalls().AddDefaulted_GetRef();
+	for (const UPackage* Package : PackagesToSave)
+	{
+		Recorded.Add(Package ? Package->GetName() : FString());
+	}
 	bool bAllSaved = true;
 	for (UPackage* Package : PackagesToSave)
 	{

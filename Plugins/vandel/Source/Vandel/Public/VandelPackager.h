@@ -20,8 +20,8 @@ enum class EVandelStage : uint8
 
 /**
  * Cooks one chunk of the open project with the engine's automation tool, in a batch process of its own, and repacks the
- * cooked files under the client project's mount point with the pak tool. One job at a time; the job advances only when
- * the editor calls Tick. Game thread only.
+ * cooked files under the client project's mount point with the pak tool. One job at a time; the job advances when Tick
+ * is called, which the module does on the core ticker. Game thread only.
  */
 class VANDEL_API FVandelPackager
 {
@@ -39,6 +39,8 @@ public:
 	static bool LastResultFailed() { return bLastResultFailed; }
 	static FString GetLastResultMessage() { return LastResultMessage; }
 	static void ClearLastResult();
+	/** Drops the running job's done callback, whose code is about to be unloaded; the job still runs to its end. */
+	static void ReleaseDoneCallback();
 
 	static EVandelStage GetStage() { return Stage; }
 	static int32 GetStageIndex() { return static_cast<int32>(Stage); }

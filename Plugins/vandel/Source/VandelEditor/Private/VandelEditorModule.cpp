@@ -11,6 +11,8 @@
 #include "Styling/SlateStyle.h"
 #include "Styling/SlateStyleRegistry.h"
 #include "ToolMenus.h"
+#include "VandelChunkTools.h"
+#include "VandelPackager.h"
 #include "VandelUploader.h"
 
 #define LOCTEXT_NAMESPACE "FVandelEditorModule"
@@ -23,6 +25,22 @@ namespace
 	const FName ToolBarSectionName(TEXT("Vandel"));
 	const FName ToolbarStyleSetName(TEXT("VandelToolbarStyle"));
 	const FName ToolbarIconName(TEXT("VandelIcon"));
+
+	/** Puts every chunk label back to AlwaysCook when a packaging job still runs as the module goes. */
+	void RestoreCookScopeOfRunningJob()
+	{
+		if (!FVandelPackager::IsPackaging())
+		{
+			return;
+		}
+		// The job's done callback, which would put the other chunks' labels back, is code of this module.
+		FVandelPackager::ReleaseDoneCallback();
+		FString RestoreLog;
+		if (!FVandelChunkTools::SetCookScope(FVandelPackager::GetCurrentChunkId(), true, RestoreLog))
+		{
+			UE_LOG(LogTemp, Error, TEXT("[Vandel] %s"), *RestoreLog);
+		}
+	}
 }
 
 FVandelEditorModule::FVandelEditorModule() : Windows(MakeShared<FVandelEditorWindows>())
@@ -58,6 +76,7 @@ void FVandelEditorModule::ShutdownModule()
 	Windows->CloseAll();
 	// The packaging panel's file-selection handler is code of this module, which is about to go.
 	FVandelUploader::SetSelectFilesDelegate(FOnVandelSelectFiles());
+	RestoreCookScopeOfRunningJob();
 }
 
 void FVandelEditorModule::RegisterMenus()

@@ -5,6 +5,7 @@
 #include "Misc/AutomationTest.h"
 #include "UObject/SavePackage.h"
 #include "Testing/PackageSaveTesting.h"
+#include "Testing/SavePackagesRecorder.h"
 
 #if WITH_DEV_AUTOMATION_TESTS
 
@@ -144,10 +145,14 @@ bool FVandelCookScopeSaveFailureTest::RunTest(const FString& Parameters)
 		[](const FString& PackageName) { return PackageName != TEXT("/Game/pet/6001/6001"); });
 	AddExpectedError(TEXT("Failed to save package"), EAutomationExpectedErrorFlags::Contains, 2);
 
+	FSavePackagesRecorder::Reset();
 	FString Log;
 	TestFalse(TEXT("scope reports the failure"), FVandelChunkTools::SetCookScope(TEXT("6001"), false, Log));
 	TestEqual(TEXT("log"), Log,
 		FString(TEXT("已限定 cook 范围: 仅 6001 (改了 2 个标签)\n2 个标签保存失败, 第一个: /Game/pet/6002/6002")));
+	const TArray<TArray<FString>> Saves = FSavePackagesRecorder::GetCalls();
+	TestEqual(TEXT("the changed labels are saved in one call (one checkout prompt)"), Saves.Num(), 1);
+	TestEqual(TEXT("both of them"), Saves.IsEmpty() ? 0 : Saves[0].Num(), 2);
 	UE::CoreUObject::SetPackageSaveFailureHook(nullptr);
 	TestTrue(TEXT("the file still holds the old rule"), RuleOnDisk(TEXT("/Game/pet/6002/6002")) == Always);
 	return true;

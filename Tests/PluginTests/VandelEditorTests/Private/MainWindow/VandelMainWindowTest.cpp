@@ -8,6 +8,8 @@
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "Panel/SVandelPanel.h"
+#include "Panel/VandelPanelTestFixture.h"
+#include "Tests/ChunkTools/VandelChunkTestAssets.h"
 #include "VandelChunkTools.h"
 #include "VandelLogin.h"
 #include "VandelMainWindowTestFixture.h"
@@ -314,6 +316,93 @@ bool FVandelMainWindowLogoutTest::RunTest(const FString& Parameters)
 	Window.GetContent()->SwitchToPanel();
 	TestTrue(TEXT("each switch to the panel refreshes the chunk list"),
 		World.Server->WaitForRequests(TEXT("/api/chunk-owners"), 5));
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelMainWindowPackageClickTest, "VandelEditor.Shell.PackageButtonStartsTheJob",
+	MainWindowTestFlags)
+
+bool FVandelMainWindowPackageClickTest::RunTest(const FString& Parameters)
+{
+	struct FCase
+	{
+		const TCHAR* ChunkId;
+		bool bIterate;
+		/** A scene chunk cooks whole: no label is scoped out. */
+		bool bSceneChunk;
+	};
+	const FCase Cases[] = {
+		{TEXT("6001"), false, false},
+		{TEXT("2001"), true, true},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const FString What = Case.ChunkId;
+		FVandelTestProject Project;
+		FVandelFakeEngine Engine(*this, Project);
+		FVandelScopedGamePackages GamePackages;
+		FString PrepareLog;
+		if (!TestTrue(What + TEXT(": another chunk has its label"),
+				FVandelChunkTools::PrepareChunk(TEXT("6002"), PrepareLog)))
+		{
+			return false;
+		}
+		const FString ArgsFile = Engine.GetScratchPath(TEXT("args"));
+		const FString Go = Engine.GetScratchPath(TEXT("go"));
+		Engine.SetAutomationScenario({TEXT("args ") + ArgsFile, TEXT("waitfor ") + Go, TEXT("log BUILD FAILED")});
+		FVandelRememberedChunk Remembered(Case.ChunkId);
+		IFileManager::Get().MakeDirectory(*FVandelChunkTools::ChunkDiskDir(Case.ChunkId), true);
+		FVandelLogCapture Log;
+		FVandelMainWindowUnderTest Window;
+		Window.GetContent()->SwitchToPanel();
+		if (Window.GetPanel()->GetIterateCook() != Case.bIterate)
+		{
+			TestTrue(What + TEXT(": iterate box clicked"),
+				FSlateTestDriver::Click(
+					FSlateTestDriver::FindWithText<SCheckBox>(Window.GetWindow(), TEXT("迭代烘培")).ToSharedRef()));
+		}
+
+		TestTrue(What + TEXT(": clicked"), Window.Click(TEXT("打包")));
+		TestTrue(What + TEXT(": the job runs"), FVandelPackager::IsPackaging());
+		TestTrue(What + TEXT(": the automation tool started"),
+			PumpUntil([&ArgsFile]() { return FPaths::FileExists(ArgsFile); }));
+		const FString Args = ReadTextFile(ArgsFile);
+		TestTrue(What + TEXT(": the chunk is cooked"), Args.Contains(Case.ChunkId));
+		TestEqual(What + TEXT(": the iterate choice reaches the tool"), Args.Contains(TEXT("-iterate")), Case.bIterate);
+		TestEqual(What + TEXT(": the other chunk's label while cooking"), ReadSavedCookRule(TEXT("6002")),
+			FString(Case.bSceneChunk ? TEXT("AlwaysCook") : TEXT("NeverCook")));
+		TestEqual(What + TEXT(": scene chunks say so"),
+			Log.Contains(FString::Printf(TEXT("[Vandel] 场景 chunk %s"), Case.ChunkId)), Case.bSceneChunk);
+
+		FFileHelper::SaveStringToFile(TEXT("go"), *Go);
+		TestTrue(What + TEXT(": the job ends"), PumpUntil([]() { return !FVandelPackager::IsPackaging(); }));
+		TestEqual(What + TEXT(": every label cooks again"), ReadSavedCookRule(TEXT("6002")),
+			FString(TEXT("AlwaysCook")));
+	}
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelMainWindowUploadClickTest, "VandelEditor.Shell.UploadPakButtonSendsThePak",
+	MainWindowTestFlags)
+
+bool FVandelMainWindowUploadClickTest::RunTest(const FString& Parameters)
+{
+	FVandelServerWorld World(*this);
+	if (!World.Server || !TestTrue(TEXT("logged in"), World.LogInAsDeveloper()->bOk))
+	{
+		return false;
+	}
+	FVandelRememberedChunk Remembered(ChunkId);
+	IFileManager::Get().MakeDirectory(*FVandelChunkTools::ChunkDiskDir(ChunkId), true);
+	WritePak(ChunkId);
+	FVandelMainWindowUnderTest Window;
+	Window.GetContent()->SwitchToPanel();
+	TestTrue(TEXT("clicked"), Window.Click(TEXT("上传pak")));
+	TestTrue(TEXT("the upload runs"), FVandelUploader::IsUploading());
+	TestTrue(TEXT("the server is asked about the pak"),
+		PumpUntil(
+			[&World]() { return !World.Server->GetRequests(TEXT("/admin/developer/check-file-exists")).IsEmpty(); }));
+	FVandelUploader::CancelAllTransfers();
 	return true;
 }
 

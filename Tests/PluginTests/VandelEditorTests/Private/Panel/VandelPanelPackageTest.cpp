@@ -8,6 +8,7 @@
 #include "Panel/VandelPanelTestFixture.h"
 #include "UObject/SavePackage.h"
 #include "VandelChunkTools.h"
+#include "VandelEditorModule.h"
 #include "VandelPackager.h"
 #include "VandelTestPackaging.h"
 #include "VandelTestWorld.h"
@@ -150,10 +151,12 @@ bool FVandelPanelPackageScopeRestoreTest::RunTest(const FString& Parameters)
 		const TCHAR* What;
 		bool bClosePanel;
 		bool bFailRestore;
+		bool bShutDownModule;
 	};
 	const FCase Cases[] = {
-		{TEXT("panel closed during the job"), true, false},
-		{TEXT("restore not saved"), false, true},
+		{TEXT("panel closed during the job"), true, false, false},
+		{TEXT("restore not saved"), false, true, false},
+		{TEXT("module shut down during the job"), false, false, true},
 	};
 	AddExpectedError(TEXT("Failed to save package"), EAutomationExpectedErrorFlags::Contains, 1);
 	for (const FCase& Case : Cases)
@@ -175,13 +178,24 @@ bool FVandelPanelPackageScopeRestoreTest::RunTest(const FString& Parameters)
 		{
 			Panel.Close();
 		}
+		if (Case.bShutDownModule)
+		{
+			// A second instance of the module, shut down as the editor does at exit.
+			FVandelEditorModule Module;
+			Module.StartupModule();
+			Module.ShutdownModule();
+			TestEqual(FString(Case.What) + TEXT(": the labels come back at once"), ReadSavedCookRule(Other),
+				FString(TEXT("AlwaysCook")));
+		}
 		if (Case.bFailRestore)
 		{
 			UE::CoreUObject::SetPackageSaveFailureHook(
 				[](const FString& PackageName) { return PackageName == TEXT("/Game/pet/6002/6002"); });
 		}
+		// No window ticks the job: the engine's frames alone carry it to its end.
 		FFileHelper::SaveStringToFile(TEXT("go"), *Go);
-		TickPackagerUntilIdle(*this);
+		TestTrue(FString(Case.What) + TEXT(": the job ends"),
+			PumpUntil([]() { return !FVandelPackager::IsPackaging(); }));
 		UE::CoreUObject::SetPackageSaveFailureHook(nullptr);
 		if (Case.bFailRestore)
 		{

@@ -100,26 +100,29 @@ bool FVandelPanelUnderTest::Click(const FString& TextOrToolTip) const
 	return Button.IsValid() && FSlateTestDriver::Click(Button.ToSharedRef());
 }
 
+TSharedRef<SWidget> FVandelPanelUnderTest::FindTagged(FName Tag) const
+{
+	return FSlateTestDriver::FindWithTag<STextBlock>(Window, Tag).ToSharedRef();
+}
+
 FString FVandelPanelUnderTest::ReadStatus() const
 {
-	// The status line is the panel's last text: the action panel comes last and ends with it.
-	return FSlateTestDriver::ReadText(FSlateTestDriver::FindAllOfType<STextBlock>(Window).Last());
+	return FSlateTestDriver::ReadText(FindTagged(TEXT("VandelPanelStatus")));
 }
 
 FLinearColor FVandelPanelUnderTest::ReadStatusColor() const
 {
-	return FSlateTestDriver::ReadColor(FSlateTestDriver::FindAllOfType<STextBlock>(Window).Last()).GetSpecifiedColor();
+	return FSlateTestDriver::ReadColor(FindTagged(TEXT("VandelPanelStatus"))).GetSpecifiedColor();
 }
 
 FString FVandelPanelUnderTest::ReadHeader() const
 {
-	// The header is the panel's first text: the toolbar above it shows only images.
-	return FSlateTestDriver::ReadText(FSlateTestDriver::FindAllOfType<STextBlock>(Window)[0]);
+	return FSlateTestDriver::ReadText(FindTagged(TEXT("VandelChunkHeader")));
 }
 
 FLinearColor FVandelPanelUnderTest::ReadHeaderColor() const
 {
-	return FSlateTestDriver::ReadColor(FSlateTestDriver::FindAllOfType<STextBlock>(Window)[0]).GetSpecifiedColor();
+	return FSlateTestDriver::ReadColor(FindTagged(TEXT("VandelChunkHeader"))).GetSpecifiedColor();
 }
 
 TArray<FString> FVandelPanelUnderTest::ListChunkButtons() const

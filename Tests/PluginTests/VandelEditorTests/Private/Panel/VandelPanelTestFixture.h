@@ -76,6 +76,9 @@ public:
 	FSlateTestDriver Driver;
 
 private:
+	/** The panel's text that carries the tag. */
+	TSharedRef<SWidget> FindTagged(FName Tag) const;
+
 	TSharedPtr<SVandelPanel> Panel;
 	TSharedRef<SWindow> Window;
 };

@@ -44,6 +44,11 @@ namespace
 	}
 }
 
+void FVandelPackager::ReleaseDoneCallback()
+{
+	CurrentCallback.Unbind();
+}
+
 void FVandelPackager::PackageChunk(const FString& ChunkId, bool bIterate, bool bCookAll,
 	const FOnVandelTransferDone& OnDone)
 {

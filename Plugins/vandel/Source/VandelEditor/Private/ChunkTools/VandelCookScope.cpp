@@ -38,18 +38,16 @@ namespace
 				   .Equals(FPackageName::GetShortName(Asset.PackagePath), ESearchCase::IgnoreCase);
 	}
 
-	// Each package on its own, so that a failure names the labels that did not reach the disk.
-	TArray<UPackage*> SaveEach(const TArray<UPackage*>& Packages)
+	// One save for all of them: the editor then asks for one source-control checkout, not one per label. What is
+	// still dirty afterwards did not reach the disk.
+	TArray<UPackage*> SaveTogether(const TArray<UPackage*>& Packages)
 	{
-		TArray<UPackage*> Unsaved;
-		for (UPackage* Package : Packages)
+		if (Packages.IsEmpty())
 		{
-			if (!UEditorLoadingAndSavingUtils::SavePackages({Package}, false))
-			{
-				Unsaved.Add(Package);
-			}
+			return {};
 		}
-		return Unsaved;
+		UEditorLoadingAndSavingUtils::SavePackages(Packages, false);
+		return Packages.FilterByPredicate([](const UPackage* Package) { return Package->IsDirty(); });
 	}
 }
 
@@ -82,7 +80,7 @@ bool FVandelChunkTools::SetCookScope(const FString& ChunkId, bool bRestoreAll, F
 	}
 
 	// A label left NeverCook on disk would keep its chunk out of every later cook, so a failed save is reported.
-	const TArray<UPackage*> Unsaved = SaveEach(PackagesToSave);
+	const TArray<UPackage*> Unsaved = SaveTogether(PackagesToSave);
 	OutLog = bRestoreAll ? FString::Printf(TEXT("已恢复 %d 个 chunk 标签为 AlwaysCook"), NumChanged)
 						 : FString::Printf(TEXT("已限定 cook 范围: 仅 %s (改了 %d 个标签)"), *ChunkId, NumChanged);
 	if (!Unsaved.IsEmpty())

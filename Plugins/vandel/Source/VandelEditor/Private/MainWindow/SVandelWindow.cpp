@@ -166,7 +166,6 @@ FReply SVandelWindow::OnLogoutClicked()
 
 EActiveTimerReturnType SVandelWindow::OnTick(double CurrentTime, float DeltaTime)
 {
-	FVandelPackager::Tick();
 	FVandelUploader::Tick();
 	if (FVandelUploader::IsUploading())
 	{

@@ -97,7 +97,7 @@ void FVandelEditorWindows::CloseAll()
 
 void FVandelEditorWindows::OnMainWindowCloseRequested(const TSharedRef<SWindow>& Window)
 {
-	// A packaging job is not asked about: it keeps running and is followed again by the next main window.
+	// A packaging job is not asked about: it keeps running on the core ticker and restores the labels when it ends.
 	if (FVandelUploader::IsUploading() || FVandelUploader::IsBackupBusy())
 	{
 		if (FMessageDialog::Open(EAppMsgType::YesNo, FText::FromString(TEXT("有任务正在进行中，确定关闭并中止吗？")))

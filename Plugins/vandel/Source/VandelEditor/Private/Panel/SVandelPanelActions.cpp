@@ -158,6 +158,7 @@ TSharedRef<SWidget> SVandelPanel::BuildActionPanel()
 			.FillHeight(1.0f)
 			[
 				SAssignNew(StatusText, STextBlock)
+				.Tag(TEXT("VandelPanelStatus"))
 				.AutoWrapText(true)
 				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 12))
 			]

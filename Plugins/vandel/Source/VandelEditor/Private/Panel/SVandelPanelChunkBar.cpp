@@ -125,6 +125,7 @@ TSharedRef<SWidget> SVandelPanel::BuildChunkBar()
 		.VAlign(VAlign_Center)
 		[
 			SAssignNew(ChunkHeaderText, STextBlock)
+			.Tag(TEXT("VandelChunkHeader"))
 			.Font(FCoreStyle::GetDefaultFontStyle("Bold", 12))
 			.Text_Lambda([this, ListedCount]()
 			{

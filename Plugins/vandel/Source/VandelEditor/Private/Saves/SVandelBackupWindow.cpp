@@ -150,6 +150,7 @@ void SVandelBackupWindow::Construct(const FArguments& InArgs)
 			.Padding(0.0f, 6.0f, 0.0f, 0.0f)
 			[
 				SAssignNew(StatusText, STextBlock)
+				.Tag(TEXT("VandelWindowStatus"))
 				.AutoWrapText(true)
 			]
 		]

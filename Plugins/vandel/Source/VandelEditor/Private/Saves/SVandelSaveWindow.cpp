@@ -139,6 +139,7 @@ void SVandelSaveWindow::Construct(const FArguments& InArgs)
 		.Padding(8.0f, 4.0f)
 		[
 			SAssignNew(StatusText, STextBlock)
+			.Tag(TEXT("VandelWindowStatus"))
 			.Text_Lambda([this]() { return FText::FromString(Status); })
 		]
 	];
