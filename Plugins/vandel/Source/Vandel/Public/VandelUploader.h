@@ -126,11 +126,6 @@ public:
 
 	/** Registers the editor's file-selection handler, replacing the earlier one; an unbound handler unregisters. */
 	static void SetSelectFilesDelegate(const FOnVandelSelectFiles& Handler);
-	/**
-	 * Unregisters the handler when the object it was bound to is gone; a handler of a live object stays. A widget that
-	 * registered one calls this as it goes, so that no binding of it outlives the module that made it.
-	 */
-	static void ClearStaleSelectFilesDelegate();
 	static bool IsAwaitingSelection();
 	/** Answers the pending file selection (tick states in candidate order); does nothing when none is pending. */
 	static void SubmitSelection(const TArray<bool>& Checked, bool bRemoveExtras);

@@ -30,14 +30,6 @@ void FVandelUploader::SetSelectFilesDelegate(const FOnVandelSelectFiles& Handler
 	SelectFilesDelegate = Handler;
 }
 
-void FVandelUploader::ClearStaleSelectFilesDelegate()
-{
-	if (!SelectFilesDelegate.IsBound())
-	{
-		SelectFilesDelegate.Unbind();
-	}
-}
-
 bool FVandelUploader::IsAwaitingSelection()
 {
 	return bAwaitingSelection;

@@ -75,15 +75,14 @@ void SVandelPanel::Construct(const FArguments& InArgs)
 		ScrollToSelectedChunk();
 	}
 
-	FVandelUploader::SetSelectFilesDelegate(FOnVandelSelectFiles::CreateSP(this, &SVandelPanel::OnSelectTransferFiles));
+	RegisterFileSelection();
 	UPackage::PackageSavedWithContextEvent.AddSP(this, &SVandelPanel::OnPackageSaved);
 }
 
 SVandelPanel::~SVandelPanel()
 {
 	UPackage::PackageSavedWithContextEvent.RemoveAll(this);
-	// The file-selection handler is module-wide: its binding to this panel goes with the panel.
-	FVandelUploader::ClearStaleSelectFilesDelegate();
+	ReleaseFileSelection();
 }
 
 void SVandelPanel::SetTransferProgressDelegate(const FOnVandelTransferProgress& InDelegate)
