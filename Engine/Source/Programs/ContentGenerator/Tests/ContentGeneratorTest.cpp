@@ -136,7 +136,7 @@ TEST(ContentGeneratorTest, ABlueprintDescriptionLoadsWithItsClassOnTheNamedParen
 		ToFString(Dir.GetPath() / "Content" / "BP_Base.uasset"), Error))
 		<< TCHAR_TO_UTF8(*Error);
 	FindPackage(nullptr, TEXT("/Bps/BP_Base"))->MarkAsGarbage();
-	CollectGarbage();
+	CollectGarbage(RF_NoFlags);
 
 	FPackageName::RegisterMountPoint(TEXT("/Bps/"), ToFString(Dir.GetPath() / "Content"));
 	const UBlueprint* Blueprint = LoadObject<UBlueprint>(nullptr, TEXT("/Bps/BP_Base"));

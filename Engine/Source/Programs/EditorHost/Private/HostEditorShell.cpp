@@ -9,6 +9,7 @@ void StartEditorShell()
 	FSlateApplication::Create();
 	// The editor engine with its level world, as the editor has it before any plug-in loads.
 	GEditor = NewObject<UEditorEngine>();
+	GEngine = GEditor;
 	GEditor->AddToRoot();
 	GEditor->Init(nullptr);
 	// Loaded before the plug-ins, so that their menu start-up callbacks run on the first engine frame.
@@ -27,6 +28,7 @@ void ShutdownEditorShell()
 		GEditor->PreExit();
 		GEditor->RemoveFromRoot();
 		GEditor = nullptr;
+		GEngine = nullptr;
 	}
 	// Closes every window before the modules go, so no widget or delegate outlives the library that made it.
 	if (FSlateApplication::IsInitialized())

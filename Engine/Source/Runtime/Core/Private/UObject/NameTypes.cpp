@@ -76,7 +76,8 @@ FName::FName(const ANSICHAR* Name, EFindName FindType) : FName(*FString(Name), F
 
 FString FName::ToString() const
 {
-	return FString(GetNameTable().Get(Index));
+	const std::u16string Name = GetNameTable().Get(Index);
+	return FString::ConstructFromPtrSize(Name.data(), static_cast<int32>(Name.size()));
 }
 
 bool FName::operator==(const TCHAR* Other) const

@@ -155,7 +155,7 @@ T* DuplicateObject(const T* SourceObject, UObject* Outer, const FName Name = NAM
 }
 
 // Deletes every object marked as garbage that is not rooted or held by a strong pointer, with the objects inside it.
-COREUOBJECT_API void CollectGarbage(EObjectFlags KeepFlags = RF_NoFlags, bool bPerformFullPurge = true);
+COREUOBJECT_API void CollectGarbage(EObjectFlags KeepFlags, bool bPerformFullPurge = true);
 COREUOBJECT_API bool IsGarbageCollecting();
 inline void FlushAsyncLoading(int32 PackageID = INDEX_NONE)
 {

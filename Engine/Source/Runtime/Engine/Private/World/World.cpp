@@ -139,7 +139,7 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 			{
 				Actor->Tick(DeltaSeconds);
 			}
-			const TArray<UActorComponent*> Components = Actor->GetComponents();
+			const TArray<UActorComponent*> Components = Actor->GetComponents().Array();
 			for (UActorComponent* Component : Components)
 			{
 				if (IsValid(Component) && Component->IsRegistered() && Component->PrimaryComponentTick.bCanEverTick

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "UObject/Object.h"
+#include "Engine.generated.h"
 
 class UWorld;
 
@@ -13,3 +15,13 @@ struct FWorldContext
 private:
 	UWorld* ThisCurrentWorld = nullptr;
 };
+
+/** The engine: in the editor, the editor engine. */
+UCLASS(Abstract, Transient)
+class ENGINE_API UEngine : public UObject
+{
+	GENERATED_BODY()
+};
+
+/** The running engine; null before it starts and after it ends. */
+extern ENGINE_API UEngine* GEngine;

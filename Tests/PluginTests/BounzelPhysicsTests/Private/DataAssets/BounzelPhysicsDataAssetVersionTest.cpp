@@ -7,7 +7,7 @@
 #include "Misc/AutomationTest.h"
 #include "Tests/BounzelPhysicsLogCapture.h"
 #include "Tests/DataAssets/BounzelPhysicsDataAssetTestContent.h"
-#include "UObject/SavePackage.h"
+#include "Testing/PackageSaveTesting.h"
 
 #if WITH_DEV_AUTOMATION_TESTS
 

@@ -1,8 +1,7 @@
 // The per-user data protection of Windows: data protected by one user (with one key) can be unprotected only by the
-// same user. The stand-in keeps the user's key in a file that only the user can read.
+// same user. The stand-in keeps the user's key in a file that only the user can read. As in the Windows SDK, the basic
+// types come from <windows.h>, which must be included first.
 #pragma once
-
-#include "Windows/WindowsTypes.h"
 
 typedef struct _CRYPTOAPI_BLOB
 {
@@ -28,15 +27,13 @@ typedef struct _CRYPTPROTECT_PROMPTSTRUCT
  * Protects pDataIn for the current user. The optional entropy must be given again to unprotect; the description is
  * stored with the data. On success pDataOut->pbData is memory for LocalFree. No prompt is ever shown.
  */
-WINDOWSDATAPROTECTION_API BOOL WINAPI CryptProtectData(DATA_BLOB* pDataIn, LPCWSTR szDataDescr,
-	DATA_BLOB* pOptionalEntropy, PVOID pvReserved, CRYPTPROTECT_PROMPTSTRUCT* pPromptStruct, DWORD dwFlags,
-	DATA_BLOB* pDataOut);
+BOOL WINAPI CryptProtectData(DATA_BLOB* pDataIn, LPCWSTR szDataDescr, DATA_BLOB* pOptionalEntropy, PVOID pvReserved,
+	CRYPTPROTECT_PROMPTSTRUCT* pPromptStruct, DWORD dwFlags, DATA_BLOB* pDataOut);
 
 /**
  * Unprotects data protected by CryptProtectData for the current user. Fails (FALSE, GetLastError ERROR_INVALID_DATA)
  * for data protected under another key, with other entropy, or altered. On success pDataOut->pbData and, when asked
  * for, *ppszDataDescr are memory for LocalFree.
  */
-WINDOWSDATAPROTECTION_API BOOL WINAPI CryptUnprotectData(DATA_BLOB* pDataIn, LPWSTR* ppszDataDescr,
-	DATA_BLOB* pOptionalEntropy, PVOID pvReserved, CRYPTPROTECT_PROMPTSTRUCT* pPromptStruct, DWORD dwFlags,
-	DATA_BLOB* pDataOut);
+BOOL WINAPI CryptUnprotectData(DATA_BLOB* pDataIn, LPWSTR* ppszDataDescr, DATA_BLOB* pOptionalEntropy, PVOID pvReserved,
+	CRYPTPROTECT_PROMPTSTRUCT* pPromptStruct, DWORD dwFlags, DATA_BLOB* pDataOut);

@@ -1,4 +1,5 @@
-// Anim instances whose graphs hold BounzelPhysics nodes, for the library's and the notifies' tests.
+// Anim instances whose graphs hold BounzelPhysics nodes, for the library's and the notifies' tests; the engine finds
+// the nodes through the Blueprint class made from them (FTestAnimBlueprintClass).
 #pragma once
 
 #include "CoreMinimal.h"
@@ -7,6 +8,7 @@
 #include "Components/SkeletalMeshComponent.h"
 #include "UObject/UObjectGlobals.h"
 #include "ExternalForces/BounzelPhysics_ExternalForce.h"
+#include "Testing/TestAnimBlueprintClass.h"
 #include "BounzelPhysicsLibraryTestTypes.generated.h"
 
 /** A force of a game with a field of every kind that forces can be tuned by, and some they cannot. */
@@ -99,7 +101,7 @@ struct FBounzelLibraryTestComponent
 	FBounzelLibraryTestComponent() : Component(NewObject<USkeletalMeshComponent>())
 	{
 		// Set directly: without a mesh there is nothing for the component to initialise an anim instance with.
-		Instance = NewObject<UBounzelPhysicsLibraryTestAnimInstance>(Component);
+		Instance = FTestAnimBlueprintClass::NewInstance<UBounzelPhysicsLibraryTestAnimInstance>(Component);
 		Component->AnimScriptInstance = Instance;
 	}
 

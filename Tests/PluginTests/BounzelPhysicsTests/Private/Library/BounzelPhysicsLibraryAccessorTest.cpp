@@ -1,6 +1,6 @@
 // The library's node handles and the getters and setters of node settings.
 #include "BounzelPhysicsLibrary.h"
-#include "BounzelPhysicsLibraryTestTypes.h"
+#include "Library/BounzelPhysicsLibraryTestTypes.h"
 #include "BounzelPhysicsLimitsDataAsset.h"
 #include "Tests/BounzelPhysicsLogCapture.h"
 #include "Components/SkeletalMeshComponent.h"
@@ -35,7 +35,8 @@ IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLibraryConversionTest,
 bool FBounzelPhysicsLibraryConversionTest::RunTest(const FString& Parameters)
 {
 	// Graph order: First (the node), Other (another kind), Second (a node type derived from the node), then nothing.
-	UBounzelPhysicsLibraryTestAnimInstance* Instance = NewObject<UBounzelPhysicsLibraryTestAnimInstance>();
+	UBounzelPhysicsLibraryTestAnimInstance* Instance =
+		FTestAnimBlueprintClass::NewInstance<UBounzelPhysicsLibraryTestAnimInstance>();
 	struct FCase
 	{
 		int32 NodeIndex;
@@ -179,7 +180,8 @@ bool FBounzelPhysicsLibraryAccessorTest::RunTest(const FString& Parameters)
 
 	for (const FCase& Case : Cases)
 	{
-		UBounzelPhysicsLibraryTestAnimInstance* Instance = NewObject<UBounzelPhysicsLibraryTestAnimInstance>();
+		UBounzelPhysicsLibraryTestAnimInstance* Instance =
+			FTestAnimBlueprintClass::NewInstance<UBounzelPhysicsLibraryTestAnimInstance>();
 		const FHandle Handle = MakeHandle(Instance, 0);
 		FBounzelLogCapture Log(LogAnimation.GetCategoryName());
 		TestTrue(FString(Case.SetContext) + TEXT(" returns its handle"),
@@ -211,7 +213,8 @@ IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLibraryClampTest,
 
 bool FBounzelPhysicsLibraryClampTest::RunTest(const FString& Parameters)
 {
-	UBounzelPhysicsLibraryTestAnimInstance* Instance = NewObject<UBounzelPhysicsLibraryTestAnimInstance>();
+	UBounzelPhysicsLibraryTestAnimInstance* Instance =
+		FTestAnimBlueprintClass::NewInstance<UBounzelPhysicsLibraryTestAnimInstance>();
 	const FBounzelPhysicsReference Handle = MakeHandle(Instance, 0);
 	FAnimNode_BounzelPhysics& Node = Instance->First;
 

@@ -1,8 +1,8 @@
-// The Windows SDK's basic types and calling conventions, with their Windows sizes (DWORD is 32 bits, WCHAR is UTF-16).
+// Stands in for the Windows SDK's <windows.h>: of it, only the basic types and calling conventions (with their Windows
+// sizes: DWORD is 32 bits, WCHAR is UTF-16) and the memory and error calls that data protection needs.
 #pragma once
 
-#include "HAL/Platform.h"
-
+#include <cstddef>
 #include <cstdint>
 
 #ifndef WINAPI
@@ -17,6 +17,7 @@
 #define FALSE 0
 #endif
 
+typedef uint64_t SIZE_T;
 typedef int BOOL;
 typedef uint8_t BYTE;
 typedef uint32_t DWORD;
@@ -39,10 +40,10 @@ typedef const WCHAR* LPCWSTR;
 #define ERROR_NOT_ENOUGH_MEMORY 8L
 
 /** Memory that Windows calls hand out and the caller frees with LocalFree. */
-WINDOWSDATAPROTECTION_API HLOCAL WINAPI LocalAlloc(UINT uFlags, SIZE_T uBytes);
+HLOCAL WINAPI LocalAlloc(UINT uFlags, SIZE_T uBytes);
 /** Returns NULL when the memory was freed. */
-WINDOWSDATAPROTECTION_API HLOCAL WINAPI LocalFree(HLOCAL hMem);
+HLOCAL WINAPI LocalFree(HLOCAL hMem);
 
 /** The calling thread's last error code, set by the calls that fail. */
-WINDOWSDATAPROTECTION_API DWORD WINAPI GetLastError();
-WINDOWSDATAPROTECTION_API void WINAPI SetLastError(DWORD dwErrCode);
+DWORD WINAPI GetLastError();
+void WINAPI SetLastError(DWORD dwErrCode);

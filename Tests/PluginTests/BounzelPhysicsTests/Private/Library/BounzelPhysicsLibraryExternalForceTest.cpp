@@ -1,6 +1,6 @@
 // Adding and removing external forces through the library, tuning them by property name, and the component's alpha.
 #include "BounzelPhysicsLibrary.h"
-#include "BounzelPhysicsLibraryTestTypes.h"
+#include "Library/BounzelPhysicsLibraryTestTypes.h"
 #include "EngineLogs.h"
 #include "Misc/AutomationTest.h"
 #include "Tests/BounzelPhysicsLogCapture.h"
@@ -45,9 +45,10 @@ IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLibraryAddForceTest,
 
 bool FBounzelPhysicsLibraryAddForceTest::RunTest(const FString& Parameters)
 {
-	UBounzelPhysicsLibraryTestAnimInstance* Instance = NewObject<UBounzelPhysicsLibraryTestAnimInstance>();
+	UBounzelPhysicsLibraryTestAnimInstance* Instance =
+		FTestAnimBlueprintClass::NewInstance<UBounzelPhysicsLibraryTestAnimInstance>();
 	const FBounzelPhysicsReference Handle = HandleOf(Instance, 0);
-	UObject* Owner = NewObject<UBounzelPhysicsLibraryTestAnimInstance>();
+	UObject* Owner = FTestAnimBlueprintClass::NewInstance<UBounzelPhysicsLibraryTestAnimInstance>();
 
 	FInstancedStruct Empty;
 	FInstancedStruct NotAForce = FInstancedStruct::Make(FVector(1.0, 0.0, 0.0));
@@ -97,8 +98,8 @@ bool FBounzelPhysicsLibraryComponentForceTest::RunTest(const FString& Parameters
 	FAnimNode_BounzelPhysics& First = Fixture.Instance->First;
 	FAnimNode_BounzelPhysics& Second = Fixture.Instance->Second;
 	First.ExternalForces.Add(MakeTestForce(1));
-	UObject* OwnerA = NewObject<UBounzelPhysicsLibraryTestAnimInstance>();
-	UObject* OwnerB = NewObject<UBounzelPhysicsLibraryTestAnimInstance>();
+	UObject* OwnerA = FTestAnimBlueprintClass::NewInstance<UBounzelPhysicsLibraryTestAnimInstance>();
+	UObject* OwnerB = FTestAnimBlueprintClass::NewInstance<UBounzelPhysicsLibraryTestAnimInstance>();
 	const FGameplayTagContainer NoFilter;
 
 	TArray<FInstancedStruct> Added = {MakeTestForce(10), FInstancedStruct(), MakeTestForce(11)};
@@ -172,7 +173,8 @@ bool FBounzelPhysicsLibraryForcePropertyTest::RunTest(const FString& Parameters)
 	};
 	for (const FCase& Case : Cases)
 	{
-		UBounzelPhysicsLibraryTestAnimInstance* Instance = NewObject<UBounzelPhysicsLibraryTestAnimInstance>();
+		UBounzelPhysicsLibraryTestAnimInstance* Instance =
+			FTestAnimBlueprintClass::NewInstance<UBounzelPhysicsLibraryTestAnimInstance>();
 		Instance->First.ExternalForces = {MakeTestForce(3), FInstancedStruct()};
 		const FBounzelPhysicsReference Handle = HandleOf(Instance, 0);
 		const FName Name = FCString::Strcmp(Case.Name, TEXT("None")) == 0 ? NAME_None : FName(Case.Name);
@@ -238,7 +240,8 @@ bool FBounzelPhysicsLibraryForcePropertyTest::RunTest(const FString& Parameters)
 	}
 
 	// Bit-field bools keep their neighbours' bits.
-	UBounzelPhysicsLibraryTestAnimInstance* Instance = NewObject<UBounzelPhysicsLibraryTestAnimInstance>();
+	UBounzelPhysicsLibraryTestAnimInstance* Instance =
+		FTestAnimBlueprintClass::NewInstance<UBounzelPhysicsLibraryTestAnimInstance>();
 	Instance->First.ExternalForces = {MakeTestForce(3)};
 	EForceResult Result;
 	FLib::SetExternalForceBoolProperty(Result, HandleOf(Instance, 0), 0, TEXT("bPacked"), false);
@@ -260,7 +263,8 @@ IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsLibraryWildcardTest,
 
 bool FBounzelPhysicsLibraryWildcardTest::RunTest(const FString& Parameters)
 {
-	UBounzelPhysicsLibraryTestAnimInstance* Instance = NewObject<UBounzelPhysicsLibraryTestAnimInstance>();
+	UBounzelPhysicsLibraryTestAnimInstance* Instance =
+		FTestAnimBlueprintClass::NewInstance<UBounzelPhysicsLibraryTestAnimInstance>();
 	Instance->First.ExternalForces = {MakeTestForce(3)};
 	const FBounzelPhysicsReference Handle = HandleOf(Instance, 0);
 	// The pins are described by properties of the same kinds as the force's.

@@ -3,7 +3,7 @@
 #include "AnimNotifies/AnimNotifyState_BounzelPhysicsSetAlpha.h"
 #include "AnimNotifies/AnimNotify_BounzelPhysicsAddExternalForce.h"
 #include "Misc/AutomationTest.h"
-#include "Tests/Library/BounzelPhysicsLibraryTestTypes.h"
+#include "Library/BounzelPhysicsLibraryTestTypes.h"
 
 #if WITH_DEV_AUTOMATION_TESTS
 
