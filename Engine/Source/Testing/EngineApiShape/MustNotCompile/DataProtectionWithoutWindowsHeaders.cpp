@@ -1,4 +1,4 @@
-// Refused: 'DWORD' does not name a type|'BYTE' does not name a type|'DWORD' has not been declared
+// Refused: .DWORD. does not name a type
 // The Windows SDK's <dpapi.h> needs the Windows types of <windows.h>, which Windows/WindowsHWrapper.h brings.
 #include "CoreMinimal.h"
 #include "Windows/AllowWindowsPlatformTypes.h"

@@ -1,4 +1,4 @@
-// Refused: marked 'override', but does not override
+// Refused: marked .override., but does not override
 // An override of an older form of an engine virtual names no virtual of the engine's class.
 #include "CoreMinimal.h"
 #include "Animation/AnimNotifies/AnimNotify.h"
