@@ -1,8 +1,11 @@
+#include "Engine/Engine.h"
 #include "EngineLogs.h"
 #include "Modules/ModuleManager.h"
 
 DEFINE_LOG_CATEGORY(LogAnimation);
 DEFINE_LOG_CATEGORY(LogPhysics);
 DEFINE_LOG_CATEGORY(LogWorld);
+
+UEngine* GEngine = nullptr;
 
 IMPLEMENT_MODULE(FDefaultModuleImpl, Engine)

@@ -17,7 +17,7 @@ class UTransactor;
  * has no play session, so the editor world context is the only one.
  */
 UCLASS(Transient)
-class UNREALED_API UEditorEngine : public UObject
+class UNREALED_API UEditorEngine : public UEngine
 {
 	GENERATED_BODY()
 

@@ -42,13 +42,16 @@ namespace
 		return Brush;
 	}
 
-	/** The action rows' plain buttons: a centred Regular 12 label with content padding 8, 6. */
-	TSharedRef<SWidget> MakeActionButton(const FText& Label, const FText& ToolTip, TAttribute<bool> IsEnabled,
-		FOnClicked OnClicked)
+	/**
+	 * The action rows' plain buttons: a centred Regular label, 12 with content padding 8, 6 unless told otherwise (the
+	 * second row's pak buttons and the failure button are smaller).
+	 */
+	TSharedRef<SWidget> MakeActionRowButton(const FText& Label, const FText& ToolTip, TAttribute<bool> IsEnabled,
+		FOnClicked OnClicked, const FMargin& ContentPadding = FMargin(8.0f, 6.0f), int32 FontSize = 12)
 	{
 		// clang-format off
 		return SNew(SButton)
-			.ContentPadding(FMargin(8.0f, 6.0f))
+			.ContentPadding(ContentPadding)
 			.ToolTipText(ToolTip)
 			.IsEnabled(MoveTemp(IsEnabled))
 			.OnClicked(MoveTemp(OnClicked))
@@ -57,7 +60,7 @@ namespace
 				SNew(STextBlock)
 				.Text(Label)
 				.Justification(ETextJustify::Center)
-				.Font(FCoreStyle::GetDefaultFontStyle(TEXT("Regular"), 12))
+				.Font(FCoreStyle::GetDefaultFontStyle(TEXT("Regular"), FontSize))
 			];
 		// clang-format on
 	}
@@ -133,7 +136,7 @@ TSharedRef<SWidget> SVandelWindow::MakeTopBar()
 		[
 			SNew(SSpacer)
 		]
-		// The tool-box and settings buttons' places.
+		// The tool-box button's place.
 		+ SHorizontalBox::Slot()
 		.AutoWidth()
 		.Padding(0.0f, 0.0f, 8.0f, 0.0f)
@@ -144,7 +147,18 @@ TSharedRef<SWidget> SVandelWindow::MakeTopBar()
 		.AutoWidth()
 		.Padding(0.0f, 0.0f, 8.0f, 0.0f)
 		[
-			SNullWidget::NullWidget
+			SNew(SButton)
+			.ToolTipText(LOCTEXT("SettingsTip", "插件设置: 配置客户端/资产地址, 一键配置着色器/渲染"))
+			.ContentPadding(FMargin(8.0f, 4.0f))
+			.OnClicked_Lambda([this]()
+			{
+				OpenSettingsDialog();
+				return FReply::Handled();
+			})
+			[
+				SNew(SImage)
+				.Image(FAppStyle::GetBrush(TEXT("Icons.Settings")))
+			]
 		]
 		+ SHorizontalBox::Slot()
 		.AutoWidth()
@@ -166,7 +180,7 @@ TSharedRef<SWidget> SVandelWindow::MakeFirstActionRow()
 		.VAlign(VAlign_Center)
 		.Padding(0.0f, 0.0f, 10.0f, 0.0f)
 		[
-			MakeActionButton(FText::FromString(TEXT("源文件夹")), LOCTEXT("OpenAssetFolderTip", "打开选中 Chunk 的资产文件夹 (资产地址/<chunk>_<所属>)"),
+			MakeActionRowButton(FText::FromString(TEXT("源文件夹")), LOCTEXT("OpenAssetFolderTip", "打开选中 Chunk 的资产文件夹 (资产地址/<chunk>_<所属>)"),
 				MakeAttributeSP(this, &SVandelWindow::IsChunkSelected), FOnClicked::CreateLambda([this]() { return Panel->OnOpenAssetFolder(); }))
 		]
 		// The backup button's place.
@@ -182,7 +196,7 @@ TSharedRef<SWidget> SVandelWindow::MakeFirstActionRow()
 		.VAlign(VAlign_Center)
 		.Padding(0.0f, 0.0f, 10.0f, 0.0f)
 		[
-			MakeActionButton(LOCTEXT("DownloadUAssetBtn", "下载资产"), LOCTEXT("DownloadUAssetTip", "从服务器下载当前 Chunk 的 uasset 到本地 (只下载缺失/不同的)"),
+			MakeActionRowButton(LOCTEXT("DownloadUAssetBtn", "下载资产"), LOCTEXT("DownloadUAssetTip", "从服务器下载当前 Chunk 的 uasset 到本地 (只下载缺失/不同的)"),
 				TAttribute<bool>::CreateLambda([this]() { return IsChunkSelected() && !FVandelUploader::IsUploading(); }),
 				FOnClicked::CreateLambda([this]() { return Panel->OnDownloadUAssetClicked(); }))
 		]
@@ -190,7 +204,7 @@ TSharedRef<SWidget> SVandelWindow::MakeFirstActionRow()
 		.FillWidth(1.0f)
 		.VAlign(VAlign_Center)
 		[
-			MakeActionButton(LOCTEXT("UploadUAssetBtn", "上传资产"), LOCTEXT("UploadUAssetTip", "上传当前 Chunk 文件夹下的 uasset 到服务器 (只上传缺失/不同的)"),
+			MakeActionRowButton(LOCTEXT("UploadUAssetBtn", "上传资产"), LOCTEXT("UploadUAssetTip", "上传当前 Chunk 文件夹下的 uasset 到服务器 (只上传缺失/不同的)"),
 				TAttribute<bool>::CreateLambda([this]() { return !FVandelUploader::IsUploading() && DoesChunkFolderExist(); }),
 				FOnClicked::CreateLambda([this]() { return Panel->OnUploadUAssetClicked(); }))
 		];
@@ -245,20 +259,31 @@ TSharedRef<SWidget> SVandelWindow::MakeSecondActionRow()
 		[
 			MakePackagingStatusArea()
 		]
-		// The pak-folder and pack-list buttons' places.
 		+ SHorizontalBox::Slot()
 		.FillWidth(1.0f)
 		.VAlign(VAlign_Center)
 		.Padding(0.0f, 0.0f, 4.0f, 0.0f)
 		[
-			SNullWidget::NullWidget
+			SNew(SBox)
+			.Visibility(ShownWithoutJob)
+			[
+				MakeActionRowButton(LOCTEXT("OpenPaksBtn", "Pak目录"), LOCTEXT("OpenPaksTip", "打开选中 Chunk 的 pak 输出文件夹 (<项目>/vandelcache/Paks/<ChunkId>)"),
+					MakeAttributeSP(this, &SVandelWindow::DoesPakExist), FOnClicked::CreateSP(this, &SVandelWindow::OnOpenPakFolderClicked),
+					FMargin(6.0f, 3.0f), 11)
+			]
 		]
 		+ SHorizontalBox::Slot()
 		.FillWidth(1.0f)
 		.VAlign(VAlign_Center)
 		.Padding(0.0f, 0.0f, 4.0f, 0.0f)
 		[
-			SNullWidget::NullWidget
+			SNew(SBox)
+			.Visibility(ShownWithoutJob)
+			[
+				MakeActionRowButton(LOCTEXT("PakDocBtn", "Pak文档"), LOCTEXT("PakDocTip", "打开 repack_<chunk>.txt, 列出打包进去的所有文件"),
+					MakeAttributeSP(this, &SVandelWindow::DoesPakExist), FOnClicked::CreateSP(this, &SVandelWindow::OnOpenPackListClicked),
+					FMargin(6.0f, 3.0f), 11)
+			]
 		]
 		+ SHorizontalBox::Slot()
 		.FillWidth(1.0f)
@@ -267,7 +292,7 @@ TSharedRef<SWidget> SVandelWindow::MakeSecondActionRow()
 			SNew(SBox)
 			.Visibility(ShownWithoutJob)
 			[
-				MakeActionButton(LOCTEXT("UploadBtn", "上传pak"), LOCTEXT("UploadTip", "上传 pak 文件到服务器"),
+				MakeActionRowButton(LOCTEXT("UploadBtn", "上传pak"), LOCTEXT("UploadTip", "上传 pak 文件到服务器"),
 					TAttribute<bool>::CreateLambda([this]() { return DoesPakExist() && !FVandelUploader::IsUploading(); }),
 					FOnClicked::CreateLambda([this]() { return Panel->OnUploadClicked(); }))
 			]
@@ -330,13 +355,17 @@ TSharedRef<SWidget> SVandelWindow::MakePackagingStatusArea()
 				})
 				.ColorAndOpacity_Lambda([]() { return FSlateColor(HasPackagingFailed() ? PackagingFailedColor : PackagingTextColor); })
 			]
-			// The failure button's place.
 			+ SHorizontalBox::Slot()
 			.AutoWidth()
 			.VAlign(VAlign_Center)
 			.Padding(6.0f, 0.0f, 0.0f, 0.0f)
 			[
-				SNullWidget::NullWidget
+				SNew(SBox)
+				.Visibility_Lambda([]() { return HasPackagingFailed() ? EVisibility::Visible : EVisibility::Collapsed; })
+				[
+					MakeActionRowButton(LOCTEXT("OpenFailedPakDir", "打开pak目录"), FText::GetEmpty(), true,
+						FOnClicked::CreateSP(this, &SVandelWindow::OnOpenFailedPakFolderClicked), FMargin(8.0f, 3.0f), 11)
+				]
 			]
 		];
 	// clang-format on
