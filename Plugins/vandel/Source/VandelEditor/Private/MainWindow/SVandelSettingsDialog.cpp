@@ -222,7 +222,7 @@ namespace VandelSettingsDialog
 			// clang-format on
 		}
 
-		TSharedRef<SWidget> MakeActionButton(const FText& Label, const FText& ToolTip, FOnClicked OnClicked)
+		TSharedRef<SWidget> MakeMaintenanceButton(const FText& Label, const FText& ToolTip, FOnClicked OnClicked)
 		{
 			// clang-format off
 			return SNew(SButton)
@@ -308,14 +308,14 @@ namespace VandelSettingsDialog
 					.FillWidth(1.0f)
 					.Padding(0.0f, 0.0f, 8.0f, 0.0f)
 					[
-						MakeActionButton(LOCTEXT("ConfigAllBtn", "配置着色器"),
+						MakeMaintenanceButton(LOCTEXT("ConfigAllBtn", "配置着色器"),
 							LOCTEXT("ConfigAllTip", "一键配置“着色器 + 渲染”，写入后需重启编辑器生效(会自动重启)。\n着色器配置来自插件本地模板；渲染参数写入 DefaultEngine.ini 并备份 .bak。"),
 							FOnClicked::CreateStatic(&OnConfigAllClicked, WeakDialog))
 					]
 					+ SHorizontalBox::Slot()
 					.FillWidth(1.0f)
 					[
-						MakeActionButton(LOCTEXT("ClearDdcBtn", "清理DDC"),
+						MakeMaintenanceButton(LOCTEXT("ClearDdcBtn", "清理DDC"),
 							LOCTEXT("ClearDdcTip", "清理 DDC + Cooked：删除 <项目>/Saved/Cooked(上次cook产物)、<项目>/DerivedDataCache(本工程实际用的文件 DDC) 等。\n用途：改了母材质/透明材质、或换过引擎后打包仍用旧结果/两台不一致时，清一次强制重新生成。\n注意：不含 Zen(公共缓存大, 用单独的\"清理Zen缓存\"按钮)；清理后下次打包会明显变慢。"),
 							FOnClicked::CreateStatic(&OnClearDdcClicked, WeakDialog))
 					]
@@ -323,7 +323,7 @@ namespace VandelSettingsDialog
 					.FillWidth(1.0f)
 					.Padding(8.0f, 0.0f, 0.0f, 0.0f)
 					[
-						MakeActionButton(LOCTEXT("ClearZenBtn", "清理Zen"),
+						MakeMaintenanceButton(LOCTEXT("ClearZenBtn", "清理Zen"),
 							LOCTEXT("ClearZenTip", "单独清理 Zen 公共缓存(Common/Zen/Data, 体积大, 一般不需要)。"),
 							FOnClicked::CreateStatic(&OnClearZenClicked, WeakDialog))
 					]

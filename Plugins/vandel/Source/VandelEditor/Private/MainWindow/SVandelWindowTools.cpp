@@ -1,20 +1,6 @@
 // The main window's tools, each opened by a tool button of the action bar.
 #include "MainWindow/SVandelWindow.h"
 
-FReply SVandelWindow::OnOpenIconFolderClicked()
-{
-	return FReply::Handled();
-}
-
-FReply SVandelWindow::OnUploadIconsClicked()
-{
-	return FReply::Handled();
-}
-
-void SVandelWindow::OnIconUploadDone(bool bAnyOk, const FString& Message)
-{
-}
-
 FReply SVandelWindow::OpenToolBox()
 {
 	return FReply::Handled();
