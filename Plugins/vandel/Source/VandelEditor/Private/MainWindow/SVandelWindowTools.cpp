@@ -20,11 +20,3 @@ FReply SVandelWindow::OnPreviewClicked()
 {
 	return FReply::Handled();
 }
-
-void SVandelWindow::OpenBackupWindow()
-{
-}
-
-void SVandelWindow::OpenScreenshotWindow()
-{
-}
