@@ -12,6 +12,7 @@ void StartEditorShell()
 	GEngine = GEditor;
 	GEditor->AddToRoot();
 	GEditor->Init(nullptr);
+	GEngine = GEditor;
 	// Loaded before the plug-ins, so that their menu start-up callbacks run on the first engine frame.
 	FModuleManager::Get().LoadModuleChecked(TEXT("ToolMenus"));
 }

@@ -1,25 +1,6 @@
 // The main window's tools, each opened by a tool button of the action bar.
 #include "MainWindow/SVandelWindow.h"
 
-void SVandelWindow::OpenSettingsDialog()
-{
-}
-
-FReply SVandelWindow::OnOpenFailedPakFolderClicked()
-{
-	return FReply::Handled();
-}
-
-FReply SVandelWindow::OnOpenPakFolderClicked()
-{
-	return FReply::Handled();
-}
-
-FReply SVandelWindow::OnOpenPackListClicked()
-{
-	return FReply::Handled();
-}
-
 FReply SVandelWindow::OpenToolBox()
 {
 	return FReply::Handled();
