@@ -1,5 +1,5 @@
-// Seeding and reading the file stores: a chunk's sources ("chunk"), the backups ("backup") and the plug-in's content
-// ("plugin", folder "").
+// Seeding and reading the file stores: a chunk's sources ("chunk"), the backups ("backup"), the plug-in's content
+// ("plugin", folder "") and the screenshots ("shot", by chunk id).
 #include "FakeFileFolders.h"
 #include "FakeServerControl.h"
 
@@ -23,6 +23,10 @@ namespace FakeContent
 			if (Store == "plugin")
 			{
 				return Control.Server().GetState<FFakePluginContentStore>();
+			}
+			if (Store == "shot")
+			{
+				return Control.Server().GetState<FFakeScreenshotStore>();
 			}
 			throw std::invalid_argument("unknown store " + Store);
 		}

@@ -25,6 +25,12 @@ namespace FakeContent
 	/** "/api/plugin_content/manifest" and "/api/plugin_content/file". */
 	void RegisterPluginContentEndpoints(FFakeContentServer& Server);
 
+	/**
+	 * A chunk's screenshots: "/admin/developer/list-screenshots", "delete-screenshot", "upload-screenshot",
+	 * "set-scene-info", and the public pictures under "/Patching/webData/pic/" (no cookie).
+	 */
+	void RegisterScreenshotEndpoints(FFakeContentServer& Server);
+
 	inline void RegisterAllEndpointGroups(FFakeContentServer& Server)
 	{
 		RegisterAccountEndpoints(Server);
@@ -33,5 +39,6 @@ namespace FakeContent
 		RegisterUAssetEndpoints(Server);
 		RegisterBackupEndpoints(Server);
 		RegisterPluginContentEndpoints(Server);
+		RegisterScreenshotEndpoints(Server);
 	}
 }
