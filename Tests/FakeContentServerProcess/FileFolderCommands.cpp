@@ -1,5 +1,6 @@
 // Seeding and reading the file stores: a chunk's sources ("chunk"), the backups ("backup"), the plug-in's content
-// ("plugin", folder "") and the screenshots ("shot", by chunk id).
+// ("plugin", folder ""), the launcher's downloads ("download", folder ""), the item icons ("icon") and the screenshots
+// ("shot", by chunk id).
 #include "FakeFileFolders.h"
 #include "FakeServerControl.h"
 
@@ -23,6 +24,14 @@ namespace FakeContent
 			if (Store == "plugin")
 			{
 				return Control.Server().GetState<FFakePluginContentStore>();
+			}
+			if (Store == "download")
+			{
+				return Control.Server().GetState<FFakeLauncherDownloadStore>();
+			}
+			if (Store == "icon")
+			{
+				return Control.Server().GetState<FFakeIconStore>();
 			}
 			if (Store == "shot")
 			{

@@ -435,10 +435,13 @@ namespace FakeContent
 			{
 				Handler = Found->second;
 			}
+			const std::string* LongestPrefix = nullptr;
 			for (const auto& [Key, PrefixHandler] : PrefixRoutes)
 			{
-				if (!Handler && Key.first == Request.Method && Request.Path.starts_with(Key.second))
+				if (Found == Routes.end() && Key.first == Request.Method && Request.Path.starts_with(Key.second)
+					&& (!LongestPrefix || Key.second.size() > LongestPrefix->size()))
 				{
+					LongestPrefix = &Key.second;
 					Handler = PrefixHandler;
 				}
 			}

@@ -25,6 +25,12 @@ namespace FakeContent
 	/** "/api/plugin_content/manifest" and "/api/plugin_content/file". */
 	void RegisterPluginContentEndpoints(FFakeContentServer& Server);
 
+	/** "/Patching/launcher/downloads/<path>": the launcher's files, such as the plug-in's version file and update archive. */
+	void RegisterLauncherDownloadEndpoints(FFakeContentServer& Server);
+
+	/** "/admin/developer/upload-icon": one item icon of a chunk. */
+	void RegisterIconEndpoints(FFakeContentServer& Server);
+
 	/**
 	 * A chunk's screenshots: "/admin/developer/list-screenshots", "delete-screenshot", "upload-screenshot",
 	 * "set-scene-info", and the public pictures under "/Patching/webData/pic/" (no cookie).
@@ -39,6 +45,8 @@ namespace FakeContent
 		RegisterUAssetEndpoints(Server);
 		RegisterBackupEndpoints(Server);
 		RegisterPluginContentEndpoints(Server);
+		RegisterLauncherDownloadEndpoints(Server);
+		RegisterIconEndpoints(Server);
 		RegisterScreenshotEndpoints(Server);
 	}
 }

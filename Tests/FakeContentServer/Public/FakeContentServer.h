@@ -74,7 +74,10 @@ namespace FakeContent
 
 		/** Adds or replaces the endpoint for Method ("GET", "POST", ...) and the exact decoded Path. */
 		void Route(const std::string& Method, const std::string& Path, FFakeHandler Handler);
-		/** Adds the endpoint for Method and every decoded path below Prefix that no exact route takes. */
+		/**
+		 * Adds or replaces the endpoint for Method and every decoded path that starts with Prefix, for paths that no
+		 * exact route takes; the longest matching prefix wins.
+		 */
 		void RoutePrefix(const std::string& Method, const std::string& Prefix, FFakeHandler Handler);
 
 		/** The shared state of one endpoint group, created on first use and kept as long as the server. */
