@@ -9,6 +9,7 @@
 #include "Misc/Paths.h"
 #include "Panel/VandelPanelTestFixture.h"
 #include "VandelTestEnvironment.h"
+#include "VandelRecordingProgram.h"
 #include "VandelTestPackaging.h"
 
 namespace
