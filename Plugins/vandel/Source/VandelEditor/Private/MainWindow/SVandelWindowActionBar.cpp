@@ -43,7 +43,7 @@ namespace
 	}
 
 	/** The action rows' plain buttons: a centred Regular 12 label with content padding 8, 6. */
-	TSharedRef<SWidget> MakeActionButton(const FText& Label, const FText& ToolTip, TAttribute<bool> IsEnabled,
+	TSharedRef<SWidget> MakeActionRowButton(const FText& Label, const FText& ToolTip, TAttribute<bool> IsEnabled,
 		FOnClicked OnClicked)
 	{
 		// clang-format off
@@ -166,7 +166,7 @@ TSharedRef<SWidget> SVandelWindow::MakeFirstActionRow()
 		.VAlign(VAlign_Center)
 		.Padding(0.0f, 0.0f, 10.0f, 0.0f)
 		[
-			MakeActionButton(FText::FromString(TEXT("源文件夹")), LOCTEXT("OpenAssetFolderTip", "打开选中 Chunk 的资产文件夹 (资产地址/<chunk>_<所属>)"),
+			MakeActionRowButton(FText::FromString(TEXT("源文件夹")), LOCTEXT("OpenAssetFolderTip", "打开选中 Chunk 的资产文件夹 (资产地址/<chunk>_<所属>)"),
 				MakeAttributeSP(this, &SVandelWindow::IsChunkSelected), FOnClicked::CreateLambda([this]() { return Panel->OnOpenAssetFolder(); }))
 		]
 		// The backup button's place.
@@ -182,7 +182,7 @@ TSharedRef<SWidget> SVandelWindow::MakeFirstActionRow()
 		.VAlign(VAlign_Center)
 		.Padding(0.0f, 0.0f, 10.0f, 0.0f)
 		[
-			MakeActionButton(LOCTEXT("DownloadUAssetBtn", "下载资产"), LOCTEXT("DownloadUAssetTip", "从服务器下载当前 Chunk 的 uasset 到本地 (只下载缺失/不同的)"),
+			MakeActionRowButton(LOCTEXT("DownloadUAssetBtn", "下载资产"), LOCTEXT("DownloadUAssetTip", "从服务器下载当前 Chunk 的 uasset 到本地 (只下载缺失/不同的)"),
 				TAttribute<bool>::CreateLambda([this]() { return IsChunkSelected() && !FVandelUploader::IsUploading(); }),
 				FOnClicked::CreateLambda([this]() { return Panel->OnDownloadUAssetClicked(); }))
 		]
@@ -190,7 +190,7 @@ TSharedRef<SWidget> SVandelWindow::MakeFirstActionRow()
 		.FillWidth(1.0f)
 		.VAlign(VAlign_Center)
 		[
-			MakeActionButton(LOCTEXT("UploadUAssetBtn", "上传资产"), LOCTEXT("UploadUAssetTip", "上传当前 Chunk 文件夹下的 uasset 到服务器 (只上传缺失/不同的)"),
+			MakeActionRowButton(LOCTEXT("UploadUAssetBtn", "上传资产"), LOCTEXT("UploadUAssetTip", "上传当前 Chunk 文件夹下的 uasset 到服务器 (只上传缺失/不同的)"),
 				TAttribute<bool>::CreateLambda([this]() { return !FVandelUploader::IsUploading() && DoesChunkFolderExist(); }),
 				FOnClicked::CreateLambda([this]() { return Panel->OnUploadUAssetClicked(); }))
 		];
@@ -267,7 +267,7 @@ TSharedRef<SWidget> SVandelWindow::MakeSecondActionRow()
 			SNew(SBox)
 			.Visibility(ShownWithoutJob)
 			[
-				MakeActionButton(LOCTEXT("UploadBtn", "上传pak"), LOCTEXT("UploadTip", "上传 pak 文件到服务器"),
+				MakeActionRowButton(LOCTEXT("UploadBtn", "上传pak"), LOCTEXT("UploadTip", "上传 pak 文件到服务器"),
 					TAttribute<bool>::CreateLambda([this]() { return DoesPakExist() && !FVandelUploader::IsUploading(); }),
 					FOnClicked::CreateLambda([this]() { return Panel->OnUploadClicked(); }))
 			]
