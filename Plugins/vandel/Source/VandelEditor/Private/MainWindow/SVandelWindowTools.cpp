@@ -39,11 +39,3 @@ FReply SVandelWindow::OnPreviewClicked()
 {
 	return FReply::Handled();
 }
-
-void SVandelWindow::OpenBackupWindow()
-{
-}
-
-void SVandelWindow::OpenScreenshotWindow()
-{
-}
