@@ -2,6 +2,7 @@
 
 #include "Misc/PackageName.h"
 #include "UObject/Class.h"
+#include "UObject/GCObject.h"
 #include "UObject/Interface.h"
 #include "UObject/ObjectRegistry.h"
 #include "UObject/Package.h"
@@ -523,6 +524,16 @@ UObject* StaticDuplicateObject(const UObject* SourceObject, UObject* DestOuter, 
 void CollectGarbage(EObjectFlags KeepFlags, bool bPerformFullPurge)
 {
 	GIsCollecting = true;
+	// What non-UObject holders report lives on.
+	struct FKeepCollector : FReferenceCollector
+	{
+		std::set<UObject*> Kept;
+		void HandleObjectReference(UObject*& InObject, const UObject*, const FProperty*) override
+		{
+			Kept.insert(InObject);
+		}
+	} Reported;
+	FGCObject::CollectAllReferences(Reported);
 	FUObjectRegistry& Registry = FUObjectRegistry::Get();
 	std::set<UObject*> Doomed;
 	{
@@ -530,7 +541,8 @@ void CollectGarbage(EObjectFlags KeepFlags, bool bPerformFullPurge)
 		for (UObject* Object : Registry.GetAllObjects())
 		{
 			const FUObjectRegistry::FItem* Item = Registry.GetItem(Object);
-			const bool bKept = Item->bRooted || Item->StrongReferences > 0 || Object->HasAnyFlags(KeepFlags);
+			const bool bKept = Item->bRooted || Item->StrongReferences > 0 || Object->HasAnyFlags(KeepFlags)
+				|| Reported.Kept.count(Object) > 0;
 			if (Object->HasAnyFlags(RF_MirroredGarbage) && !bKept)
 			{
 				Doomed.insert(Object);
