@@ -100,11 +100,10 @@ TSharedRef<SWidget> SVandelWindow::MakeTopBar()
 {
 	// clang-format off
 	return SNew(SHorizontalBox)
-		// The preview button's place.
 		+ SHorizontalBox::Slot()
 		.AutoWidth()
 		[
-			SNullWidget::NullWidget
+			MakePreviewButton()
 		]
 		+ SHorizontalBox::Slot()
 		.AutoWidth()
@@ -121,12 +120,11 @@ TSharedRef<SWidget> SVandelWindow::MakeTopBar()
 				.Font(FCoreStyle::GetDefaultFontStyle(TEXT("Bold"), 14))
 			]
 		]
-		// The screenshot button's place.
 		+ SHorizontalBox::Slot()
 		.AutoWidth()
 		.Padding(10.0f, 0.0f, 0.0f, 0.0f)
 		[
-			SNullWidget::NullWidget
+			MakeScreenshotButton()
 		]
 		+ SHorizontalBox::Slot()
 		.FillWidth(1.0f)
@@ -138,7 +136,7 @@ TSharedRef<SWidget> SVandelWindow::MakeTopBar()
 		.AutoWidth()
 		.Padding(0.0f, 0.0f, 8.0f, 0.0f)
 		[
-			SNullWidget::NullWidget
+			MakeToolBoxButton()
 		]
 		+ SHorizontalBox::Slot()
 		.AutoWidth()

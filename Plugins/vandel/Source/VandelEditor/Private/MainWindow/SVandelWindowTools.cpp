@@ -35,11 +35,6 @@ FReply SVandelWindow::OpenSaveManagerFromToolBox()
 	return FReply::Handled();
 }
 
-FReply SVandelWindow::OnPreviewClicked()
-{
-	return FReply::Handled();
-}
-
 void SVandelWindow::OpenBackupWindow()
 {
 }
