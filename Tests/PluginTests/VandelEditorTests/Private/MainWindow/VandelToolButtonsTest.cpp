@@ -29,6 +29,8 @@ namespace
 		{TEXT("preview"), TEXT("▶ 预览角色"), nullptr},
 		{TEXT("screenshot"), TEXT("截图"), nullptr},
 		{TEXT("toolbox"), nullptr, TEXT("工具箱：通道混合等贴图小工具")},
+		{TEXT("backup"), TEXT("备份资产"), nullptr},
+		{TEXT("dependency"), TEXT("依赖"), nullptr},
 	};
 
 	TSharedPtr<SWidget> FindToolButton(const FVandelMainWindowUnderTest& Window, const FToolButton& Button)
@@ -72,7 +74,7 @@ bool FVandelToolButtonsRulesTest::RunTest(const FString& Parameters)
 		FVandelMainWindowUnderTest Window;
 		Window.GetContent()->SwitchToPanel();
 		TestEqual(TEXT("no chunk selected"), DescribeToolButtons(Window),
-			FString(TEXT("preview=off screenshot=off toolbox=on")));
+			FString(TEXT("preview=off screenshot=off toolbox=on backup=off dependency=off")));
 		TestFalse(TEXT("a click on the disabled preview is not delivered"), Window.Click(TEXT("▶ 预览角色")));
 	}
 
@@ -81,23 +83,26 @@ bool FVandelToolButtonsRulesTest::RunTest(const FString& Parameters)
 	FVandelMainWindowUnderTest Window;
 	Window.GetContent()->SwitchToPanel();
 	TestEqual(TEXT("chunk without a folder"), DescribeToolButtons(Window),
-		FString(TEXT("preview=off screenshot=on toolbox=on")));
+		FString(TEXT("preview=off screenshot=on toolbox=on backup=on dependency=off")));
 
 	IFileManager::Get().MakeDirectory(*FVandelChunkTools::ChunkDiskDir(ChunkId), true);
-	TestEqual(TEXT("chunk folder"), DescribeToolButtons(Window), FString(TEXT("preview=on screenshot=on toolbox=on")));
+	TestEqual(TEXT("chunk folder"), DescribeToolButtons(Window),
+		FString(TEXT("preview=on screenshot=on toolbox=on backup=on dependency=on")));
 
 	WritePak(ChunkId);
-	TestEqual(TEXT("pak exists"), DescribeToolButtons(Window), FString(TEXT("preview=on screenshot=on toolbox=on")));
+	TestEqual(TEXT("pak exists"), DescribeToolButtons(Window),
+		FString(TEXT("preview=on screenshot=on toolbox=on backup=on dependency=on")));
 
 	if (StartHeldPakUpload(*this, World, ChunkId))
 	{
-		TestEqual(TEXT("uploading"), DescribeToolButtons(Window), FString(TEXT("preview=on screenshot=on toolbox=on")));
+		TestEqual(TEXT("uploading"), DescribeToolButtons(Window),
+			FString(TEXT("preview=on screenshot=on toolbox=on backup=on dependency=on")));
 		FVandelUploader::CancelAllTransfers();
 	}
 
 	Window.GetContent()->SwitchToLogin();
 	TestEqual(TEXT("login form shown"), DescribeToolButtons(Window),
-		FString(TEXT("preview=hidden screenshot=hidden toolbox=hidden")));
+		FString(TEXT("preview=hidden screenshot=hidden toolbox=hidden backup=hidden dependency=hidden")));
 	return true;
 }
 

@@ -167,13 +167,27 @@ TSharedRef<SWidget> SVandelWindow::MakeFirstActionRow()
 			MakeActionRowButton(FText::FromString(TEXT("源文件夹")), LOCTEXT("OpenAssetFolderTip", "打开选中 Chunk 的资产文件夹 (资产地址/<chunk>_<所属>)"),
 				MakeAttributeSP(this, &SVandelWindow::IsChunkSelected), FOnClicked::CreateLambda([this]() { return Panel->OnOpenAssetFolder(); }))
 		]
-		// The backup button's place.
 		+ SHorizontalBox::Slot()
 		.FillWidth(1.0f)
 		.VAlign(VAlign_Center)
 		.Padding(0.0f, 0.0f, 10.0f, 0.0f)
 		[
-			SNullWidget::NullWidget
+			SNew(SButton)
+			.ContentPadding(FMargin(8.0f, 6.0f))
+			.ToolTipText(LOCTEXT("BackupTip", "备份/下载当前 Chunk 资产 (服务器 backups/ 目录)"))
+			.IsEnabled(MakeAttributeSP(this, &SVandelWindow::IsChunkSelected))
+			.OnClicked_Lambda([this]()
+			{
+				OpenBackupWindow();
+				return FReply::Handled();
+			})
+			.HAlign(HAlign_Center)
+			[
+				SNew(STextBlock)
+				.Text(LOCTEXT("BackupBtn", "备份资产"))
+				.Justification(ETextJustify::Center)
+				.Font(FCoreStyle::GetDefaultFontStyle(TEXT("Bold"), 12))
+			]
 		]
 		+ SHorizontalBox::Slot()
 		.FillWidth(1.0f)
@@ -201,13 +215,21 @@ TSharedRef<SWidget> SVandelWindow::MakeSecondActionRow()
 		[]() { return IsPackagingOrFailed() ? EVisibility::Collapsed : EVisibility::Visible; });
 	// clang-format off
 	return SNew(SHorizontalBox)
-		// The dependency button's place.
 		+ SHorizontalBox::Slot()
 		.AutoWidth()
 		.VAlign(VAlign_Center)
 		.Padding(0.0f, 0.0f, 8.0f, 0.0f)
 		[
-			SNullWidget::NullWidget
+			SNew(SButton)
+			.ToolTipText(LOCTEXT("DepPrePackTip", "打包前检查本 chunk 引用了哪些外部资产(点击条目可定位目录)"))
+			.ContentPadding(FMargin(14.0f, 3.0f))
+			.IsEnabled(MakeAttributeSP(this, &SVandelWindow::DoesChunkFolderExist))
+			.OnClicked(FOnClicked::CreateSP(this, &SVandelWindow::OnDependencyCheckClicked))
+			[
+				SNew(STextBlock)
+				.Text(LOCTEXT("DepPrePackBtn", "依赖"))
+				.Font(FCoreStyle::GetDefaultFontStyle(TEXT("Regular"), 12))
+			]
 		]
 		+ SHorizontalBox::Slot()
 		.AutoWidth()

@@ -34,11 +34,3 @@ FReply SVandelWindow::OpenSaveManagerFromToolBox()
 {
 	return FReply::Handled();
 }
-
-void SVandelWindow::OpenBackupWindow()
-{
-}
-
-void SVandelWindow::OpenScreenshotWindow()
-{
-}
