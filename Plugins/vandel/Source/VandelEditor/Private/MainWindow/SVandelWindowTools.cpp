@@ -20,17 +20,7 @@ FReply SVandelWindow::OnOpenPackListClicked()
 	return FReply::Handled();
 }
 
-FReply SVandelWindow::OpenToolBox()
-{
-	return FReply::Handled();
-}
-
 FReply SVandelWindow::OnMixChannelsClicked()
-{
-	return FReply::Handled();
-}
-
-FReply SVandelWindow::OpenSaveManagerFromToolBox()
 {
 	return FReply::Handled();
 }
