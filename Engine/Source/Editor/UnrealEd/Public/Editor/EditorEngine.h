@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "Engine/Engine.h"
+#include "PlayInEditorDataTypes.h"
 #include "Subsystems/EditorSubsystem.h"
 #include "UObject/Casts.h"
 #include "UObject/Object.h"
@@ -59,6 +60,9 @@ public:
 		return Cast<TSubsystemClass>(GetEditorSubsystemBase(TSubsystemClass::StaticClass()));
 	}
 	UEditorSubsystem* GetEditorSubsystemBase(UClass* SubsystemClass) const;
+
+	/** Asks for a play session, started on a later tick. */
+	void RequestPlaySession(const FRequestPlaySessionParams& InParams);
 
 private:
 	FWorldContext EditorWorldContext;

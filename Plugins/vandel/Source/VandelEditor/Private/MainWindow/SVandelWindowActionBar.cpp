@@ -103,11 +103,10 @@ TSharedRef<SWidget> SVandelWindow::MakeTopBar()
 {
 	// clang-format off
 	return SNew(SHorizontalBox)
-		// The preview button's place.
 		+ SHorizontalBox::Slot()
 		.AutoWidth()
 		[
-			SNullWidget::NullWidget
+			MakePreviewButton()
 		]
 		+ SHorizontalBox::Slot()
 		.AutoWidth()
@@ -124,12 +123,11 @@ TSharedRef<SWidget> SVandelWindow::MakeTopBar()
 				.Font(FCoreStyle::GetDefaultFontStyle(TEXT("Bold"), 14))
 			]
 		]
-		// The screenshot button's place.
 		+ SHorizontalBox::Slot()
 		.AutoWidth()
 		.Padding(10.0f, 0.0f, 0.0f, 0.0f)
 		[
-			SNullWidget::NullWidget
+			MakeScreenshotButton()
 		]
 		+ SHorizontalBox::Slot()
 		.FillWidth(1.0f)
@@ -141,7 +139,7 @@ TSharedRef<SWidget> SVandelWindow::MakeTopBar()
 		.AutoWidth()
 		.Padding(0.0f, 0.0f, 8.0f, 0.0f)
 		[
-			SNullWidget::NullWidget
+			MakeToolBoxButton()
 		]
 		+ SHorizontalBox::Slot()
 		.AutoWidth()
