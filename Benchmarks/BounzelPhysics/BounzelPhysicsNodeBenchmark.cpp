@@ -1,8 +1,9 @@
 // Steady-state evaluation of the bone-physics node: nanoseconds per bone per step for chains of 16, 64 and 256 bones
 // with 0, 8 and 32 limits, each against a plain kernel of the same core arithmetic on the same chain and limits; and
 // 64 independent nodes evaluated on 1, 2, 4 and 8 threads, against 8 single-threaded copies of the work run one after
-// another. Every heap allocation a thread makes while its timed loop runs is counted by the program's own global
-// operator new and reported per evaluation.
+// another. Each figure is taken five times by default (--benchmark_repetitions changes that); the summary gives the
+// best and the median of the repetitions. Every heap allocation a thread makes while its timed loop runs is counted by
+// the program's own global operator new and reported per evaluation.
 #include "CoreMinimal.h"
 #include "AnimNode_BounzelPhysics.h"
 #include "Animation/AnimInstanceProxy.h"
@@ -505,17 +506,42 @@ namespace
 	}
 }
 
-BENCHMARK(BM_ChainStep)->ArgNames({"bones", "limits"})->ArgsProduct({{16, 64, 256}, {0, 8, 32}});
-BENCHMARK(BM_KernelStep)->ArgNames({"bones", "limits"})->ArgsProduct({{16, 64, 256}, {0, 8, 32}});
-BENCHMARK(BM_IndependentNodes)->Threads(1)->Threads(2)->Threads(4)->Threads(8)->UseRealTime();
-BENCHMARK(BM_SingleThreadedCopies)->UseRealTime();
+namespace
+{
+	double Smallest(const std::vector<double>& Values)
+	{
+		return Values.empty() ? 0.0 : *std::min_element(Values.begin(), Values.end());
+	}
+
+	double Largest(const std::vector<double>& Values)
+	{
+		return Values.empty() ? 0.0 : *std::max_element(Values.begin(), Values.end());
+	}
+
+	/** Repeated runs also give their best: the lowest cost and the highest rate. */
+	void AddBestStatistics(benchmark::internal::Benchmark* Registered)
+	{
+		Registered->ComputeStatistics("min", Smallest)->ComputeStatistics("max", Largest);
+	}
+}
+
+BENCHMARK(BM_ChainStep)
+	->ArgNames({"bones", "limits"})
+	->ArgsProduct({{16, 64, 256}, {0, 8, 32}})
+	->Apply(AddBestStatistics);
+BENCHMARK(BM_KernelStep)
+	->ArgNames({"bones", "limits"})
+	->ArgsProduct({{16, 64, 256}, {0, 8, 32}})
+	->Apply(AddBestStatistics);
+BENCHMARK(BM_IndependentNodes)->Threads(1)->Threads(2)->Threads(4)->Threads(8)->UseRealTime()->Apply(AddBestStatistics);
+BENCHMARK(BM_SingleThreadedCopies)->UseRealTime()->Apply(AddBestStatistics);
 
 namespace
 {
 	/**
-	 * After the runs, from the same run (medians when repeated): the node's cost per bone and step as a ratio to the
-	 * kernel's, and the throughput of 2, 4 and 8 threads against 1 and of 8 threads against 8 single-threaded copies,
-	 * by the wall clock and per CPU second.
+	 * After the runs, from the same run, at the best and at the median of the repetitions: the node's cost per bone and
+	 * step as a ratio to the kernel's, and the throughput of 2, 4 and 8 threads against 1 and of 8 threads against 8
+	 * single-threaded copies, by the wall clock and per CPU second.
 	 */
 	class FSummaryReporter : public benchmark::ConsoleReporter
 	{
@@ -525,16 +551,20 @@ namespace
 			ConsoleReporter::ReportRuns(Runs);
 			for (const Run& Result : Runs)
 			{
-				if (!Result.aggregate_name.empty() && Result.aggregate_name != "median")
-				{
-					continue;
-				}
+				// A single run (--benchmark_repetitions=1) stands for every statistic.
+				const std::vector<std::string> Statistics = Result.aggregate_name.empty()
+					? std::vector<std::string>{"min", "median", "max"}
+					: std::vector<std::string>{Result.aggregate_name};
+				const std::string RunName = Result.run_name.str();
 				for (const char* Counter : {"per_bone_step", "evals_per_s", "evals_per_cpu_s"})
 				{
 					const auto Found = Result.counters.find(Counter);
-					if (Found != Result.counters.end())
+					for (const std::string& Statistic : Statistics)
 					{
-						Values[Counter][Result.run_name.str()] = Found->second.value;
+						if (Found != Result.counters.end())
+						{
+							Values[Statistic + ":" + Counter][RunName] = Found->second.value;
+						}
 					}
 				}
 			}
@@ -544,47 +574,58 @@ namespace
 		{
 			ConsoleReporter::Finalize();
 			std::printf(
-				"\nNode against the kernel, nanoseconds per bone and step (targets: at most 2.5 times without limits, 1.5 with 32):\n");
+				"\nNode against the kernel, nanoseconds per bone and step, best and median of the repetitions "
+				"(targets: at most 2.5 times at 16 bones and 2.0 at 64 and 256 without limits, 1.5 with 32):\n");
 			for (const int32 Bones : {16, 64, 256})
 			{
 				for (const int32 Limits : {0, 8, 32})
 				{
 					const std::string Args = "/bones:" + std::to_string(Bones) + "/limits:" + std::to_string(Limits);
-					const double Node = Find("per_bone_step", "BM_ChainStep" + Args);
-					const double Kernel = Find("per_bone_step", "BM_KernelStep" + Args);
-					if (Node > 0.0 && Kernel > 0.0)
+					const double NodeMin = Find("min:per_bone_step", "BM_ChainStep" + Args);
+					const double KernelMin = Find("min:per_bone_step", "BM_KernelStep" + Args);
+					const double NodeMedian = Find("median:per_bone_step", "BM_ChainStep" + Args);
+					const double KernelMedian = Find("median:per_bone_step", "BM_KernelStep" + Args);
+					if (NodeMin > 0.0 && KernelMin > 0.0 && NodeMedian > 0.0 && KernelMedian > 0.0)
 					{
-						std::printf("  %3d bones, %2d limits: node %7.1f ns, kernel %6.1f ns, ratio %.2f\n", Bones,
-							Limits, Node * 1e9, Kernel * 1e9, Node / Kernel);
+						std::printf("  %3d bones, %2d limits: node %7.1f / %7.1f ns, kernel %6.1f / %6.1f ns, ratio "
+									"%.2f at the best, %.2f at the median\n",
+							Bones, Limits, NodeMin * 1e9, NodeMedian * 1e9, KernelMin * 1e9, KernelMedian * 1e9,
+							NodeMin / KernelMin, NodeMedian / KernelMedian);
 					}
 				}
 			}
 			const auto Threads = [](int32 Count)
 			{ return "BM_IndependentNodes/real_time/threads:" + std::to_string(Count); };
-			for (const char* Counter : {"evals_per_s", "evals_per_cpu_s"})
+			// Rates: the best repetition is the highest.
+			for (const char* Statistic : {"max", "median"})
 			{
-				const double One = Find(Counter, Threads(1));
-				const double Copies = Find(Counter, "BM_SingleThreadedCopies/real_time");
-				if (One <= 0.0)
+				for (const char* Rate : {"evals_per_s", "evals_per_cpu_s"})
 				{
-					continue;
+					const std::string Counter = std::string(Statistic) + ":" + Rate;
+					const double One = Find(Counter, Threads(1));
+					const double Copies = Find(Counter, "BM_SingleThreadedCopies/real_time");
+					if (One <= 0.0)
+					{
+						continue;
+					}
+					std::printf(
+						"64 independent nodes, %s, %s: 2, 4 and 8 threads give %.2f, %.2f and %.2f times 1 thread",
+						Rate, std::string(Statistic) == "max" ? "best" : "median", Find(Counter, Threads(2)) / One,
+						Find(Counter, Threads(4)) / One, Find(Counter, Threads(8)) / One);
+					if (Copies > 0.0)
+					{
+						std::printf("; 8 threads give %.2f times 8 single-threaded copies run one after another",
+							Find(Counter, Threads(8)) / Copies);
+					}
+					std::printf("\n");
 				}
-				std::printf("64 independent nodes, %s: 2, 4 and 8 threads give %.2f, %.2f and %.2f times 1 thread",
-					Counter, Find(Counter, Threads(2)) / One, Find(Counter, Threads(4)) / One,
-					Find(Counter, Threads(8)) / One);
-				if (Copies > 0.0)
-				{
-					std::printf("; 8 threads give %.2f times 8 single-threaded copies run one after another",
-						Find(Counter, Threads(8)) / Copies);
-				}
-				std::printf("\n");
 			}
 			std::printf(
 				"(targets: 8 threads at least 6 times 1 thread by the wall clock, and at least 0.9 times the copies per CPU second)\n");
 		}
 
 	private:
-		double Find(const char* Counter, const std::string& RunName) const
+		double Find(const std::string& Counter, const std::string& RunName) const
 		{
 			const auto ByCounter = Values.find(Counter);
 			if (ByCounter == Values.end())
@@ -604,7 +645,19 @@ int main(int ArgC, char** ArgV)
 	// Timed as a game runs: inside the editor the node resolves its bone references again at every evaluation, so
 	// that edits of them show at once.
 	GIsEditor = false;
-	benchmark::Initialize(&ArgC, ArgV);
+	// The machines switch between fast and slow states, so a single run can mislead: unless the command line says
+	// otherwise, each figure is taken five times and the summary gives the best and the median.
+	std::vector<char*> Arguments(ArgV, ArgV + ArgC);
+	std::string Repetitions = "--benchmark_repetitions=5";
+	std::string AggregatesOnly = "--benchmark_display_aggregates_only=true";
+	const bool bRepetitionsGiven = std::any_of(Arguments.begin(), Arguments.end(),
+		[](const char* Argument) { return std::string(Argument).rfind("--benchmark_repetitions", 0) == 0; });
+	if (!bRepetitionsGiven)
+	{
+		Arguments.insert(Arguments.begin() + 1, {Repetitions.data(), AggregatesOnly.data()});
+	}
+	int32 Count = static_cast<int32>(Arguments.size());
+	benchmark::Initialize(&Count, Arguments.data());
 	FSummaryReporter Reporter;
 	benchmark::RunSpecifiedBenchmarks(&Reporter);
 	benchmark::Shutdown();

@@ -29,10 +29,10 @@ BestProcesses=0
 BestThreadsCpu=0
 BestProcessesCpu=0
 for ((Run = 1; Run <= Repeats; ++Run)); do
-	"$Program" --benchmark_filter='BM_IndependentNodes/real_time/threads:8$' --benchmark_min_time="$MinTime" --benchmark_out="$Scratch/threads.json" \
+	"$Program" --benchmark_filter='BM_IndependentNodes/real_time/threads:8$' --benchmark_repetitions=1 --benchmark_min_time="$MinTime" --benchmark_out="$Scratch/threads.json" \
 		--benchmark_out_format=json >/dev/null 2>&1
 	for ((Copy = 0; Copy < Copies; ++Copy)); do
-		"$Program" --benchmark_filter='BM_IndependentNodes/real_time/threads:1$' --benchmark_min_time="$MinTime" --benchmark_out="$Scratch/process$Copy.json" \
+		"$Program" --benchmark_filter='BM_IndependentNodes/real_time/threads:1$' --benchmark_repetitions=1 --benchmark_min_time="$MinTime" --benchmark_out="$Scratch/process$Copy.json" \
 			--benchmark_out_format=json >/dev/null 2>&1 &
 	done
 	wait

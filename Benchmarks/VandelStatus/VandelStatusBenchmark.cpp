@@ -1,9 +1,10 @@
 // The chunk status check, a download sync and an upload sync over a chunk of many files (2,000 files, 1 GiB in all by
 // default; --files=N and --total_mib=M change that) against the fake content server, whose list names every file with
 // its size and MD5, so that all three hash every file. md5sum (started directly, no shell) hashes the same files in
-// the same run; after the runs each one's hashing throughput is given as a ratio to md5sum's (target at least 0.9),
-// with the longest single hold of the game thread during it, its start call included (target under 20 ms). The files
-// are read from the page cache in all of them: md5sum reads them once before the runs.
+// the same run, as one process and as one process per core; after the runs each one's hashing throughput is given as a
+// ratio to both (targets at least 3 and 0.7 on 8 cores), with the longest single hold of the game thread during it,
+// its start call included (target under 20 ms), and the program's peak memory. The files are read from the page cache
+// in all of them: md5sum reads them once before the runs.
 #include "CoreMinimal.h"
 #include "FakeAccountStore.h"
 #include "FakeContentServer.h"
@@ -17,10 +18,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -88,13 +92,13 @@ namespace
 		return static_cast<bool>(Out);
 	}
 
-	/** Runs md5sum over the chunk's files (in the chunk folder), started directly; its output, or nothing when it failed. */
-	std::string RunMd5sum(const FStatusWorld& InWorld)
+	/** Starts md5sum over the chunk's files [Begin, End), started directly, writing into OutputFd; 0 when it failed. */
+	pid_t StartMd5sum(const FStatusWorld& InWorld, size_t Begin, size_t End, int OutputFd, int CloseFd = -1)
 	{
 		std::vector<std::string> Words{"md5sum"};
-		for (const std::string& Path : InWorld.RelativePaths)
+		for (size_t Index = Begin; Index < End; ++Index)
 		{
-			Words.push_back((InWorld.ChunkDir / Path).string());
+			Words.push_back((InWorld.ChunkDir / InWorld.RelativePaths[Index]).string());
 		}
 		std::vector<char*> Argv;
 		for (std::string& Word : Words)
@@ -102,30 +106,71 @@ namespace
 			Argv.push_back(Word.data());
 		}
 		Argv.push_back(nullptr);
+		posix_spawn_file_actions_t Actions;
+		posix_spawn_file_actions_init(&Actions);
+		posix_spawn_file_actions_adddup2(&Actions, OutputFd, STDOUT_FILENO);
+		if (CloseFd >= 0)
+		{
+			posix_spawn_file_actions_addclose(&Actions, CloseFd);
+		}
+		pid_t Child = 0;
+		const bool bStarted = posix_spawnp(&Child, "md5sum", &Actions, nullptr, Argv.data(), environ) == 0;
+		posix_spawn_file_actions_destroy(&Actions);
+		return bStarted ? Child : 0;
+	}
+
+	bool WaitForMd5sum(pid_t Child)
+	{
+		int Status = -1;
+		return Child > 0 && waitpid(Child, &Status, 0) == Child && WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+	}
+
+	/** Runs one md5sum over all the chunk's files (in the chunk folder); its output, or nothing when it failed. */
+	std::string RunMd5sum(const FStatusWorld& InWorld)
+	{
 		int Pipe[2];
 		if (pipe(Pipe) != 0)
 		{
 			return {};
 		}
-		posix_spawn_file_actions_t Actions;
-		posix_spawn_file_actions_init(&Actions);
-		posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
-		posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
-		pid_t Child = 0;
-		const bool bStarted = posix_spawnp(&Child, "md5sum", &Actions, nullptr, Argv.data(), environ) == 0;
-		posix_spawn_file_actions_destroy(&Actions);
+		const pid_t Child = StartMd5sum(InWorld, 0, InWorld.RelativePaths.size(), Pipe[1], Pipe[0]);
 		close(Pipe[1]);
 		std::string Output;
 		char Buffer[65536];
-		for (ssize_t Read = 0; bStarted && (Read = read(Pipe[0], Buffer, sizeof(Buffer))) > 0;)
+		for (ssize_t Read = 0; Child > 0 && (Read = read(Pipe[0], Buffer, sizeof(Buffer))) > 0;)
 		{
 			Output.append(Buffer, static_cast<size_t>(Read));
 		}
 		close(Pipe[0]);
-		int Status = -1;
-		return bStarted && waitpid(Child, &Status, 0) == Child && WIFEXITED(Status) && WEXITSTATUS(Status) == 0
-			? Output
-			: std::string();
+		return WaitForMd5sum(Child) ? Output : std::string();
+	}
+
+	/** Runs md5sum as one process per core, each over its share of the files at the same time; false when one failed. */
+	bool RunMd5sumProcesses(const FStatusWorld& InWorld, size_t Processes)
+	{
+		const int Null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+		if (Null < 0)
+		{
+			return false;
+		}
+		const size_t Count = InWorld.RelativePaths.size();
+		std::vector<pid_t> Children;
+		for (size_t Index = 0; Index < Processes; ++Index)
+		{
+			const size_t Begin = Count * Index / Processes;
+			const size_t End = Count * (Index + 1) / Processes;
+			if (Begin < End)
+			{
+				Children.push_back(StartMd5sum(InWorld, Begin, End, Null));
+			}
+		}
+		close(Null);
+		bool bAllOk = true;
+		for (const pid_t Child : Children)
+		{
+			bAllOk = WaitForMd5sum(Child) && bAllOk;
+		}
+		return bAllOk;
 	}
 
 	std::unique_ptr<FStatusWorld> BuildWorld()
@@ -226,6 +271,25 @@ namespace
 		bool bUpToDate = false;
 		FString Summary;
 	};
+
+	/** md5sum as many processes as the machine has cores: what the machine can hash at most. */
+	void BM_Md5sumProcesses(benchmark::State& State)
+	{
+		if (!World->Error.empty())
+		{
+			State.SkipWithError(World->Error.c_str());
+			return;
+		}
+		for (auto _ : State)
+		{
+			if (!RunMd5sumProcesses(*World, std::max(1u, std::thread::hardware_concurrency())))
+			{
+				State.SkipWithError("md5sum failed");
+				return;
+			}
+		}
+		State.SetBytesProcessed(State.iterations() * World->TotalBytes);
+	}
 
 	void BM_ChunkStatusCheck(benchmark::State& State)
 	{
@@ -361,6 +425,7 @@ namespace
 }
 
 BENCHMARK(BM_Md5sum)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Md5sumProcesses)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ChunkStatusCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DownloadSync)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UploadSync)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -378,17 +443,30 @@ int main(int ArgumentCount, char** Arguments)
 	FRatioReporter Reporter;
 	benchmark::RunSpecifiedBenchmarks(&Reporter);
 	const double Md5sumSeconds = Totals["BM_Md5sum"].GetMean();
+	const double ProcessesSeconds = Totals["BM_Md5sumProcesses"].GetMean();
 	const double MiB = static_cast<double>(World->TotalBytes) / (1024.0 * 1024.0);
+	const unsigned Cores = std::max(1u, std::thread::hardware_concurrency());
+	if (Md5sumSeconds > 0.0 && ProcessesSeconds > 0.0)
+	{
+		std::printf("md5sum: %.0f MiB/s as one process, %.0f MiB/s as %u processes\n", MiB / Md5sumSeconds,
+			MiB / ProcessesSeconds, Cores);
+	}
 	for (const char* Name : {"BM_ChunkStatusCheck", "BM_DownloadSync", "BM_UploadSync"})
 	{
 		const double Seconds = Totals[Name].GetMean();
-		if (Md5sumSeconds > 0.0 && Seconds > 0.0)
+		if (Md5sumSeconds > 0.0 && ProcessesSeconds > 0.0 && Seconds > 0.0)
 		{
 			std::printf(
-				"%s hashing: %.0f MiB/s; md5sum: %.0f MiB/s; ratio %.2f (target at least 0.90); longest game-thread stall %.1f ms (target under 20)\n",
-				Name, MiB / Seconds, MiB / Md5sumSeconds, Md5sumSeconds / Seconds, LongestStall[Name] * 1000.0);
+				"%s hashing: %.0f MiB/s; ratio %.2f to one md5sum (target at least 3 on 8 cores), %.2f to %u md5sum processes (target at least 0.70); longest game-thread stall %.1f ms (target under 20)\n",
+				Name, MiB / Seconds, Md5sumSeconds / Seconds, ProcessesSeconds / Seconds, Cores,
+				LongestStall[Name] * 1000.0);
 		}
 	}
+	// The files are read in chunks: the peak stays the same whatever the size of the chunk's files.
+	rusage Usage = {};
+	getrusage(RUSAGE_SELF, &Usage);
+	std::printf("peak resident memory: %.1f MiB (files streamed: flat with the chunk's size)\n",
+		static_cast<double>(Usage.ru_maxrss) / 1024.0);
 	World.reset();
 	benchmark::Shutdown();
 	return 0;

@@ -1,5 +1,5 @@
-// Seeding and reading the file stores: a chunk's sources ("chunk"), the backups ("backup") and the plug-in's content
-// ("plugin", folder "").
+// Seeding and reading the file stores: a chunk's sources ("chunk"), the backups ("backup"), the plug-in's content
+// ("plugin", folder ""), the launcher's downloads ("download", folder "") and the item icons ("icon").
 #include "FakeFileFolders.h"
 #include "FakeServerControl.h"
 
@@ -23,6 +23,14 @@ namespace FakeContent
 			if (Store == "plugin")
 			{
 				return Control.Server().GetState<FFakePluginContentStore>();
+			}
+			if (Store == "download")
+			{
+				return Control.Server().GetState<FFakeLauncherDownloadStore>();
+			}
+			if (Store == "icon")
+			{
+				return Control.Server().GetState<FFakeIconStore>();
 			}
 			throw std::invalid_argument("unknown store " + Store);
 		}

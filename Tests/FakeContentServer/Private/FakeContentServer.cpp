@@ -303,6 +303,12 @@ namespace FakeContent
 		Routes[{Method, Path}] = std::move(Handler);
 	}
 
+	void FFakeContentServer::RoutePrefix(const std::string& Method, const std::string& Prefix, FFakeHandler Handler)
+	{
+		std::lock_guard<std::mutex> Lock(RouteMutex);
+		PrefixRoutes[{Method, Prefix}] = std::move(Handler);
+	}
+
 	FFakeAccountStore& FFakeContentServer::Accounts()
 	{
 		return GetState<FFakeAccountStore>();
@@ -428,6 +434,16 @@ namespace FakeContent
 			if (Found != Routes.end())
 			{
 				Handler = Found->second;
+			}
+			const std::string* LongestPrefix = nullptr;
+			for (const auto& [Key, PrefixHandler] : PrefixRoutes)
+			{
+				if (Found == Routes.end() && Key.first == Request.Method && Request.Path.starts_with(Key.second)
+					&& (!LongestPrefix || Key.second.size() > LongestPrefix->size()))
+				{
+					LongestPrefix = &Key.second;
+					Handler = PrefixHandler;
+				}
 			}
 		}
 		if (Handler)

@@ -25,6 +25,12 @@ namespace FakeContent
 	/** "/api/plugin_content/manifest" and "/api/plugin_content/file". */
 	void RegisterPluginContentEndpoints(FFakeContentServer& Server);
 
+	/** "/Patching/launcher/downloads/<path>": the launcher's files, such as the plug-in's version file and update archive. */
+	void RegisterLauncherDownloadEndpoints(FFakeContentServer& Server);
+
+	/** "/admin/developer/upload-icon": one item icon of a chunk. */
+	void RegisterIconEndpoints(FFakeContentServer& Server);
+
 	inline void RegisterAllEndpointGroups(FFakeContentServer& Server)
 	{
 		RegisterAccountEndpoints(Server);
@@ -33,5 +39,7 @@ namespace FakeContent
 		RegisterUAssetEndpoints(Server);
 		RegisterBackupEndpoints(Server);
 		RegisterPluginContentEndpoints(Server);
+		RegisterLauncherDownloadEndpoints(Server);
+		RegisterIconEndpoints(Server);
 	}
 }

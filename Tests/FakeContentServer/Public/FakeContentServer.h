@@ -74,6 +74,11 @@ namespace FakeContent
 
 		/** Adds or replaces the endpoint for Method ("GET", "POST", ...) and the exact decoded Path. */
 		void Route(const std::string& Method, const std::string& Path, FFakeHandler Handler);
+		/**
+		 * Adds or replaces the endpoint for Method and every decoded path that starts with Prefix, for paths that no
+		 * exact route takes; the longest matching prefix wins.
+		 */
+		void RoutePrefix(const std::string& Method, const std::string& Prefix, FFakeHandler Handler);
 
 		/** The shared state of one endpoint group, created on first use and kept as long as the server. */
 		template <typename TState>
@@ -127,6 +132,7 @@ namespace FakeContent
 
 		mutable std::mutex RouteMutex;
 		std::map<std::pair<std::string, std::string>, FFakeHandler> Routes;
+		std::map<std::pair<std::string, std::string>, FFakeHandler> PrefixRoutes;
 		std::map<std::string, FFakeFault> Faults;
 
 		mutable std::mutex LogMutex;

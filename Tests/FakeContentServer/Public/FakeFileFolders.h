@@ -1,5 +1,6 @@
 // Files of the fake content server kept in named folders: a chunk's sources (by chunk id), the backups (by backup
-// name) and the plug-in's content (one folder, ""). Each kind is a store of its own (FFakeContentServer::GetState).
+// name), the plug-in's content (one folder, ""), the launcher's downloads (one folder, "") and the item icons (by chunk
+// id). Each kind is a store of its own (FFakeContentServer::GetState).
 #pragma once
 
 #include <mutex>
@@ -67,6 +68,16 @@ namespace FakeContent
 
 	/** The plug-in's content ("/api/plugin_content/"), in the one folder "". */
 	struct FFakePluginContentStore : FFakeFileFolders
+	{
+	};
+
+	/** The launcher's downloads ("/Patching/launcher/downloads/<path>"), such as the plug-in's version file and update archive, in the one folder "". */
+	struct FFakeLauncherDownloadStore : FFakeFileFolders
+	{
+	};
+
+	/** Uploaded item icons ("/admin/developer/upload-icon"), by chunk id, each under its file name. */
+	struct FFakeIconStore : FFakeFileFolders
 	{
 	};
 

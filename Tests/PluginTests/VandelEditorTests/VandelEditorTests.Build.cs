@@ -11,7 +11,7 @@ public class VandelEditorTests : ModuleRules
 		PrivateDependencyModuleNames.AddRange(new string[] { "Core", "CoreUObject", "Engine", "AssetRegistry", "UnrealEd", "Projects", "Json" });
 		PrivateDependencyModuleNames.AddRange(new string[] { "Slate", "SlateCore", "ToolMenus", "MainFrame", "ContentBrowser", "LevelEditor" });
 		PrivateDependencyModuleNames.AddRange(new string[] { "CoreTesting", "CoreUObjectTesting", "AssetRegistryTesting", "SlateTesting", "ToolMenusTesting",
-			"ContentBrowserTesting", "LevelEditorTesting" });
+			"ContentBrowserTesting", "LevelEditorTesting", "ProjectsTesting" });
 		PrivateIncludePaths.Add(Path.Combine(ModuleDirectory, "../VandelTests/Private"));
 	}
 }

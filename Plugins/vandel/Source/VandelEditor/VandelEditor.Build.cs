@@ -14,6 +14,9 @@ public class VandelEditor : ModuleRules
 		PublicDependencyModuleNames.AddRange(new string[] { "CoreUObject" });
 		PrivateDependencyModuleNames.AddRange(new string[] { "Engine", "AssetRegistry", "UnrealEd", "Json" });
 
+		// The update check and the icon upload talk to the content server themselves.
+		PrivateDependencyModuleNames.AddRange(new string[] { "HTTP" });
+
 		// The shell: menus and tool bar, the main frame's root window and the Slate windows.
 		PrivateDependencyModuleNames.AddRange(new string[] { "Slate", "SlateCore", "ToolMenus", "MainFrame" });
 

@@ -1,4 +1,5 @@
 #include "Interfaces/IPluginManager.h"
+#include "Testing/PluginManagerTesting.h"
 #include "PluginFolders.h"
 #include "ProjectManager.h"
 
@@ -14,6 +15,9 @@ namespace
 	// The engine plug-ins of the stand-in engine. Their modules are engine modules here, always built and loaded on
 	// demand, so a plug-in that names one of them as a plug-in it needs finds it.
 	const TCHAR* const EnginePlugins[] = {TEXT("Niagara"), TEXT("HairStrands"), TEXT("ChaosClothAsset")};
+
+	// Set by FPluginManagerTesting: while set, the only folders where plug-ins are discovered.
+	TOptional<TArray<FString>> TestSearchPaths;
 
 	class FPlugin final : public IPlugin
 	{
@@ -94,11 +98,18 @@ namespace
 		Plugins.Reset();
 		TArray<FString> SearchPaths;
 		const FString& ProjectDir = FProjectManager::Get().GetProjectDir();
-		if (!ProjectDir.IsEmpty())
+		if (TestSearchPaths.IsSet())
 		{
-			SearchPaths.Add(ProjectDir / TEXT("Plugins"));
+			SearchPaths = TestSearchPaths.GetValue();
 		}
-		SearchPaths.Append(ExtraSearchPaths);
+		else
+		{
+			if (!ProjectDir.IsEmpty())
+			{
+				SearchPaths.Add(ProjectDir / TEXT("Plugins"));
+			}
+			SearchPaths.Append(ExtraSearchPaths);
+		}
 
 		for (const FString& SearchPath : SearchPaths)
 		{
@@ -280,4 +291,21 @@ IPluginManager& IPluginManager::Get()
 {
 	static FPluginManager Manager;
 	return Manager;
+}
+
+void FPluginManagerTesting::SetSearchPaths(const TArray<FString>& Folders)
+{
+	TArray<FString> AbsoluteFolders;
+	for (const FString& Folder : Folders)
+	{
+		AbsoluteFolders.Add(MakeAbsoluteDir(Folder));
+	}
+	TestSearchPaths = MoveTemp(AbsoluteFolders);
+	IPluginManager::Get().RefreshPluginsList();
+}
+
+void FPluginManagerTesting::ResetSearchPaths()
+{
+	TestSearchPaths.Reset();
+	IPluginManager::Get().RefreshPluginsList();
 }

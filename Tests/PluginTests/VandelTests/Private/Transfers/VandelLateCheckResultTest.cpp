@@ -3,7 +3,9 @@
 #include "VandelTestWorld.h"
 #include "VandelUploader.h"
 #include "Async/Async.h"
+#include "HAL/FileFaultInjection.h"
 #include "HAL/PlatformProcess.h"
+#include "HAL/PlatformTime.h"
 #include "Misc/AutomationTest.h"
 
 #include <atomic>
@@ -180,6 +182,88 @@ bool FVandelLateSyncComparisonTest::RunTest(const FString& Parameters)
 			Next->bOk && Selection.GetCalls().Num() == 1
 				&& Selection.GetCalls()[0].Files == TArray<FString>{Case.NewFile});
 	}
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelCancelMidHashTest, "Vandel.Status.CancelStopsEveryHashingThreadAtItsFile",
+	LateResultTestFlags)
+
+bool FVandelCancelMidHashTest::RunTest(const FString& Parameters)
+{
+	FVandelServerWorld World(*this);
+	if (!World.Server || !TestTrue(TEXT("logged in"), World.LogInAsDeveloper()->bOk))
+	{
+		return false;
+	}
+	const FString Url = World.Server->GetBaseUrl();
+	// Many more files than threads, each listed with its own content, so that every one of them would be hashed.
+	constexpr int32 NumFiles = 64;
+	for (int32 Index = 0; Index < NumFiles; ++Index)
+	{
+		const FString Name = FString::Printf(TEXT("Asset%d.uasset"), Index);
+		const FString Content = FString::Printf(TEXT("content %d"), Index);
+		FFileFaultInjection::HoldReads(WriteChunkFile(TEXT("61"), Name, Content, 1700000000.0));
+		World.Server->PutFile(TEXT("chunk"), TEXT("61"), Name, ToUtf8(Content), 1700000000.0);
+	}
+
+	struct FHashCase
+	{
+		const TCHAR* What;
+		TFunction<void()> Start;
+	};
+	int32 Calls = 0;
+	const FVandelJobCallbacks Callbacks;
+	const FHashCase Cases[] = {
+		{TEXT("status check"),
+			[&]()
+	{
+		FVandelUploader::CheckChunkUpToDate(TEXT("61"), Url, FString(),
+			[&Calls](bool, bool, const TArray<FString>&, const TArray<FString>&, const FString&) { ++Calls; });
+	}},
+		{TEXT("upload sync"),
+			[&]()
+	{
+		FVandelUploader::UploadChunkUAssets(TEXT("61"), Url, FString(), Callbacks.OnDone, Callbacks.OnProgress,
+			nullptr);
+	}},
+		{TEXT("download sync"),
+			[&]()
+	{
+		FVandelUploader::DownloadChunkUAssets(TEXT("61"), Url, FString(), Callbacks.OnDone, Callbacks.OnProgress,
+			nullptr);
+	}},
+	};
+	for (const FHashCase& Case : Cases)
+	{
+		const FString What = Case.What;
+		const int32 ReadsBefore = FFileFaultInjection::GetNumHeldFileReads();
+		Case.Start();
+		// Every hashing thread stops at the opening of a held file; the count stays put once all of them wait.
+		int32 Waiting = ReadsBefore;
+		for (double Stable = FPlatformTime::Seconds() + 0.5, Deadline = FPlatformTime::Seconds() + 30.0;
+			FPlatformTime::Seconds() < Stable && FPlatformTime::Seconds() < Deadline;)
+		{
+			PumpFor(0.05);
+			if (FFileFaultInjection::GetNumHeldFileReads() != Waiting)
+			{
+				Waiting = FFileFaultInjection::GetNumHeldFileReads();
+				Stable = FPlatformTime::Seconds() + 0.5;
+			}
+		}
+		TestTrue(What + TEXT(": hashes on several threads at once"), Waiting - ReadsBefore >= 2);
+		FVandelUploader::CancelAllTransfers();
+		FFileFaultInjection::ReleaseHeldReads();
+		PumpFor(1.0);
+		TestEqual(What + TEXT(": no file begun after the cancel"), FFileFaultInjection::GetNumHeldFileReads(), Waiting);
+		TestEqual(What + TEXT(": nothing reported"), Calls + Callbacks.Record->DoneCalls, 0);
+		FFileFaultInjection::ClearAll();
+		for (int32 Index = 0; Index < NumFiles; ++Index)
+		{
+			FFileFaultInjection::HoldReads(
+				GetChunkFilePath(TEXT("61"), FString::Printf(TEXT("Asset%d.uasset"), Index)));
+		}
+	}
+	FFileFaultInjection::ClearAll();
 	return true;
 }
 

@@ -77,9 +77,14 @@ namespace UE::Core::Private
 		return bIdle;
 	}
 
+	int32 FStandInThreadPool::GetNumWorkers() const
+	{
+		return std::max(static_cast<int32>(std::thread::hardware_concurrency()) - 1, 2);
+	}
+
 	void FStandInThreadPool::StartWorkers()
 	{
-		const int32 Count = std::clamp(static_cast<int32>(std::thread::hardware_concurrency()), 2, 4);
+		const int32 Count = GetNumWorkers();
 		for (int32 Index = 0; Index < Count; ++Index)
 		{
 			Workers.emplace_back([this]() { WorkerLoop(); });

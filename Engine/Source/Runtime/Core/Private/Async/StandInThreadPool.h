@@ -29,6 +29,8 @@ namespace UE::Core::Private
 		void LaunchThread(TUniqueFunction<void()> Task);
 		// Waits until no task is queued or running; false when Seconds passed first.
 		bool WaitUntilIdle(double Seconds);
+		// The pool's workers: one fewer than the cores, as the engine's task graph has, and at least two.
+		int32 GetNumWorkers() const;
 
 	private:
 		struct FOwnThread

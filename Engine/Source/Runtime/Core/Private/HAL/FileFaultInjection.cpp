@@ -4,6 +4,7 @@
 #include "Misc/Paths.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 namespace
@@ -12,6 +13,7 @@ namespace
 	{
 		bool bInUse = false;
 		bool bUnreadable = false;
+		bool bHoldReads = false;
 		bool bNoDirectory = false;
 		int64 WriteLimit = -1;
 		TOptional<FDateTime> CreationTime;
@@ -29,6 +31,21 @@ namespace
 	{
 		static FFaultTable Table;
 		return Table;
+	}
+
+	/** The openings of held files: counted, and waiting until released. */
+	struct FReadHolds
+	{
+		std::mutex Mutex;
+		std::condition_variable Released;
+		bool bReleased = false;
+		int32 NumReads = 0;
+	};
+
+	FReadHolds& GetReadHolds()
+	{
+		static FReadHolds Holds;
+		return Holds;
 	}
 
 	FString ToKey(const FString& Path)
@@ -71,6 +88,28 @@ void FFileFaultInjection::MarkUnreadable(const FString& Path)
 	ChangeFaults(Path, [](FFileFaults& Faults) { Faults.bUnreadable = true; });
 }
 
+void FFileFaultInjection::HoldReads(const FString& Path)
+{
+	ChangeFaults(Path, [](FFileFaults& Faults) { Faults.bHoldReads = true; });
+}
+
+int32 FFileFaultInjection::GetNumHeldFileReads()
+{
+	FReadHolds& Holds = GetReadHolds();
+	const std::lock_guard<std::mutex> Lock(Holds.Mutex);
+	return Holds.NumReads;
+}
+
+void FFileFaultInjection::ReleaseHeldReads()
+{
+	FReadHolds& Holds = GetReadHolds();
+	{
+		const std::lock_guard<std::mutex> Lock(Holds.Mutex);
+		Holds.bReleased = true;
+	}
+	Holds.Released.notify_all();
+}
+
 void FFileFaultInjection::FailWrites(const FString& Path, int64 BytesBeforeFailure)
 {
 	ChangeFaults(Path, [BytesBeforeFailure](FFileFaults& Faults)
@@ -97,10 +136,15 @@ void FFileFaultInjection::Clear(const FString& Path)
 
 void FFileFaultInjection::ClearAll()
 {
+	ReleaseHeldReads();
 	FFaultTable& Table = GetTable();
 	std::lock_guard<std::mutex> Lock(Table.Mutex);
 	Table.Faults.Empty();
 	Table.NumFaults = 0;
+	FReadHolds& Holds = GetReadHolds();
+	const std::lock_guard<std::mutex> HoldsLock(Holds.Mutex);
+	Holds.bReleased = false;
+	Holds.NumReads = 0;
 }
 
 namespace UE::FileFaultInjection
@@ -113,6 +157,18 @@ namespace UE::FileFaultInjection
 	bool IsUnreadable(const FString& FullPath)
 	{
 		return ReadFaults(FullPath, false, [](const FFileFaults& Faults) { return Faults.bUnreadable; });
+	}
+
+	void WaitIfReadsHeld(const FString& FullPath)
+	{
+		if (!ReadFaults(FullPath, false, [](const FFileFaults& Faults) { return Faults.bHoldReads; }))
+		{
+			return;
+		}
+		FReadHolds& Holds = GetReadHolds();
+		std::unique_lock<std::mutex> Lock(Holds.Mutex);
+		++Holds.NumReads;
+		Holds.Released.wait(Lock, [&Holds]() { return Holds.bReleased; });
 	}
 
 	int64 GetWriteLimit(const FString& FullPath)

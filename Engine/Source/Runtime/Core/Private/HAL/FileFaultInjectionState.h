@@ -10,6 +10,8 @@ namespace UE::FileFaultInjection
 {
 	bool IsInUse(const FString& FullPath);
 	bool IsUnreadable(const FString& FullPath);
+	/** Waits while the file's reads are held; counts the opening. */
+	void WaitIfReadsHeld(const FString& FullPath);
 	/** The number of bytes a write may add before it fails; -1 when writes do not fail. */
 	int64 GetWriteLimit(const FString& FullPath);
 	bool FailsDirectoryCreation(const FString& FullPath);

@@ -286,6 +286,7 @@ namespace
 			{
 				return nullptr;
 			}
+			UE::FileFaultInjection::WaitIfReadsHeld(Path.Full);
 			const int Descriptor = ::open(*Path, O_RDONLY | O_CLOEXEC);
 			return Descriptor < 0 ? nullptr : WrapRegularFile(Descriptor, -1);
 		}

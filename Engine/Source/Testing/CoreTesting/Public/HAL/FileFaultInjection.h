@@ -19,6 +19,15 @@ struct CORE_API FFileFaultInjection
 	static void FailWrites(const FString& Path, int64 BytesBeforeFailure = 0);
 	/** Creating this folder fails. */
 	static void FailDirectoryCreation(const FString& Path);
+	/**
+	 * Opening the file for reading waits until ReleaseHeldReads, as a slow disk would; every opening of it is counted,
+	 * before and after the release.
+	 */
+	static void HoldReads(const FString& Path);
+	/** The openings for reading of files given to HoldReads, waiting or done, since the last ClearAll. */
+	static int32 GetNumHeldFileReads();
+	/** Lets every waiting and later opening of a held file go on. */
+	static void ReleaseHeldReads();
 	/** The creation time the file's stat data reports (a real file's creation time cannot be set). */
 	static void SetCreationTime(const FString& Path, FDateTime CreationTime);
 

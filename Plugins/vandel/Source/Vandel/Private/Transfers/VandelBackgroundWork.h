@@ -4,6 +4,8 @@
 #include "CoreMinimal.h"
 #include "Async/Async.h"
 
+#include <atomic>
+
 namespace Vandel
 {
 	/**
@@ -24,7 +26,8 @@ namespace Vandel
 
 	/**
 	 * The generation of the one-shot checks (status, plug-in content): a newer check of the same key, or a cancel of
-	 * all transfers, leaves an older check's result without effect.
+	 * all transfers, leaves an older check's result without effect. The count of cancels is also read by background
+	 * work, which stops early when it changed.
 	 */
 	class FCheckGenerations
 	{
@@ -45,13 +48,28 @@ namespace Vandel
 		}
 
 		/** Every check running now ends without a result. */
-		void CancelAll() { Latest.Reset(); }
+		void CancelAll()
+		{
+			Latest.Reset();
+			++Cancels;
+		}
+
+		/** How many times everything was cancelled; any thread. */
+		uint32 GetCancelCount() const { return Cancels.load(); }
 
 	private:
 		int32 LastTicket = 0;
 		TMap<FString, int32> Latest;
+		std::atomic<uint32> Cancels{0};
 	};
 
-	/** The generations of the status and plug-in content checks, game thread only. */
+	/** The generations of the status and plug-in content checks, game thread only but for GetCancelCount. */
 	FCheckGenerations& GetCheckGenerations();
+
+	/**
+	 * The MD5 text of each of Paths (empty for a file that cannot be read), hashed across the worker threads; unset
+	 * when all transfers were cancelled after the cancel count was CancelCount, in which case every worker stops at
+	 * the end of the file it is reading.
+	 */
+	TOptional<TArray<FString>> HashFilesMd5(const TArray<FString>& Paths, uint32 CancelCount);
 }

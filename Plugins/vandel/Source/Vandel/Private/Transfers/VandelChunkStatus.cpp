@@ -53,15 +53,16 @@ namespace
 		return true;
 	}
 
-	/** Whether the local file differs from the server's: by size, then (for equal sizes and a server hash) by MD5. */
-	bool DiffersFromServer(const FString& Local, const FServerFileEntry& Entry)
+	/** How one local file stands against the server's list. */
+	struct FLocalFileCompare
 	{
-		if (IFileManager::Get().FileSize(*Local) != Entry.Size)
-		{
-			return true;
-		}
-		return !Entry.Md5.IsEmpty() && !FVandelUploader::HashFileMd5(Local).Equals(Entry.Md5, ESearchCase::IgnoreCase);
-	}
+		/** The server's entry of the file; none when the server does not list it. */
+		const FServerFileEntry* Entry = nullptr;
+		/** Differs by size. */
+		bool bDiffers = false;
+		/** Of the server's size with a server hash: the index of its hash among those taken. */
+		int32 HashIndex = INDEX_NONE;
+	};
 
 	/** What a status check reports. */
 	struct FChunkStatus
@@ -75,10 +76,11 @@ namespace
 
 	/**
 	 * The chunk's files (LocalRel under Folder) against the server's list reply (Status, Body); touches no game-thread
-	 * state.
+	 * state. A local file differs from the server's copy by size, then (for equal sizes and a server hash) by MD5; the
+	 * hashes are taken together, across the worker threads. Unset when all transfers were cancelled meanwhile.
 	 */
-	FChunkStatus CompareWithServer(const FString& ChunkId, const FString& Folder, const TArray<FString>& LocalRel,
-		int32 Status, const FString& Body)
+	TOptional<FChunkStatus> CompareWithServer(const FString& ChunkId, const FString& Folder,
+		const TArray<FString>& LocalRel, int32 Status, const FString& Body, uint32 CancelCount)
 	{
 		FChunkStatus Result;
 		TMap<FString, FServerFileEntry> Server;
@@ -88,18 +90,47 @@ namespace
 			return Result;
 		}
 		Result.bOk = true;
+		TArray<FLocalFileCompare> Compares;
+		TArray<FString> HashPaths;
 		for (const FString& Rel : LocalRel)
 		{
-			const FServerFileEntry* Entry = Server.Find(Rel);
-			if (!Entry)
+			FLocalFileCompare& Compare = Compares.AddDefaulted_GetRef();
+			Compare.Entry = Server.Find(Rel);
+			if (!Compare.Entry)
 			{
-				Result.ToUpload.Add(Rel);
 				continue;
 			}
 			const FString Local = FPaths::Combine(Folder, Rel);
-			if (DiffersFromServer(Local, *Entry))
+			if (IFileManager::Get().FileSize(*Local) != Compare.Entry->Size)
 			{
-				(FVandelUploader::GetFileUnixTime(Local) > Entry->Mtime ? Result.ToUpload : Result.ToUpdate).Add(Rel);
+				Compare.bDiffers = true;
+			}
+			else if (!Compare.Entry->Md5.IsEmpty())
+			{
+				Compare.HashIndex = HashPaths.Add(Local);
+			}
+		}
+		const TOptional<TArray<FString>> Hashes = Vandel::HashFilesMd5(HashPaths, CancelCount);
+		if (!Hashes.IsSet())
+		{
+			return {};
+		}
+		for (int32 Index = 0; Index < LocalRel.Num(); ++Index)
+		{
+			const FLocalFileCompare& Compare = Compares[Index];
+			if (!Compare.Entry)
+			{
+				Result.ToUpload.Add(LocalRel[Index]);
+				continue;
+			}
+			const bool bDiffers = Compare.bDiffers
+				|| (Compare.HashIndex != INDEX_NONE
+					&& !(*Hashes)[Compare.HashIndex].Equals(Compare.Entry->Md5, ESearchCase::IgnoreCase));
+			if (bDiffers)
+			{
+				const FString Local = FPaths::Combine(Folder, LocalRel[Index]);
+				(FVandelUploader::GetFileUnixTime(Local) > Compare.Entry->Mtime ? Result.ToUpload : Result.ToUpdate)
+					.Add(LocalRel[Index]);
 			}
 		}
 		const TSet<FString> Local(LocalRel);
@@ -155,17 +186,19 @@ void FVandelUploader::CheckChunkUpToDate(const FString& ChunkId, const FString& 
 			return;
 		}
 		// The parse and the hashing of a whole chunk would hold the editor for seconds: they run in the background.
-		Vandel::RunOffGameThread<FChunkStatus>(
-			[ChunkId, Folder, Status, Body]()
+		const uint32 CancelCount = Vandel::GetCheckGenerations().GetCancelCount();
+		Vandel::RunOffGameThread<TOptional<FChunkStatus>>(
+			[ChunkId, Folder, Status, Body, CancelCount]()
 		{
 			TArray<FString> LocalFull;
 			TArray<FString> LocalRel;
 			ScanChunkUAssets(ChunkId, Folder, LocalFull, LocalRel);
-			return CompareWithServer(ChunkId, Folder, LocalRel, Status, Body);
-		}, [Key, Ticket, OnResult](FChunkStatus&& Result)
+			return CompareWithServer(ChunkId, Folder, LocalRel, Status, Body, CancelCount);
+		}, [Key, Ticket, OnResult](TOptional<FChunkStatus>&& Compared)
 		{
-			if (Vandel::GetCheckGenerations().IsLatest(Key, Ticket))
+			if (Compared.IsSet() && Vandel::GetCheckGenerations().IsLatest(Key, Ticket))
 			{
+				const FChunkStatus& Result = *Compared;
 				OnResult(Result.bOk, Result.bUpToDate, Result.ToUpload, Result.ToUpdate, Result.Summary);
 			}
 		});

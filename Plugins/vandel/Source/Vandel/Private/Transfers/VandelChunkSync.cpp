@@ -108,9 +108,14 @@ namespace
 		return true;
 	}
 
-	/** The MD5 of each local file that the list gives a hash for. */
-	void HashListedLocalFiles(const FSyncListInput& Input, FListedSync& Listed)
+	/**
+	 * The MD5 of each local file that the list gives a hash for, taken across the worker threads; false when all
+	 * transfers were cancelled after the cancel count was CancelCount.
+	 */
+	bool HashListedLocalFiles(const FSyncListInput& Input, uint32 CancelCount, FListedSync& Listed)
 	{
+		TArray<FString> Rels;
+		TArray<FString> Paths;
 		if (Input.bUpload)
 		{
 			for (int32 Index = 0; Index < Input.LocalRel.Num(); ++Index)
@@ -118,20 +123,34 @@ namespace
 				const FString* Md5 = Listed.ServerMd5.Find(Input.LocalRel[Index]);
 				if (Md5 && !Md5->IsEmpty())
 				{
-					Listed.LocalMd5.Add(Input.LocalRel[Index], FVandelUploader::HashFileMd5(Input.LocalFull[Index]));
+					Rels.Add(Input.LocalRel[Index]);
+					Paths.Add(Input.LocalFull[Index]);
 				}
 			}
-			return;
 		}
-		for (const TPair<FString, FString>& Entry : Listed.ServerMd5)
+		else
 		{
-			const FString Local = FPaths::Combine(Input.LocalBaseDir, Entry.Key);
-			const bool bWanted = !Input.OnlyFiles.IsSet() || Input.OnlyFiles->Contains(Entry.Key);
-			if (bWanted && !Entry.Value.IsEmpty() && IFileManager::Get().FileExists(*Local))
+			for (const TPair<FString, FString>& Entry : Listed.ServerMd5)
 			{
-				Listed.LocalMd5.Add(Entry.Key, FVandelUploader::HashFileMd5(Local));
+				const FString Local = FPaths::Combine(Input.LocalBaseDir, Entry.Key);
+				const bool bWanted = !Input.OnlyFiles.IsSet() || Input.OnlyFiles->Contains(Entry.Key);
+				if (bWanted && !Entry.Value.IsEmpty() && IFileManager::Get().FileExists(*Local))
+				{
+					Rels.Add(Entry.Key);
+					Paths.Add(Local);
+				}
 			}
 		}
+		const TOptional<TArray<FString>> Hashes = Vandel::HashFilesMd5(Paths, CancelCount);
+		if (!Hashes.IsSet())
+		{
+			return false;
+		}
+		for (int32 Index = 0; Index < Rels.Num(); ++Index)
+		{
+			Listed.LocalMd5.Add(Rels[Index], (*Hashes)[Index]);
+		}
+		return true;
 	}
 
 	/**
@@ -342,16 +361,17 @@ void FVandelUploader::SendUAssetList()
 			Input.OnlyFiles = State.OnlyFiles;
 		}
 		// A chunk's list, hashes and folder would hold the editor for seconds: all are read in the background.
+		const uint32 CancelCount = Vandel::GetCheckGenerations().GetCancelCount();
 		Vandel::RunOffGameThread<FListedSync>(
-			[Status, Body, Input = MoveTemp(Input)]()
+			[Status, Body, CancelCount, Input = MoveTemp(Input)]()
 		{
 			FListedSync Listed;
 			Listed.bIsList = ReadList(Status, Body, Listed);
-			if (!Listed.bIsList)
+			// A cancelled sync's result is dropped on arrival: nothing more to read for it.
+			if (!Listed.bIsList || !HashListedLocalFiles(Input, CancelCount, Listed))
 			{
 				return Listed;
 			}
-			HashListedLocalFiles(Input, Listed);
 			if (Input.bUpload)
 			{
 				PlanUpload(Input, Listed);

@@ -10,6 +10,7 @@ class SButton;
 class SCheckBox;
 class SEditableTextBox;
 class STextBlock;
+struct FVandelPluginUpdateInfo;
 
 /**
  * The developer login form of the main tool window: pre-filled from the saved credentials, it re-validates a saved
@@ -44,6 +45,8 @@ private:
 	void SetStatus(const FString& Text, const FLinearColor& Color);
 
 	void CheckPluginUpdate();
+	/** Shows the banner for a newer version; a check without one changes nothing. */
+	void OfferPluginUpdate(const FVandelPluginUpdateInfo& Info);
 	FReply OnPluginUpdateClicked();
 	FReply OnPluginUpdateLaterClicked();
 

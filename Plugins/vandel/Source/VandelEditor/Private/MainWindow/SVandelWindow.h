@@ -69,6 +69,9 @@ private:
 	// Backup and screenshot windows.
 	void OpenBackupWindow();
 	void OpenScreenshotWindow();
+	FString TakeChunkForWindow() const;
+	// Chunk dependency window.
+	FReply OnDependencyCheckClicked();
 
 	TSharedPtr<SBox> ContentBox;
 	TSharedPtr<SVandelLoginWidget> LoginWidget;

@@ -43,7 +43,7 @@ namespace
 	}
 
 	/** The action rows' plain buttons: a centred Regular 12 label with content padding 8, 6. */
-	TSharedRef<SWidget> MakeActionButton(const FText& Label, const FText& ToolTip, TAttribute<bool> IsEnabled,
+	TSharedRef<SWidget> MakeActionRowButton(const FText& Label, const FText& ToolTip, TAttribute<bool> IsEnabled,
 		FOnClicked OnClicked)
 	{
 		// clang-format off
@@ -166,23 +166,37 @@ TSharedRef<SWidget> SVandelWindow::MakeFirstActionRow()
 		.VAlign(VAlign_Center)
 		.Padding(0.0f, 0.0f, 10.0f, 0.0f)
 		[
-			MakeActionButton(FText::FromString(TEXT("源文件夹")), LOCTEXT("OpenAssetFolderTip", "打开选中 Chunk 的资产文件夹 (资产地址/<chunk>_<所属>)"),
+			MakeActionRowButton(FText::FromString(TEXT("源文件夹")), LOCTEXT("OpenAssetFolderTip", "打开选中 Chunk 的资产文件夹 (资产地址/<chunk>_<所属>)"),
 				MakeAttributeSP(this, &SVandelWindow::IsChunkSelected), FOnClicked::CreateLambda([this]() { return Panel->OnOpenAssetFolder(); }))
 		]
-		// The backup button's place.
 		+ SHorizontalBox::Slot()
 		.FillWidth(1.0f)
 		.VAlign(VAlign_Center)
 		.Padding(0.0f, 0.0f, 10.0f, 0.0f)
 		[
-			SNullWidget::NullWidget
+			SNew(SButton)
+			.ContentPadding(FMargin(8.0f, 6.0f))
+			.ToolTipText(LOCTEXT("BackupTip", "备份/下载当前 Chunk 资产 (服务器 backups/ 目录)"))
+			.IsEnabled(MakeAttributeSP(this, &SVandelWindow::IsChunkSelected))
+			.OnClicked_Lambda([this]()
+			{
+				OpenBackupWindow();
+				return FReply::Handled();
+			})
+			.HAlign(HAlign_Center)
+			[
+				SNew(STextBlock)
+				.Text(LOCTEXT("BackupBtn", "备份资产"))
+				.Justification(ETextJustify::Center)
+				.Font(FCoreStyle::GetDefaultFontStyle(TEXT("Bold"), 12))
+			]
 		]
 		+ SHorizontalBox::Slot()
 		.FillWidth(1.0f)
 		.VAlign(VAlign_Center)
 		.Padding(0.0f, 0.0f, 10.0f, 0.0f)
 		[
-			MakeActionButton(LOCTEXT("DownloadUAssetBtn", "下载资产"), LOCTEXT("DownloadUAssetTip", "从服务器下载当前 Chunk 的 uasset 到本地 (只下载缺失/不同的)"),
+			MakeActionRowButton(LOCTEXT("DownloadUAssetBtn", "下载资产"), LOCTEXT("DownloadUAssetTip", "从服务器下载当前 Chunk 的 uasset 到本地 (只下载缺失/不同的)"),
 				TAttribute<bool>::CreateLambda([this]() { return IsChunkSelected() && !FVandelUploader::IsUploading(); }),
 				FOnClicked::CreateLambda([this]() { return Panel->OnDownloadUAssetClicked(); }))
 		]
@@ -190,7 +204,7 @@ TSharedRef<SWidget> SVandelWindow::MakeFirstActionRow()
 		.FillWidth(1.0f)
 		.VAlign(VAlign_Center)
 		[
-			MakeActionButton(LOCTEXT("UploadUAssetBtn", "上传资产"), LOCTEXT("UploadUAssetTip", "上传当前 Chunk 文件夹下的 uasset 到服务器 (只上传缺失/不同的)"),
+			MakeActionRowButton(LOCTEXT("UploadUAssetBtn", "上传资产"), LOCTEXT("UploadUAssetTip", "上传当前 Chunk 文件夹下的 uasset 到服务器 (只上传缺失/不同的)"),
 				TAttribute<bool>::CreateLambda([this]() { return !FVandelUploader::IsUploading() && DoesChunkFolderExist(); }),
 				FOnClicked::CreateLambda([this]() { return Panel->OnUploadUAssetClicked(); }))
 		];
@@ -203,13 +217,21 @@ TSharedRef<SWidget> SVandelWindow::MakeSecondActionRow()
 		[]() { return IsPackagingOrFailed() ? EVisibility::Collapsed : EVisibility::Visible; });
 	// clang-format off
 	return SNew(SHorizontalBox)
-		// The dependency button's place.
 		+ SHorizontalBox::Slot()
 		.AutoWidth()
 		.VAlign(VAlign_Center)
 		.Padding(0.0f, 0.0f, 8.0f, 0.0f)
 		[
-			SNullWidget::NullWidget
+			SNew(SButton)
+			.ToolTipText(LOCTEXT("DepPrePackTip", "打包前检查本 chunk 引用了哪些外部资产(点击条目可定位目录)"))
+			.ContentPadding(FMargin(14.0f, 3.0f))
+			.IsEnabled(MakeAttributeSP(this, &SVandelWindow::DoesChunkFolderExist))
+			.OnClicked(FOnClicked::CreateSP(this, &SVandelWindow::OnDependencyCheckClicked))
+			[
+				SNew(STextBlock)
+				.Text(LOCTEXT("DepPrePackBtn", "依赖"))
+				.Font(FCoreStyle::GetDefaultFontStyle(TEXT("Regular"), 12))
+			]
 		]
 		+ SHorizontalBox::Slot()
 		.AutoWidth()
@@ -267,7 +289,7 @@ TSharedRef<SWidget> SVandelWindow::MakeSecondActionRow()
 			SNew(SBox)
 			.Visibility(ShownWithoutJob)
 			[
-				MakeActionButton(LOCTEXT("UploadBtn", "上传pak"), LOCTEXT("UploadTip", "上传 pak 文件到服务器"),
+				MakeActionRowButton(LOCTEXT("UploadBtn", "上传pak"), LOCTEXT("UploadTip", "上传 pak 文件到服务器"),
 					TAttribute<bool>::CreateLambda([this]() { return DoesPakExist() && !FVandelUploader::IsUploading(); }),
 					FOnClicked::CreateLambda([this]() { return Panel->OnUploadClicked(); }))
 			]

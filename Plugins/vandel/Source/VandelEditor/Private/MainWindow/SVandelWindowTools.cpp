@@ -20,20 +20,6 @@ FReply SVandelWindow::OnOpenPackListClicked()
 	return FReply::Handled();
 }
 
-FReply SVandelWindow::OnOpenIconFolderClicked()
-{
-	return FReply::Handled();
-}
-
-FReply SVandelWindow::OnUploadIconsClicked()
-{
-	return FReply::Handled();
-}
-
-void SVandelWindow::OnIconUploadDone(bool bAnyOk, const FString& Message)
-{
-}
-
 FReply SVandelWindow::OpenToolBox()
 {
 	return FReply::Handled();
@@ -52,12 +38,4 @@ FReply SVandelWindow::OpenSaveManagerFromToolBox()
 FReply SVandelWindow::OnPreviewClicked()
 {
 	return FReply::Handled();
-}
-
-void SVandelWindow::OpenBackupWindow()
-{
-}
-
-void SVandelWindow::OpenScreenshotWindow()
-{
 }

@@ -21,6 +21,22 @@ void FVandelEditorWindows::ShowEditorWindow(const TSharedRef<SWindow>& Window)
 	FSlateApplication::Get().AddWindow(Window);
 }
 
+bool FVandelEditorWindows::ConfirmCloseDuringTransfers()
+{
+	// A packaging job is not asked about: it keeps running and is followed again by the next main window.
+	if (!FVandelUploader::IsUploading() && !FVandelUploader::IsBackupBusy())
+	{
+		return true;
+	}
+	if (FMessageDialog::Open(EAppMsgType::YesNo, FText::FromString(TEXT("有任务正在进行中，确定关闭并中止吗？")))
+		!= EAppReturnType::Yes)
+	{
+		return false;
+	}
+	FVandelUploader::CancelAllTransfers();
+	return true;
+}
+
 void FVandelEditorWindows::OpenMainWindow()
 {
 	if (MainWindow.IsValid())
@@ -97,15 +113,9 @@ void FVandelEditorWindows::CloseAll()
 
 void FVandelEditorWindows::OnMainWindowCloseRequested(const TSharedRef<SWindow>& Window)
 {
-	// A packaging job is not asked about: it keeps running and is followed again by the next main window.
-	if (FVandelUploader::IsUploading() || FVandelUploader::IsBackupBusy())
+	if (!ConfirmCloseDuringTransfers())
 	{
-		if (FMessageDialog::Open(EAppMsgType::YesNo, FText::FromString(TEXT("有任务正在进行中，确定关闭并中止吗？")))
-			!= EAppReturnType::Yes)
-		{
-			return;
-		}
-		FVandelUploader::CancelAllTransfers();
+		return;
 	}
 	MainWindow.Reset();
 	FSlateApplication::Get().RequestDestroyWindow(Window);

@@ -14,6 +14,11 @@ class FVandelEditorWindows : public TSharedFromThis<FVandelEditorWindows>
 public:
 	/** A native child of the editor's root window when there is one, otherwise a top-level window; shown at once. */
 	static void ShowEditorWindow(const TSharedRef<SWindow>& Window);
+	/**
+	 * The close guard of a window whose closing ends every transfer: while an upload, sync or backup runs, asks the user
+	 * first and cancels all transfers on Yes. False when the window must stay open.
+	 */
+	static bool ConfirmCloseDuringTransfers();
 
 	void OpenMainWindow();
 	void OpenSaveWindow();

@@ -75,13 +75,14 @@ void SVandelPanel::Construct(const FArguments& InArgs)
 		ScrollToSelectedChunk();
 	}
 
-	FVandelUploader::SetSelectFilesDelegate(FOnVandelSelectFiles::CreateSP(this, &SVandelPanel::OnSelectTransferFiles));
+	RegisterFileSelection();
 	UPackage::PackageSavedWithContextEvent.AddSP(this, &SVandelPanel::OnPackageSaved);
 }
 
 SVandelPanel::~SVandelPanel()
 {
 	UPackage::PackageSavedWithContextEvent.RemoveAll(this);
+	ReleaseFileSelection();
 }
 
 void SVandelPanel::SetTransferProgressDelegate(const FOnVandelTransferProgress& InDelegate)

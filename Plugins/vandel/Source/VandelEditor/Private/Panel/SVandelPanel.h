@@ -14,6 +14,7 @@ class STextBlock;
 class SWidget;
 class UPackage;
 class FObjectPostSaveContext;
+struct FVandelFileSelectionState;
 
 /**
  * The packaging work area of the main tool window: the toolbar row, the chunk bar with the account's chunks, the
@@ -97,6 +98,12 @@ private:
 	FReply OnUploadPendingClicked();
 	FReply OnDownloadPendingClicked();
 	void OnPackageSaved(const FString& PackageFileName, UPackage* Package, FObjectPostSaveContext Context);
+	/** Starts an upload or download sync of the selected chunk: of OnlyFiles, the pending files, when given. */
+	void StartUAssetSync(bool bUpload, const TArray<FString>* OnlyFiles);
+	/** Makes this panel the uploader's file-selection handler. */
+	void RegisterFileSelection();
+	/** Unregisters the handler when it is still this panel's, and closes an unanswered selection window. */
+	void ReleaseFileSelection();
 	void OnSelectTransferFiles(EVandelTransferType Type, const TArray<FString>& Files, const FString& ChunkId,
 		const TArray<double>& ServerTimes, const TArray<double>& LocalTimes, TArray<bool>& Checked, bool& bRemoveExtras,
 		bool bWholeChunk);
@@ -131,6 +138,8 @@ private:
 	TArray<FString> PendingDownloadFiles;
 	TSharedPtr<TArray<bool>> SelectionChecked;
 	TSharedPtr<SCheckBox> SelectAllCheckBox;
+	/** The newest selection window and whether it has answered. */
+	TSharedPtr<FVandelFileSelectionState> SelectionState;
 	TSharedPtr<SBox> ChunkBarBox;
 	TSharedPtr<SScrollBox> ChunkScrollBox;
 	TMap<FString, TWeakPtr<SWidget>> ChunkButtons;
