@@ -109,6 +109,32 @@ namespace
 		}
 	}
 
+	// 0 for a struct whose values hold no other struct's values; otherwise one more than the deepest struct they hold.
+	int32 GetStructUseDepth(const UStruct* Struct, TMap<const UStruct*, int32>& Memo)
+	{
+		if (const int32* Known = Memo.Find(Struct))
+		{
+			return *Known;
+		}
+		// A struct that holds arrays of itself is counted once.
+		Memo.Add(Struct, 0);
+		int32 Depth = 0;
+		for (TFieldIterator<FProperty> It(Struct); It; ++It)
+		{
+			const FProperty* Property = *It;
+			if (const FArrayProperty* Array = CastField<FArrayProperty>(Property))
+			{
+				Property = Array->Inner;
+			}
+			if (const FStructProperty* Held = CastField<FStructProperty>(Property); Held && Held->Struct)
+			{
+				Depth = FMath::Max(Depth, 1 + GetStructUseDepth(Held->Struct, Memo));
+			}
+		}
+		Memo.Add(Struct, Depth);
+		return Depth;
+	}
+
 	void DestroyObject(UObject* Object)
 	{
 		UClass* const Class = Object->GetClass();
@@ -536,7 +562,8 @@ void CollectGarbage(EObjectFlags KeepFlags, bool bPerformFullPurge)
 				Doomed.insert(Object);
 			}
 		}
-		// What lives inside a doomed object goes with it.
+		// What lives inside a doomed object goes with it, and then what is made of a doomed class (the engine would
+		// collect such an object once nothing refers to it; here it would be left with no class).
 		for (UObject* Object : Registry.GetAllObjects())
 		{
 			for (UObject* Outer = Object->GetOuter(); Outer; Outer = Outer->GetOuter())
@@ -548,17 +575,26 @@ void CollectGarbage(EObjectFlags KeepFlags, bool bPerformFullPurge)
 				}
 			}
 		}
+		for (UObject* Object : Registry.GetAllObjects())
+		{
+			if (Doomed.count(Object->GetClass()))
+			{
+				Doomed.insert(Object);
+			}
+		}
 	}
-	// Instances before the types they are made of, and inner objects before their outers, so that what an object
-	// needs while it is destroyed is still there.
-	auto Rank = [](UObject* Object)
+	// Instances before the types they are made of, a type before the structs its values hold, and inner objects before
+	// their outers, so that what an object needs while it is destroyed is still there.
+	TMap<const UStruct*, int32> UseDepths;
+	auto Rank = [&UseDepths](UObject* Object)
 	{
 		int32 Depth = 0;
 		for (UObject* Outer = Object->GetOuter(); Outer; Outer = Outer->GetOuter())
 		{
 			++Depth;
 		}
-		return Object->IsA(UStruct::StaticClass()) ? 1000 - Depth : -Depth;
+		const UStruct* Struct = Cast<UStruct>(Object);
+		return Struct ? 100000 - 100 * GetStructUseDepth(Struct, UseDepths) - Depth : -Depth;
 	};
 	TArray<UObject*> Ordered;
 	for (UObject* Object : Doomed)

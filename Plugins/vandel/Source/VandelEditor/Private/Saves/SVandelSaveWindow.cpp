@@ -449,10 +449,6 @@ void SVandelSaveWindow::RebuildRemote()
 	}
 }
 
-void SVandelSaveWindow::OpenCaptureWindow()
-{
-}
-
 void SVandelSaveWindow::SetStatus(const FString& Text)
 {
 	Status = Text;
