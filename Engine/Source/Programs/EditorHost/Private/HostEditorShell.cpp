@@ -9,7 +9,6 @@ void StartEditorShell()
 	FSlateApplication::Create();
 	// The editor engine with its level world, as the editor has it before any plug-in loads.
 	GEditor = NewObject<UEditorEngine>();
-	GEngine = GEditor;
 	GEditor->AddToRoot();
 	GEditor->Init(nullptr);
 	GEngine = GEditor;

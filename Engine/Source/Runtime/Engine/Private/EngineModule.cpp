@@ -8,6 +8,4 @@ DEFINE_LOG_CATEGORY(LogAnimation);
 DEFINE_LOG_CATEGORY(LogPhysics);
 DEFINE_LOG_CATEGORY(LogWorld);
 
-UEngine* GEngine = nullptr;
-
 IMPLEMENT_MODULE(FDefaultModuleImpl, Engine)

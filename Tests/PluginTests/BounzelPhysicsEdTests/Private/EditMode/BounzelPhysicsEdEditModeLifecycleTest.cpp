@@ -24,7 +24,8 @@ namespace BounzelPhysicsEd::EditModeTest
 		{
 			FPropertyChangedEvent Event(FindFProperty<FProperty>(FAnimNode_BounzelPhysics::StaticStruct(),
 											PropertyName),
-				FindFProperty<FProperty>(GraphNode.GetClass(), TEXT("Node")), EPropertyChangeType::ValueSet);
+				EPropertyChangeType::ValueSet);
+			Event.SetActiveMemberProperty(FindFProperty<FProperty>(GraphNode.GetClass(), TEXT("Node")));
 			GraphNode.PostEditChangeProperty(Event);
 		}
 	}

@@ -243,7 +243,7 @@ bool FVandelShotWindowSceneRowsTest::RunTest(const FString& Parameters)
 	};
 	const FCase Cases[] = {
 		{{TEXT("2-古风蓝色亭子"), TEXT("1-古风亭子")}, {TEXT("1-古风亭子"), TEXT("2-古风蓝色亭子")}},
-		{{TEXT("B"), TEXT("a"), TEXT("C")}, {TEXT("a"), TEXT("B"), TEXT("C")}},
+		{{TEXT("Bamboo"), TEXT("aster"), TEXT("Cedar")}, {TEXT("aster"), TEXT("Bamboo"), TEXT("Cedar")}},
 		{{TEXT("NewRow_10"), TEXT("NewRow_2"), TEXT("NewRow")}, {TEXT("NewRow"), TEXT("NewRow_2"), TEXT("NewRow_10")}},
 	};
 	for (const FCase& Case : Cases)

@@ -7,6 +7,7 @@
 #include "Styling/CoreStyle.h"
 #include "VandelChunkTools.h"
 #include "VandelSafeName.h"
+#include "Widgets/Input/SEditableTextBox.h"
 #include "Widgets/Text/STextBlock.h"
 
 bool SVandelShotWindow::IsSceneChunk() const
