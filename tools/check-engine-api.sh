@@ -4,7 +4,8 @@
 #    modules' Public folders, the plug-in modules' own folders and the generated reflection headers of both; a
 #    stand-in-only header (HAL/StandInClock.h, Testing/..., the recorders) or member is not found there and fails;
 # 2. a plug-in module imports from another plug-in module only that module's *_API symbols (the others are exported
-#    with protected visibility for the test modules alone).
+#    with protected visibility for the test modules alone);
+# 3. what the engine refuses to compile (an undeclared stat group, an override of no engine virtual...) fails here too.
 # Needs a configured and built "dev" tree (tools/build.sh). JOBS=N limits the parallel compiles (default: all cores);
 # arguments, when given, limit the sources checked to those whose path contains one of them.
 set -euo pipefail
@@ -24,7 +25,8 @@ engine_modules = module_names("Engine/Source/Runtime/**/*.Build.cs") | module_na
 plugin_modules = module_names("Plugins/**/*.Build.cs")
 
 # The include roots a plug-in sees in an engine build: the engine's and the plug-ins' folders and their generated headers.
-allowed = [os.path.join(root, "Engine/Source/Runtime"), os.path.join(root, "Engine/Source/Editor"), os.path.join(root, "Plugins")]
+allowed = [os.path.join(root, "Engine/Source/Runtime"), os.path.join(root, "Engine/Source/Editor"),
+    os.path.join(root, "Engine/Source/ThirdParty"), os.path.join(root, "Plugins")]
 allowed_generated = {os.path.join(build_dir, "Intermediate", m, "Inc") for m in engine_modules | plugin_modules}
 
 def allowed_include(path):
@@ -116,6 +118,34 @@ for module, (_, undefined) in symbols.items():
             demangled = subprocess.run(["c++filt"] + hidden[:10], capture_output=True, text=True).stdout.split("\n")
             print(f"{module} calls what {other} does not export (no {other.upper()}_API): " + "; ".join(filter(None, demangled)))
 
-print(f"{len(entries)} plug-in sources checked against engine API alone: {failures} problem(s)")
+# 3. The stand-in refuses what the engine refuses: each source under Engine/Source/Testing/EngineApiShape/MustNotCompile
+#    must fail to compile as a plug-in source would, with the message its first line names ("// Refused: <regex>").
+#    The declared forms themselves are checked at build time by the EngineApiShape module's static assertions.
+must_not_compile = sorted(glob.glob(os.path.join(root, "Engine/Source/Testing/EngineApiShape/MustNotCompile/*.cpp")))
+def refused(source):
+    with open(source) as f:
+        expected = re.match(r"^// Refused: (.*)$", f.readline().rstrip("\n"))
+    template = entries[0]
+    args = template["arguments"] if "arguments" in template else shlex.split(template["command"])
+    entry = {"directory": template["directory"], "file": source,
+        "arguments": [source if a == template["file"] else a for a in args]}
+    _, code, errors, _ = syntax_only(entry)
+    return source, expected, code, errors
+if not only:
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        for source, expected, code, errors in pool.map(refused, must_not_compile):
+            name = os.path.relpath(source, root)
+            if not expected:
+                failures += 1
+                print(f"{name}: first line must be '// Refused: <regex>'")
+            elif code == 0:
+                failures += 1
+                print(f"{name}: compiles, but the engine refuses it")
+            elif not re.search(expected.group(1), errors):
+                failures += 1
+                print(f"{name}: refused, but not for the reason it names ({expected.group(1)}):\n{errors}")
+
+print(f"{len(entries)} plug-in sources checked against engine API alone, {len(must_not_compile)} refusals checked: "
+    f"{failures} problem(s)")
 sys.exit(1 if failures else 0)
 EOF

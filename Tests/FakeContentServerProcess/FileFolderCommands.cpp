@@ -1,5 +1,6 @@
 // Seeding and reading the file stores: a chunk's sources ("chunk"), the backups ("backup"), the plug-in's content
-// ("plugin", folder ""), the launcher's downloads ("download", folder "") and the item icons ("icon").
+// ("plugin", folder ""), the launcher's downloads ("download", folder ""), the item icons ("icon") and the screenshots
+// ("shot", by chunk id).
 #include "FakeFileFolders.h"
 #include "FakeServerControl.h"
 
@@ -31,6 +32,10 @@ namespace FakeContent
 			if (Store == "icon")
 			{
 				return Control.Server().GetState<FFakeIconStore>();
+			}
+			if (Store == "shot")
+			{
+				return Control.Server().GetState<FFakeScreenshotStore>();
 			}
 			throw std::invalid_argument("unknown store " + Store);
 		}

@@ -31,6 +31,12 @@ namespace FakeContent
 	/** "/admin/developer/upload-icon": one item icon of a chunk. */
 	void RegisterIconEndpoints(FFakeContentServer& Server);
 
+	/**
+	 * A chunk's screenshots: "/admin/developer/list-screenshots", "delete-screenshot", "upload-screenshot",
+	 * "set-scene-info", and the public pictures under "/Patching/webData/pic/" (no cookie).
+	 */
+	void RegisterScreenshotEndpoints(FFakeContentServer& Server);
+
 	inline void RegisterAllEndpointGroups(FFakeContentServer& Server)
 	{
 		RegisterAccountEndpoints(Server);
@@ -41,5 +47,6 @@ namespace FakeContent
 		RegisterPluginContentEndpoints(Server);
 		RegisterLauncherDownloadEndpoints(Server);
 		RegisterIconEndpoints(Server);
+		RegisterScreenshotEndpoints(Server);
 	}
 }

@@ -33,6 +33,25 @@ namespace FakeContent
 			}
 			return std::string(Header.substr(ValueStart, End - ValueStart));
 		}
+
+		/** The decoded value of an RFC 5987 parameter ("; filename*=UTF-8''a%20b"), or empty. */
+		std::string FindExtendedParam(std::string_view Header, std::string_view Param)
+		{
+			const std::string Needle = std::string("; ") + std::string(Param) + "*=";
+			const size_t Start = Header.find(Needle);
+			if (Start == std::string_view::npos)
+			{
+				return std::string();
+			}
+			std::string_view Value = Header.substr(Start + Needle.size());
+			Value = Value.substr(0, Value.find(';'));
+			const size_t Language = Value.find("''");
+			if (Language == std::string_view::npos || !EqualsIgnoreCase(Value.substr(0, Language), "UTF-8"))
+			{
+				return std::string();
+			}
+			return httplib::detail::decode_url(std::string(Value.substr(Language + 2)), false);
+		}
 	}
 
 	bool EqualsIgnoreCase(std::string_view A, std::string_view B)
@@ -116,6 +135,7 @@ namespace FakeContent
 				const std::optional<std::string> FileName = FindQuotedParam(Value, "filename");
 				Part.bHasFileName = FileName.has_value();
 				Part.FileName = FileName.value_or(std::string());
+				Part.ExtendedFileName = FindExtendedParam(Value, "filename");
 			}
 			else if (EqualsIgnoreCase(Name, "Content-Type"))
 			{

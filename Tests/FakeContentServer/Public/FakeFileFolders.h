@@ -81,6 +81,11 @@ namespace FakeContent
 	{
 	};
 
+	/** A chunk's screenshots (the screenshot endpoints and the public pictures), by chunk id; paths are file names. */
+	struct FFakeScreenshotStore : FFakeFileFolders
+	{
+	};
+
 	/** The text of a "Last-Modified" header for a time in seconds since 1970 (whole seconds, GMT). */
 	std::string FormatHttpDate(double UnixSeconds);
 }

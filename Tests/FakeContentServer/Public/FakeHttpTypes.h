@@ -23,6 +23,8 @@ namespace FakeContent
 		std::string ContentType;
 		std::string Content;
 		bool bHasFileName = false;
+		/** The RFC 5987 "filename*" parameter (UTF-8''...), percent-decoded; empty when the part has none. */
+		std::string ExtendedFileName;
 		/** A file part of a streamed body: its content is in this file (under the server's files folder), not in Content. */
 		std::filesystem::path ContentFile;
 	};

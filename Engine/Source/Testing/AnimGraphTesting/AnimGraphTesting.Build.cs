@@ -5,6 +5,6 @@ public class AnimGraphTesting : ModuleRules
 {
 	public AnimGraphTesting(ReadOnlyTargetRules Target) : base(Target)
 	{
-		PublicDependencyModuleNames.AddRange(new string[] { "Core", "CoreUObject", "AnimGraph" });
+		PublicDependencyModuleNames.AddRange(new string[] { "Core", "CoreUObject", "Engine", "InputCore", "UnrealEd", "EditorFramework", "Persona", "AnimationEditMode", "AnimGraph" });
 	}
 }

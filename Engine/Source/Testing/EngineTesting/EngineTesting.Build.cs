@@ -5,6 +5,6 @@ public class EngineTesting : ModuleRules
 {
 	public EngineTesting(ReadOnlyTargetRules Target) : base(Target)
 	{
-		PublicDependencyModuleNames.AddRange(new string[] { "Core", "CoreUObject", "Engine", "CoreTesting" });
+		PublicDependencyModuleNames.AddRange(new string[] { "Core", "CoreUObject", "Engine", "CoreTesting", "CoreUObjectTesting" });
 	}
 }

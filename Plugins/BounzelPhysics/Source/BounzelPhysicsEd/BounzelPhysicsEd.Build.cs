@@ -9,9 +9,13 @@ public class BounzelPhysicsEd : ModuleRules
 		PublicDependencyModuleNames.AddRange(new string[] { "Core", "CoreUObject", "Engine", "AnimGraph", "AnimGraphRuntime", "BounzelPhysics" });
 		PrivateDependencyModuleNames.AddRange(new string[]
 		{
+			"AnimationEditMode",
 			"AssetRegistry",
 			"AssetTools",
+			"EditorFramework",
 			"GameplayTags",
+			"InputCore",
+			"Persona",
 			"PropertyEditor",
 			"Slate",
 			"SlateCore",

@@ -22,5 +22,8 @@ public class VandelEditor : ModuleRules
 
 		// The packaging panel: the content browser, asset editors and the level editor's viewport.
 		PrivateDependencyModuleNames.AddRange(new string[] { "ContentBrowser", "LevelEditor" });
+
+		// The screenshot window: its requests to the content server.
+		PrivateDependencyModuleNames.AddRange(new string[] { "HTTP" });
 	}
 }

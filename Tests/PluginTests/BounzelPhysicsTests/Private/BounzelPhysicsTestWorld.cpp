@@ -10,6 +10,7 @@
 #include "Engine/World.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/OutputDevice.h"
+#include "Testing/TestAnimBlueprintClass.h"
 #include "Testing/TestSkeletalMeshBuilder.h"
 #include "UObject/UObjectGlobals.h"
 
@@ -22,7 +23,7 @@ FBounzelPhysicsTestWorld::~FBounzelPhysicsTestWorld()
 {
 	Runner.Reset();
 	World->DestroyWorld(false);
-	CollectGarbage();
+	CollectGarbage(RF_NoFlags);
 }
 
 USkeletalMesh* FBounzelPhysicsTestWorld::MakeMesh()
@@ -58,7 +59,8 @@ USkeletalMeshComponent* FBounzelPhysicsTestWorld::SpawnAnimatedComponent(UClass*
 {
 	USkeletalMeshComponent* Component = World->SpawnActor<ASkeletalMeshActor>()->GetSkeletalMeshComponent();
 	Component->SetSkeletalMesh(MakeMesh());
-	Component->SetAnimInstanceClass(AnimInstanceClass);
+	// The engine finds a graph's nodes through the class its Blueprint compiles to.
+	Component->SetAnimInstanceClass(FTestAnimBlueprintClass::Get(AnimInstanceClass));
 	return Component;
 }
 

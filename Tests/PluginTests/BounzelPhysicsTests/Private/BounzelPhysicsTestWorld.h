@@ -34,7 +34,8 @@ public:
 	int32 StartNode(FAnimNode_BounzelPhysics& Node, const FTransform& Transform = FTransform::Identity,
 		USkeletalMesh* Mesh = nullptr);
 
-	// A new actor's component with the mesh above, animated by a new instance of AnimInstanceClass.
+	// A new actor's component with the mesh above, animated by a new instance of the Blueprint class of
+	// AnimInstanceClass.
 	USkeletalMeshComponent* SpawnAnimatedComponent(UClass* AnimInstanceClass) const;
 
 	// The component-space pose of the node's last input, for calls outside an evaluation.

@@ -33,6 +33,26 @@ bool LinkProgram(const FString& Link, const FString& Target)
 	return MakeSymbolicLink(Link, Target);
 }
 
+FString PlaceRecordingProgram(const FString& Dir, const FString& Name, const FString& ArgsFile)
+{
+	const FString Program = FPaths::Combine(Dir, Name);
+	LinkProgram(Program, GetFixtureProgram("FakeRunUAT"));
+	FFileHelper::SaveStringToFile(TEXT("args ") + ArgsFile + TEXT("\n"), *FPaths::Combine(Dir, TEXT("RunUAT.scenario")),
+		FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM);
+	return Program;
+}
+
+TOptional<FString> WaitForArguments(const FString& ArgsFile)
+{
+	FString Text;
+	if (!PumpUntil([&ArgsFile]() { return FPaths::FileExists(ArgsFile); })
+		|| !FFileHelper::LoadFileToString(Text, *ArgsFile))
+	{
+		return {};
+	}
+	return Text;
+}
+
 FVandelFakeEngine::FVandelFakeEngine(FAutomationTestBase& InTest, const FVandelTestProject& Project)
 	: Test(InTest)
 	, ScratchDir(FPaths::ConvertRelativePathToFull(Project.GetScratchDir()))

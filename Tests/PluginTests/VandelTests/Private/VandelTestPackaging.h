@@ -83,4 +83,13 @@ FString ReadTextFile(const FString& Path);
 /** Makes Link start Target (a symbolic link); false when it cannot. */
 bool LinkProgram(const FString& Link, const FString& Target);
 
+/**
+ * Places a fixture program named Name in Dir that writes its arguments, one a line, into ArgsFile when it runs
+ * (the fake automation tool, playing the scenario beside it). Returns the program's path.
+ */
+FString PlaceRecordingProgram(const FString& Dir, const FString& Name, const FString& ArgsFile);
+
+/** The arguments the recording program was started with; unset when it did not run within a bounded time. */
+TOptional<FString> WaitForArguments(const FString& ArgsFile);
+
 #endif

@@ -99,7 +99,8 @@ public:
 	/**
 	 * Stores a file in one of the server's file stores: "chunk" (Folder = chunk id), "backup" (Folder = backup name,
 	 * which belongs to chunk C when it starts with "C_"), "plugin" (Folder ""), "download" (Folder "", served under
-	 * "/Patching/launcher/downloads/") or "icon" (Folder = chunk id). A zero Mtime stands for now.
+	 * "/Patching/launcher/downloads/"), "icon" (Folder = chunk id) or "shot" (a chunk's screenshots, Folder = chunk
+	 * id). A zero Mtime stands for now.
 	 */
 	void PutFile(const FString& Store, const FString& Folder, const FString& Path, const TArray<uint8>& Bytes,
 		double Mtime = 0.0);

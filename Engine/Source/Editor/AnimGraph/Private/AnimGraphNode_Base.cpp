@@ -8,6 +8,12 @@ FEditorModeID UAnimGraphNode_Base::GetEditorMode() const
 	return FEditorModeID(TEXT("AnimGraph.AnimNode"));
 }
 
+void UAnimGraphNode_Base::PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent)
+{
+	Super::PostEditChangeProperty(PropertyChangedEvent);
+	PropertyChangeEvent.Broadcast(PropertyChangedEvent);
+}
+
 void UAnimGraphNode_Base::ReconstructNode()
 {
 	++NumReconstructions;

@@ -31,6 +31,12 @@ public:
 	/** Adds the node's own rows to the details panel that shows it. */
 	virtual void CustomizeDetails(IDetailLayoutBuilder& DetailBuilder) {}
 
+	virtual void PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent) override;
+
+	/** Tells observers of every change made to the node through the property system. */
+	DECLARE_EVENT_OneParam(UAnimGraphNode_Base, FOnNodePropertyChangedEvent, FPropertyChangedEvent&);
+	FOnNodePropertyChangedEvent& OnNodePropertyChanged() { return PropertyChangeEvent; }
+
 	/** Rebuilds the node's pins from its current settings. */
 	virtual void ReconstructNode() override;
 
@@ -39,6 +45,9 @@ public:
 #endif
 
 private:
+#if WITH_EDITOR
+	FOnNodePropertyChangedEvent PropertyChangeEvent;
+#endif
 	// The stand-in has no pins; it counts the rebuilds that the engine would make, for FAnimGraphNodeTesting.
 	int32 NumReconstructions = 0;
 

@@ -10,7 +10,7 @@ class LEVELEDITOR_API FLevelEditorModule : public IModuleInterface
 {
 public:
 	/** The first level viewport that is still open, or null when there is none. */
-	TSharedPtr<SLevelViewport> GetFirstActiveLevelViewport();
+	virtual TSharedPtr<SLevelViewport> GetFirstActiveLevelViewport();
 
 private:
 	// The stand-in's viewports are opened through Testing/LevelEditorViewports.h.

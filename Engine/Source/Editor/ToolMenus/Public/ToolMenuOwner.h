@@ -6,8 +6,7 @@
 struct FToolMenuOwner
 {
 	FToolMenuOwner() = default;
-	FToolMenuOwner(const void* InPointer)
-		: Pointer(InPointer), ValueType(InPointer ? EValueType::Pointer : EValueType::None)
+	FToolMenuOwner(void* InPointer) : Pointer(InPointer), ValueType(InPointer ? EValueType::Pointer : EValueType::None)
 	{
 	}
 	FToolMenuOwner(const FName& InName) : Name(InName), ValueType(InName.IsNone() ? EValueType::None : EValueType::Name)

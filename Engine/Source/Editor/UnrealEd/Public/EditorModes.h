@@ -2,6 +2,4 @@
 #pragma once
 
 #include "CoreMinimal.h"
-
-/** The name an editor mode is registered and activated by. */
-typedef FName FEditorModeID;
+#include "Tools/Modes.h"

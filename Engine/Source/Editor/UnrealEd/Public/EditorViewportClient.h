@@ -1,6 +1,15 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Engine/EngineBaseTypes.h"
+#include "InputCoreTypes.h"
+#include "Math/IntPoint.h"
+
+class FEditorModeTools;
+class FEditorViewportClient;
+class FPreviewScene;
+class FSceneView;
+class FViewport;
 
 /** How a level viewport looks at the level: one of the orthographic views or the perspective view. */
 enum ELevelViewportType : int
@@ -36,7 +45,18 @@ private:
 class UNREALED_API FEditorViewportClient
 {
 public:
+	explicit FEditorViewportClient(FEditorModeTools* InModeTools = nullptr, FPreviewScene* InPreviewScene = nullptr)
+		: ModeTools(InModeTools), PreviewScene(InPreviewScene)
+	{
+	}
 	virtual ~FEditorViewportClient() = default;
+
+	FEditorModeTools* GetModeTools() const { return ModeTools; }
+	FPreviewScene* GetPreviewScene() const { return PreviewScene; }
+	// Redraws the viewport at the next frame; its child views too, and its hit proxies are drawn again, when asked.
+	void Invalidate(bool bInvalidateChildViews = true, bool bInvalidateHitProxies = true);
+
+	FViewport* Viewport = nullptr;
 
 	ELevelViewportType GetViewportType() const { return ViewportType; }
 	void SetViewportType(ELevelViewportType InViewportType) { ViewportType = InViewportType; }
@@ -55,7 +75,53 @@ public:
 	void SetViewLocation(const FVector& NewLocation) { GetViewTransform().SetLocation(NewLocation); }
 
 protected:
+	FEditorModeTools* ModeTools;
+	FPreviewScene* PreviewScene;
 	FViewportCameraTransform ViewTransformPerspective;
 	FViewportCameraTransform ViewTransformOrthographic;
 	ELevelViewportType ViewportType = LVT_Perspective;
+
+private:
+	// The stand-in redraws nothing by itself; tests read the requests through the testing module.
+	friend struct FEditorViewportClientTesting;
+	int32 NumInvalidations = 0;
+	bool bLastInvalidatedChildViews = false;
+	bool bLastInvalidatedHitProxies = false;
+};
+
+/** Where the cursor was in a viewport. */
+class UNREALED_API FViewportCursorLocation
+{
+public:
+	FViewportCursorLocation(const FSceneView* View, FEditorViewportClient* InViewportClient, int32 X, int32 Y)
+		: ViewportClient(InViewportClient), CursorPos(X, Y)
+	{
+	}
+	virtual ~FViewportCursorLocation() = default;
+
+	const FIntPoint& GetCursorPos() const { return CursorPos; }
+	FEditorViewportClient* GetViewportClient() const { return ViewportClient; }
+
+private:
+	FEditorViewportClient* ViewportClient;
+	FIntPoint CursorPos;
+};
+
+/** A click in a viewport: which key, what happened to it and where. */
+class UNREALED_API FViewportClick : public FViewportCursorLocation
+{
+public:
+	FViewportClick(const FSceneView* View, FEditorViewportClient* ViewportClient, FKey InKey, EInputEvent InEvent,
+		int32 X, int32 Y)
+		: FViewportCursorLocation(View, ViewportClient, X, Y), Key(InKey), Event(InEvent)
+	{
+	}
+
+	const FKey& GetKey() const { return Key; }
+	EInputEvent GetEvent() const { return Event; }
+	const FIntPoint& GetClickPos() const { return GetCursorPos(); }
+
+private:
+	FKey Key;
+	EInputEvent Event;
 };

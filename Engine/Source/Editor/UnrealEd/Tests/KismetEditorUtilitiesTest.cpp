@@ -42,7 +42,7 @@ namespace
 			if (UPackage* Package = FindPackage(nullptr, PackageName))
 			{
 				Package->MarkAsGarbage();
-				CollectGarbage();
+				CollectGarbage(RF_NoFlags);
 			}
 		}
 

@@ -17,23 +17,95 @@ namespace
 	const TCHAR* const DescriptionField = TEXT("Description");
 	const TCHAR* const PropertiesField = TEXT("Properties");
 
-	// A class of a module that is not loaded yet ("/Script/<Module>.<Class>") is found once its module is.
-	UClass* FindAssetClass(const FString& ClassPath)
+	/** Where a plug-in's content is: its package root ("/vandel/") and the folder holding its descriptions. */
+	struct FContentRoot
 	{
-		if (UClass* Class = StaticLoadClass(UObject::StaticClass(), nullptr, *ClassPath))
+		FString Root;
+		FString Folder;
+	};
+
+	// The root of LongPackageName and the folder of DescriptionFile that the package's path leads to from it.
+	bool FindContentRoot(const FString& DescriptionFile, const FString& LongPackageName, FContentRoot& Out)
+	{
+		int32 RootEnd = INDEX_NONE;
+		if (!LongPackageName.StartsWith(TEXT("/")) || !LongPackageName.Mid(1).FindChar(TEXT('/'), RootEnd))
 		{
-			return Class;
+			return false;
 		}
-		const FString ScriptPrefix(TEXT("/Script/"));
-		FString ModuleName;
-		if (!ClassPath.StartsWith(ScriptPrefix)
-			|| !ClassPath.Mid(ScriptPrefix.Len()).Split(TEXT("."), &ModuleName, nullptr) || ModuleName.IsEmpty())
-		{
-			return nullptr;
-		}
-		FModuleManager::Get().LoadModule(FName(*ModuleName));
-		return StaticLoadClass(UObject::StaticClass(), nullptr, *ClassPath);
+		Out.Root = LongPackageName.Left(RootEnd + 2);
+		const FString Suffix = LongPackageName.Mid(Out.Root.Len()) + TEXT(".uasset.json");
+		const FString Normalized = DescriptionFile.Replace(TEXT("\\"), TEXT("/"));
+		Out.Folder = Normalized.LeftChop(Suffix.Len());
+		return Normalized.EndsWith(Suffix);
 	}
+
+	// The names that follow Prefix in Text and end at a "." ("/Script/Engine.Actor" gives "Engine"): letters, digits,
+	// "_" and "/" only, as the build step's own scan takes them.
+	TArray<FString> FindReferences(const FString& Text, const FString& Prefix)
+	{
+		TArray<FString> Names;
+		for (int32 Start = Text.Find(Prefix, ESearchCase::CaseSensitive); Start != INDEX_NONE;
+			Start = Text.Find(Prefix, ESearchCase::CaseSensitive, ESearchDir::FromStart, Start + 1))
+		{
+			int32 End = Start + Prefix.Len();
+			while (End < Text.Len() && (FChar::IsAlnum(Text[End]) || Text[End] == TEXT('_') || Text[End] == TEXT('/')))
+			{
+				++End;
+			}
+			const int32 Length = End - Start - Prefix.Len();
+			if (Length > 0 && End < Text.Len() && Text[End] == TEXT('.'))
+			{
+				Names.AddUnique(Text.Mid(Start + Prefix.Len(), Length));
+			}
+		}
+		return Names;
+	}
+
+	// Types of modules that are not loaded yet ("/Script/<Module>.<Type>") are found once their modules are: the modules
+	// named by the description, and by the descriptions of the content it refers to, are loaded.
+	void LoadNamedModules(const FString& DescriptionFile, const FContentRoot* Content, TSet<FString>& Visited)
+	{
+		FString Text;
+		if (Visited.Contains(DescriptionFile) || !FFileHelper::LoadFileToString(Text, *DescriptionFile))
+		{
+			return;
+		}
+		Visited.Add(DescriptionFile);
+		for (const FString& Module : FindReferences(Text, TEXT("/Script/")))
+		{
+			FModuleManager::Get().LoadModule(FName(*Module));
+		}
+		for (const FString& Path : Content ? FindReferences(Text, Content->Root) : TArray<FString>())
+		{
+			LoadNamedModules(Content->Folder + Path + TEXT(".uasset.json"), Content, Visited);
+		}
+	}
+
+	// Other assets of the same content that a description refers to ("/<Root>/<Path>.<Asset>") load from their packages,
+	// which the build writes first: while this lives, the content folder is mounted under its root.
+	class FScopedContentMount
+	{
+	public:
+		explicit FScopedContentMount(const FContentRoot& InContent) : Content(InContent)
+		{
+			bMounted = !FPackageName::MountPointExists(Content.Root);
+			if (bMounted)
+			{
+				FPackageName::RegisterMountPoint(Content.Root, Content.Folder);
+			}
+		}
+		~FScopedContentMount()
+		{
+			if (bMounted)
+			{
+				FPackageName::UnRegisterMountPoint(Content.Root, Content.Folder);
+			}
+		}
+
+	private:
+		FContentRoot Content;
+		bool bMounted = false;
+	};
 
 	bool ApplyProperties(UObject* Asset, const FJsonObject& Properties, FString& OutError)
 	{
@@ -109,7 +181,16 @@ bool GeneratePackageFromDescription(const FString& DescriptionFile, const FStrin
 		OutError = TEXT("the description names no \"Class\"");
 		return false;
 	}
-	UClass* Class = FindAssetClass(ClassPath);
+	FContentRoot Content;
+	const bool bInContent = FindContentRoot(DescriptionFile, LongPackageName, Content);
+	TSet<FString> Visited;
+	LoadNamedModules(DescriptionFile, bInContent ? &Content : nullptr, Visited);
+	TOptional<FScopedContentMount> Mount;
+	if (bInContent)
+	{
+		Mount.Emplace(Content);
+	}
+	UClass* Class = StaticLoadClass(UObject::StaticClass(), nullptr, *ClassPath);
 	if (!Class || Class->HasAnyClassFlags(CLASS_Abstract))
 	{
 		OutError = FString::Printf(TEXT("\"%s\" is not a class an asset can be made of"), *ClassPath);

@@ -9,8 +9,10 @@
 #include "Interfaces/IProjectManager.h"
 #include "Misc/PackageName.h"
 #include "ScopedTempDir.h"
+#include "StructUtils/UserDefinedStruct.h"
 #include "UObject/Package.h"
 #include "UObject/UObjectGlobals.h"
+#include "UObject/UnrealType.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +138,7 @@ TEST(ContentGeneratorTest, ABlueprintDescriptionLoadsWithItsClassOnTheNamedParen
 		ToFString(Dir.GetPath() / "Content" / "BP_Base.uasset"), Error))
 		<< TCHAR_TO_UTF8(*Error);
 	FindPackage(nullptr, TEXT("/Bps/BP_Base"))->MarkAsGarbage();
-	CollectGarbage();
+	CollectGarbage(RF_NoFlags);
 
 	FPackageName::RegisterMountPoint(TEXT("/Bps/"), ToFString(Dir.GetPath() / "Content"));
 	const UBlueprint* Blueprint = LoadObject<UBlueprint>(nullptr, TEXT("/Bps/BP_Base"));
@@ -145,4 +147,78 @@ TEST(ContentGeneratorTest, ABlueprintDescriptionLoadsWithItsClassOnTheNamedParen
 	EXPECT_EQ(Blueprint->GeneratedClass->GetPathName(), TEXT("/Bps/BP_Base.BP_Base_C"));
 	EXPECT_EQ(Blueprint->GeneratedClass->GetSuperClass(), AActor::StaticClass());
 	FPackageName::UnRegisterMountPoint(TEXT("/Bps/"), ToFString(Dir.GetPath() / "Content"));
+}
+
+TEST(ContentGeneratorTest, StructsAndBlueprintVariablesReferToOtherContentAndLoadWithTheirMembers)
+{
+	TestSupport::FScopedTempDir Dir("ContentGeneratorTypes");
+	const std::filesystem::path Content = Dir.GetPath() / "Content";
+	WriteText(Content / "Types" / "S_Inner.uasset.json", R"json({
+		"Class": "/Script/Engine.UserDefinedStruct",
+		"Properties": { "VariablesDescriptions": "((VarName=\"label_1_0A\",FriendlyName=\"label\",Category=\"string\",DefaultValue=\"inner\"),(VarName=\"size_2_0B\",FriendlyName=\"size\",Category=\"real\",SubCategory=\"float\",DefaultValue=\"1.5\"))" }
+	})json");
+	WriteText(Content / "Types" / "S_Outer.uasset.json", R"json({
+		"Class": "/Script/Engine.UserDefinedStruct",
+		"Properties": { "VariablesDescriptions": "((VarName=\"one_1_0C\",FriendlyName=\"one\",Category=\"struct\",SubCategoryObject=\"/Types/Types/S_Inner.S_Inner\"),(VarName=\"many_2_0D\",FriendlyName=\"many\",Category=\"struct\",SubCategoryObject=\"/Types/Types/S_Inner.S_Inner\",ContainerType=Array),(VarName=\"kind_3_0E\",FriendlyName=\"kind\",Category=\"byte\"),(VarName=\"odd_4_0F\",FriendlyName=\"odd\",Category=\"wildcard\"))" }
+	})json");
+	WriteText(Content / "BP_Holder.uasset.json", R"json({
+		"Class": "/Script/Engine.Blueprint",
+		"Properties": {
+			"ParentClass": "/Script/Engine.Actor",
+			"NewVariables": "((VarName=\"held outer\",VarType=(PinCategory=\"struct\",PinSubCategoryObject=\"/Types/Types/S_Outer.S_Outer\")),(VarName=\"count\",VarType=(PinCategory=\"int\"),DefaultValue=\"5\"))"
+		}
+	})json");
+	// Each description is generated after the content it refers to, as the build orders them.
+	for (const char* Asset : {"Types/S_Inner", "Types/S_Outer", "BP_Holder"})
+	{
+		FString Error;
+		ASSERT_TRUE(GeneratePackageFromDescription(ToFString(Content / (std::string(Asset) + ".uasset.json")),
+			FString(TEXT("/Types/")) + UTF8_TO_TCHAR(Asset), ToFString(Content / (std::string(Asset) + ".uasset")),
+			Error))
+			<< Asset << ": " << TCHAR_TO_UTF8(*Error);
+	}
+	EXPECT_FALSE(FPackageName::MountPointExists(TEXT("/Types/"))) << "mounted only while generating";
+	for (const TCHAR* Package : {TEXT("/Types/BP_Holder"), TEXT("/Types/Types/S_Outer"), TEXT("/Types/Types/S_Inner")})
+	{
+		if (UPackage* Loaded = FindPackage(nullptr, Package))
+		{
+			Loaded->MarkAsGarbage();
+		}
+	}
+	CollectGarbage(RF_NoFlags);
+
+	FPackageName::RegisterMountPoint(TEXT("/Types/"), ToFString(Content));
+	const UBlueprint* Holder = LoadObject<UBlueprint>(nullptr, TEXT("/Types/BP_Holder"));
+	ASSERT_NE(Holder, nullptr);
+	const UClass* Class = Holder->GeneratedClass;
+	const FStructProperty* Held = CastField<FStructProperty>(Class->FindPropertyByName(TEXT("held outer")));
+	ASSERT_NE(Held, nullptr);
+	const UUserDefinedStruct* Outer = Cast<UUserDefinedStruct>(Held->Struct);
+	ASSERT_NE(Outer, nullptr);
+	EXPECT_EQ(Outer->GetPathName(), TEXT("/Types/Types/S_Outer.S_Outer"));
+	EXPECT_EQ(CastField<FIntProperty>(Class->FindPropertyByName(TEXT("count")))
+				  ->GetPropertyValue_InContainer(Class->GetDefaultObject()),
+		5);
+
+	TArray<FString> Members;
+	for (TFieldIterator<FProperty> It(Outer); It; ++It)
+	{
+		Members.Add(It->GetAuthoredName() + TEXT(":") + It->GetClass()->GetName());
+	}
+	EXPECT_EQ(Members,
+		(TArray<FString>{TEXT("one:StructProperty"), TEXT("many:ArrayProperty"), TEXT("kind:ByteProperty")}))
+		<< "a member of a type that cannot be made is left out";
+	const FStructProperty* One = CastField<FStructProperty>(Outer->FindPropertyByName(TEXT("one_1_0C")));
+	const FArrayProperty* Many = CastField<FArrayProperty>(Outer->FindPropertyByName(TEXT("many_2_0D")));
+	ASSERT_TRUE(One && Many);
+	EXPECT_EQ(CastField<FStructProperty>(Many->Inner)->Struct, One->Struct);
+	const UScriptStruct* Inner = One->Struct;
+	const uint8* Defaults = Inner->GetDefaultInstance();
+	EXPECT_EQ(CastField<FStrProperty>(Inner->FindPropertyByName(TEXT("label_1_0A")))
+				  ->GetPropertyValue_InContainer(Defaults),
+		TEXT("inner"));
+	EXPECT_EQ(CastField<FFloatProperty>(Inner->FindPropertyByName(TEXT("size_2_0B")))
+				  ->GetPropertyValue_InContainer(Defaults),
+		1.5f);
+	FPackageName::UnRegisterMountPoint(TEXT("/Types/"), ToFString(Content));
 }

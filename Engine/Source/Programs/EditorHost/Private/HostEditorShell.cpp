@@ -11,6 +11,7 @@ void StartEditorShell()
 	GEditor = NewObject<UEditorEngine>();
 	GEditor->AddToRoot();
 	GEditor->Init(nullptr);
+	GEngine = GEditor;
 	// Loaded before the plug-ins, so that their menu start-up callbacks run on the first engine frame.
 	FModuleManager::Get().LoadModuleChecked(TEXT("ToolMenus"));
 }
@@ -27,6 +28,7 @@ void ShutdownEditorShell()
 		GEditor->PreExit();
 		GEditor->RemoveFromRoot();
 		GEditor = nullptr;
+		GEngine = nullptr;
 	}
 	// Closes every window before the modules go, so no widget or delegate outlives the library that made it.
 	if (FSlateApplication::IsInitialized())

@@ -3,6 +3,7 @@
 #include "AnimTestWorld.h"
 #include "Animation/AnimClassInterface.h"
 #include "Testing/AnimNodeTestRunner.h"
+#include "Testing/TestAnimBlueprintClass.h"
 #include "UObject/UnrealType.h"
 
 class AnimNodeReferenceTest : public FAnimTestWorld
@@ -13,13 +14,16 @@ TEST_F(AnimNodeReferenceTest, HandlesReachTheNodesOfTheInstanceInGraphOrder)
 {
 	EXPECT_EQ(IAnimClassInterface::GetFromClass(UAnimInstance::StaticClass()), nullptr);
 	EXPECT_EQ(IAnimClassInterface::GetFromClass(AActor::StaticClass()), nullptr);
-	const IAnimClassInterface* AnimClass = IAnimClassInterface::GetFromClass(UTestAnimInstance::StaticClass());
+	// Only the class a Blueprint compiles to knows its graph's nodes.
+	EXPECT_EQ(IAnimClassInterface::GetFromClass(UTestAnimInstance::StaticClass()), nullptr);
+	UClass* const BlueprintClass = FTestAnimBlueprintClass::Get(UTestAnimInstance::StaticClass());
+	const IAnimClassInterface* AnimClass = IAnimClassInterface::GetFromClass(BlueprintClass);
 	ASSERT_NE(AnimClass, nullptr);
 	ASSERT_EQ(AnimClass->GetAnimNodeProperties().Num(), 2);
 	EXPECT_EQ(AnimClass->GetAnimNodeProperties()[0]->GetFName(), FName(TEXT("First")));
 
 	USkeletalMeshComponent* Component = SpawnMeshActor(MakeChainMesh());
-	Component->SetAnimInstanceClass(UTestAnimInstance::StaticClass());
+	Component->SetAnimInstanceClass(BlueprintClass);
 	UTestAnimInstance* Instance = Cast<UTestAnimInstance>(Component->GetAnimInstance());
 	ASSERT_NE(Instance, nullptr);
 	EXPECT_EQ(Instance->GetSkelMeshComponent(), Component);

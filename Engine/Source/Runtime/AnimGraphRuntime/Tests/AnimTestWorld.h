@@ -17,7 +17,7 @@ protected:
 	void TearDown() override
 	{
 		World->DestroyWorld(false);
-		CollectGarbage();
+		CollectGarbage(RF_NoFlags);
 	}
 
 	// root -> spine -> neck -> head, ten units apart along Z; LOD 1 drops the head.

@@ -26,7 +26,7 @@ namespace
 			{
 				Package->MarkAsGarbage();
 			}
-			CollectGarbage();
+			CollectGarbage(RF_NoFlags);
 			FPackageName::UnRegisterMountPoint(TEXT("/Reg/"), ContentDir);
 		}
 

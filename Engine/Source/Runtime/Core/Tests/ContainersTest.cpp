@@ -1,4 +1,5 @@
 #include "CoreMinimal.h"
+#include "Testing/StringTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,8 @@ TEST(TMap, IteratesInInsertionOrderAndIgnoresKeyCase)
 	TArray<FString> Keys;
 	Map.GetKeys(Keys);
 	ASSERT_EQ(Keys.Num(), 3);
-	EXPECT_EQ(Keys[0].ToStdString(), u"Zeta");
-	EXPECT_EQ(Keys[1].ToStdString(), u"alpha");
+	EXPECT_EQ(ToStdString(Keys[0]), u"Zeta");
+	EXPECT_EQ(ToStdString(Keys[1]), u"alpha");
 	EXPECT_EQ(Map.FindRef(TEXT("zeta")), 4);
 	EXPECT_TRUE(Map.Contains(TEXT("MID")));
 	EXPECT_EQ(Map.Remove(TEXT("ALPHA")), 1);

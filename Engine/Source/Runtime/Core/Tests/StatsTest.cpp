@@ -7,7 +7,6 @@
 #include <vector>
 
 DECLARE_STATS_GROUP(TEXT("Test"), STATGROUP_StandInTest, STATCAT_Advanced);
-DECLARE_STATS_GROUP(TEXT("Test"), STATGROUP_StandInTest, STATCAT_Advanced);
 DECLARE_CYCLE_STAT(TEXT("Test_Eval"), STAT_Test_Eval, STATGROUP_StandInTest);
 DECLARE_DWORD_COUNTER_STAT(TEXT("Test_NumBones"), STAT_Test_NumBones, STATGROUP_StandInTest);
 DECLARE_MEMORY_STAT(TEXT("Test_Memory"), STAT_Test_Memory, STATGROUP_StandInTest);

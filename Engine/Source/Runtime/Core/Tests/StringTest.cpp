@@ -1,4 +1,5 @@
 #include "CoreMinimal.h"
+#include "Testing/StringTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,11 @@ TEST(FString, SearchesIgnoreCaseByDefault)
 TEST(FString, ReplaceIgnoresCaseByDefault)
 {
 	const FString Source(TEXT("A-a-A"));
-	EXPECT_EQ(Source.Replace(TEXT("a"), TEXT("x")).ToStdString(), u"x-x-x");
-	EXPECT_EQ(Source.Replace(TEXT("a"), TEXT("x"), ESearchCase::CaseSensitive).ToStdString(), u"A-x-A");
+	EXPECT_EQ(ToStdString(Source.Replace(TEXT("a"), TEXT("x"))), u"x-x-x");
+	EXPECT_EQ(ToStdString(Source.Replace(TEXT("a"), TEXT("x"), ESearchCase::CaseSensitive)), u"A-x-A");
 	FString Inline(TEXT("aaa"));
 	EXPECT_EQ(Inline.ReplaceInline(TEXT("aa"), TEXT("b")), 1);
-	EXPECT_EQ(Inline.ToStdString(), u"ba");
+	EXPECT_EQ(ToStdString(Inline), u"ba");
 }
 
 TEST(FString, PrintfFormats)
@@ -62,7 +63,7 @@ TEST(FString, PrintfFormats)
 	};
 	for (const FCase& Case : Cases)
 	{
-		EXPECT_EQ(Case.Actual.ToStdString(), std::u16string(Case.Expected));
+		EXPECT_EQ(ToStdString(Case.Actual), std::u16string(Case.Expected));
 	}
 }
 
@@ -78,14 +79,14 @@ TEST(FString, Utf8RoundTrip)
 TEST(FString, SubstringsClampLikeTheEngine)
 {
 	const FString Text(TEXT("abcdef"));
-	EXPECT_EQ(Text.Left(2).ToStdString(), u"ab");
-	EXPECT_EQ(Text.Left(99).ToStdString(), u"abcdef");
-	EXPECT_EQ(Text.Right(2).ToStdString(), u"ef");
-	EXPECT_EQ(Text.LeftChop(2).ToStdString(), u"abcd");
-	EXPECT_EQ(Text.RightChop(2).ToStdString(), u"cdef");
-	EXPECT_EQ(Text.Mid(2, 2).ToStdString(), u"cd");
-	EXPECT_EQ(Text.Mid(4).ToStdString(), u"ef");
-	EXPECT_EQ(Text.Mid(-1, 3).ToStdString(), u"ab");
+	EXPECT_EQ(ToStdString(Text.Left(2)), u"ab");
+	EXPECT_EQ(ToStdString(Text.Left(99)), u"abcdef");
+	EXPECT_EQ(ToStdString(Text.Right(2)), u"ef");
+	EXPECT_EQ(ToStdString(Text.LeftChop(2)), u"abcd");
+	EXPECT_EQ(ToStdString(Text.RightChop(2)), u"cdef");
+	EXPECT_EQ(ToStdString(Text.Mid(2, 2)), u"cd");
+	EXPECT_EQ(ToStdString(Text.Mid(4)), u"ef");
+	EXPECT_EQ(ToStdString(Text.Mid(-1, 3)), u"ab");
 	EXPECT_TRUE(Text.Mid(10).IsEmpty());
 }
 

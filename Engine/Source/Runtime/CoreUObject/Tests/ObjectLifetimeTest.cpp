@@ -16,7 +16,7 @@ TEST(ObjectLifetime, WeakPointersToDestroyedObjectsAreNull)
 	EXPECT_EQ(Weak.Get(), nullptr);
 	EXPECT_EQ(Weak.Get(true), Object);
 
-	CollectGarbage();
+	CollectGarbage(RF_NoFlags);
 	EXPECT_EQ(Weak.Get(true), nullptr);
 	EXPECT_TRUE(Weak.IsStale());
 
@@ -36,13 +36,13 @@ TEST(ObjectLifetime, RootedAndStronglyHeldObjectsSurviveCollection)
 	const TWeakObjectPtr<UTestReferencedObject> WeakHeld(Held);
 	Rooted->MarkAsGarbage();
 	Held->MarkAsGarbage();
-	CollectGarbage();
+	CollectGarbage(RF_NoFlags);
 	EXPECT_EQ(WeakRooted.Get(true), Rooted);
 	EXPECT_EQ(WeakHeld.Get(true), Held);
 
 	Rooted->RemoveFromRoot();
 	Strong.Reset();
-	CollectGarbage();
+	CollectGarbage(RF_NoFlags);
 	EXPECT_EQ(WeakRooted.Get(true), nullptr);
 	EXPECT_EQ(WeakHeld.Get(true), nullptr);
 }
@@ -53,7 +53,7 @@ TEST(ObjectLifetime, ObjectsInsideACollectedObjectGoWithIt)
 	UTestReferencedObject* Inner = NewObject<UTestReferencedObject>(Package, TEXT("Inner"));
 	const TWeakObjectPtr<UTestReferencedObject> WeakInner(Inner);
 	Package->MarkAsGarbage();
-	CollectGarbage();
+	CollectGarbage(RF_NoFlags);
 	EXPECT_EQ(WeakInner.Get(true), nullptr);
 	EXPECT_EQ(FindPackage(nullptr, TEXT("/Temp/Lifetime/Outer")), nullptr);
 }
@@ -91,7 +91,7 @@ TEST(ObjectLifetime, NamesPathsAndLookups)
 	}
 	EXPECT_TRUE(bFound);
 	Package->MarkAsGarbage();
-	CollectGarbage();
+	CollectGarbage(RF_NoFlags);
 }
 
 TEST(ObjectLifetime, AbstractClassesAreNotInstantiated)

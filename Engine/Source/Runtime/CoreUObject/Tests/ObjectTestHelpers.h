@@ -33,7 +33,7 @@ protected:
 	static void Unload(UPackage* Package)
 	{
 		Package->MarkAsGarbage();
-		CollectGarbage();
+		CollectGarbage(RF_NoFlags);
 	}
 
 	// Every saved property of Object as text, one "Name=Value" line each.

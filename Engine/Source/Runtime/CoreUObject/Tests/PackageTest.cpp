@@ -1,7 +1,7 @@
 // Package files: every property kind survives a save and a load; dependencies and custom versions are recorded.
 #include "ObjectTestHelpers.h"
 
-#include "UObject/SavePackage.h"
+#include "Testing/PackageSaveTesting.h"
 #include "Testing/PackageSaveTesting.h"
 
 const FGuid UTestVersionedObject::VersionKey(0x11111111, 0x22222222, 0x33333333, 0x44444444);

@@ -44,7 +44,7 @@ TEST(ScriptTypes, ScriptStructsLayOutTheirPropertiesAndStartFromTheirDefaults)
 	List->DestroyStruct(Copy.GetData());
 	List->DestroyStruct(Memory.GetData());
 	Package->MarkAsGarbage();
-	CollectGarbage();
+	CollectGarbage(RF_NoFlags);
 }
 
 TEST(ScriptTypes, ScriptClassesAddPropertiesAndOverrideEvents)
@@ -72,5 +72,5 @@ TEST(ScriptTypes, ScriptClassesAddPropertiesAndOverrideEvents)
 	EXPECT_EQ(NewObject<UTestAllKindsObject>()->Twice(4), 8);
 	Package->MarkAsGarbage();
 	Instance->MarkAsGarbage();
-	CollectGarbage();
+	CollectGarbage(RF_NoFlags);
 }

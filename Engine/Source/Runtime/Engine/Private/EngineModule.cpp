@@ -1,5 +1,8 @@
+#include "Engine/Engine.h"
 #include "EngineLogs.h"
 #include "Modules/ModuleManager.h"
+
+UEngine* GEngine = nullptr;
 
 DEFINE_LOG_CATEGORY(LogAnimation);
 DEFINE_LOG_CATEGORY(LogPhysics);

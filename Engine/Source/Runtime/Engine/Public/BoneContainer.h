@@ -89,7 +89,7 @@ private:
 };
 
 /** A bone named in a node's settings, resolved against the bones of an evaluation. Only the name is saved. */
-USTRUCT(BlueprintType)
+USTRUCT()
 struct ENGINE_API FBoneReference
 {
 	GENERATED_BODY()

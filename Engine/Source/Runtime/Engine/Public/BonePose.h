@@ -86,6 +86,11 @@ private:
 	const FBoneContainer* BoneContainer = nullptr;
 };
 
+/** A pose kept beyond one evaluation, such as one a node keeps for the editor. */
+class FCompactHeapPose : public FCompactPose
+{
+};
+
 /**
  * A pose whose component-space transforms are computed on demand: asking for a bone's component-space transform
  * computes it from its local transform and its parent's component-space transform, and caches it.
@@ -116,6 +121,15 @@ public:
 	{
 		Pose = MoveTemp(SrcPose);
 		ResetCache();
+	}
+
+	// The other pose's local transforms and the component-space transforms it has worked out so far.
+	template <class OtherPoseType>
+	void CopyPose(const FCSPose<OtherPoseType>& CopyFromPose)
+	{
+		Pose.CopyBonesFrom(CopyFromPose.GetPose());
+		ComponentSpaceTransforms = CopyFromPose.ComponentSpaceTransforms;
+		ComponentSpaceFlags = CopyFromPose.ComponentSpaceFlags;
 	}
 
 	bool IsValid() const { return Pose.IsValid(); }
@@ -216,6 +230,9 @@ private:
 			}
 		}
 	}
+
+	template <class OtherPoseType>
+	friend class FCSPose;
 
 	PoseType Pose;
 	TArray<FTransform> ComponentSpaceTransforms;

@@ -38,7 +38,7 @@ protected:
 	static void Unload(UPackage* Package)
 	{
 		Package->MarkAsGarbage();
-		CollectGarbage();
+		CollectGarbage(RF_NoFlags);
 	}
 
 	TestSupport::FScopedTempDir Temp{"EngineAssetTests"};

@@ -96,5 +96,5 @@ TEST(DebugDrawTest, WorldDrawingsLiveOneFrameTheirLifetimeOrUntilFlushed)
 	EXPECT_EQ(Drawn[1].Text, TEXT("bone"));
 
 	World->DestroyWorld(false);
-	CollectGarbage();
+	CollectGarbage(RF_NoFlags);
 }

@@ -24,7 +24,7 @@ protected:
 	{
 		FStandInRendering::SetFailCanvas(false);
 		World->DestroyWorld(false);
-		CollectGarbage();
+		CollectGarbage(RF_NoFlags);
 	}
 
 	UWorld* World = nullptr;

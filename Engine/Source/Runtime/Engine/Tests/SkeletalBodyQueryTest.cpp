@@ -41,7 +41,7 @@ protected:
 	void TearDown() override
 	{
 		World->DestroyWorld(false);
-		CollectGarbage();
+		CollectGarbage(RF_NoFlags);
 	}
 
 	// A sphere of radius 1 swept down through z = 20 .. -20 at (X, 0).

@@ -34,7 +34,7 @@ protected:
 	void TearDown() override
 	{
 		World->DestroyWorld(false);
-		CollectGarbage();
+		CollectGarbage(RF_NoFlags);
 	}
 
 	// A sphere of radius 1 swept 20 units along X, from x = -10, at height Y.

@@ -24,7 +24,7 @@ namespace
 		~FScopedWorld()
 		{
 			World->DestroyWorld(false);
-			CollectGarbage();
+			CollectGarbage(RF_NoFlags);
 		}
 		UWorld* operator->() const { return World; }
 

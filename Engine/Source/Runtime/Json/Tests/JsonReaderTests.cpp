@@ -1,4 +1,5 @@
 #include "JsonTestHelpers.h"
+#include "Testing/StringTesting.h"
 #include "Misc/OutputDevice.h"
 #include "Policies/CondensedJsonPrintPolicy.h"
 
@@ -28,7 +29,7 @@ namespace
 			ParseObject(TEXT("{\"Path\": \"first\", \"other\": 0, \"PATH\": \"second\", \"path\": \"third\"}"));
 		ASSERT_TRUE(Object.IsValid());
 		EXPECT_EQ(Object->Values.Num(), 2);
-		EXPECT_EQ(MemberNames(*Object)[0].ToStdString(), FString(TEXT("Path")).ToStdString());
+		EXPECT_EQ(ToStdString(MemberNames(*Object)[0]), ToStdString(FString(TEXT("Path"))));
 		EXPECT_EQ(Object->GetStringField(TEXT("path")), TEXT("third"));
 	}
 
@@ -78,8 +79,8 @@ namespace
 		const TSharedPtr<FJsonObject> Object =
 			ParseObject(TEXT("{\"s\": \"a\\\"b\\\\c\\/d\\n\\u4e2d\\ud83d\\ude00\", \"t\": \"粗超度 ✅\"}"));
 		ASSERT_TRUE(Object.IsValid());
-		EXPECT_EQ(Object->GetStringField(TEXT("s")).ToStdString(), FString(TEXT("a\"b\\c/d\n中😀")).ToStdString());
-		EXPECT_EQ(Object->GetStringField(TEXT("t")).ToStdString(), FString(TEXT("粗超度 ✅")).ToStdString());
+		EXPECT_EQ(ToStdString(Object->GetStringField(TEXT("s"))), ToStdString(FString(TEXT("a\"b\\c/d\n中😀"))));
+		EXPECT_EQ(ToStdString(Object->GetStringField(TEXT("t"))), ToStdString(FString(TEXT("粗超度 ✅"))));
 	}
 
 	TEST(JsonReader, RoundTripsThroughBothLayouts)
@@ -91,7 +92,7 @@ namespace
 		ASSERT_TRUE(Original.IsValid());
 
 		const FString Condensed = WriteObject<TCondensedJsonPrintPolicy<TCHAR>>(Original.ToSharedRef());
-		EXPECT_EQ(Condensed.ToStdString(), Source.ToStdString());
+		EXPECT_EQ(ToStdString(Condensed), ToStdString(Source));
 
 		const TSharedPtr<FJsonObject> FromPretty = ParseObject(WriteObject(Original.ToSharedRef()));
 		ASSERT_TRUE(FromPretty.IsValid());

@@ -1,4 +1,5 @@
 #include "JsonTestHelpers.h"
+#include "Testing/StringTesting.h"
 #include "Policies/CondensedJsonPrintPolicy.h"
 
 namespace
@@ -52,7 +53,7 @@ namespace
 									  "\t{\r\n"
 									  "\t}\r\n"
 									  "}");
-		EXPECT_EQ(WriteObject(MakeSessionLikeObject()).ToStdString(), Expected.ToStdString());
+		EXPECT_EQ(ToStdString(WriteObject(MakeSessionLikeObject())), ToStdString(Expected));
 	}
 
 	TEST(JsonWriter, CondensedLayoutHasNoWhiteSpace)
@@ -60,8 +61,8 @@ namespace
 		const FString Expected = TEXT(
 			"{\"server_url\":\"http://127.0.0.1:8080/\",\"username\":\"开发者\",\"user_id\":42,\"chunk_ids\":[\"3\",\"12\"],"
 			"\"chunk_owners\":[{\"chunk\":\"12\",\"owner\":\"dev\"}],\"nested\":{\"ok\":true},\"numbers\":[1,2.5,null],\"empty\":[],\"none\":{}}");
-		EXPECT_EQ(WriteObject<TCondensedJsonPrintPolicy<TCHAR>>(MakeSessionLikeObject()).ToStdString(),
-			Expected.ToStdString());
+		EXPECT_EQ(ToStdString(WriteObject<TCondensedJsonPrintPolicy<TCHAR>>(MakeSessionLikeObject())),
+			ToStdString(Expected));
 	}
 
 	TEST(JsonWriter, Utf8FormHasNoByteOrderMark)
@@ -78,8 +79,8 @@ namespace
 	{
 		TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
 		Object->SetStringField(TEXT("a\"b"), TEXT("q\" b\\ /path\r\n\t\b\f\x01 é"));
-		EXPECT_EQ(WriteObject<TCondensedJsonPrintPolicy<TCHAR>>(Object).ToStdString(),
-			FString(TEXT("{\"a\\\"b\":\"q\\\" b\\\\ /path\\r\\n\\t\\b\\f\\u0001 é\"}")).ToStdString());
+		EXPECT_EQ(ToStdString(WriteObject<TCondensedJsonPrintPolicy<TCHAR>>(Object)),
+			ToStdString(FString(TEXT("{\"a\\\"b\":\"q\\\" b\\\\ /path\\r\\n\\t\\b\\f\\u0001 é\"}"))));
 	}
 
 	TEST(JsonWriter, NumbersUseTheShortestExactText)
@@ -120,11 +121,9 @@ namespace
 		EXPECT_TRUE(Text.IsEmpty());
 
 		EXPECT_TRUE(Writer->Close());
-		EXPECT_EQ(Text.ToStdString(),
-			FString(
-				TEXT(
-					"{\r\n\t\"username\": \"dev\",\r\n\t\"count\": 3,\r\n\t\"ids\": [\r\n\t\t\"1\",\r\n\t\t\"2\"\r\n\t],\r\n\t\"nothing\": null\r\n}"))
-				.ToStdString());
+		EXPECT_EQ(ToStdString(Text),
+			ToStdString(FString(TEXT(
+				"{\r\n\t\"username\": \"dev\",\r\n\t\"count\": 3,\r\n\t\"ids\": [\r\n\t\t\"1\",\r\n\t\t\"2\"\r\n\t],\r\n\t\"nothing\": null\r\n}"))));
 	}
 
 	TEST(JsonWriter, CloseFailsWhileAScopeIsOpen)

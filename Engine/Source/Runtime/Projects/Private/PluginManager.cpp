@@ -61,7 +61,8 @@ namespace
 		virtual bool AddPluginSearchPath(const FString& ExtraDiscoveryPath, bool bRefresh) override;
 		virtual void SetRegisterMountPointDelegate(const FRegisterMountPointDelegate& Delegate) override;
 		virtual bool LoadModulesForEnabledPlugins(const ELoadingPhase::Type LoadingPhase) override;
-		virtual TSharedPtr<IPlugin> FindPlugin(const FString& Name) override;
+		virtual TSharedPtr<IPlugin> FindPlugin(const FStringView Name) override;
+		virtual TSharedPtr<IPlugin> FindPlugin(const ANSICHAR* Name) override;
 		virtual TArray<TSharedRef<IPlugin>> GetDiscoveredPlugins() override;
 		virtual TArray<TSharedRef<IPlugin>> GetEnabledPlugins() override;
 		virtual TArray<TSharedRef<IPlugin>> GetEnabledPluginsWithContent() const override;
@@ -259,16 +260,22 @@ namespace
 		return bSuccess;
 	}
 
-	TSharedPtr<IPlugin> FPluginManager::FindPlugin(const FString& Name)
+	TSharedPtr<IPlugin> FPluginManager::FindPlugin(const FStringView Name)
 	{
+		const FString Wanted(Name);
 		for (const TSharedRef<FPlugin>& Plugin : Plugins)
 		{
-			if (Plugin->GetName() == Name)
+			if (Plugin->GetName() == Wanted)
 			{
 				return Plugin;
 			}
 		}
 		return nullptr;
+	}
+
+	TSharedPtr<IPlugin> FPluginManager::FindPlugin(const ANSICHAR* Name)
+	{
+		return FindPlugin(FStringView(FString(Name)));
 	}
 
 	TArray<TSharedRef<IPlugin>> FPluginManager::GetDiscoveredPlugins()

@@ -21,9 +21,11 @@ TEST_F(FStyleTest, AStyleSetHandsOutItsBrushesByNameOnceRegistered)
 
 	const FSlateIcon Icon(FName(TEXT("ToolStyle")), FName(TEXT("ToolIcon")));
 	EXPECT_EQ(Icon.GetStyleSet(), nullptr);
-	ASSERT_TRUE(FSlateStyleRegistry::RegisterSlateStyle(Style));
-	EXPECT_FALSE(FSlateStyleRegistry::RegisterSlateStyle(Style)) << "a name is registered once";
-	EXPECT_EQ(FSlateStyleRegistry::FindSlateStyle(FName(TEXT("ToolStyle"))), &Style);
+	FSlateStyleRegistry::RegisterSlateStyle(Style);
+	ASSERT_EQ(FSlateStyleRegistry::FindSlateStyle(FName(TEXT("ToolStyle"))), &Style);
+	FSlateStyleSet SameName(FName(TEXT("ToolStyle")));
+	FSlateStyleRegistry::RegisterSlateStyle(SameName);
+	EXPECT_EQ(FSlateStyleRegistry::FindSlateStyle(FName(TEXT("ToolStyle"))), &Style) << "a name is registered once";
 
 	const FSlateBrush* Brush = Icon.GetIcon();
 	EXPECT_EQ(Brush->GetResourceName(), FName(TEXT("/plugins/tool/Resources/Icon128.png")));

@@ -1,4 +1,5 @@
-#include "dpapi.h"
+#include "Windows/WindowsHWrapper.h"
+#include <dpapi.h>
 
 #include "UserKeyFile.h"
 #include "WindowsDataProtectionTesting.h"

@@ -1,4 +1,4 @@
-#include "Windows/WindowsTypes.h"
+#include "Windows/WindowsHWrapper.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,3 +1,4 @@
+#include "Windows/WindowsHWrapper.h"
 #include "Windows/AllowWindowsPlatformTypes.h"
 #include <dpapi.h>
 #include "Windows/HideWindowsPlatformTypes.h"

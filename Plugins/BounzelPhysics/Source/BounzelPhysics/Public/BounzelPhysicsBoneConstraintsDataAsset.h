@@ -28,12 +28,12 @@ struct BOUNZELPHYSICS_API FModifyBoneConstraintData
 
 	/** 一つ目のボーン。
 	 First bone. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics")
+	UPROPERTY(EditAnywhere, Category = "BounzelPhysics")
 	FBoneReference BoneReference1;
 
 	/** 二つ目のボーン。
 	 Second bone. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics")
+	UPROPERTY(EditAnywhere, Category = "BounzelPhysics")
 	FBoneReference BoneReference2;
 
 	/** ノード全体のプリセットの代わりに ComplianceType を使う。

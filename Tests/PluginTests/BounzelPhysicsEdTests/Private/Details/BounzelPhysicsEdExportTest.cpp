@@ -67,7 +67,7 @@ namespace BounzelPhysicsEd::ExportTest
 			if (UPackage* Package = FindPackage(nullptr, PackageName))
 			{
 				Package->MarkAsGarbage();
-				CollectGarbage();
+				CollectGarbage(RF_NoFlags);
 			}
 		}
 

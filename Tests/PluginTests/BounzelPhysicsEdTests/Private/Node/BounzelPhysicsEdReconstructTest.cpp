@@ -36,7 +36,8 @@ bool FBounzelPhysicsEdNodeReconstructTest::RunTest(const FString& Parameters)
 	for (const FEdit& Edit : Edits)
 	{
 		const int32 Before = FAnimGraphNodeTesting::GetNumReconstructions(*GraphNode);
-		FPropertyChangedEvent Event(FindFProperty<FProperty>(NodeStruct, Edit.Property), NodeProperty, Edit.ChangeType);
+		FPropertyChangedEvent Event(FindFProperty<FProperty>(NodeStruct, Edit.Property), Edit.ChangeType);
+		Event.SetActiveMemberProperty(NodeProperty);
 		GraphNode->PostEditChangeProperty(Event);
 		TestEqual(FString(Edit.Property) + TEXT(": rebuilt once"),
 			FAnimGraphNodeTesting::GetNumReconstructions(*GraphNode), Before + 1);

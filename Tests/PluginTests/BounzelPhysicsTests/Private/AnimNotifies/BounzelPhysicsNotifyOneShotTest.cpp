@@ -2,7 +2,7 @@
 #include "AnimNotifies/AnimNotify_BounzelPhysicsAddExternalForce.h"
 #include "Misc/AutomationTest.h"
 #include "BounzelPhysicsTestWorld.h"
-#include "Tests/Library/BounzelPhysicsLibraryTestTypes.h"
+#include "Library/BounzelPhysicsLibraryTestTypes.h"
 
 #if WITH_DEV_AUTOMATION_TESTS
 

@@ -8,7 +8,7 @@
 #include "CoreGlobals.h"
 #include "Misc/AutomationTest.h"
 #include "Testing/MessageLogRecorder.h"
-#include "Tests/Library/BounzelPhysicsLibraryTestTypes.h"
+#include "Library/BounzelPhysicsLibraryTestTypes.h"
 #include "UObject/Package.h"
 
 #if WITH_DEV_AUTOMATION_TESTS

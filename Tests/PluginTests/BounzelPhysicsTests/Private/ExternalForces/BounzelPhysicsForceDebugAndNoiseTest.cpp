@@ -137,4 +137,44 @@ bool FBounzelPhysicsForcesDebugArrowsTest::RunTest(const FString& Parameters)
 	return true;
 }
 
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsForcesWindDebugArrowsTest, "BounzelPhysics.Forces.WindDebugArrows",
+	BounzelPhysics::ForceTest::Flags)
+
+bool FBounzelPhysicsForcesWindDebugArrowsTest::RunTest(const FString& Parameters)
+{
+	using namespace BounzelPhysics::ForceDebugTest;
+	const FScopedBounzelSubstepping Substepping(false, 4);
+	FBounzelPhysicsTestWorld TestWorld;
+	UWindDirectionalSourceComponent* Source = TestWorld.World->SpawnActor<AWindDirectionalSource>()->GetComponent();
+	Source->SetStrength(1.0f);
+	Source->SetSpeed(3.0f);
+	// The wind pushes each bone on its own and leaves the force's Force member at zero: its arrows show all the same.
+	FBounzelPhysics_ExternalForce_Wind Wind;
+	Wind.bDrawDebug = true;
+	FAnimNode_BounzelPhysics Node = MakeHair();
+	AddProbed(Node, FInstancedStruct::Make(Wind));
+	TestWorld.StartNode(Node, FTransform::Identity);
+	const FScopedBounzelConsoleVariable Debug(DebugVariable, TEXT("1"));
+	TestWorld.Runner->Tick(FrameTime);
+
+	const TArray<FRecordedPrimitive> Arrows = RedArrows(FRecordedDrawing::Get(*TestWorld.World));
+	if (!TestEqual(TEXT("an arrow per pushed bone"), Arrows.Num(), 2))
+	{
+		return true;
+	}
+	for (const TCHAR* Bone : {TEXT("hair_02"), TEXT("hair_03")})
+	{
+		const FVector Pushed =
+			Node.ExternalForces[2].Get<FBounzelPhysicsTestProbeForce>().Locations.FindChecked(Bone).Last();
+		const FRecordedPrimitive* Arrow = Arrows.FindByPredicate(
+			[&Pushed](const FRecordedPrimitive& Draw) { return Draw.Start.Equals(Pushed, 1e-6); });
+		if (TestNotNull(FString::Printf(TEXT("an arrow where %s was pushed"), Bone), Arrow))
+		{
+			TestPush(*this, FString::Printf(TEXT("%s: the arrow points along the wind"), Bone), Arrow->End,
+				Pushed + FVector(5.0, 0.0, 0.0));
+		}
+	}
+	return true;
+}
+
 #endif

@@ -88,6 +88,9 @@ bool FBounzelPhysicsForcesOneStepTest::RunTest(const FString& Parameters)
 	FBounzelPhysics_ExternalForce_Curve Curve;
 	Curve.ForceCurve = MakeConstantCurve(FVector(50.0, 0.0, -20.0));
 	Curve.ExternalForceSpace = EExternalForceSpace::ComponentSpace;
+	FBounzelPhysics_ExternalForce_Curve BoneSpaceCurve;
+	BoneSpaceCurve.ForceCurve = MakeConstantCurve(FVector(100.0, 0.0, 0.0));
+	BoneSpaceCurve.ExternalForceSpace = EExternalForceSpace::BoneSpace;
 	FBounzelPhysics_ExternalForce_Gravity Overridden = MakeGravity(980.0f);
 	Overridden.bUseOverrideGravityDirection = true;
 	Overridden.OverrideGravityDirection = FVector(2.0, 0.0, 0.0);
@@ -128,6 +131,8 @@ bool FBounzelPhysicsForcesOneStepTest::RunTest(const FString& Parameters)
 			FVector(0.0, 100.0, 0.0), true, nullptr},
 		{TEXT("curve"), FInstancedStruct::Make(Curve), FTransform::Identity, EPush::Location, FVector(50.0, 0.0, -20.0),
 			false, nullptr},
+		{TEXT("curve in bone space turns with each bone's pose"), FInstancedStruct::Make(BoneSpaceCurve),
+			FTransform::Identity, EPush::Location, FVector(0.0, 100.0, 0.0), false, TurnHair},
 		{TEXT("gravity down in the world, into the velocity"), FInstancedStruct::Make(MakeGravity(980.0f)),
 			FTransform(QuarterTurnAboutX), EPush::Velocity, FVector(0.0, -980.0, 0.0), false, nullptr},
 		{TEXT("gravity along its override, normalised"), FInstancedStruct::Make(Overridden), FTransform::Identity,
@@ -165,6 +170,46 @@ bool FBounzelPhysicsForcesOneStepTest::RunTest(const FString& Parameters)
 		TestPush(*this, FString::Printf(TEXT("%s: nothing else"), Case.What),
 			LastPush(Node, 0, SimulatedBones[1], Other), FVector::ZeroVector);
 	}
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsForcesRandomScaleTest, "BounzelPhysics.Forces.RandomScalePerEvaluation",
+	BounzelPhysics::ForceTest::Flags)
+
+bool FBounzelPhysicsForcesRandomScaleTest::RunTest(const FString& Parameters)
+{
+	using namespace BounzelPhysics::ForceKindsTest;
+	const FScopedBounzelSubstepping Substepping(false, 4);
+	FBounzelPhysics_ExternalForce_Basic Scaled =
+		MakeBasic(FVector(0.0, 100.0, 0.0), EExternalForceSpace::ComponentSpace);
+	Scaled.RandomForceScaleRange = FFloatInterval(1.0f, 3.0f);
+	FBounzelPhysicsTestWorld TestWorld;
+	FAnimNode_BounzelPhysics Node = MakeHair();
+	AddProbed(Node, FInstancedStruct::Make(Scaled));
+	TestWorld.AddNode(Node);
+	TestWorld.Runner->Initialize();
+	constexpr int32 NumFrames = 8;
+	TestWorld.Runner->RunFrames(NumFrames, FrameTime);
+
+	// One scale per evaluation, shared by every bone the force pushes in it, inside the range; drawn again next time.
+	const TArray<FVector> Root = Pushes(Node, 0, SimulatedBones[0], EPush::Location);
+	const TArray<FVector> Tip = Pushes(Node, 0, SimulatedBones[1], EPush::Location);
+	if (!TestTrue(TEXT("pushes in several frames"), Root.Num() >= NumFrames / 2)
+		|| !TestEqual(TEXT("on both bones"), Tip.Num(), Root.Num()))
+	{
+		return true;
+	}
+	TSet<double> Scales;
+	for (int32 Frame = 0; Frame < Root.Num(); ++Frame)
+	{
+		const double Scale = Root[Frame].Y / (100.0 * FrameTime);
+		TestTrue(FString::Printf(TEXT("frame %d: scale %f inside 1 to 3"), Frame, Scale),
+			Scale >= 1.0 - 1e-6 && Scale <= 3.0 + 1e-6);
+		TestPush(*this, FString::Printf(TEXT("frame %d: the tip pushed by the same scale"), Frame), Tip[Frame],
+			Root[Frame]);
+		Scales.Add(Scale);
+	}
+	TestTrue(TEXT("each evaluation draws its own scale"), Scales.Num() > 1);
 	return true;
 }
 

@@ -1,7 +1,7 @@
 // Finding the BounzelPhysics nodes of a skeletal mesh component across its main, linked and post-process instances.
 #include "BounzelPhysicsLibrary.h"
 #include "Testing/StandInSkeletalMeshComponent.h"
-#include "Tests/Library/BounzelPhysicsLibraryTestTypes.h"
+#include "Library/BounzelPhysicsLibraryTestTypes.h"
 #include "Components/SkeletalMeshComponent.h"
 #include "Misc/AutomationTest.h"
 #include "UObject/UObjectGlobals.h"
@@ -17,8 +17,8 @@ namespace
 		{
 			Component = Mesh.Component;
 			Main = Mesh.Instance;
-			Linked = NewObject<UBounzelPhysicsLibraryTestSingleAnimInstance>(Component);
-			PostProcess = NewObject<UBounzelPhysicsLibraryTestSingleAnimInstance>(Component);
+			Linked = FTestAnimBlueprintClass::NewInstance<UBounzelPhysicsLibraryTestSingleAnimInstance>(Component);
+			PostProcess = FTestAnimBlueprintClass::NewInstance<UBounzelPhysicsLibraryTestSingleAnimInstance>(Component);
 			FStandInSkeletalMeshComponent::AddLinkedAnimInstance(*Component, nullptr);
 			FStandInSkeletalMeshComponent::AddLinkedAnimInstance(*Component, Linked);
 			FStandInSkeletalMeshComponent::SetPostProcessInstance(*Component, PostProcess);

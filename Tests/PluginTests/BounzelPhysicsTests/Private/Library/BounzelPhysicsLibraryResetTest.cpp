@@ -1,6 +1,6 @@
 // A new root bone set through the library takes effect when the chain is next rebuilt.
 #include "BounzelPhysicsLibrary.h"
-#include "Tests/Library/BounzelPhysicsLibraryTestTypes.h"
+#include "Library/BounzelPhysicsLibraryTestTypes.h"
 #include "Misc/AutomationTest.h"
 #include "BounzelPhysicsTestWorld.h"
 

@@ -1,6 +1,6 @@
 // The wildcard accessors as Blueprints call them: their thunks read the value pin from the calling frame.
 #include "BounzelPhysicsLibrary.h"
-#include "Tests/Library/BounzelPhysicsLibraryTestTypes.h"
+#include "Library/BounzelPhysicsLibraryTestTypes.h"
 #include "Misc/AutomationTest.h"
 #include "Testing/ScriptFrameBuilder.h"
 
@@ -16,7 +16,7 @@ namespace
 	/** A node holding one test force, reached through its handle. */
 	struct FWildcardFixture
 	{
-		FWildcardFixture() : Instance(NewObject<UBounzelPhysicsLibraryTestAnimInstance>())
+		FWildcardFixture() : Instance(FTestAnimBlueprintClass::NewInstance<UBounzelPhysicsLibraryTestAnimInstance>())
 		{
 			Instance->First.ExternalForces = {FInstancedStruct::Make(FTestForce())};
 			EAnimNodeReferenceConversionResult Conversion;

@@ -341,7 +341,7 @@ bool FBounzelPhysicsSharedCleanupTest::RunTest(const FString& Parameters)
 	FBounzelPhysicsSharedCollisionData Out;
 	Held->ReadMerged(Out);
 	TestEqual(TEXT("a held entry still works"), Radii(Out), FString(TEXT("4")));
-	CollectGarbage();
+	CollectGarbage(RF_NoFlags);
 	return true;
 }
 

@@ -33,15 +33,6 @@ namespace
 		FAssetRegistryTesting::AddDependencies(FName(*PackageName), Dependencies);
 	}
 
-	int32 CountWindows(const FString& Title)
-	{
-		return FSlateTestDriver::GetOpenWindows()
-			.FilterByPredicate([&Title](const TSharedRef<SWindow>& Window)
-		{
-			return Window->GetTitle().ToString().Equals(Title, ESearchCase::CaseSensitive);
-		}).Num();
-	}
-
 	/** The dependency window as the user sees it; destroyed with this when still open. */
 	class FDependencyWindow
 	{
@@ -169,7 +160,7 @@ bool FVandelDependencyWindowRowsTest::RunTest(const FString& Parameters)
 		Window.DescribeRows().EndsWith(TEXT("Props/Cap [/Game/pet/6001/Props/Cap] -> /Game/Zed/T_Z [/Game/Zed/T_Z]")));
 	FAssetRegistryTesting::AddDependencies(FName(TEXT("/Game/pet/6001/Mesh/Body")), {TEXT("/Game/Aaa/T_First")});
 	TestTrue(TEXT("opened again"), Main.Click(TEXT("依赖")));
-	TestEqual(TEXT("still one window"), CountWindows(WindowTitle), 1);
+	TestEqual(TEXT("still one window"), CountOpenWindows(WindowTitle), 1);
 	TestEqual(TEXT("brought forward"), Window.Get()->GetBringToFrontCount(), 1);
 	TestEqual(TEXT("flashed"), Window.Get()->GetFlashCount(), 1);
 	TestTrue(TEXT("opening again rescans"),
@@ -232,7 +223,7 @@ bool FVandelDependencyWindowOneTest::RunTest(const FString& Parameters)
 	TestTrue(TEXT("opened after the user closed it"), Main.Click(TEXT("依赖")));
 	const FDependencyWindow Again(WindowTitle);
 	TestTrue(TEXT("a new window"), Again.IsOpen());
-	TestEqual(TEXT("one window"), CountWindows(WindowTitle), 1);
+	TestEqual(TEXT("one window"), CountOpenWindows(WindowTitle), 1);
 	TestEqual(TEXT("not flashed: it is new"), Again.Get()->GetFlashCount(), 0);
 	TestEqual(TEXT("the new window's rows"), Again.DescribeRows(),
 		FString(TEXT("Mesh/Body [/Game/pet/6001/Mesh/Body] -> /Game/Shared/T_A [/Game/Shared/T_A]")));

@@ -170,6 +170,15 @@ bool StartHeldBackup(FAutomationTestBase& Test, const FVandelServerWorld& World,
 	return Test.TestTrue(TEXT("the backup started"), FVandelUploader::IsBackupBusy());
 }
 
+int32 CountOpenWindows(const FString& Title)
+{
+	return FSlateTestDriver::GetOpenWindows()
+		.FilterByPredicate([&Title](const TSharedRef<SWindow>& Window)
+	{
+		return Window->GetTitle().ToString().Equals(Title, ESearchCase::CaseSensitive);
+	}).Num();
+}
+
 void WritePak(const FString& ChunkId)
 {
 	const FString PakFile = FPaths::Combine(FPaths::ProjectDir(), TEXT("vandelcache/Paks"), ChunkId,

@@ -82,4 +82,7 @@ bool StartHeldBackup(FAutomationTestBase& Test, const FVandelServerWorld& World,
 /** Writes an empty pak where the packager leaves the chunk's pak. */
 void WritePak(const FString& ChunkId);
 
+/** How many open windows carry exactly this title. */
+int32 CountOpenWindows(const FString& Title);
+
 #endif

@@ -19,15 +19,6 @@ namespace
 	const FString BackupTitle(TEXT("备份资产 - Chunk 4001"));
 	const FString BusyQuestion(TEXT("有任务正在进行中，确定关闭并中止吗？"));
 
-	int32 CountWindows(const FString& Title)
-	{
-		return FSlateTestDriver::GetOpenWindows()
-			.FilterByPredicate([&Title](const TSharedRef<SWindow>& Window)
-		{
-			return Window->GetTitle().ToString().Equals(Title, ESearchCase::CaseSensitive);
-		}).Num();
-	}
-
 	/** Destroys the window of that title when it is still open at the end of a test. */
 	class FScopedWindowCleanup
 	{
@@ -88,7 +79,7 @@ bool FVandelBackupOpenerTest::RunTest(const FString& Parameters)
 		TestTrue(TEXT("it holds the chunk's backup view"),
 			FSlateTestDriver::FindByTypeName(Backup.ToSharedRef(), TEXT("SVandelBackupWindow")).IsValid());
 		TestTrue(TEXT("backup clicked again"), Main.Window.Click(TEXT("备份资产")));
-		TestEqual(TEXT("one backup window"), CountWindows(BackupTitle), 1);
+		TestEqual(TEXT("one backup window"), CountOpenWindows(BackupTitle), 1);
 		TestEqual(TEXT("brought forward"), Backup->GetBringToFrontCount(), 1);
 		TestEqual(TEXT("flashed"), Backup->GetFlashCount(), 1);
 	}
@@ -97,7 +88,7 @@ bool FVandelBackupOpenerTest::RunTest(const FString& Parameters)
 	{
 		const FPanelWindow Other(TEXT("4002"));
 		TestTrue(TEXT("backup clicked from another main window"), Other.Window.Click(TEXT("备份资产")));
-		TestEqual(TEXT("no window for the other chunk"), CountWindows(TEXT("备份资产 - Chunk 4002")), 0);
+		TestEqual(TEXT("no window for the other chunk"), CountOpenWindows(TEXT("备份资产 - Chunk 4002")), 0);
 		TestEqual(TEXT("flashed again"), Backup->GetFlashCount(), 2);
 	}
 
@@ -163,7 +154,7 @@ bool FVandelBackupCloseGuardTest::RunTest(const FString& Parameters)
 		if (!bYes)
 		{
 			TestTrue(What + TEXT(": backup clicked while it stays"), Main.Window.Click(TEXT("备份资产")));
-			TestEqual(What + TEXT(": still the one window"), CountWindows(BackupTitle), 1);
+			TestEqual(What + TEXT(": still the one window"), CountOpenWindows(BackupTitle), 1);
 		}
 		FVandelUploader::CancelAllTransfers();
 	}

@@ -13,37 +13,13 @@
 #include "Testing/ContentBrowserRecorder.h"
 #include "VandelPackager.h"
 #include "VandelTestEnvironment.h"
+#include "VandelRecordingProgram.h"
 #include "VandelTestPackaging.h"
 
 namespace
 {
 	constexpr EAutomationTestFlags PanelTestFlags =
 		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
-
-	/**
-	 * Places a fixture program named Name in Dir that writes its arguments, one a line, into ArgsFile when it runs
-	 * (the fake automation tool, playing the scenario beside it). Returns the program's path.
-	 */
-	FString PlaceRecordingProgram(const FString& Dir, const FString& Name, const FString& ArgsFile)
-	{
-		const FString Program = FPaths::Combine(Dir, Name);
-		LinkProgram(Program, FPaths::ConvertRelativePathToFull(FPaths::Combine(FPaths::BaseDir(), TEXT("FakeRunUAT"))));
-		FFileHelper::SaveStringToFile(TEXT("args ") + ArgsFile + TEXT("\n"),
-			*FPaths::Combine(Dir, TEXT("RunUAT.scenario")), FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM);
-		return Program;
-	}
-
-	/** The arguments the recording program was started with; unset when it did not run within a bounded time. */
-	TOptional<FString> WaitForArguments(const FString& ArgsFile)
-	{
-		FString Text;
-		if (!PumpUntil([&ArgsFile]() { return FPaths::FileExists(ArgsFile); })
-			|| !FFileHelper::LoadFileToString(Text, *ArgsFile))
-		{
-			return {};
-		}
-		return Text;
-	}
 
 	FString Normalized(const FString& Path)
 	{

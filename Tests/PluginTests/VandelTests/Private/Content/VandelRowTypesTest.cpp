@@ -70,7 +70,7 @@ namespace
 	void UnloadPackage(UPackage* Package)
 	{
 		Package->MarkAsGarbage();
-		CollectGarbage();
+		CollectGarbage(RF_NoFlags);
 	}
 
 	const FString GroomParameters = TEXT(

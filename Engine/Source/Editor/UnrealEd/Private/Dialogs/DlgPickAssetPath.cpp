@@ -52,7 +52,7 @@ EAppReturnType::Type SDlgPickAssetPath::ShowModal()
 {
 	FShownPickAssetPathDialog Shown;
 	Shown.Title = Title;
-	Shown.DefaultAssetPath = FText::FromString(GetFullAssetPath());
+	Shown.DefaultAssetPath = GetFullAssetPath();
 	TOptional<FString> Answer;
 	if (PendingAnswers().Num() > 0)
 	{
@@ -69,7 +69,7 @@ EAppReturnType::Type SDlgPickAssetPath::ShowModal()
 	return EAppReturnType::Ok;
 }
 
-FString SDlgPickAssetPath::GetFullAssetPath() const
+FText SDlgPickAssetPath::GetFullAssetPath()
 {
-	return AssetPath.ToString() + TEXT("/") + AssetName.ToString();
+	return FText::FromString(AssetPath.ToString() + TEXT("/") + AssetName.ToString());
 }

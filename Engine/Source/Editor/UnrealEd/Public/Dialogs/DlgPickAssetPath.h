@@ -24,11 +24,11 @@ public:
 	EAppReturnType::Type ShowModal();
 
 	/** The chosen folder, e.g. "/Game/Characters". */
-	FText GetAssetPath() const { return AssetPath; }
+	const FText& GetAssetPath() { return AssetPath; }
 	/** The chosen asset name, e.g. "ABP_Hero_Collision". */
-	FText GetAssetName() const { return AssetName; }
+	const FText& GetAssetName() { return AssetName; }
 	/** Folder and name, e.g. "/Game/Characters/ABP_Hero_Collision". */
-	FString GetFullAssetPath() const;
+	FText GetFullAssetPath();
 
 private:
 	FText Title;

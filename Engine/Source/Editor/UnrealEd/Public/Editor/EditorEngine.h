@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "Engine/Engine.h"
+#include "PlayInEditorDataTypes.h"
 #include "Subsystems/EditorSubsystem.h"
 #include "UObject/Casts.h"
 #include "UObject/Object.h"
@@ -17,7 +18,7 @@ class UTransactor;
  * has no play session, so the editor world context is the only one.
  */
 UCLASS(Transient)
-class UNREALED_API UEditorEngine : public UObject
+class UNREALED_API UEditorEngine : public UEngine
 {
 	GENERATED_BODY()
 
@@ -59,6 +60,9 @@ public:
 		return Cast<TSubsystemClass>(GetEditorSubsystemBase(TSubsystemClass::StaticClass()));
 	}
 	UEditorSubsystem* GetEditorSubsystemBase(UClass* SubsystemClass) const;
+
+	/** Asks for a play session, started on a later tick. */
+	void RequestPlaySession(const FRequestPlaySessionParams& InParams);
 
 private:
 	FWorldContext EditorWorldContext;

@@ -53,9 +53,23 @@ void FAnimNode_SkeletalControlBase::Update_AnyThread(const FAnimationUpdateConte
 	}
 }
 
+void FAnimNode_SkeletalControlBase::SetAlpha(float InAlpha)
+{
+	Alpha = InAlpha;
+	ActualAlpha = InAlpha;
+}
+
+float FAnimNode_SkeletalControlBase::GetAlpha() const
+{
+	return ActualAlpha;
+}
+
 void FAnimNode_SkeletalControlBase::EvaluateComponentSpace_AnyThread(FComponentSpacePoseContext& Output)
 {
 	ComponentPose.EvaluateComponentSpace(Output);
+#if WITH_EDITORONLY_DATA
+	ForwardedPose.CopyPose(Output.Pose);
+#endif
 	EvaluateComponentSpaceInternal(Output);
 
 	const FBoneContainer& RequiredBones = Output.Pose.GetPose().GetBoneContainer();

@@ -46,6 +46,15 @@ struct ANIMGRAPHRUNTIME_API FAnimNode_SkeletalControlBase : public FAnimNode_Bas
 	UPROPERTY(EditAnywhere, Category = Alpha)
 	FName AlphaCurveName;
 
+#if WITH_EDITORONLY_DATA
+	// The input pose of the last evaluation, before the control applied: editor modes place their widgets on it.
+	FCSPose<FCompactHeapPose> ForwardedPose;
+#endif
+
+	// The alpha the node applies: both the input and the one computed at the last update.
+	void SetAlpha(float InAlpha);
+	float GetAlpha() const;
+
 	virtual void Initialize_AnyThread(const FAnimationInitializeContext& Context) override;
 	virtual void CacheBones_AnyThread(const FAnimationCacheBonesContext& Context) override;
 	virtual void Update_AnyThread(const FAnimationUpdateContext& Context) final override;

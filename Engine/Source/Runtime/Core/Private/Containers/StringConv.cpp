@@ -1,4 +1,5 @@
 #include "Containers/StringConv.h"
+#include "Containers/StringConversion.h"
 #include "Misc/CString.h"
 
 namespace UE::String

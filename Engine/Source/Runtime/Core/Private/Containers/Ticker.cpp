@@ -21,9 +21,13 @@ FTSTicker::FDelegateHandle FTSTicker::AddTicker(const FTickerDelegate& InDelegat
 	return FDelegateHandle(Element);
 }
 
-FTSTicker::FDelegateHandle FTSTicker::AddTicker(const TCHAR* InName, float InDelay, TFunction<bool(float)> Function)
+FTSTicker::FDelegateHandle FTSTicker::AddTicker(const TCHAR* InName, float InDelay,
+	TUniqueFunction<bool(float)> Function)
 {
-	return AddTicker(FTickerDelegate::CreateLambda(MoveTemp(Function)), InDelay);
+	// A delegate is copied; the move-only function is shared by the copies.
+	TSharedRef<TUniqueFunction<bool(float)>> Shared = MakeShared<TUniqueFunction<bool(float)>>(MoveTemp(Function));
+	return AddTicker(FTickerDelegate::CreateLambda([Shared](float DeltaTime) { return (*Shared)(DeltaTime); }),
+		InDelay);
 }
 
 void FTSTicker::RemoveTicker(FDelegateHandle Handle)

@@ -245,7 +245,11 @@ namespace
 		}
 
 	private:
-		static std::u16string Key(const TCHAR* Name) { return FString(Name).ToLower().ToStdString(); }
+		static std::u16string Key(const TCHAR* Name)
+		{
+			const FString Lower = FString(Name).ToLower();
+			return std::u16string(*Lower, Lower.Len());
+		}
 
 		IConsoleVariable* Add(const TCHAR* Name, std::unique_ptr<IConsoleVariable> Variable)
 		{

@@ -1,4 +1,5 @@
 #include "PlatformPipe.h"
+#include "Containers/StringConversion.h"
 #include "HAL/PlatformProcess.h"
 #include "Containers/StringConv.h"
 
@@ -102,7 +103,7 @@ namespace UE::Process::Private
 				break;
 			}
 		}
-		FString Decoded(UE::String::Utf8ToUtf16(Bytes.data(), static_cast<int32>(Complete)));
+		FString Decoded = UE::String::Utf8ToString(Bytes.data(), static_cast<int32>(Complete));
 		Bytes.erase(0, Complete);
 		return Decoded;
 	}

@@ -1,4 +1,5 @@
 #include "HAL/PlatformProcess.h"
+#include "Containers/StringConversion.h"
 #include "HAL/StandInClock.h"
 #include "PlatformPipe.h"
 #include "ProcState.h"
@@ -196,11 +197,11 @@ bool FGenericPlatformProcess::ExecProcess(const TCHAR* URL, const TCHAR* Params,
 	}
 	if (OutStdOut)
 	{
-		*OutStdOut = FString(UE::String::Utf8ToUtf16(StdOut.Bytes.data(), static_cast<int32>(StdOut.Bytes.size())));
+		*OutStdOut = UE::String::Utf8ToString(StdOut.Bytes.data(), static_cast<int32>(StdOut.Bytes.size()));
 	}
 	if (OutStdErr)
 	{
-		*OutStdErr = FString(UE::String::Utf8ToUtf16(StdErr.Bytes.data(), static_cast<int32>(StdErr.Bytes.size())));
+		*OutStdErr = UE::String::Utf8ToString(StdErr.Bytes.data(), static_cast<int32>(StdErr.Bytes.size()));
 	}
 	return true;
 }

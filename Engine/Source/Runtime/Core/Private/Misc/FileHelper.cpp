@@ -1,4 +1,5 @@
 #include "Misc/FileHelper.h"
+#include "Containers/StringConversion.h"
 #include "Containers/StringConv.h"
 #include "Misc/PureAscii.h"
 #include "Serialization/Archive.h"
@@ -65,12 +66,13 @@ namespace
 			const uint8 Second = Buffer[2 * i + 1];
 			Units[i] = static_cast<char16_t>(bBigEndian ? (First << 8) | Second : (Second << 8) | First);
 		}
-		return FString(MoveTemp(Units));
+		return FString::ConstructFromPtrSize(Units.data(), static_cast<int32>(Units.size()));
 	}
 
 	FString DecodeOneBytePerCharacter(const uint8* Buffer, int32 Size)
 	{
-		return FString(std::u16string(Buffer, Buffer + Size));
+		const std::u16string Units(Buffer, Buffer + Size);
+		return FString::ConstructFromPtrSize(Units.data(), static_cast<int32>(Units.size()));
 	}
 
 	void AppendOneBytePerCharacter(TArray<uint8>& Out, const FString& Text)
@@ -144,11 +146,11 @@ void FFileHelper::BufferToString(FString& Result, const uint8* Buffer, int32 Siz
 	}
 	else if (StartsWithBytes(Buffer, Size, Utf8Bom))
 	{
-		Result = FString(UE::String::Utf8ToUtf16(reinterpret_cast<const ANSICHAR*>(Buffer + 3), Size - 3));
+		Result = UE::String::Utf8ToString(reinterpret_cast<const ANSICHAR*>(Buffer + 3), Size - 3);
 	}
 	else if (IsWellFormedUtf8(Buffer, Size))
 	{
-		Result = FString(UE::String::Utf8ToUtf16(reinterpret_cast<const ANSICHAR*>(Buffer), Size));
+		Result = UE::String::Utf8ToString(reinterpret_cast<const ANSICHAR*>(Buffer), Size);
 	}
 	else
 	{
@@ -223,12 +225,12 @@ bool FFileHelper::SaveBytesToFile(const uint8* Data, int64 Num, const TCHAR* Fil
 	return bSucceeded;
 }
 
-bool FFileHelper::SaveStringToFile(const FString& String, const TCHAR* Filename, EEncodingOptions EncodingOptions,
+bool FFileHelper::SaveStringToFile(FStringView String, const TCHAR* Filename, EEncodingOptions EncodingOptions,
 	IFileManager* FileManager, uint32 WriteFlags)
 {
 	// Text appended to a file that already has text goes on without a second byte-order mark.
 	const bool bWithBom = (WriteFlags & FILEWRITE_Append) == 0 || FileManager->FileSize(Filename) <= 0;
-	const TArray<uint8> Bytes = Encode(String, EncodingOptions, bWithBom);
+	const TArray<uint8> Bytes = Encode(FString(String), EncodingOptions, bWithBom);
 	return SaveBytesToFile(Bytes.GetData(), Bytes.Num(), Filename, FileManager, WriteFlags);
 }
 

@@ -164,7 +164,7 @@ namespace
 			Ar.SetError();
 		}
 		Characters.pop_back();
-		Value = FString(MoveTemp(Characters));
+		Value = FString::ConstructFromPtrSize(Characters.data(), static_cast<int32>(Characters.size()));
 	}
 }
 

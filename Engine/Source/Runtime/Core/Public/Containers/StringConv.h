@@ -4,15 +4,6 @@
 
 #include <string>
 
-namespace UE::String
-{
-	// UTF-8 to UTF-16 and back. Invalid sequences become U+FFFD; lone surrogates are encoded as three bytes.
-	CORE_API std::u16string Utf8ToUtf16(const ANSICHAR* Utf8, int32 Length);
-	CORE_API std::string Utf16ToUtf8(const TCHAR* Utf16, int32 Length);
-	// ANSI conversion keeps the low byte of each character, as the engine's lossy conversion does ('?' above 0xFF).
-	CORE_API std::string Utf16ToAnsi(const TCHAR* Utf16, int32 Length);
-}
-
 // Converters that live for the full expression they appear in, like the engine's.
 class CORE_API FTCHARToUTF8
 {
@@ -22,7 +13,6 @@ public:
 	const ANSICHAR* Get() const { return Converted.c_str(); }
 	int32 Length() const { return static_cast<int32>(Converted.size()); }
 	operator const ANSICHAR*() const { return Get(); }
-	operator std::string() const { return Converted; }
 
 private:
 	std::string Converted;

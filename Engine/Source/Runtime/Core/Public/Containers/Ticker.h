@@ -38,7 +38,7 @@ public:
 	FTSTicker& operator=(const FTSTicker&) = delete;
 
 	FDelegateHandle AddTicker(const FTickerDelegate& InDelegate, float InDelay = 0.0f);
-	FDelegateHandle AddTicker(const TCHAR* InName, float InDelay, TFunction<bool(float)> Function);
+	FDelegateHandle AddTicker(const TCHAR* InName, float InDelay, TUniqueFunction<bool(float)> Function);
 	// Safe from any thread and from inside a ticker; a removed ticker is not called again.
 	static void RemoveTicker(FDelegateHandle Handle);
 

@@ -2,6 +2,7 @@
 
 #include "CoreTypes.h"
 #include "Containers/Array.h"
+#include "Containers/StringView.h"
 #include "Misc/CString.h"
 
 #include <string>
@@ -110,8 +111,7 @@ public:
 	FString(int32 Count, const TCHAR* Str) : Data(Str, Count > 0 ? Count : 0) {}
 	UE_DEPRECATED(5.4, "Convert with FUTF8ToTCHAR, then use FString::ConstructFromPtrSize")
 	FString(int32 Count, const ANSICHAR* Str);
-	explicit FString(const std::u16string& Str) : Data(Str) {}
-	explicit FString(std::u16string&& Str) : Data(MoveTemp(Str)) {}
+	explicit FString(FStringView View) : Data(View.GetData(), View.Len()) {}
 
 	FString& operator=(const TCHAR* Str)
 	{
@@ -157,8 +157,6 @@ public:
 
 	// The characters with a terminating zero, as the engine's character array holds them.
 	TArray<TCHAR> GetCharArray() const;
-
-	const std::u16string& ToStdString() const { return Data; }
 
 	FString& Append(const FString& Text)
 	{
@@ -305,15 +303,25 @@ public:
 	bool IsNumeric() const { return FCString::IsNumeric(**this); }
 	bool ToBool() const { return FCString::ToBool(**this); }
 
-	static FString Chr(TCHAR Char) { return FString(std::u16string(1, Char)); }
-	static FString ChrN(int32 Count, TCHAR Char) { return FString(std::u16string(Count > 0 ? Count : 0, Char)); }
+	static FString Chr(TCHAR Char) { return ChrN(1, Char); }
+	static FString ChrN(int32 Count, TCHAR Char)
+	{
+		FString Result;
+		Result.Data.assign(Count > 0 ? Count : 0, Char);
+		return Result;
+	}
 	static FString FromInt(int32 Value);
 	// Shortest form with at least MinFractionalDigits digits after the point ("1.0", "0.25").
 	static FString SanitizeFloat(double Value, int32 MinFractionalDigits = 1);
 	// The first Size characters of Str (which need not end there).
 	static FString ConstructFromPtrSize(const TCHAR* Str, int32 Size)
 	{
-		return Str && Size > 0 ? FString(std::u16string(Str, Size)) : FString();
+		FString Result;
+		if (Str && Size > 0)
+		{
+			Result.Data.assign(Str, Size);
+		}
+		return Result;
 	}
 
 	template <typename RangeType>
@@ -389,6 +397,9 @@ private:
 	int32 Clamp(int32 Count) const { return Count < 0 ? 0 : (Count > Len() ? Len() : Count); }
 	static const TCHAR* ToFormatPointer(const TCHAR* Format) { return Format; }
 	static const TCHAR* ToFormatPointer(const FString& Format) { return *Format; }
+
+	// The characters, for FString's own operations.
+	explicit FString(std::u16string&& Str) : Data(MoveTemp(Str)) {}
 
 	std::u16string Data;
 };

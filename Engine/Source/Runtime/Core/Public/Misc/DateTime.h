@@ -125,7 +125,12 @@ public:
 		Ticks -= Other.GetTicks();
 		return *this;
 	}
-	constexpr auto operator<=>(const FDateTime& Other) const = default;
+	bool operator==(const FDateTime& Other) const { return Ticks == Other.Ticks; }
+	bool operator!=(const FDateTime& Other) const { return Ticks != Other.Ticks; }
+	bool operator>(const FDateTime& Other) const { return Ticks > Other.Ticks; }
+	bool operator>=(const FDateTime& Other) const { return Ticks >= Other.Ticks; }
+	bool operator<(const FDateTime& Other) const { return Ticks < Other.Ticks; }
+	bool operator<=(const FDateTime& Other) const { return Ticks <= Other.Ticks; }
 	friend uint32 GetTypeHash(const FDateTime& DateTime) { return GetTypeHash(DateTime.Ticks); }
 
 private:

@@ -59,7 +59,7 @@ struct CORE_API FFileHelper
 		return SaveBytesToFile(Array.GetData(), Array.Num(), Filename, FileManager, WriteFlags);
 	}
 
-	static bool SaveStringToFile(const FString& String, const TCHAR* Filename,
+	static bool SaveStringToFile(FStringView String, const TCHAR* Filename,
 		EEncodingOptions EncodingOptions = EEncodingOptions::AutoDetect,
 		IFileManager* FileManager = &IFileManager::Get(), uint32 WriteFlags = FILEWRITE_None);
 	/** Writes each line followed by LINE_TERMINATOR, in one encoding chosen for the whole text. */

@@ -109,7 +109,12 @@ public:
 	FTimespan& operator/=(double Scalar) { return *this = *this / Scalar; }
 	friend FTimespan operator*(double Scalar, const FTimespan& Timespan) { return Timespan * Scalar; }
 
-	constexpr auto operator<=>(const FTimespan& Other) const = default;
+	bool operator==(const FTimespan& Other) const { return Ticks == Other.Ticks; }
+	bool operator!=(const FTimespan& Other) const { return Ticks != Other.Ticks; }
+	bool operator>(const FTimespan& Other) const { return Ticks > Other.Ticks; }
+	bool operator>=(const FTimespan& Other) const { return Ticks >= Other.Ticks; }
+	bool operator<(const FTimespan& Other) const { return Ticks < Other.Ticks; }
+	bool operator<=(const FTimespan& Other) const { return Ticks <= Other.Ticks; }
 	friend uint32 GetTypeHash(const FTimespan& Timespan) { return GetTypeHash(Timespan.Ticks); }
 
 private:

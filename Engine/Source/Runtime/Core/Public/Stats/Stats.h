@@ -49,13 +49,16 @@ struct CORE_API FStandInStats
 	static void ResetCounters();
 };
 
-#define UE_STANDIN_DECLARE_SCOPE_STAT(StatId) \
-	struct FStat_##StatId                     \
-	{                                         \
+// A stat names its group, which must be declared before it, as the engine's stat macros require with stats on.
+#define UE_STANDIN_DECLARE_SCOPE_STAT(StatId, GroupId) \
+	struct FStat_##StatId                              \
+	{                                                  \
+		using FGroup = FStatGroup_##GroupId;           \
 	};
-#define UE_STANDIN_DECLARE_COUNTER_STAT(StatId)                                                   \
+#define UE_STANDIN_DECLARE_COUNTER_STAT(StatId, GroupId)                                          \
 	struct FStat_##StatId                                                                         \
 	{                                                                                             \
+		using FGroup = FStatGroup_##GroupId;                                                      \
 		static FStandInStatCounter& Get()                                                         \
 		{                                                                                         \
 			static FStandInStatCounter& Counter = FStandInStats::FindOrAddCounter(TEXT(#StatId)); \
@@ -63,26 +66,32 @@ struct CORE_API FStandInStats
 		}                                                                                         \
 	};
 
-// Groups are only names here; a group may be declared any number of times.
-#define DECLARE_STATS_GROUP(GroupDesc, GroupId, GroupCat) struct FStatGroup_##GroupId;
-#define DECLARE_STATS_GROUP_VERBOSE(GroupDesc, GroupId, GroupCat) struct FStatGroup_##GroupId;
+// As in the engine, a group is declared once.
+#define DECLARE_STATS_GROUP(GroupDesc, GroupId, GroupCat) \
+	struct FStatGroup_##GroupId                           \
+	{                                                     \
+	};
+#define DECLARE_STATS_GROUP_VERBOSE(GroupDesc, GroupId, GroupCat) DECLARE_STATS_GROUP(GroupDesc, GroupId, GroupCat)
 
-#define DECLARE_CYCLE_STAT(CounterName, StatId, GroupId) UE_STANDIN_DECLARE_SCOPE_STAT(StatId)
-#define DECLARE_CYCLE_STAT_EXTERN(CounterName, StatId, GroupId, API) UE_STANDIN_DECLARE_SCOPE_STAT(StatId)
-#define DECLARE_DWORD_COUNTER_STAT(CounterName, StatId, GroupId) UE_STANDIN_DECLARE_COUNTER_STAT(StatId)
-#define DECLARE_DWORD_COUNTER_STAT_EXTERN(CounterName, StatId, GroupId, API) UE_STANDIN_DECLARE_COUNTER_STAT(StatId)
-#define DECLARE_DWORD_ACCUMULATOR_STAT(CounterName, StatId, GroupId) UE_STANDIN_DECLARE_COUNTER_STAT(StatId)
-#define DECLARE_DWORD_ACCUMULATOR_STAT_EXTERN(CounterName, StatId, GroupId, API) UE_STANDIN_DECLARE_COUNTER_STAT(StatId)
-#define DECLARE_MEMORY_STAT(CounterName, StatId, GroupId) UE_STANDIN_DECLARE_COUNTER_STAT(StatId)
-#define DECLARE_MEMORY_STAT_EXTERN(CounterName, StatId, GroupId, API) UE_STANDIN_DECLARE_COUNTER_STAT(StatId)
+#define DECLARE_CYCLE_STAT(CounterName, StatId, GroupId) UE_STANDIN_DECLARE_SCOPE_STAT(StatId, GroupId)
+#define DECLARE_CYCLE_STAT_EXTERN(CounterName, StatId, GroupId, API) UE_STANDIN_DECLARE_SCOPE_STAT(StatId, GroupId)
+#define DECLARE_DWORD_COUNTER_STAT(CounterName, StatId, GroupId) UE_STANDIN_DECLARE_COUNTER_STAT(StatId, GroupId)
+#define DECLARE_DWORD_COUNTER_STAT_EXTERN(CounterName, StatId, GroupId, API) \
+	UE_STANDIN_DECLARE_COUNTER_STAT(StatId, GroupId)
+#define DECLARE_DWORD_ACCUMULATOR_STAT(CounterName, StatId, GroupId) UE_STANDIN_DECLARE_COUNTER_STAT(StatId, GroupId)
+#define DECLARE_DWORD_ACCUMULATOR_STAT_EXTERN(CounterName, StatId, GroupId, API) \
+	UE_STANDIN_DECLARE_COUNTER_STAT(StatId, GroupId)
+#define DECLARE_MEMORY_STAT(CounterName, StatId, GroupId) UE_STANDIN_DECLARE_COUNTER_STAT(StatId, GroupId)
+#define DECLARE_MEMORY_STAT_EXTERN(CounterName, StatId, GroupId, API) UE_STANDIN_DECLARE_COUNTER_STAT(StatId, GroupId)
 #define DEFINE_STAT(StatId)
 
 #define SCOPE_CYCLE_COUNTER(StatId) static_cast<void>(sizeof(FStat_##StatId))
 #define CONDITIONAL_SCOPE_CYCLE_COUNTER(StatId, bCondition) static_cast<void>(sizeof(FStat_##StatId))
-#define DECLARE_SCOPE_CYCLE_COUNTER(CounterName, StatId, GroupId) static_cast<void>(0)
+#define DECLARE_SCOPE_CYCLE_COUNTER(CounterName, StatId, GroupId) static_cast<void>(sizeof(FStatGroup_##GroupId*))
 #define QUICK_SCOPE_CYCLE_COUNTER(StatId) static_cast<void>(0)
 #define GET_STATID(StatId) (static_cast<void>(sizeof(FStat_##StatId)), TStatId())
-#define RETURN_QUICK_DECLARE_CYCLE_STAT(StatId, GroupId) return TStatId()
+#define RETURN_QUICK_DECLARE_CYCLE_STAT(StatId, GroupId) \
+	return (static_cast<void>(sizeof(FStatGroup_##GroupId*)), TStatId())
 
 #define SET_DWORD_STAT(StatId, Value) FStat_##StatId::Get().Set(static_cast<int64>(Value))
 #define INC_DWORD_STAT(StatId) FStat_##StatId::Get().Add(1)
@@ -92,3 +101,7 @@ struct CORE_API FStandInStats
 #define SET_MEMORY_STAT(StatId, Value) FStat_##StatId::Get().Set(static_cast<int64>(Value))
 #define INC_MEMORY_STAT_BY(StatId, Amount) FStat_##StatId::Get().Add(static_cast<int64>(Amount))
 #define DEC_MEMORY_STAT_BY(StatId, Amount) FStat_##StatId::Get().Add(-static_cast<int64>(Amount))
+
+// The engine's common groups.
+DECLARE_STATS_GROUP(TEXT("Anim"), STATGROUP_Anim, STATCAT_Advanced);
+DECLARE_STATS_GROUP(TEXT("Tickables"), STATGROUP_Tickables, STATCAT_Advanced);

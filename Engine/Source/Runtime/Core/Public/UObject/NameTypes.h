@@ -40,13 +40,11 @@ public:
 	bool operator!=(EName Other) const { return Index != static_cast<uint32>(Other); }
 	bool operator==(const TCHAR* Other) const;
 
-	// Order by text without case, for sorted listings.
-	bool LexicalLess(const FName& Other) const
-	{
-		return ToString().Compare(Other.ToString(), ESearchCase::IgnoreCase) < 0;
-	}
+	/** Order by text without case, for sorted listings: a trailing "_<number>" orders as a number (Row_2 before Row_10). */
+	bool LexicalLess(const FName& Other) const { return Compare(Other) < 0; }
 	bool FastLess(const FName& Other) const { return Index < Other.Index; }
-	int32 Compare(const FName& Other) const { return ToString().Compare(Other.ToString(), ESearchCase::IgnoreCase); }
+	/** Negative, zero or positive: the text before a numeric suffix without case, then the suffix as a number. */
+	int32 Compare(const FName& Other) const;
 	bool operator<(const FName& Other) const { return LexicalLess(Other); }
 
 	friend uint32 GetTypeHash(const FName& Name) { return Name.Index; }

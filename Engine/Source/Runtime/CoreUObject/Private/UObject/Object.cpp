@@ -289,8 +289,8 @@ void UObject::PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent
 void UObject::PostEditChangeChainProperty(FPropertyChangedChainEvent& PropertyChangedEvent)
 {
 	// The engine forwards a chain event to the single-property handler with the member property made active.
-	FPropertyChangedEvent Event(PropertyChangedEvent.Property, PropertyChangedEvent.MemberProperty,
-		PropertyChangedEvent.ChangeType);
+	FPropertyChangedEvent Event(PropertyChangedEvent.Property, PropertyChangedEvent.ChangeType);
+	Event.SetActiveMemberProperty(PropertyChangedEvent.MemberProperty);
 	PostEditChangeProperty(Event);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Misc/PackageName.h"
 #include "UObject/Class.h"
+#include "UObject/GCObject.h"
 #include "UObject/Interface.h"
 #include "UObject/ObjectRegistry.h"
 #include "UObject/Package.h"
@@ -107,6 +108,32 @@ namespace
 				Function(*It);
 			}
 		}
+	}
+
+	// 0 for a struct whose values hold no other struct's values; otherwise one more than the deepest struct they hold.
+	int32 GetStructUseDepth(const UStruct* Struct, TMap<const UStruct*, int32>& Memo)
+	{
+		if (const int32* Known = Memo.Find(Struct))
+		{
+			return *Known;
+		}
+		// A struct that holds arrays of itself is counted once.
+		Memo.Add(Struct, 0);
+		int32 Depth = 0;
+		for (TFieldIterator<FProperty> It(Struct); It; ++It)
+		{
+			const FProperty* Property = *It;
+			if (const FArrayProperty* Array = CastField<FArrayProperty>(Property))
+			{
+				Property = Array->Inner;
+			}
+			if (const FStructProperty* Held = CastField<FStructProperty>(Property); Held && Held->Struct)
+			{
+				Depth = FMath::Max(Depth, 1 + GetStructUseDepth(Held->Struct, Memo));
+			}
+		}
+		Memo.Add(Struct, Depth);
+		return Depth;
 	}
 
 	void DestroyObject(UObject* Object)
@@ -523,6 +550,16 @@ UObject* StaticDuplicateObject(const UObject* SourceObject, UObject* DestOuter, 
 void CollectGarbage(EObjectFlags KeepFlags, bool bPerformFullPurge)
 {
 	GIsCollecting = true;
+	// What non-UObject holders report lives on.
+	struct FKeepCollector : FReferenceCollector
+	{
+		std::set<UObject*> Kept;
+		void HandleObjectReference(UObject*& InObject, const UObject*, const FProperty*) override
+		{
+			Kept.insert(InObject);
+		}
+	} Reported;
+	FGCObject::CollectAllReferences(Reported);
 	FUObjectRegistry& Registry = FUObjectRegistry::Get();
 	std::set<UObject*> Doomed;
 	{
@@ -530,13 +567,15 @@ void CollectGarbage(EObjectFlags KeepFlags, bool bPerformFullPurge)
 		for (UObject* Object : Registry.GetAllObjects())
 		{
 			const FUObjectRegistry::FItem* Item = Registry.GetItem(Object);
-			const bool bKept = Item->bRooted || Item->StrongReferences > 0 || Object->HasAnyFlags(KeepFlags);
+			const bool bKept = Item->bRooted || Item->StrongReferences > 0 || Object->HasAnyFlags(KeepFlags)
+				|| Reported.Kept.count(Object) > 0;
 			if (Object->HasAnyFlags(RF_MirroredGarbage) && !bKept)
 			{
 				Doomed.insert(Object);
 			}
 		}
-		// What lives inside a doomed object goes with it.
+		// What lives inside a doomed object goes with it, and then what is made of a doomed class (the engine would
+		// collect such an object once nothing refers to it; here it would be left with no class).
 		for (UObject* Object : Registry.GetAllObjects())
 		{
 			for (UObject* Outer = Object->GetOuter(); Outer; Outer = Outer->GetOuter())
@@ -548,17 +587,26 @@ void CollectGarbage(EObjectFlags KeepFlags, bool bPerformFullPurge)
 				}
 			}
 		}
+		for (UObject* Object : Registry.GetAllObjects())
+		{
+			if (Doomed.count(Object->GetClass()))
+			{
+				Doomed.insert(Object);
+			}
+		}
 	}
-	// Instances before the types they are made of, and inner objects before their outers, so that what an object
-	// needs while it is destroyed is still there.
-	auto Rank = [](UObject* Object)
+	// Instances before the types they are made of, a type before the structs its values hold, and inner objects before
+	// their outers, so that what an object needs while it is destroyed is still there.
+	TMap<const UStruct*, int32> UseDepths;
+	auto Rank = [&UseDepths](UObject* Object)
 	{
 		int32 Depth = 0;
 		for (UObject* Outer = Object->GetOuter(); Outer; Outer = Outer->GetOuter())
 		{
 			++Depth;
 		}
-		return Object->IsA(UStruct::StaticClass()) ? 1000 - Depth : -Depth;
+		const UStruct* Struct = Cast<UStruct>(Object);
+		return Struct ? 100000 - 100 * GetStructUseDepth(Struct, UseDepths) - Depth : -Depth;
 	};
 	TArray<UObject*> Ordered;
 	for (UObject* Object : Doomed)

@@ -162,6 +162,12 @@ private:
 // True for a live object that is not marked as garbage.
 COREUOBJECT_API bool IsValid(const UObject* Test);
 
+// The object's name, or "None" for no object.
+inline FString GetNameSafe(const UObject* Object)
+{
+	return Object ? Object->GetName() : FString(TEXT("None"));
+}
+
 // Delegates bound to a UObject stop firing once the object is gone.
 COREUOBJECT_API class FWeakObjectPtr MakeDelegateObjectGuard(const UObject* Owner);
 

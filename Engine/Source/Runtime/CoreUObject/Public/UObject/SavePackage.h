@@ -30,15 +30,4 @@ namespace UE::CoreUObject
 
 	// The packages a loaded package's objects refer to, as saving it would record them.
 	COREUOBJECT_API TArray<FString> CollectPackageDependencies(UPackage* Package);
-
-	// While it lives, saved packages record Version for Key instead of the current version (INDEX_NONE: leave Key out).
-	class COREUOBJECT_API FScopedSaveCustomVersionOverride
-	{
-	public:
-		FScopedSaveCustomVersionOverride(const FGuid& InKey, int32 Version);
-		~FScopedSaveCustomVersionOverride();
-
-	private:
-		FGuid Key;
-	};
 }

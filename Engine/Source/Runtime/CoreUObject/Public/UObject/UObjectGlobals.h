@@ -154,8 +154,37 @@ T* DuplicateObject(const T* SourceObject, UObject* Outer, const FName Name = NAM
 	return static_cast<T*>(StaticDuplicateObject(SourceObject, Outer, Name));
 }
 
-// Deletes every object marked as garbage that is not rooted or held by a strong pointer, with the objects inside it.
-COREUOBJECT_API void CollectGarbage(EObjectFlags KeepFlags = RF_NoFlags, bool bPerformFullPurge = true);
+template <typename T>
+class TObjectPtr;
+
+/** What the garbage collector hands to code that holds objects outside reflected properties, to report them. */
+class COREUOBJECT_API FReferenceCollector
+{
+public:
+	virtual ~FReferenceCollector() = default;
+
+	template <class UObjectType>
+	void AddReferencedObject(UObjectType*& Object, const UObject* ReferencingObject = nullptr,
+		const FProperty* ReferencingProperty = nullptr)
+	{
+		HandleObjectReference(*reinterpret_cast<UObject**>(&Object), ReferencingObject, ReferencingProperty);
+	}
+	template <class UObjectType>
+	void AddReferencedObject(TObjectPtr<UObjectType>& Object, const UObject* ReferencingObject = nullptr,
+		const FProperty* ReferencingProperty = nullptr)
+	{
+		UObject* Raw = Object.Get();
+		HandleObjectReference(Raw, ReferencingObject, ReferencingProperty);
+		Object = static_cast<UObjectType*>(Raw);
+	}
+
+	virtual void HandleObjectReference(UObject*& InObject, const UObject* InReferencingObject,
+		const FProperty* InReferencingProperty) = 0;
+};
+
+// Deletes every object marked as garbage that is not rooted, held by a strong pointer or reported by an FGCObject,
+// with the objects inside it.
+COREUOBJECT_API void CollectGarbage(EObjectFlags KeepFlags, bool bPerformFullPurge = true);
 COREUOBJECT_API bool IsGarbageCollecting();
 inline void FlushAsyncLoading(int32 PackageID = INDEX_NONE)
 {

@@ -33,6 +33,8 @@ public:
 	void SetOffset_Internal(int32 NewOffset) { Offset = NewOffset; }
 	bool HasOffset() const { return Offset != INDEX_NONE; }
 	int32 GetSize() const { return ArrayDim * ElementSize; }
+	int32 GetArrayDim() const { return ArrayDim; }
+	int32 GetElementSize() const { return ElementSize; }
 	virtual int32 GetMinAlignment() const { return 1; }
 
 	template <typename ValueType = void>
@@ -1191,11 +1193,6 @@ struct COREUOBJECT_API FPropertyChangedEvent
 	explicit FPropertyChangedEvent(FProperty* InProperty,
 		EPropertyChangeType::Type InChangeType = EPropertyChangeType::Unspecified)
 		: Property(InProperty), MemberProperty(InProperty), ChangeType(InChangeType)
-	{
-	}
-	FPropertyChangedEvent(FProperty* InProperty, FProperty* InMemberProperty,
-		EPropertyChangeType::Type InChangeType = EPropertyChangeType::Unspecified)
-		: Property(InProperty), MemberProperty(InMemberProperty), ChangeType(InChangeType)
 	{
 	}
 	virtual ~FPropertyChangedEvent() = default;

@@ -82,7 +82,7 @@ bool UAnimInstance::GetCurveValue(FName CurveName, float& OutValue) const
 	return Found != nullptr;
 }
 
-bool UAnimInstance::GetCurveValueWithDefault(FName CurveName, float DefaultValue, float& OutValue) const
+bool UAnimInstance::GetCurveValueWithDefault(FName CurveName, float DefaultValue, float& OutValue)
 {
 	OutValue = DefaultValue;
 	return GetCurveValue(CurveName, OutValue);

@@ -186,11 +186,11 @@ void FAnimInstanceProxy::AnimDrawDebugCircle(const FVector& Center, float Radius
 }
 
 void FAnimInstanceProxy::AnimDrawDebugCapsule(const FVector& Center, float HalfHeight, float Radius,
-	const FRotator& Rotation, const FColor& Color, bool bPersistentLines, float LifeTime, float Thickness,
-	ESceneDepthPriorityGroup DepthPriority)
+	const FRotator& Rotation, const FColor& Color, bool bPersistentLines, float LifeTime, float Thickness)
 {
+	// The engine's capsule has no depth priority parameter: it is drawn in the world group.
 	FQueuedDrawDebugItem Item =
-		MakeItem(EDrawDebugItemType::Capsule, Color, bPersistentLines, LifeTime, Thickness, DepthPriority);
+		MakeItem(EDrawDebugItemType::Capsule, Color, bPersistentLines, LifeTime, Thickness, SDPG_World);
 	Item.Center = Center;
 	Item.HalfHeight = HalfHeight;
 	Item.Radius = Radius;

@@ -38,10 +38,19 @@ void USkeletalMeshComponent::SetAnimInstanceClass(UClass* NewClass)
 	InitAnim(true);
 }
 
-bool USkeletalMeshComponent::GetCurveValue(FName CurveName, float DefaultValue, float& OutValue) const
+bool USkeletalMeshComponent::HandleExistingParallelEvaluationTask(bool bBlockOnTask, bool bPerformPostAnimEvaluation)
 {
-	OutValue = DefaultValue;
-	return AnimScriptInstance && AnimScriptInstance->GetCurveValueWithDefault(CurveName, DefaultValue, OutValue);
+	if (!ParallelEvaluationTask.IsValid())
+	{
+		return false;
+	}
+	if (bBlockOnTask)
+	{
+		check(IsInGameThread());
+		ParallelEvaluationTask.Wait();
+		ParallelEvaluationTask = TFuture<void>();
+	}
+	return true;
 }
 
 void USkeletalMeshComponent::InitAnim(bool bForceReinit)

@@ -156,7 +156,7 @@ TArray<UActorComponent*> AActor::GetComponentsByTag(TSubclassOf<UActorComponent>
 
 void AActor::AddOwnedComponent(UActorComponent* Component)
 {
-	OwnedComponents.AddUnique(Component);
+	OwnedComponents.Add(Component);
 }
 
 void AActor::RemoveOwnedComponent(UActorComponent* Component)
@@ -241,7 +241,7 @@ void AActor::DetachFromActor(const FDetachmentTransformRules& DetachmentRules)
 void AActor::RegisterAllComponents()
 {
 	// Registering may create components (a child actor's); walk a copy.
-	const TArray<UActorComponent*> Components = OwnedComponents;
+	const TArray<UActorComponent*> Components = OwnedComponents.Array();
 	for (UActorComponent* Component : Components)
 	{
 		Component->RegisterComponent();
@@ -250,7 +250,7 @@ void AActor::RegisterAllComponents()
 
 void AActor::UnregisterAllComponents()
 {
-	const TArray<UActorComponent*> Components = OwnedComponents;
+	const TArray<UActorComponent*> Components = OwnedComponents.Array();
 	for (UActorComponent* Component : Components)
 	{
 		Component->UnregisterComponent();
@@ -270,7 +270,7 @@ void AActor::DispatchBeginPlay()
 void AActor::BeginPlay()
 {
 	bActorHasBegunPlay = true;
-	const TArray<UActorComponent*> Components = OwnedComponents;
+	const TArray<UActorComponent*> Components = OwnedComponents.Array();
 	for (UActorComponent* Component : Components)
 	{
 		if (Component->IsRegistered() && !Component->HasBegunPlay())
@@ -283,7 +283,7 @@ void AActor::BeginPlay()
 void AActor::EndPlay(const EEndPlayReason::Type EndPlayReason)
 {
 	bActorHasBegunPlay = false;
-	const TArray<UActorComponent*> Components = OwnedComponents;
+	const TArray<UActorComponent*> Components = OwnedComponents.Array();
 	for (UActorComponent* Component : Components)
 	{
 		if (Component->HasBegunPlay())
@@ -315,7 +315,7 @@ void AActor::DestroyFromWorld()
 	{
 		EndPlay(EEndPlayReason::Destroyed);
 	}
-	const TArray<UActorComponent*> Components = OwnedComponents;
+	const TArray<UActorComponent*> Components = OwnedComponents.Array();
 	// Other actors attached to this one stay where they are; this actor leaves its attach parent.
 	for (UActorComponent* Component : Components)
 	{
@@ -348,3 +348,24 @@ void AActor::DestroyFromWorld()
 	RootComponent = nullptr;
 	MarkAsGarbage();
 }
+
+#if WITH_EDITOR
+const FString& AActor::GetActorLabel(bool bCreateIfNone) const
+{
+	if (bCreateIfNone && ActorLabel.IsEmpty())
+	{
+		// The engine gives an unlabelled actor a label on first request, from a const getter as here.
+		const_cast<AActor*>(this)->ActorLabel = GetName();
+	}
+	return ActorLabel;
+}
+
+void AActor::SetActorLabel(const FString& NewActorLabel, bool bMarkDirty)
+{
+	ActorLabel = NewActorLabel;
+	if (bMarkDirty)
+	{
+		MarkPackageDirty();
+	}
+}
+#endif

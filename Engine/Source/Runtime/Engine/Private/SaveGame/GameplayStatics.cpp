@@ -32,31 +32,32 @@ namespace
 		}
 		return true;
 	}
-}
 
-FString UGameplayStatics::GetSaveGamePath(const FString& SlotName)
-{
-	FString Normalized = SlotName;
-	Normalized.ReplaceCharInline(TEXT('\\'), TEXT('/'));
-	if (Normalized.StartsWith(TEXT("/")))
+	// The file a slot is saved in, or empty for a slot name that does not make a path inside the save folder.
+	FString GetSaveGamePath(const FString& SlotName)
 	{
-		return FString();
-	}
-	// A slot may name sub-folders ("light/Name"), but every part must be a plain name inside the save folder.
-	FString Rest = Normalized;
-	FString Component;
-	while (Rest.Split(TEXT("/"), &Component, &Rest))
-	{
-		if (!IsValidSlotComponent(Component))
+		FString Normalized = SlotName;
+		Normalized.ReplaceCharInline(TEXT('\\'), TEXT('/'));
+		if (Normalized.StartsWith(TEXT("/")))
 		{
 			return FString();
 		}
+		// A slot may name sub-folders ("light/Name"), but every part must be a plain name inside the save folder.
+		FString Rest = Normalized;
+		FString Component;
+		while (Rest.Split(TEXT("/"), &Component, &Rest))
+		{
+			if (!IsValidSlotComponent(Component))
+			{
+				return FString();
+			}
+		}
+		if (!IsValidSlotComponent(Rest))
+		{
+			return FString();
+		}
+		return FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("SaveGames"), Normalized + TEXT(".sav"));
 	}
-	if (!IsValidSlotComponent(Rest))
-	{
-		return FString();
-	}
-	return FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("SaveGames"), Normalized + TEXT(".sav"));
 }
 
 USaveGame* UGameplayStatics::CreateSaveGameObject(TSubclassOf<USaveGame> SaveGameClass)

@@ -3,6 +3,7 @@
 #include "Collision/ShapeSweep.h"
 #include "Components/PrimitiveComponent.h"
 #include "EngineLogs.h"
+#include "Misc/PackageName.h"
 #include "Misc/ScopeLock.h"
 #include "Misc/ScopeRWLock.h"
 #include "PhysicsEngine/PhysicsSettings.h"
@@ -45,6 +46,12 @@ UWorld* UWorld::CreateWorld(const EWorldType::Type InWorldType, bool bInformEngi
 	World->InitializeSubsystems();
 	FWorldDelegates::OnPostWorldInitialization.Broadcast(World);
 	return World;
+}
+
+FString UWorld::GetMapName() const
+{
+	const UPackage* Package = GetOutermost();
+	return Package && Package != GetTransientPackage() ? FPackageName::GetShortName(Package->GetName()) : GetName();
 }
 
 void UWorld::InitializeSubsystems()
@@ -139,7 +146,7 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 			{
 				Actor->Tick(DeltaSeconds);
 			}
-			const TArray<UActorComponent*> Components = Actor->GetComponents();
+			const TArray<UActorComponent*> Components = Actor->GetComponents().Array();
 			for (UActorComponent* Component : Components)
 			{
 				if (IsValid(Component) && Component->IsRegistered() && Component->PrimaryComponentTick.bCanEverTick

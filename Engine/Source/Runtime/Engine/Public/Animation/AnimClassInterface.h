@@ -1,21 +1,29 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "UObject/Interface.h"
+#include "AnimClassInterface.generated.h"
 
 class FStructProperty;
 class UClass;
 
+UINTERFACE(MinimalAPI)
+class UAnimClassInterface : public UInterface
+{
+	GENERATED_BODY()
+};
+
 /**
- * What an anim class offers about its graph: the properties that hold its nodes, in graph order. Here every anim
- * instance class whose reflected properties include anim-graph nodes offers this interface.
+ * What an anim class offers about its graph: the properties that hold its nodes, in graph order. As in the engine, the
+ * class an anim Blueprint compiles to offers it; a native anim instance class does not.
  */
 class ENGINE_API IAnimClassInterface
 {
-public:
-	virtual ~IAnimClassInterface() = default;
+	GENERATED_BODY()
 
+public:
 	virtual const TArray<FStructProperty*>& GetAnimNodeProperties() const = 0;
 
-	// Null for a class that holds no anim-graph nodes (or is not an anim instance class).
+	// Null for a class that does not offer the interface.
 	static IAnimClassInterface* GetFromClass(const UClass* InClass);
 };

@@ -68,7 +68,7 @@ public:
 	// Curve values set for the current frame.
 	float GetCurveValue(FName CurveName) const;
 	bool GetCurveValue(FName CurveName, float& OutValue) const;
-	bool GetCurveValueWithDefault(FName CurveName, float DefaultValue, float& OutValue) const;
+	bool GetCurveValueWithDefault(FName CurveName, float DefaultValue, float& OutValue);
 	void AddCurveValue(const FName& CurveName, float Value);
 
 protected:

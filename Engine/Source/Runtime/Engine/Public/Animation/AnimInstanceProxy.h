@@ -111,8 +111,7 @@ struct ENGINE_API FAnimInstanceProxy
 		const FVector& UpVector = FVector::UpVector, bool bPersistentLines = false, float LifeTime = -1.f,
 		ESceneDepthPriorityGroup DepthPriority = SDPG_World, float Thickness = 0.f);
 	void AnimDrawDebugCapsule(const FVector& Center, float HalfHeight, float Radius, const FRotator& Rotation,
-		const FColor& Color, bool bPersistentLines = false, float LifeTime = -1.f, float Thickness = 0.f,
-		ESceneDepthPriorityGroup DepthPriority = SDPG_World);
+		const FColor& Color, bool bPersistentLines = false, float LifeTime = -1.f, float Thickness = 0.f);
 	void AnimDrawDebugPlane(const FTransform& BaseTransform, float Radii, const FColor& Color,
 		bool bPersistentLines = false, float LifeTime = -1.f, float Thickness = 0.f,
 		ESceneDepthPriorityGroup DepthPriority = SDPG_World);

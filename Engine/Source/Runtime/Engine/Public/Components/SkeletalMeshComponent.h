@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Async/Future.h"
 #include "Components/SkinnedMeshComponent.h"
 #include "Templates/SubclassOf.h"
 #include "SkeletalMeshComponent.generated.h"
@@ -40,12 +41,9 @@ public:
 	void SetAnimInstanceClass(UClass* NewClass);
 	// Creates the anim instance from AnimClass when there is none (or always with bForceReinit) and initialises it.
 	void InitAnim(bool bForceReinit);
-	// Completes a parallel evaluation still in flight before the game thread touches the anim instances; true when
-	// there was one. Here every evaluation has completed by the time its frame returns, so there never is.
-	bool HandleExistingParallelEvaluationTask(bool bBlockOnTask, bool bPerformPostAnimEvaluation) { return false; }
+	// True while a parallel evaluation is in flight; with bBlockOnTask (game thread only) it is completed first.
+	bool HandleExistingParallelEvaluationTask(bool bBlockOnTask, bool bPerformPostAnimEvaluation);
 	const TArray<UAnimInstance*>& GetLinkedAnimInstances() const { return LinkedInstances; }
-	// The main anim instance's value of the curve this frame; DefaultValue (and false) when it has none.
-	bool GetCurveValue(FName CurveName, float DefaultValue, float& OutValue) const;
 	UAnimInstance* GetPostProcessInstance() const { return PostProcessAnimInstance; }
 
 	// Local transform of every bone of the reference skeleton.
@@ -78,6 +76,10 @@ private:
 	TArray<FTransform> BoneSpaceTransforms;
 
 	TArray<UAnimInstance*> LinkedInstances;
+
+	// The stand-in's evaluations complete inside their frame; a test puts one in flight through
+	// Testing/StandInSkeletalMeshComponent.h.
+	TFuture<void> ParallelEvaluationTask;
 
 	UPROPERTY(Transient)
 	TObjectPtr<UAnimInstance> PostProcessAnimInstance = nullptr;

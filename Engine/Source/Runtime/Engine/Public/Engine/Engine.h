@@ -1,6 +1,8 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "UObject/Object.h"
+#include "Engine.generated.h"
 
 class UWorld;
 
@@ -13,3 +15,20 @@ struct FWorldContext
 private:
 	UWorld* ThisCurrentWorld = nullptr;
 };
+
+/**
+ * The engine: in the editor, the editor engine. The stand-in runs no console commands: what is queued in
+ * DeferredCommands stays there for the host and tests to read.
+ */
+UCLASS(Abstract, Transient)
+class ENGINE_API UEngine : public UObject
+{
+	GENERATED_BODY()
+
+public:
+	/** Console commands to run on the next engine tick. */
+	TArray<FString> DeferredCommands;
+};
+
+/** The running engine; null before it starts and after it ends. */
+extern ENGINE_API UEngine* GEngine;

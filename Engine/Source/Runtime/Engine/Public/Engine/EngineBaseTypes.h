@@ -17,6 +17,18 @@ enum ELevelTick : int
 	LEVELTICK_PauseTick,
 };
 
+/** What happened to a key or button. */
+UENUM(BlueprintType)
+enum EInputEvent : int
+{
+	IE_Pressed,
+	IE_Released,
+	IE_Repeat,
+	IE_DoubleClick,
+	IE_Axis,
+	IE_MAX,
+};
+
 UENUM()
 enum ETickingGroup : int
 {

@@ -99,6 +99,8 @@ public:
 	bool IsEditorWorld() const;
 	bool IsPreviewWorld() const;
 	bool IsPlayInEditor() const { return WorldType == EWorldType::PIE; }
+	/** The short name of the world's package (its map); the world's own name when it lives in no package of its own. */
+	FString GetMapName() const;
 
 	double GetTimeSeconds() const { return TimeSeconds; }
 	double GetUnpausedTimeSeconds() const { return UnpausedTimeSeconds; }

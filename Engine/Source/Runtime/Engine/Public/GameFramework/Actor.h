@@ -56,7 +56,7 @@ public:
 	void SetActorScale3D(FVector NewScale3D);
 
 	// Components in the order they were created.
-	const TArray<UActorComponent*>& GetComponents() const { return OwnedComponents; }
+	const TSet<UActorComponent*>& GetComponents() const { return OwnedComponents; }
 	template <class T, class AllocatorType>
 	void GetComponents(TArray<T*, AllocatorType>& OutComponents, bool bIncludeFromChildActors = false) const
 	{
@@ -127,8 +127,9 @@ public:
 	void SetActorHiddenInGame(bool bNewHidden) { bHidden = bNewHidden; }
 
 #if WITH_EDITOR
-	FString GetActorLabel() const { return ActorLabel.IsEmpty() ? GetName() : ActorLabel; }
-	void SetActorLabel(const FString& NewActorLabel) { ActorLabel = NewActorLabel; }
+	// With bCreateIfNone an actor without a label is given its name as one.
+	const FString& GetActorLabel(bool bCreateIfNone = true) const;
+	void SetActorLabel(const FString& NewActorLabel, bool bMarkDirty = true);
 #endif
 
 protected:
@@ -146,7 +147,7 @@ private:
 	// The world's part of destruction.
 	void DestroyFromWorld();
 
-	TArray<UActorComponent*> OwnedComponents;
+	TSet<UActorComponent*> OwnedComponents;
 	TWeakObjectPtr<UChildActorComponent> ParentComponent;
 
 	UPROPERTY()

@@ -12,16 +12,15 @@ namespace
 	}
 }
 
-bool FSlateStyleRegistry::RegisterSlateStyle(const ISlateStyle& InSlateStyle)
+void FSlateStyleRegistry::RegisterSlateStyle(const ISlateStyle& InSlateStyle)
 {
 	const FName Name = InSlateStyle.GetStyleSetName();
 	if (!ensureMsgf(!GetStyleRepository().Contains(Name), TEXT("A style set named '%s' is already registered"),
 			*Name.ToString()))
 	{
-		return false;
+		return;
 	}
 	GetStyleRepository().Add(Name, &InSlateStyle);
-	return true;
 }
 
 bool FSlateStyleRegistry::UnRegisterSlateStyle(const ISlateStyle& InSlateStyle)

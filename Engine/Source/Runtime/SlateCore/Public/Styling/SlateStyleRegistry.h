@@ -9,7 +9,7 @@ class SLATECORE_API FSlateStyleRegistry
 {
 public:
 	/** Registers a style set; a second set of the same name is refused. */
-	static bool RegisterSlateStyle(const ISlateStyle& InSlateStyle);
+	static void RegisterSlateStyle(const ISlateStyle& InSlateStyle);
 	static bool UnRegisterSlateStyle(const ISlateStyle& InSlateStyle);
 	static bool UnRegisterSlateStyle(const FName StyleSetName);
 	static const ISlateStyle* FindSlateStyle(const FName& InSlateStyleName);

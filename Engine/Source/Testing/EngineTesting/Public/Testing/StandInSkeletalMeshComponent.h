@@ -3,6 +3,7 @@
 // Not part of the engine: what tests do to a skeletal mesh component that the engine does itself (linked and
 // post-process instances from the mesh's classes, the evaluated pose written back).
 
+#include "Async/Async.h"
 #include "Components/SkeletalMeshComponent.h"
 
 struct FStandInSkeletalMeshComponent
@@ -10,6 +11,13 @@ struct FStandInSkeletalMeshComponent
 	static void SetPostProcessInstance(USkeletalMeshComponent& Component, UAnimInstance* Instance)
 	{
 		Component.PostProcessAnimInstance = Instance;
+	}
+
+	// Runs Evaluate on a thread of its own as the component's parallel evaluation, in flight until the game thread
+	// completes it (HandleExistingParallelEvaluationTask).
+	static void StartParallelEvaluation(USkeletalMeshComponent& Component, TUniqueFunction<void()> Evaluate)
+	{
+		Component.ParallelEvaluationTask = Async(EAsyncExecution::Thread, MoveTemp(Evaluate));
 	}
 
 	static void AddLinkedAnimInstance(USkeletalMeshComponent& Component, UAnimInstance* Instance)

@@ -1,6 +1,7 @@
 #include "AnimNotifies/AnimNotifyState_BounzelPhysicsSetAlpha.h"
 
 #include "AnimNotifies/BounzelPhysicsNotifyHelpers.h"
+#include "Animation/AnimInstance.h"
 #include "Animation/AnimSequenceBase.h"
 #include "BounzelPhysicsLibrary.h"
 #include "Components/SkeletalMeshComponent.h"
@@ -23,7 +24,10 @@ float UAnimNotifyState_BounzelPhysicsSetAlpha::ResolveAlpha(USkeletalMeshCompone
 	float Alpha = Source == EBounzelPhysicsSetAlphaSource::Constant ? ConstantAlpha : DefaultAlphaIfNoCurve;
 	if (Source != EBounzelPhysicsSetAlphaSource::Constant && MeshComp && !CurveName.IsNone())
 	{
-		MeshComp->GetCurveValue(CurveName, DefaultAlphaIfNoCurve, Alpha);
+		if (UAnimInstance* AnimInstance = MeshComp->GetAnimInstance())
+		{
+			AnimInstance->GetCurveValueWithDefault(CurveName, DefaultAlphaIfNoCurve, Alpha);
+		}
 	}
 	return FMath::Max(FMath::Min(Alpha, 1.0f), 0.0f);
 }

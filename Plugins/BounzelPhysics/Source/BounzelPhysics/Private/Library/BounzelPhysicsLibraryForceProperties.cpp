@@ -66,7 +66,8 @@ namespace
 	// A pin takes a property of its own type and size: a fixed-size array copied into a single pin would write past it.
 	bool PinMatches(const FProperty* PinProperty, const void* PinValue, const FProperty& Found)
 	{
-		return PinProperty && PinValue && PinProperty->SameType(&Found) && PinProperty->ArrayDim == Found.ArrayDim;
+		return PinProperty && PinValue && PinProperty->SameType(&Found)
+			&& PinProperty->GetArrayDim() == Found.GetArrayDim();
 	}
 
 	// Copies a complete value between a pin and a force property of the same type. Bools go through each side's own
@@ -80,10 +81,10 @@ namespace
 			SrcProperty.CopyCompleteValue(Dest, Src);
 			return;
 		}
-		for (int32 Index = 0; Index < SrcBool->ArrayDim; ++Index)
+		for (int32 Index = 0; Index < SrcBool->GetArrayDim(); ++Index)
 		{
-			DestBool->SetPropertyValue(static_cast<uint8*>(Dest) + Index * DestBool->ElementSize,
-				SrcBool->GetPropertyValue(static_cast<const uint8*>(Src) + Index * SrcBool->ElementSize));
+			DestBool->SetPropertyValue(static_cast<uint8*>(Dest) + Index * DestBool->GetElementSize(),
+				SrcBool->GetPropertyValue(static_cast<const uint8*>(Src) + Index * SrcBool->GetElementSize()));
 		}
 	}
 

@@ -106,7 +106,7 @@ void FAnimNode_BounzelPhysics::AnimDrawDebug(FComponentSpacePoseContext& Output)
 		{
 			const FTransform WorldTransform = ToWorldTransform(FTransform(Limit.Rotation, Limit.Location));
 			Proxy->AnimDrawDebugCapsule(WorldTransform.GetTranslation(), Limit.Length * 0.5f, Limit.Radius,
-				WorldTransform.GetRotation().Rotator(), Color, false, -1.0f, Thickness, SDPG_Foreground);
+				WorldTransform.GetRotation().Rotator(), Color, false, -1.0f, Thickness);
 		}
 	};
 

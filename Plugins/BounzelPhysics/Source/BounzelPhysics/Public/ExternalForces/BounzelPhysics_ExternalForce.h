@@ -84,14 +84,12 @@ struct BOUNZELPHYSICS_API FBounzelPhysics_ExternalForce
 
 	/** 空でなければ、これらのボーンだけに力を加える。
 	 When not empty, only these bones are pushed. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics|ExternalForce",
-		meta = (DisplayPriority = "1"))
+	UPROPERTY(EditAnywhere, Category = "BounzelPhysics|ExternalForce", meta = (DisplayPriority = "1"))
 	TArray<FBoneReference> ApplyBoneFilter;
 
 	/** これらのボーンには力を加えない。
 	 These bones are never pushed. */
-	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "BounzelPhysics|ExternalForce",
-		meta = (DisplayPriority = "1"))
+	UPROPERTY(EditAnywhere, Category = "BounzelPhysics|ExternalForce", meta = (DisplayPriority = "1"))
 	TArray<FBoneReference> IgnoreBoneFilter;
 
 	/** 力の向きの空間。

@@ -78,7 +78,7 @@ UPackage* UAnimGraphNode_BounzelPhysics::CreateExportPackage(FString DialogTitle
 		return nullptr;
 	}
 
-	const FString PackageName = Dialog->GetFullAssetPath();
+	const FString PackageName = Dialog->GetFullAssetPath().ToString();
 	const FString AssetName = Dialog->GetAssetName().ToString();
 	// Creating the asset over an existing one would replace it without a word.
 	if (DoesAssetExist(PackageName, AssetName))

@@ -3,6 +3,7 @@
 #include "VandelUtf8.h"
 
 #if PLATFORM_WINDOWS
+#include "Windows/WindowsHWrapper.h"
 #include "Windows/AllowWindowsPlatformTypes.h"
 #include <dpapi.h>
 #include "Windows/HideWindowsPlatformTypes.h"

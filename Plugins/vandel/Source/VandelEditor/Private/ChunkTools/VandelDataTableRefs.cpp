@@ -38,7 +38,7 @@ void FVandelDataTableRefs::CollectFromStruct(const void* StructData, const UStru
 			 EFieldIteratorFlags::IncludeDeprecated);
 		It; ++It)
 	{
-		for (int32 Index = 0; Index < It->ArrayDim; ++Index)
+		for (int32 Index = 0; Index < It->GetArrayDim(); ++Index)
 		{
 			CollectFromProperty(*It, It->ContainerPtrToValuePtr<void>(StructData, Index), InOutPaths);
 		}

@@ -48,6 +48,9 @@ private:
 	TSharedRef<SWidget> MakeSecondActionRow();
 	TSharedRef<SWidget> MakePackageButton();
 	TSharedRef<SWidget> MakePackagingStatusArea();
+	TSharedRef<SWidget> MakePreviewButton();
+	TSharedRef<SWidget> MakeScreenshotButton();
+	TSharedRef<SWidget> MakeToolBoxButton();
 	FReply OnLogoutClicked();
 
 	// Settings dialog, editor restart and cache clearing.

@@ -42,13 +42,16 @@ namespace
 		return Brush;
 	}
 
-	/** The action rows' plain buttons: a centred Regular 12 label with content padding 8, 6. */
+	/**
+	 * The action rows' plain buttons: a centred Regular label, 12 with content padding 8, 6 unless told otherwise (the
+	 * second row's pak buttons and the failure button are smaller).
+	 */
 	TSharedRef<SWidget> MakeActionRowButton(const FText& Label, const FText& ToolTip, TAttribute<bool> IsEnabled,
-		FOnClicked OnClicked)
+		FOnClicked OnClicked, const FMargin& ContentPadding = FMargin(8.0f, 6.0f), int32 FontSize = 12)
 	{
 		// clang-format off
 		return SNew(SButton)
-			.ContentPadding(FMargin(8.0f, 6.0f))
+			.ContentPadding(ContentPadding)
 			.ToolTipText(ToolTip)
 			.IsEnabled(MoveTemp(IsEnabled))
 			.OnClicked(MoveTemp(OnClicked))
@@ -57,7 +60,7 @@ namespace
 				SNew(STextBlock)
 				.Text(Label)
 				.Justification(ETextJustify::Center)
-				.Font(FCoreStyle::GetDefaultFontStyle(TEXT("Regular"), 12))
+				.Font(FCoreStyle::GetDefaultFontStyle(TEXT("Regular"), FontSize))
 			];
 		// clang-format on
 	}
@@ -100,11 +103,10 @@ TSharedRef<SWidget> SVandelWindow::MakeTopBar()
 {
 	// clang-format off
 	return SNew(SHorizontalBox)
-		// The preview button's place.
 		+ SHorizontalBox::Slot()
 		.AutoWidth()
 		[
-			SNullWidget::NullWidget
+			MakePreviewButton()
 		]
 		+ SHorizontalBox::Slot()
 		.AutoWidth()
@@ -121,30 +123,40 @@ TSharedRef<SWidget> SVandelWindow::MakeTopBar()
 				.Font(FCoreStyle::GetDefaultFontStyle(TEXT("Bold"), 14))
 			]
 		]
-		// The screenshot button's place.
 		+ SHorizontalBox::Slot()
 		.AutoWidth()
 		.Padding(10.0f, 0.0f, 0.0f, 0.0f)
 		[
-			SNullWidget::NullWidget
+			MakeScreenshotButton()
 		]
 		+ SHorizontalBox::Slot()
 		.FillWidth(1.0f)
 		[
 			SNew(SSpacer)
 		]
-		// The tool-box and settings buttons' places.
+		// The tool-box button's place.
 		+ SHorizontalBox::Slot()
 		.AutoWidth()
 		.Padding(0.0f, 0.0f, 8.0f, 0.0f)
 		[
-			SNullWidget::NullWidget
+			MakeToolBoxButton()
 		]
 		+ SHorizontalBox::Slot()
 		.AutoWidth()
 		.Padding(0.0f, 0.0f, 8.0f, 0.0f)
 		[
-			SNullWidget::NullWidget
+			SNew(SButton)
+			.ToolTipText(LOCTEXT("SettingsTip", "插件设置: 配置客户端/资产地址, 一键配置着色器/渲染"))
+			.ContentPadding(FMargin(8.0f, 4.0f))
+			.OnClicked_Lambda([this]()
+			{
+				OpenSettingsDialog();
+				return FReply::Handled();
+			})
+			[
+				SNew(SImage)
+				.Image(FAppStyle::GetBrush(TEXT("Icons.Settings")))
+			]
 		]
 		+ SHorizontalBox::Slot()
 		.AutoWidth()
@@ -267,20 +279,31 @@ TSharedRef<SWidget> SVandelWindow::MakeSecondActionRow()
 		[
 			MakePackagingStatusArea()
 		]
-		// The pak-folder and pack-list buttons' places.
 		+ SHorizontalBox::Slot()
 		.FillWidth(1.0f)
 		.VAlign(VAlign_Center)
 		.Padding(0.0f, 0.0f, 4.0f, 0.0f)
 		[
-			SNullWidget::NullWidget
+			SNew(SBox)
+			.Visibility(ShownWithoutJob)
+			[
+				MakeActionRowButton(LOCTEXT("OpenPaksBtn", "Pak目录"), LOCTEXT("OpenPaksTip", "打开选中 Chunk 的 pak 输出文件夹 (<项目>/vandelcache/Paks/<ChunkId>)"),
+					MakeAttributeSP(this, &SVandelWindow::DoesPakExist), FOnClicked::CreateSP(this, &SVandelWindow::OnOpenPakFolderClicked),
+					FMargin(6.0f, 3.0f), 11)
+			]
 		]
 		+ SHorizontalBox::Slot()
 		.FillWidth(1.0f)
 		.VAlign(VAlign_Center)
 		.Padding(0.0f, 0.0f, 4.0f, 0.0f)
 		[
-			SNullWidget::NullWidget
+			SNew(SBox)
+			.Visibility(ShownWithoutJob)
+			[
+				MakeActionRowButton(LOCTEXT("PakDocBtn", "Pak文档"), LOCTEXT("PakDocTip", "打开 repack_<chunk>.txt, 列出打包进去的所有文件"),
+					MakeAttributeSP(this, &SVandelWindow::DoesPakExist), FOnClicked::CreateSP(this, &SVandelWindow::OnOpenPackListClicked),
+					FMargin(6.0f, 3.0f), 11)
+			]
 		]
 		+ SHorizontalBox::Slot()
 		.FillWidth(1.0f)
@@ -352,13 +375,17 @@ TSharedRef<SWidget> SVandelWindow::MakePackagingStatusArea()
 				})
 				.ColorAndOpacity_Lambda([]() { return FSlateColor(HasPackagingFailed() ? PackagingFailedColor : PackagingTextColor); })
 			]
-			// The failure button's place.
 			+ SHorizontalBox::Slot()
 			.AutoWidth()
 			.VAlign(VAlign_Center)
 			.Padding(6.0f, 0.0f, 0.0f, 0.0f)
 			[
-				SNullWidget::NullWidget
+				SNew(SBox)
+				.Visibility_Lambda([]() { return HasPackagingFailed() ? EVisibility::Visible : EVisibility::Collapsed; })
+				[
+					MakeActionRowButton(LOCTEXT("OpenFailedPakDir", "打开pak目录"), FText::GetEmpty(), true,
+						FOnClicked::CreateSP(this, &SVandelWindow::OnOpenFailedPakFolderClicked), FMargin(8.0f, 3.0f), 11)
+				]
 			]
 		];
 	// clang-format on

@@ -15,7 +15,6 @@
 namespace
 {
 	TWeakPtr<SWindow> BackupWindowRef;
-	TWeakPtr<SWindow> ShotWindowRef;
 
 	/** Brings the window forward when it is open; false when there is none. */
 	bool RaiseIfOpen(const TWeakPtr<SWindow>& WindowRef)

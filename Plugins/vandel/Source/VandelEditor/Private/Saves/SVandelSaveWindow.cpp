@@ -450,10 +450,6 @@ void SVandelSaveWindow::RebuildRemote()
 	}
 }
 
-void SVandelSaveWindow::OpenCaptureWindow()
-{
-}
-
 void SVandelSaveWindow::SetStatus(const FString& Text)
 {
 	Status = Text;

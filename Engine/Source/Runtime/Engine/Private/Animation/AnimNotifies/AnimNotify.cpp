@@ -20,7 +20,7 @@ void UAnimNotify::Notify(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* An
 	++StandInNumBaseNotifyCalls;
 }
 
-UAnimSequenceBase* UAnimNotify::GetContainingAsset() const
+UObject* UAnimNotify::GetContainingAsset() const
 {
 	return GetTypedOuter<UAnimSequenceBase>();
 }

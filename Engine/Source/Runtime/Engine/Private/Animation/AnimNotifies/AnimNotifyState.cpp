@@ -31,7 +31,7 @@ void UAnimNotifyState::NotifyEnd(USkeletalMeshComponent* MeshComp, UAnimSequence
 	++StandInNumBaseEndCalls;
 }
 
-UAnimSequenceBase* UAnimNotifyState::GetContainingAsset() const
+UObject* UAnimNotifyState::GetContainingAsset() const
 {
 	return GetTypedOuter<UAnimSequenceBase>();
 }

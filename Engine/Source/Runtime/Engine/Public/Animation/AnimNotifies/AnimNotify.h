@@ -28,7 +28,7 @@ public:
 	// Editor check of the assets the notify refers to.
 	virtual void ValidateAssociatedAssets() {}
 	// The animation asset this notify belongs to (its outer chain); null when it belongs to none.
-	UAnimSequenceBase* GetContainingAsset() const;
+	UObject* GetContainingAsset() const;
 
 #if WITH_EDITORONLY_DATA
 	UPROPERTY()

@@ -30,7 +30,7 @@ public:
 	virtual void NotifyEnd(USkeletalMeshComponent* MeshComp, UAnimSequenceBase* Animation,
 		const FAnimNotifyEventReference& EventReference);
 	virtual void ValidateAssociatedAssets() {}
-	UAnimSequenceBase* GetContainingAsset() const;
+	UObject* GetContainingAsset() const;
 
 #if WITH_EDITORONLY_DATA
 	UPROPERTY()

@@ -42,7 +42,7 @@ namespace BounzelPhysics::LimitsDataAssetTest
 			Chain.AddHead(ActiveMember);
 			Chain.SetActiveMemberPropertyNode(ActiveMember);
 		}
-		FPropertyChangedEvent Event(Member, Member, Edit.ChangeType);
+		FPropertyChangedEvent Event(Member, Edit.ChangeType);
 		TMap<FString, int32> Indices;
 		Indices.Add((ActiveMember ? Edit.ActiveMember : Edit.Member).ToString(), Edit.Index);
 		TArray<TMap<FString, int32>> PerObject;
@@ -69,6 +69,9 @@ bool FBounzelPhysicsDataAssetLimitsSaveLoadTest::RunTest(const FString& Paramete
 	Asset->BoxLimits.Add(MakeLimit<FBoxLimit>(TEXT("Hips"), SharedGuid));
 	Asset->CapsuleLimits.Add(MakeLimit<FCapsuleLimit>(TEXT("Thigh"), FGuid()));
 	Asset->PlanarLimits.Add(MakeLimit<FPlanarLimit>(NAME_None, FGuid(5, 6, 7, 8)));
+	// Hand-edited data whose stored shape disagrees with the array holding the limit.
+	Asset->CapsuleLimits[0].Type = ECollisionLimitType::Box;
+	Asset->PlanarLimits[0].Type = ECollisionLimitType::Spherical;
 	// Records of the old layout in data of the current layout are not converted again.
 	Asset->SphericalLimitsData.AddDefaulted(3);
 	if (!TestTrue(TEXT("saved"), FBounzelDataAssetTestContent::SaveAndUnload(Asset)))
@@ -99,7 +102,18 @@ bool FBounzelPhysicsDataAssetLimitsSaveLoadTest::RunTest(const FString& Paramete
 		TestTrue(TEXT("an unset Guid is set"), Loaded->CapsuleLimits[0].Guid.IsValid());
 	}
 	TestEqual(TEXT("a unique Guid is kept"), Loaded->PlanarLimits[0].Guid, FGuid(5, 6, 7, 8));
-	FBounzelDataAssetTestContent::Unload(const_cast<UBounzelPhysicsLimitsDataAsset*>(Loaded));
+	TestTrue(TEXT("each limit's shape is the array's"),
+		Loaded->SphericalLimits[0].Type == ECollisionLimitType::Spherical
+			&& Loaded->CapsuleLimits[0].Type == ECollisionLimitType::Capsule
+			&& Loaded->BoxLimits[0].Type == ECollisionLimitType::Box
+			&& Loaded->PlanarLimits[0].Type == ECollisionLimitType::Planar);
+	// An update with the loaded capsule goes to the capsules, by the shape stamped on load.
+	UBounzelPhysicsLimitsDataAsset* Updated = const_cast<UBounzelPhysicsLimitsDataAsset*>(Loaded);
+	FCapsuleLimit Capsule = Updated->CapsuleLimits[0];
+	Capsule.Radius = 12.0f;
+	Updated->UpdateLimit(&Capsule);
+	TestEqual(TEXT("the capsule is updated"), Updated->CapsuleLimits[0].Radius, 12.0f);
+	FBounzelDataAssetTestContent::Unload(Updated);
 	return true;
 }
 

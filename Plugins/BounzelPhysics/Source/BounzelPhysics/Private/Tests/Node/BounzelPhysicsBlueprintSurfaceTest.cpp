@@ -1,7 +1,9 @@
 #include "BounzelPhysicsBoneConstraintTypes.h"
+#include "BounzelPhysicsBoneConstraintsDataAsset.h"
 #include "BounzelPhysicsCollisionLimits.h"
 #include "BounzelPhysicsSyncBone.h"
 #include "BounzelPhysicsTypes.h"
+#include "ExternalForces/BounzelPhysics_ExternalForce.h"
 #include "Misc/AutomationTest.h"
 #include "UObject/UnrealType.h"
 
@@ -66,6 +68,21 @@ bool FBounzelPhysicsBlueprintSurfaceTest::RunTest(const FString& Parameters)
 		const FProperty* Property = Field.Key->FindPropertyByName(Field.Value);
 		TestTrue(FString::Printf(TEXT("%s.%s is editable"), *Field.Key->GetName(), Field.Value),
 			Property && Property->HasAnyPropertyFlags(CPF_Edit) && !Property->HasAnyPropertyFlags(CPF_EditConst));
+	}
+
+	// A bone reference is no Blueprint type: the fields holding one are edited in the details panel only.
+	for (const TPair<const UScriptStruct*, const TCHAR*>& Field :
+		TArray<TPair<const UScriptStruct*, const TCHAR*>>{{FBounzelPhysics_ExternalForce::StaticStruct(),
+															  TEXT("ApplyBoneFilter")},
+			{FBounzelPhysics_ExternalForce::StaticStruct(), TEXT("IgnoreBoneFilter")},
+			{FModifyBoneConstraintData::StaticStruct(), TEXT("BoneReference1")},
+			{FModifyBoneConstraintData::StaticStruct(), TEXT("BoneReference2")}})
+	{
+		const FProperty* Property = Field.Key->FindPropertyByName(Field.Value);
+		TestTrue(FString::Printf(TEXT("%s.%s is editable and hidden from Blueprints"), *Field.Key->GetName(),
+					 Field.Value),
+			Property && Property->HasAnyPropertyFlags(CPF_Edit)
+				&& !Property->HasAnyPropertyFlags(CPF_BlueprintVisible));
 	}
 	return true;
 }

@@ -1,7 +1,10 @@
 #include "AnimGraphNode_BounzelPhysics.h"
+#include "BounzelPhysicsBoneConstraintsDataAsset.h"
+#include "BounzelPhysicsLimitsDataAsset.h"
 #include "ExternalForces/BounzelPhysics_ExternalForce_Basic.h"
 #include "GameplayTagsManager.h"
 #include "Misc/AutomationTest.h"
+#include "PhysicsEngine/PhysicsAsset.h"
 #include "UObject/Package.h"
 #include "UObject/UnrealType.h"
 
@@ -171,6 +174,124 @@ bool FBounzelPhysicsEdNodePreviewCopyTest::RunTest(const FString& Parameters)
 	TestTrue(TEXT("a shared-collision change asks the preview to set it up again"),
 		Preview.IsSharedCollisionReinitRequested());
 	TestTrue(TEXT("and is copied"), Preview.bUseSharedCollision);
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsEdNodePreviewCopyFieldsTest,
+	"BounzelPhysicsEd.Node.CopyToPreviewFields", BounzelPhysicsEd::NodeTest::Flags)
+
+bool FBounzelPhysicsEdNodePreviewCopyFieldsTest::RunTest(const FString& Parameters)
+{
+	using namespace BounzelPhysicsEd::NodeTest;
+	using FNode = FAnimNode_BounzelPhysics;
+	const FGameplayTag Tag = UGameplayTagsManager::Get().AddNativeGameplayTag(TEXT("Bounzel.Preview"));
+	const auto AddKey = [](FRuntimeFloatCurve& Curve) { Curve.GetRichCurve()->AddKey(0.5f, 2.0f); };
+	// Every field an edit in the graph reaches the preview with, each changed on its own.
+	const TPair<const TCHAR*, TFunction<void(FNode&)>> Carried[] = {
+		{TEXT("RootBone"), [](FNode& Node) { Node.RootBone.BoneName = TEXT("hair_01"); }},
+		{TEXT("ExcludeBones"), [](FNode& Node) { Node.ExcludeBones.Add(FBoneReference(TEXT("hair_02"))); }},
+		{TEXT("AdditionalRootBones"), [](FNode& Node) { Node.AdditionalRootBones.AddDefaulted(); }},
+		{TEXT("TargetFramerate"), [](FNode& Node) { Node.TargetFramerate = 120; }},
+		{TEXT("PhysicsSettings"), [](FNode& Node) { Node.PhysicsSettings.Damping = 0.25f; }},
+		{TEXT("DampingCurveData"), [&AddKey](FNode& Node) { AddKey(Node.DampingCurveData); }},
+		{TEXT("WorldDampingLocationCurveData"), [&AddKey](FNode& Node) { AddKey(Node.WorldDampingLocationCurveData); }},
+		{TEXT("WorldDampingRotationCurveData"), [&AddKey](FNode& Node) { AddKey(Node.WorldDampingRotationCurveData); }},
+		{TEXT("StiffnessCurveData"), [&AddKey](FNode& Node) { AddKey(Node.StiffnessCurveData); }},
+		{TEXT("RadiusCurveData"), [&AddKey](FNode& Node) { AddKey(Node.RadiusCurveData); }},
+		{TEXT("LimitAngleCurveData"), [&AddKey](FNode& Node) { AddKey(Node.LimitAngleCurveData); }},
+		{TEXT("bUpdatePhysicsSettingsInGame"), [](FNode& Node) { Node.bUpdatePhysicsSettingsInGame = false; }},
+		{TEXT("PlanarConstraint"), [](FNode& Node) { Node.PlanarConstraint = EPlanarConstraint::Y; }},
+		{TEXT("ResetBoneTransformWhenBoneNotFound"),
+			[](FNode& Node) { Node.ResetBoneTransformWhenBoneNotFound = true; }},
+		{TEXT("DummyBoneLength"), [](FNode& Node) { Node.DummyBoneLength = 4.0f; }},
+		{TEXT("BoneSubdivisionCount"), [](FNode& Node) { Node.BoneSubdivisionCount = 2; }},
+		{TEXT("bBoneSubdivisionCollisionOnly"), [](FNode& Node) { Node.bBoneSubdivisionCollisionOnly = false; }},
+		{TEXT("bBoneSubdivisionDensifyByRadius"), [](FNode& Node) { Node.bBoneSubdivisionDensifyByRadius = true; }},
+		{TEXT("BoneConstraintSubdivisionCount"), [](FNode& Node) { Node.BoneConstraintSubdivisionCount = 3; }},
+		{TEXT("BoneConstraintSubdivisionFeedbackScale"),
+			[](FNode& Node) { Node.BoneConstraintSubdivisionFeedbackScale = 0.5f; }},
+		{TEXT("BoneForwardAxis"), [](FNode& Node) { Node.BoneForwardAxis = EBoneForwardAxis::Y_Positive; }},
+		{TEXT("SphericalLimits"), [](FNode& Node) { Node.SphericalLimits.AddDefaulted(); }},
+		{TEXT("CapsuleLimits"), [](FNode& Node) { Node.CapsuleLimits.AddDefaulted(); }},
+		{TEXT("BoxLimits"), [](FNode& Node) { Node.BoxLimits.AddDefaulted(); }},
+		{TEXT("PlanarLimits"), [](FNode& Node) { Node.PlanarLimits.AddDefaulted(); }},
+		{TEXT("LimitsDataAsset"), [](FNode& Node)
+	{ Node.LimitsDataAsset = NewObject<UBounzelPhysicsLimitsDataAsset>(GetTransientPackage()); }},
+		{TEXT("PhysicsAssetForLimits"),
+			[](FNode& Node) { Node.PhysicsAssetForLimits = NewObject<UPhysicsAsset>(GetTransientPackage()); }},
+		{TEXT("bSharedCollisionSource"), [](FNode& Node) { Node.bSharedCollisionSource = true; }},
+		{TEXT("bUseSharedCollision"), [](FNode& Node) { Node.bUseSharedCollision = true; }},
+		{TEXT("SharedCollisionGroupTag"), [&Tag](FNode& Node) { Node.SharedCollisionGroupTag = Tag; }},
+		{TEXT("Gravity"), [](FNode& Node) { Node.Gravity = FVector(0.0, 0.0, -5.0); }},
+		{TEXT("bUseLegacyGravity"), [](FNode& Node) { Node.bUseLegacyGravity = true; }},
+		{TEXT("bUseDefaultGravityZProjectSetting"), [](FNode& Node) { Node.bUseDefaultGravityZProjectSetting = true; }},
+		{TEXT("bUseWorldSpaceGravity"), [](FNode& Node) { Node.bUseWorldSpaceGravity = false; }},
+		{TEXT("SimpleExternalForce"), [](FNode& Node) { Node.SimpleExternalForce = FVector(1.0, 0.0, 0.0); }},
+		{TEXT("bUseWorldSpaceSimpleExternalForce"),
+			[](FNode& Node) { Node.bUseWorldSpaceSimpleExternalForce = false; }},
+		{TEXT("ExternalForces"), [](FNode& Node)
+	{ Node.ExternalForces.Add(FInstancedStruct::Make(FBounzelPhysics_ExternalForce_Basic())); }},
+		{TEXT("CustomExternalForces"), [](FNode& Node) { Node.CustomExternalForces.Add(nullptr); }},
+		{TEXT("bEnableWind"), [](FNode& Node) { Node.bEnableWind = true; }},
+		{TEXT("WindScale"), [](FNode& Node) { Node.WindScale = 3.0f; }},
+		{TEXT("WindDirectionNoiseAngle"), [](FNode& Node) { Node.WindDirectionNoiseAngle = 10.0f; }},
+		{TEXT("BoneConstraintGlobalComplianceType"),
+			[](FNode& Node) { Node.BoneConstraintGlobalComplianceType = EXPBDComplianceType::Concrete; }},
+		{TEXT("BoneConstraintIterationCountBeforeCollision"),
+			[](FNode& Node) { Node.BoneConstraintIterationCountBeforeCollision = 4; }},
+		{TEXT("BoneConstraintIterationCountAfterCollision"),
+			[](FNode& Node) { Node.BoneConstraintIterationCountAfterCollision = 5; }},
+		{TEXT("bAutoAddChildDummyBoneConstraint"), [](FNode& Node) { Node.bAutoAddChildDummyBoneConstraint = false; }},
+		{TEXT("BoneConstraints"), [](FNode& Node) { Node.BoneConstraints.AddDefaulted(); }},
+		{TEXT("BoneConstraintsDataAsset"), [](FNode& Node)
+	{ Node.BoneConstraintsDataAsset = NewObject<UBounzelPhysicsBoneConstraintsDataAsset>(GetTransientPackage()); }},
+		{TEXT("SimulationSpace"),
+			[](FNode& Node) { Node.SimulationSpace = EBounzelPhysicsSimulationSpace::WorldSpace; }},
+		{TEXT("SimulationBaseBone"), [](FNode& Node) { Node.SimulationBaseBone.BoneName = TEXT("root"); }},
+		{TEXT("SyncBones"), [](FNode& Node) { Node.SyncBones.AddDefaulted(); }},
+	};
+	// Settings that take effect when the Blueprint is compiled, and what the node builds or keeps as it runs.
+	const TCHAR* const NotCarried[] = {TEXT("WarmUpFrames"), TEXT("bUseWarmUpWhenResetDynamics"), TEXT("bNeedWarmUp"),
+		TEXT("TeleportDistanceThreshold"), TEXT("TeleportRotationThreshold"), TEXT("SkelCompMoveScale"),
+		TEXT("SphericalLimitsData"), TEXT("CapsuleLimitsData"), TEXT("BoxLimitsData"), TEXT("PlanarLimitsData"),
+		TEXT("BoneConstraintsData"), TEXT("MergedBoneConstraints"), TEXT("bAllowWorldCollision"),
+		TEXT("bOverrideCollisionParams"), TEXT("CollisionChannelSettings"), TEXT("bIgnoreSelfComponent"),
+		TEXT("IgnoreBones"), TEXT("IgnoreBoneNamePrefix"), TEXT("BounzelPhysicsTag"), TEXT("ModifyBones"),
+		TEXT("DeltaTime")};
+
+	const UScriptStruct* const NodeStruct = FNode::StaticStruct();
+	const FNode Default;
+	for (const TPair<const TCHAR*, TFunction<void(FNode&)>>& Field : Carried)
+	{
+		const FProperty* const Property = NodeStruct->FindPropertyByName(Field.Key);
+		if (!TestNotNull(FString::Printf(TEXT("%s is a field of the node"), Field.Key), Property))
+		{
+			continue;
+		}
+		UAnimGraphNode_BounzelPhysics* GraphNode = MakeGraphNode();
+		Field.Value(GraphNode->Node);
+		TestFalse(FString::Printf(TEXT("%s: the change is a change"), Field.Key),
+			Property->Identical_InContainer(&GraphNode->Node, &Default));
+		FNode Preview;
+		GraphNode->CopyNodeDataToPreviewNode(&Preview);
+		TestTrue(FString::Printf(TEXT("%s reaches the preview"), Field.Key),
+			Property->Identical_InContainer(&Preview, &GraphNode->Node));
+	}
+	// A field added to the node must be sorted into one of the two lists.
+	for (TFieldIterator<FProperty> It(NodeStruct, EFieldIteratorFlags::ExcludeSuper); It; ++It)
+	{
+		const FString Name = It->GetName();
+		bool bListed = false;
+		for (const TPair<const TCHAR*, TFunction<void(FNode&)>>& Field : Carried)
+		{
+			bListed |= Name == Field.Key;
+		}
+		for (const TCHAR* Other : NotCarried)
+		{
+			bListed |= Name == Other;
+		}
+		TestTrue(FString::Printf(TEXT("%s is carried to the preview or left for a compile"), *Name), bListed);
+	}
 	return true;
 }
 

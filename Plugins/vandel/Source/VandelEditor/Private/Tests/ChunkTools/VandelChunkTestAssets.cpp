@@ -38,7 +38,7 @@ void FVandelChunkTestAssets::UnloadPackagesUnder(const FString& Root)
 		}
 		Package->MarkAsGarbage();
 	}
-	CollectGarbage();
+	CollectGarbage(RF_NoFlags);
 }
 
 namespace

@@ -1,0 +1,4 @@
+#include "IPersonaPreviewScene.h"
+#include "Modules/ModuleManager.h"
+
+IMPLEMENT_MODULE(FDefaultModuleImpl, Persona)

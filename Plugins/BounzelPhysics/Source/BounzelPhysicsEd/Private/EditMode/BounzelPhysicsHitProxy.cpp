@@ -1,0 +1,3 @@
+#include "EditMode/BounzelPhysicsHitProxy.h"
+
+IMPLEMENT_HIT_PROXY(HBounzelPhysicsHitProxy, HHitProxy);
