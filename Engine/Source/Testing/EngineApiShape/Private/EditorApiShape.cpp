@@ -10,6 +10,8 @@
 #include "LevelEditor.h"
 #include "Styling/SlateStyleRegistry.h"
 #include "ToolMenus.h"
+#include "Widgets/Input/SEditableTextBox.h"
+#include "Widgets/Input/SMultiLineEditableTextBox.h"
 #include "Widgets/Layout/SScrollBox.h"
 #include "Widgets/Layout/SUniformGridPanel.h"
 #include "Widgets/Layout/SWrapBox.h"
@@ -51,6 +53,15 @@ namespace
 	UE_API_SHAPE(SScrollBox::FScopedWidgetSlotArguments (SScrollBox::*)(), &SScrollBox::AddSlot);
 	UE_API_SHAPE(SScrollBox::FScopedWidgetSlotArguments (SScrollBox::*)(int32), &SScrollBox::InsertSlot);
 	UE_API_SHAPE(SOverlay::FScopedWidgetSlotArguments (SOverlay::*)(int32), &SOverlay::AddSlot);
+
+	// The text boxes are borders around their text.
+	static_assert(
+		std::is_base_of_v<SBorder, SEditableTextBox> && std::is_base_of_v<SBorder, SMultiLineEditableTextBox>);
+	UE_API_SHAPE(FText (SEditableTextBox::*)() const, &SEditableTextBox::GetText);
+	UE_API_SHAPE(void (SEditableTextBox::*)(const TAttribute<FText>&), &SEditableTextBox::SetText);
+	UE_API_SHAPE(void (SEditableTextBox::*)(const FText&), &SEditableTextBox::SetError);
+	UE_API_SHAPE(FText (SMultiLineEditableTextBox::*)() const, &SMultiLineEditableTextBox::GetText);
+	UE_API_SHAPE(void (SMultiLineEditableTextBox::*)(const TAttribute<FText>&), &SMultiLineEditableTextBox::SetText);
 
 	UE_API_SHAPE_VIRTUAL(UAnimGraphNode_Base, FText GetNodeTitle(ENodeTitleType::Type TitleType) const);
 	UE_API_SHAPE_VIRTUAL(UAnimGraphNode_Base,

@@ -1,6 +1,19 @@
-#include "Widgets/Input/STextEntryBase.h"
+#include "Widgets/Input/SlateTextEntry.h"
 
-FText STextEntryBase::GetText() const
+#include "Widgets/SWidget.h"
+
+FSlateTextEntry::FSlateTextEntry(const TAttribute<FText>& InText, const TAttribute<FText>& InHintText,
+	const TAttribute<bool>& InIsReadOnly, const FOnTextChanged& InOnTextChanged,
+	const FOnTextCommitted& InOnTextCommitted)
+	: HintText(InHintText)
+	, bIsReadOnly(InIsReadOnly)
+	, OnTextChanged(InOnTextChanged)
+	, OnTextCommitted(InOnTextCommitted)
+{
+	SetText(InText);
+}
+
+FText FSlateTextEntry::GetText() const
 {
 	if (BoundText.IsBound())
 	{
@@ -14,16 +27,17 @@ FText STextEntryBase::GetText() const
 	return EditedText;
 }
 
-void STextEntryBase::SetText(const TAttribute<FText>& InNewText)
+void FSlateTextEntry::SetText(const TAttribute<FText>& InNewText)
 {
 	BoundText = InNewText;
 	EditedText = BoundText.Get(FText::GetEmpty());
 	LastBoundText = EditedText;
 }
 
-void STextEntryBase::SimulateTyping(const FText& NewText, TOptional<ETextCommit::Type> CommitMethod)
+void FSlateTextEntry::SimulateTyping(SWidget& Box, const FText& NewText, TOptional<ETextCommit::Type> CommitMethod)
 {
-	const TSharedRef<SWidget> KeepAlive = AsShared();
+	// The handlers may close the window that holds the box, which owns this entry.
+	const TSharedRef<SWidget> KeepAlive = Box.AsShared();
 	// Let a changed binding land first, so the typed text replaces it rather than the other way round.
 	GetText();
 	EditedText = NewText;
@@ -32,15 +46,4 @@ void STextEntryBase::SimulateTyping(const FText& NewText, TOptional<ETextCommit:
 	{
 		OnTextCommitted.ExecuteIfBound(NewText, CommitMethod.GetValue());
 	}
-}
-
-void STextEntryBase::ConstructTextEntry(const TAttribute<FText>& InText, const TAttribute<FText>& InHintText,
-	const TAttribute<bool>& InIsReadOnly, const FOnTextChanged& InOnTextChanged,
-	const FOnTextCommitted& InOnTextCommitted)
-{
-	SetText(InText);
-	HintText = InHintText;
-	bIsReadOnly = InIsReadOnly;
-	OnTextChanged = InOnTextChanged;
-	OnTextCommitted = InOnTextCommitted;
 }
