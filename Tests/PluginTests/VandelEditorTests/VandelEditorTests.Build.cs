@@ -10,8 +10,9 @@ public class VandelEditorTests : ModuleRules
 		PrivateDependencyModuleNames.AddRange(new string[] { "VandelEditor", "Vandel", "VandelTests" });
 		PrivateDependencyModuleNames.AddRange(new string[] { "Core", "CoreUObject", "Engine", "AssetRegistry", "UnrealEd", "Projects", "Json" });
 		PrivateDependencyModuleNames.AddRange(new string[] { "Slate", "SlateCore", "ToolMenus", "MainFrame", "ContentBrowser", "LevelEditor" });
+		PrivateDependencyModuleNames.AddRange(new string[] { "DesktopPlatform", "ImageWrapper", "ImageCore" });
 		PrivateDependencyModuleNames.AddRange(new string[] { "CoreTesting", "CoreUObjectTesting", "AssetRegistryTesting", "SlateTesting", "ToolMenusTesting",
-			"ContentBrowserTesting", "LevelEditorTesting", "ProjectsTesting", "UnrealEdTesting" });
+			"ContentBrowserTesting", "LevelEditorTesting", "ProjectsTesting", "UnrealEdTesting", "DesktopPlatformTesting" });
 		PrivateIncludePaths.Add(Path.Combine(ModuleDirectory, "../VandelTests/Private"));
 	}
 }

@@ -25,5 +25,8 @@ public class VandelEditor : ModuleRules
 
 		// The screenshot window: its requests to the content server.
 		PrivateDependencyModuleNames.AddRange(new string[] { "HTTP" });
+
+		// The tool box's channel mix: the desktop's file dialogs, image decoding and PNG encoding.
+		PrivateDependencyModuleNames.AddRange(new string[] { "DesktopPlatform", "ImageWrapper", "ImageCore" });
 	}
 }

@@ -4,8 +4,10 @@
 #include "CoreMinimal.h"
 #include "AnimGraphNode_Base.h"
 #include "AnimGraphNode_SkeletalControlBase.h"
+#include "DesktopPlatformModule.h"
 #include "Dialogs/DlgPickAssetPath.h"
 #include "Editor/EditorEngine.h"
+#include "IDesktopPlatform.h"
 #include "Interfaces/IPluginManager.h"
 #include "LevelEditor.h"
 #include "Styling/SlateStyleRegistry.h"
@@ -30,6 +32,13 @@ namespace
 		"a menu owner is a non-const pointer or a name");
 	UE_API_SHAPE(TSharedPtr<IPlugin> (IPluginManager::*)(FStringView), &IPluginManager::FindPlugin);
 	UE_API_SHAPE(TSharedPtr<IPlugin> (IPluginManager::*)(const ANSICHAR*), &IPluginManager::FindPlugin);
+	UE_API_SHAPE(IDesktopPlatform* (*)(), &FDesktopPlatformModule::Get);
+	UE_API_SHAPE(bool (IDesktopPlatform::*)(const void*, const FString&, const FString&, const FString&, const FString&,
+					 uint32, TArray<FString>&),
+		&IDesktopPlatform::OpenFileDialog);
+	UE_API_SHAPE(bool (IDesktopPlatform::*)(const void*, const FString&, const FString&, const FString&, const FString&,
+					 uint32, TArray<FString>&),
+		&IDesktopPlatform::SaveFileDialog);
 	UE_API_SHAPE_VIRTUAL(FLevelEditorModule, TSharedPtr<SLevelViewport> GetFirstActiveLevelViewport());
 
 	// A slot added to a built panel joins it when its scoped arguments go.

@@ -190,14 +190,3 @@ void FVandelIconTools::AppendFormFile(TArray<uint8>& Body, const FString& Bounda
 	Body.Append(Bytes);
 	AppendUtf8(Body, TEXT("\r\n"));
 }
-
-bool FVandelIconTools::LoadImageFile(const FString& Path, const TCHAR* Label, FImage& OutImage, FString& OutMessage)
-{
-	return false;
-}
-
-bool FVandelIconTools::CombineRgbAlpha(const FString& BasePath, const FString& ChannelPath, const FString& OutPath,
-	FString& OutMessage)
-{
-	return false;
-}
