@@ -8,6 +8,15 @@
 #include "Math/Vector4.h"
 #include "Templates/TypeHash.h"
 
+/** How the values of a colour or an image are encoded. */
+enum class EGammaSpace : uint8
+{
+	Linear,
+	Pow22,
+	sRGB,
+	Invalid,
+};
+
 /** A colour with float components in linear space. */
 struct FLinearColor
 {

@@ -1,0 +1,43 @@
+#include "ImageUtils.h"
+
+#include "IImageWrapperModule.h"
+#include "Modules/ModuleManager.h"
+
+namespace
+{
+	IImageWrapperModule& ImageWrapperModule()
+	{
+		return FModuleManager::LoadModuleChecked<IImageWrapperModule>(FName(TEXT("ImageWrapper")));
+	}
+
+	EImageFormat FormatOfExtension(const TCHAR* Extension)
+	{
+		FString Name(Extension);
+		Name.RemoveFromStart(TEXT("."));
+		if (Name == TEXT("png"))
+		{
+			return EImageFormat::PNG;
+		}
+		if (Name == TEXT("jpg") || Name == TEXT("jpeg"))
+		{
+			return EImageFormat::JPEG;
+		}
+		if (Name == TEXT("bmp"))
+		{
+			return EImageFormat::BMP;
+		}
+		return Name == TEXT("tga") ? EImageFormat::TGA : EImageFormat::Invalid;
+	}
+}
+
+bool FImageUtils::DecompressImage(const void* InCompressedData, int64 InCompressedSize, FImage& OutImage)
+{
+	return ImageWrapperModule().DecompressImage(InCompressedData, InCompressedSize, OutImage);
+}
+
+bool FImageUtils::CompressImage(TArray64<uint8>& OutData, const TCHAR* ToFormatExtension, const FImageView& InImage,
+	int32 Quality)
+{
+	const EImageFormat Format = FormatOfExtension(ToFormatExtension);
+	return Format != EImageFormat::Invalid && ImageWrapperModule().CompressImage(OutData, Format, InImage, Quality);
+}
