@@ -201,14 +201,21 @@ bool FVandelPluginRowCancelTest::RunTest(const FString& Parameters)
 	}
 	FScopedMessageDialogScript Dialogs;
 	PreparePluginContent(Sync);
-	// The row's check is answered late; the download's own manifest request is not.
+	// The row's check is answered late; the download's own manifest request is not. The row's request must reach the
+	// server first, so that the one slow answer is its own; the delay leaves time for the clicks on a loaded machine.
+	constexpr float DelaySeconds = 4.0f;
 	FVandelServerFault Slow;
-	Slow.DelayMilliseconds = 1500;
+	Slow.DelayMilliseconds = static_cast<int32>(DelaySeconds * 1000.0f);
 	Slow.Times = 1;
 	Sync.World.Server->SetFault(PluginManifestPath, Slow);
 	FVandelPanelRememberedChunk Remembered{FString()};
 	const FVandelPanelUnderTest Panel;
 	TestEqual(TEXT("checking"), ReadRowState(Panel), FString(TEXT("检查中... (0.70, 0.70, 0.70)")));
+	if (!TestTrue(TEXT("the row's check reached the server"),
+			PumpUntil([&Sync]() { return Sync.World.Server->GetRequests(PluginManifestPath).Num() == 1; })))
+	{
+		return false;
+	}
 
 	TestTrue(TEXT("download clicked"), Panel.Click(DownloadTip));
 	const TSharedPtr<FVandelSelectionUnderTest> Selection = FVandelSelectionUnderTest::WaitForWindow();
@@ -219,7 +226,7 @@ bool FVandelPluginRowCancelTest::RunTest(const FString& Parameters)
 	TestTrue(TEXT("cancelled"), Selection->Click(TEXT("取消")));
 	TestEqual(TEXT("the cancelled check no longer shows as running"), ReadRowState(Panel),
 		FString(TEXT("检查失败 (1.00, 0.70, 0.30)")));
-	PumpFor(2.0);
+	PumpFor(DelaySeconds + 0.5);
 	TestEqual(TEXT("its late answer changes nothing"), ReadRowState(Panel),
 		FString(TEXT("检查失败 (1.00, 0.70, 0.30)")));
 
