@@ -57,30 +57,40 @@ function(ue_read_third_party BuildCsText OutVar)
 	set(${OutVar} "${Names}" PARENT_SCOPE)
 endfunction()
 
-# Reflection: when any of Headers declares a UCLASS, USTRUCT, UENUM or UINTERFACE, the header tool runs at build time
-# (again whenever a header or the tool changes) and writes X.generated.h and X.gen.cpp per header into
-# Intermediate/<Name>/Inc, which goes on Target's include path; <Name>.init.gen.cpp compiles them into Target.
-# Adding the first reflected type to a module needs a re-run of the configure step.
-function(ue_add_reflection Target Name)
-	set(Headers ${ARGN})
-	set(HasReflection FALSE)
-	foreach(Header IN LISTS Headers)
+# The headers of Headers that declare a UCLASS, USTRUCT, UENUM or UINTERFACE.
+function(ue_reflected_headers OutVar)
+	set(Reflected "")
+	foreach(Header IN LISTS ARGN)
 		file(STRINGS "${Header}" Markers REGEX "^[ \t]*(UCLASS|USTRUCT|UENUM|UINTERFACE)[ \t]*\\(" LIMIT_COUNT 1)
 		if(Markers)
-			set(HasReflection TRUE)
-			break()
+			list(APPEND Reflected "${Header}")
 		endif()
 	endforeach()
-	if(NOT HasReflection)
+	set(${OutVar} "${Reflected}" PARENT_SCOPE)
+endfunction()
+
+# Reflection: when any of Headers declares a reflected type, the header tool runs at build time (again whenever a
+# header, a header of KnownHeaders or the tool changes) and writes X.generated.h and X.gen.cpp per header into
+# Intermediate/<Name>/Inc, which goes on Target's include path; <Name>.init.gen.cpp compiles them into Target.
+# KnownHeaders are the reflected headers of the modules Name depends on: the tool reads their types to check what
+# Headers make of them. Adding the first reflected type to a header needs a re-run of the configure step.
+function(ue_add_reflection Target Name KnownHeaders)
+	set(Headers ${ARGN})
+	ue_reflected_headers(Reflected ${Headers})
+	if(NOT Reflected)
 		return()
 	endif()
 	set(GeneratedDir "${CMAKE_BINARY_DIR}/Intermediate/${Name}/Inc")
 	set(ResponseFile "${CMAKE_BINARY_DIR}/Intermediate/${Name}/Headers.rsp")
+	set(KnownFile "${CMAKE_BINARY_DIR}/Intermediate/${Name}/Known.rsp")
 	list(JOIN Headers "\n" HeaderLines)
 	file(GENERATE OUTPUT "${ResponseFile}" CONTENT "${HeaderLines}\n")
+	list(JOIN KnownHeaders "\n" KnownLines)
+	file(GENERATE OUTPUT "${KnownFile}" CONTENT "${KnownLines}\n")
 	add_custom_command(OUTPUT "${GeneratedDir}/${Name}.init.gen.cpp"
-		COMMAND HeaderTool --module ${Name} --root "${CMAKE_SOURCE_DIR}" --output "${GeneratedDir}" "@${ResponseFile}"
-		DEPENDS HeaderTool ${Headers} "${ResponseFile}"
+		COMMAND HeaderTool --module ${Name} --root "${CMAKE_SOURCE_DIR}" --output "${GeneratedDir}" --known "${KnownFile}"
+			"@${ResponseFile}"
+		DEPENDS HeaderTool ${Headers} ${KnownHeaders} "${ResponseFile}" "${KnownFile}"
 		COMMENT "Generating reflection code for ${Name}"
 		VERBATIM)
 	target_sources(${Target} PRIVATE "${GeneratedDir}/${Name}.init.gen.cpp")
@@ -109,7 +119,8 @@ function(ue_add_module ModuleDir Kind)
 		set_property(GLOBAL PROPERTY UE_MODULE_${Module}_TESTED "${TestedModule}")
 	endif()
 	file(GLOB_RECURSE Headers CONFIGURE_DEPENDS "${ModuleDir}/Public/*.h" "${ModuleDir}/Private/*.h")
-	ue_add_reflection(${Target} ${Module} ${Headers})
+	# The header tool runs once every module is known (ue_link_modules): it reads the types of the dependencies too.
+	set_property(GLOBAL PROPERTY UE_MODULE_${Module}_HEADERS "${Headers}")
 	target_compile_definitions(${Target}
 		PRIVATE ${ModuleUpper}_API=__attribute__\(\(visibility\(\"default\"\)\)\) UE_MODULE_NAME=\"${Module}\"
 		INTERFACE ${ModuleUpper}_API=)
@@ -160,8 +171,40 @@ function(ue_discover_modules Root Kind)
 	endforeach()
 endfunction()
 
-# Links each module to the modules its Build.cs names, once every module has a target, and builds the GoogleTest
-# programs of the engine modules that have a Tests/ folder.
+# Every module Module depends on, directly or through others; a test module depends on the module it tests.
+function(ue_dependency_closure Module OutVar)
+	set(Closure "")
+	set(Pending ${Module})
+	while(Pending)
+		list(POP_FRONT Pending Current)
+		get_property(PublicDeps GLOBAL PROPERTY UE_MODULE_${Current}_PUBLIC)
+		get_property(PrivateDeps GLOBAL PROPERTY UE_MODULE_${Current}_PRIVATE)
+		get_property(TestedModule GLOBAL PROPERTY UE_MODULE_${Current}_TESTED)
+		foreach(Dep IN LISTS PublicDeps PrivateDeps TestedModule)
+			if(NOT Dep STREQUAL Module AND NOT Dep IN_LIST Closure)
+				list(APPEND Closure ${Dep})
+				list(APPEND Pending ${Dep})
+			endif()
+		endforeach()
+	endwhile()
+	set(${OutVar} "${Closure}" PARENT_SCOPE)
+endfunction()
+
+# The reflected headers of the modules Module depends on.
+function(ue_known_headers Module OutVar)
+	ue_dependency_closure(${Module} Closure)
+	set(Known "")
+	foreach(Dep IN LISTS Closure)
+		get_property(DepHeaders GLOBAL PROPERTY UE_MODULE_${Dep}_HEADERS)
+		ue_reflected_headers(Reflected ${DepHeaders})
+		list(APPEND Known ${Reflected})
+	endforeach()
+	set(${OutVar} "${Known}" PARENT_SCOPE)
+endfunction()
+
+# Links each module to the modules its Build.cs names, once every module has a target, runs the header tool on the
+# modules that declare reflected types, and builds the GoogleTest programs of the engine modules that have a Tests/
+# folder.
 function(ue_link_modules)
 	get_property(Modules GLOBAL PROPERTY UE_MODULES)
 	set(TestingIncludeDirs "")
@@ -180,6 +223,9 @@ function(ue_link_modules)
 		get_property(PublicDeps GLOBAL PROPERTY UE_MODULE_${Module}_PUBLIC)
 		get_property(PrivateDeps GLOBAL PROPERTY UE_MODULE_${Module}_PRIVATE)
 		get_property(ModuleDir GLOBAL PROPERTY UE_MODULE_${Module}_DIR)
+		get_property(Headers GLOBAL PROPERTY UE_MODULE_${Module}_HEADERS)
+		ue_known_headers(${Module} KnownHeaders)
+		ue_add_reflection(UnrealEditor-${Module} ${Module} "${KnownHeaders}" ${Headers})
 		foreach(Dep IN LISTS PublicDeps)
 			ue_check_dependency(${Module} ${Kind} ${Dep})
 			target_link_libraries(UnrealEditor-${Module} PUBLIC UnrealEditor-${Dep})
@@ -208,7 +254,8 @@ function(ue_link_modules)
 			target_include_directories(${Module}Tests PRIVATE "${ModuleDir}/Private" "${ModuleDir}/Tests")
 			target_link_libraries(${Module}Tests PRIVATE UnrealEditor-${Module} ${TestingTargets} UeTestSupport GTest::gtest_main GTest::gmock)
 			file(GLOB_RECURSE TestHeaders CONFIGURE_DEPENDS "${ModuleDir}/Tests/*.h")
-			ue_add_reflection(${Module}Tests ${Module}Tests ${TestHeaders})
+			ue_reflected_headers(ModuleReflected ${Headers})
+			ue_add_reflection(${Module}Tests ${Module}Tests "${KnownHeaders};${ModuleReflected}" ${TestHeaders})
 			add_test(NAME ${Module}Tests COMMAND ${Module}Tests)
 		endif()
 	endforeach()

@@ -9,6 +9,7 @@
 #include "FakeAccountStore.h"
 #include "FakeContentServer.h"
 #include "FakeFileFolders.h"
+#include "Misc/ConfigCacheIni.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "Misc/StandInEngineLoop.h"
@@ -220,6 +221,13 @@ namespace
 		std::ofstream(ProjectDir / "vandelcache" / "cookies.txt")
 			<< "127.0.0.1\tFALSE\t/\tFALSE\t0\t" << Accounts.GetCookieName() << "\t" << Cookie << "\n";
 		FStandInPaths::SetProjectDir(FString(UTF8_TO_TCHAR(ProjectDir.string().c_str())));
+		// The module sends its session cookie only to the configured server, whose address it reads on first use.
+		if (!GConfig)
+		{
+			FConfigCacheIni::InitializeConfigSystem();
+		}
+		GConfig->SetString(TEXT("Vandel"), TEXT("ServerBaseUrl"), UTF8_TO_TCHAR(Built->Server.GetBaseUrl().c_str()),
+			GEngineIni);
 		return Built;
 	}
 

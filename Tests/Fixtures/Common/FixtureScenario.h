@@ -65,13 +65,19 @@ namespace FixtureScenario
 	}
 
 	/** Writes the arguments after the program name, one per line, so that a test can check them. */
+	// Written aside and renamed into place: a test that waits for the file never reads it half written.
 	inline void WriteArguments(const std::string& Path, int argc, char** argv)
 	{
-		std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
-		for (int i = 1; i < argc; ++i)
+		const std::string Partial = Path + ".part";
 		{
-			Out << argv[i] << '\n';
+			std::ofstream Out(Partial, std::ios::binary | std::ios::trunc);
+			for (int i = 1; i < argc; ++i)
+			{
+				Out << argv[i] << '\n';
+			}
 		}
+		std::error_code Error;
+		std::filesystem::rename(Partial, Path, Error);
 	}
 
 	inline bool WriteFile(const std::filesystem::path& Path, const std::string& Bytes)

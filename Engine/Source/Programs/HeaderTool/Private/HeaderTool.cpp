@@ -1,5 +1,6 @@
 #include "HeaderTool.h"
 
+#include "BlueprintTypes.h"
 #include "CodeWriter.h"
 #include "HeaderParser.h"
 #include "HeaderToolError.h"
@@ -74,6 +75,37 @@ namespace HeaderTool
 			return false;
 		}
 
+		struct FParsedSource
+		{
+			FHeaderContext Context;
+			FParsedHeader Parsed;
+		};
+
+		void ReportError(std::ostream& Errors, const FHeaderContext& Context, const FParseError& ParseError)
+		{
+			Errors << Context.HeaderPath << ":" << ParseError.Line << ": error: " << ParseError.what() << "\n";
+		}
+
+		// A dependency's header that cannot be read is reported by its own module's run.
+		void AddKnownTypes(const std::vector<std::string>& KnownHeaders, FStructRegistry& Structs)
+		{
+			for (const std::string& HeaderName : KnownHeaders)
+			{
+				std::string Source;
+				if (!ReadFile(HeaderName, Source) || !HasReflectionMarkers(Source))
+				{
+					continue;
+				}
+				try
+				{
+					Structs.Add(ParseHeader(Source));
+				}
+				catch (const FParseError&)
+				{
+				}
+			}
+		}
+
 		std::string UpperCase(std::string Text)
 		{
 			std::transform(Text.begin(), Text.end(), Text.begin(),
@@ -92,8 +124,9 @@ namespace HeaderTool
 			Errors << Job.OutputDir << ": error: cannot create the output folder: " << Error.message() << "\n";
 			return false;
 		}
-		std::map<std::string, std::string> BaseNames;
-		std::vector<std::string> Sources;
+		FStructRegistry Structs;
+		AddKnownTypes(Job.KnownHeaders, Structs);
+		std::vector<FParsedSource> Parsed;
 		for (const std::string& HeaderName : Job.Headers)
 		{
 			const fs::path HeaderPath = fs::absolute(HeaderName).lexically_normal();
@@ -117,9 +150,25 @@ namespace HeaderTool
 			Context.ModuleApi = UpperCase(Job.ModuleName) + "_API";
 			try
 			{
-				const FParsedHeader Parsed = ParseHeader(Source);
-				ValidateHeader(Parsed);
-				if (Parsed.IsEmpty())
+				Parsed.push_back({Context, ParseHeader(Source)});
+				Structs.Add(Parsed.back().Parsed);
+			}
+			catch (const FParseError& ParseError)
+			{
+				ReportError(Errors, Context, ParseError);
+				bSuccess = false;
+			}
+		}
+		// Every header of the module is read before any is checked: a property may name a struct of a later header.
+		std::map<std::string, std::string> BaseNames;
+		std::vector<std::string> Sources;
+		for (const auto& [Context, Header] : Parsed)
+		{
+			try
+			{
+				ValidateHeader(Header);
+				ValidateBlueprintProperties(Header, Structs);
+				if (Header.IsEmpty())
 				{
 					continue;
 				}
@@ -131,8 +180,8 @@ namespace HeaderTool
 				}
 				const fs::path Output(Job.OutputDir);
 				const std::string SourceName = Context.BaseName + ".gen.cpp";
-				if (!WriteIfChanged(Output / (Context.BaseName + ".generated.h"), WriteGeneratedHeader(Parsed, Context))
-					|| !WriteIfChanged(Output / SourceName, WriteGeneratedSource(Parsed, Context)))
+				if (!WriteIfChanged(Output / (Context.BaseName + ".generated.h"), WriteGeneratedHeader(Header, Context))
+					|| !WriteIfChanged(Output / SourceName, WriteGeneratedSource(Header, Context)))
 				{
 					Errors << Context.HeaderPath << ": error: cannot write the generated files to " << Job.OutputDir
 						   << "\n";
@@ -143,7 +192,7 @@ namespace HeaderTool
 			}
 			catch (const FParseError& ParseError)
 			{
-				Errors << Context.HeaderPath << ":" << ParseError.Line << ": error: " << ParseError.what() << "\n";
+				ReportError(Errors, Context, ParseError);
 				bSuccess = false;
 			}
 		}

@@ -13,6 +13,8 @@ namespace HeaderTool
 		std::string SourceRoot;
 		std::string OutputDir;
 		std::vector<std::string> Headers;
+		// The reflected headers of the modules this one depends on: read only for the types they declare.
+		std::vector<std::string> KnownHeaders;
 	};
 
 	// Generates the reflection code of one module: <Header>.generated.h and <Header>.gen.cpp for each header that declares

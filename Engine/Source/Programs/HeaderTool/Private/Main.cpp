@@ -8,8 +8,8 @@ namespace
 {
 	void PrintUsage()
 	{
-		std::cerr
-			<< "usage: HeaderTool --module <Name> --root <SourceRoot> --output <Folder> <Header.h>... [@ResponseFile]\n";
+		std::cerr << "usage: HeaderTool --module <Name> --root <SourceRoot> --output <Folder> [--known <ResponseFile>] "
+					 "<Header.h>... [@ResponseFile]\n";
 	}
 
 	// A response file holds one header path per line.
@@ -50,6 +50,16 @@ int main(int ArgC, char** ArgV)
 		else if (Arg == "--output" && bHasValue)
 		{
 			Job.OutputDir = ArgV[++Index];
+		}
+		else if (Arg == "--known" && bHasValue)
+		{
+			// The headers of the modules depended on, one a line.
+			const std::string KnownFile = ArgV[++Index];
+			if (!ReadResponseFile(KnownFile, Job.KnownHeaders))
+			{
+				std::cerr << KnownFile << ": error: cannot read the response file\n";
+				return 2;
+			}
 		}
 		else if (!Arg.empty() && Arg[0] == '@')
 		{

@@ -46,7 +46,7 @@ protected:
 			{
 				continue;
 			}
-			for (int32 Index = 0; Index < It->ArrayDim; ++Index)
+			for (int32 Index = 0; Index < It->GetArrayDim(); ++Index)
 			{
 				FString Value;
 				It->ExportTextItem_Direct(Value, It->ContainerPtrToValuePtr(Object, Index), nullptr, nullptr, PPF_None);

@@ -142,7 +142,7 @@ TEST(Reflection, PropertiesCarryKindFlagsAndMetadata)
 	EXPECT_EQ(Flag->GetMetaData(TEXT("Category")), TEXT("Scalars"));
 	EXPECT_EQ(Flag->GetDisplayNameText().ToString(), TEXT("Flag?"));
 	EXPECT_EQ(FindFProperty<FProperty>(Class, TEXT("Int32Value"))->GetMetaData(TEXT("ClampMax")), TEXT("100"));
-	EXPECT_EQ(FindFProperty<FProperty>(Class, TEXT("Fixed"))->ArrayDim, 3);
+	EXPECT_EQ(FindFProperty<FProperty>(Class, TEXT("Fixed"))->GetArrayDim(), 3);
 	EXPECT_TRUE(FindFProperty<FProperty>(Class, TEXT("Removed"))->HasAnyPropertyFlags(CPF_Deprecated));
 	EXPECT_TRUE(FindFProperty<FProperty>(Class, TEXT("TransientValue"))->HasAnyPropertyFlags(CPF_Transient));
 	EXPECT_EQ(CastField<FObjectProperty>(FindFProperty<FProperty>(Class, TEXT("Reference")))->PropertyClass,
@@ -210,7 +210,7 @@ TEST(Reflection, TextExportAndImportRoundTrip)
 	UTestAllKindsObject* Target = NewObject<UTestAllKindsObject>();
 	for (TFieldIterator<FProperty> It(Source->GetClass()); It; ++It)
 	{
-		for (int32 Index = 0; Index < It->ArrayDim; ++Index)
+		for (int32 Index = 0; Index < It->GetArrayDim(); ++Index)
 		{
 			FString Text;
 			It->ExportTextItem_Direct(Text, It->ContainerPtrToValuePtr<void>(Source, Index), nullptr, Source, PPF_None);

@@ -3,6 +3,8 @@
 #include "CoreMinimal.h"
 
 class SWidget;
+template <typename SlotType>
+class TPanelChildren;
 
 // clang-format off
 /**
@@ -50,10 +52,27 @@ public:
 		return static_cast<SlotType&>(*this);
 	}
 
+	/** OutVarToInit points at the slot the panel holds once a panel takes this one (declared slots are copied). */
 	SlotType& Expose(SlotType*& OutVarToInit)
 	{
 		OutVarToInit = static_cast<SlotType*>(this);
+		ExposedAs = &OutVarToInit;
 		return static_cast<SlotType&>(*this);
 	}
+
+private:
+	template <typename>
+	friend class TPanelChildren;
+
+	void ResolveExposure()
+	{
+		if (ExposedAs != nullptr)
+		{
+			*ExposedAs = static_cast<SlotType*>(this);
+			ExposedAs = nullptr;
+		}
+	}
+
+	SlotType** ExposedAs = nullptr;
 };
 // clang-format on

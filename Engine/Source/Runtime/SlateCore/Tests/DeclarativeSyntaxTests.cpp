@@ -82,6 +82,29 @@ TEST(DeclarativeSyntax, RuntimeSlotsAndRemovalKeepParentLinksRight)
 	EXPECT_EQ(Box->NumSlots(), 0);
 }
 
+TEST(DeclarativeSyntax, AddedSlotJoinsThePanelWhenItsArgumentsGo)
+{
+	const TSharedRef<SHorizontalBox> Box = SNew(SHorizontalBox) + SHorizontalBox::Slot()[SNew(SImage)];
+	const TSharedRef<SImage> Added = SNew(SImage);
+	SHorizontalBox::FSlot* Exposed = nullptr;
+	{
+		SHorizontalBox::FScopedWidgetSlotArguments Arguments = Box->InsertSlot(0);
+		Arguments.FillWidth(2.0f).Padding(3.0f).Expose(Exposed)[Added];
+		EXPECT_EQ(Box->NumSlots(), 1) << "the slot waits for its arguments to be complete";
+	}
+
+	ASSERT_EQ(Box->NumSlots(), 2);
+	EXPECT_EQ(Exposed, &Box->GetSlot(0)) << "Expose names the panel's slot, not the arguments";
+	EXPECT_EQ(Box->GetSlot(0).GetWidget(), StaticCastSharedRef<SWidget>(Added));
+	EXPECT_FLOAT_EQ(Box->GetSlot(0).GetSizeValue(), 2.0f);
+	EXPECT_EQ(Box->GetSlot(0).GetPadding(), FMargin(3.0f));
+	EXPECT_EQ(Added->GetParentWidget(), StaticCastSharedRef<SWidget>(Box).ToSharedPtr());
+
+	SVerticalBox::FSlot* Declared = nullptr;
+	const TSharedRef<SVerticalBox> Column = SNew(SVerticalBox) + SVerticalBox::Slot().Expose(Declared)[SNew(SImage)];
+	EXPECT_EQ(Declared, &Column->GetSlot(0)) << "a declared slot is copied into the panel too";
+}
+
 TEST(DeclarativeSyntax, CustomWidgetTakesArgumentsEventsContentAndRequiredArguments)
 {
 	TSharedPtr<SLabelled> Labelled;
@@ -130,7 +153,11 @@ TEST(DeclarativeSyntax, OverlaySlotsAreOrderedByZOrder)
 	const TSharedRef<SImage> Middle = SNew(SImage);
 	const TSharedRef<SOverlay> Overlay =
 		SNew(SOverlay) + SOverlay::Slot()[Back] + SOverlay::Slot().HAlign(HAlign_Center)[Front];
-	Overlay->AddSlot(0)[Middle];
+	{
+		SOverlay::FScopedWidgetSlotArguments Arguments = Overlay->AddSlot(0);
+		Arguments[Middle];
+		EXPECT_EQ(Overlay->GetNumWidgets(), 2);
+	}
 
 	ASSERT_EQ(Overlay->GetNumWidgets(), 3);
 	EXPECT_EQ(Overlay->GetChildren()->GetChildAt(0), StaticCastSharedRef<SWidget>(Back));

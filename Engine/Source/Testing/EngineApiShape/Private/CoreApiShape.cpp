@@ -54,6 +54,12 @@ namespace
 	UE_API_SHAPE(void (FPropertyChangedEvent::*)(FProperty*), &FPropertyChangedEvent::SetActiveMemberProperty);
 	UE_API_SHAPE(int32 (FProperty::*)() const, &FProperty::GetArrayDim);
 	UE_API_SHAPE(int32 (FProperty::*)() const, &FProperty::GetElementSize);
+	template <typename PropertyType>
+	concept THasPublicArrayDim = requires(PropertyType& Property) { Property.ArrayDim; };
+	template <typename PropertyType>
+	concept THasPublicElementSize = requires(PropertyType& Property) { Property.ElementSize; };
+	static_assert(!THasPublicArrayDim<FProperty> && !THasPublicElementSize<FProperty>,
+		"a property's array size and element size are read through GetArrayDim and GetElementSize");
 
 	UE_API_SHAPE_VIRTUAL(UObject, void PostLoad());
 	UE_API_SHAPE_VIRTUAL(UObject, void Serialize(FArchive& Ar));

@@ -12,6 +12,13 @@
 #include "LevelEditor.h"
 #include "Styling/SlateStyleRegistry.h"
 #include "ToolMenus.h"
+#include "Widgets/Input/SEditableTextBox.h"
+#include "Widgets/Input/SMultiLineEditableTextBox.h"
+#include "Widgets/Layout/SScrollBox.h"
+#include "Widgets/Layout/SUniformGridPanel.h"
+#include "Widgets/Layout/SWrapBox.h"
+#include "Widgets/SBoxPanel.h"
+#include "Widgets/SOverlay.h"
 
 namespace
 {
@@ -33,6 +40,37 @@ namespace
 					 uint32, TArray<FString>&),
 		&IDesktopPlatform::SaveFileDialog);
 	UE_API_SHAPE_VIRTUAL(FLevelEditorModule, TSharedPtr<SLevelViewport> GetFirstActiveLevelViewport());
+
+	// A slot added to a built panel joins it when its scoped arguments go.
+	template <typename PanelType, typename SlotType>
+	constexpr bool TAddsScopedSlots = std::is_same_v<typename PanelType::FScopedWidgetSlotArguments,
+										  typename TPanelChildren<SlotType>::FScopedWidgetSlotArguments>
+		&& std::is_base_of_v<typename SlotType::FSlotArguments, typename PanelType::FScopedWidgetSlotArguments>;
+	static_assert(TAddsScopedSlots<SHorizontalBox, SHorizontalBox::FSlot>);
+	static_assert(TAddsScopedSlots<SVerticalBox, SVerticalBox::FSlot>);
+	static_assert(TAddsScopedSlots<SWrapBox, SWrapBox::FSlot>);
+	static_assert(TAddsScopedSlots<SUniformGridPanel, SUniformGridPanel::FSlot>);
+	static_assert(TAddsScopedSlots<SScrollBox, SScrollBox::FSlot>);
+	static_assert(TAddsScopedSlots<SOverlay, SOverlay::FOverlaySlot>);
+	UE_API_SHAPE(SHorizontalBox::FScopedWidgetSlotArguments (SHorizontalBox::*)(), &SHorizontalBox::AddSlot);
+	UE_API_SHAPE(SHorizontalBox::FScopedWidgetSlotArguments (SHorizontalBox::*)(int32), &SHorizontalBox::InsertSlot);
+	UE_API_SHAPE(SVerticalBox::FScopedWidgetSlotArguments (SVerticalBox::*)(), &SVerticalBox::AddSlot);
+	UE_API_SHAPE(SVerticalBox::FScopedWidgetSlotArguments (SVerticalBox::*)(int32), &SVerticalBox::InsertSlot);
+	UE_API_SHAPE(SWrapBox::FScopedWidgetSlotArguments (SWrapBox::*)(), &SWrapBox::AddSlot);
+	UE_API_SHAPE(SUniformGridPanel::FScopedWidgetSlotArguments (SUniformGridPanel::*)(int32, int32),
+		&SUniformGridPanel::AddSlot);
+	UE_API_SHAPE(SScrollBox::FScopedWidgetSlotArguments (SScrollBox::*)(), &SScrollBox::AddSlot);
+	UE_API_SHAPE(SScrollBox::FScopedWidgetSlotArguments (SScrollBox::*)(int32), &SScrollBox::InsertSlot);
+	UE_API_SHAPE(SOverlay::FScopedWidgetSlotArguments (SOverlay::*)(int32), &SOverlay::AddSlot);
+
+	// The text boxes are borders around their text.
+	static_assert(
+		std::is_base_of_v<SBorder, SEditableTextBox> && std::is_base_of_v<SBorder, SMultiLineEditableTextBox>);
+	UE_API_SHAPE(FText (SEditableTextBox::*)() const, &SEditableTextBox::GetText);
+	UE_API_SHAPE(void (SEditableTextBox::*)(const TAttribute<FText>&), &SEditableTextBox::SetText);
+	UE_API_SHAPE(void (SEditableTextBox::*)(const FText&), &SEditableTextBox::SetError);
+	UE_API_SHAPE(FText (SMultiLineEditableTextBox::*)() const, &SMultiLineEditableTextBox::GetText);
+	UE_API_SHAPE(void (SMultiLineEditableTextBox::*)(const TAttribute<FText>&), &SMultiLineEditableTextBox::SetText);
 
 	UE_API_SHAPE_VIRTUAL(UAnimGraphNode_Base, FText GetNodeTitle(ENodeTitleType::Type TitleType) const);
 	UE_API_SHAPE_VIRTUAL(UAnimGraphNode_Base,

@@ -10,6 +10,7 @@
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Input/SCheckBox.h"
 #include "Widgets/Input/SEditableTextBox.h"
+#include "Widgets/Input/SMultiLineEditableTextBox.h"
 #include "Widgets/Layout/SBorder.h"
 #include "Widgets/Layout/SSeparator.h"
 #include "Widgets/Notifications/SProgressBar.h"
@@ -55,6 +56,17 @@ namespace
 				return false;
 			}
 		}
+		return true;
+	}
+
+	template <typename TextBoxType>
+	bool TypeInto(TextBoxType& TextBox, const FString& Text, TOptional<ETextCommit::Type> CommitMethod)
+	{
+		if (TextBox.IsReadOnly())
+		{
+			return false;
+		}
+		TextBox.SimulateTyping(FText::FromString(Text), CommitMethod);
 		return true;
 	}
 
@@ -220,7 +232,11 @@ FText FSlateTestDriver::GetOwnText(const TSharedRef<SWidget>& Widget)
 	{
 		return TextBlock->GetText();
 	}
-	if (const STextEntryBase* TextBox = As<STextEntryBase>(Widget))
+	if (const SEditableTextBox* TextBox = As<SEditableTextBox>(Widget))
+	{
+		return TextBox->GetText();
+	}
+	if (const SMultiLineEditableTextBox* TextBox = As<SMultiLineEditableTextBox>(Widget))
 	{
 		return TextBox->GetText();
 	}
@@ -341,13 +357,19 @@ bool FSlateTestDriver::Unhover(const TSharedRef<SWidget>& Button)
 bool FSlateTestDriver::Type(const TSharedRef<SWidget>& TextBox, const FString& Text,
 	TOptional<ETextCommit::Type> CommitMethod)
 {
-	STextEntryBase* Entry = As<STextEntryBase>(TextBox);
-	if (Entry == nullptr || Entry->IsReadOnly() || !CanInteract(TextBox))
+	if (!CanInteract(TextBox))
 	{
 		return false;
 	}
-	Entry->SimulateTyping(FText::FromString(Text), CommitMethod);
-	return true;
+	if (SEditableTextBox* OneLine = As<SEditableTextBox>(TextBox))
+	{
+		return TypeInto(*OneLine, Text, CommitMethod);
+	}
+	if (SMultiLineEditableTextBox* MultiLine = As<SMultiLineEditableTextBox>(TextBox))
+	{
+		return TypeInto(*MultiLine, Text, CommitMethod);
+	}
+	return false;
 }
 
 bool FSlateTestDriver::SetChecked(const TSharedRef<SWidget>& CheckBox, ECheckBoxState State)

@@ -614,6 +614,9 @@ protected:
 		const FSceneInterface* Scene, const USkeletalMeshComponent* SkelComp, bool bRecordWriteBacks);
 	void Simulate(FBounzelPhysicsModifyBone& Bone, const FSceneInterface* Scene, const FTransform& ComponentTransform,
 		float Exponent, const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output);
+	// The custom and instanced forces' Apply on one bone, after its integration.
+	void ApplyExternalForces(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& Parent,
+		const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output);
 	FVector ComputeVerletStepVelocity(FBounzelPhysicsModifyBone& Bone, const FVector& Accel) const;
 	void IntegrateVerletStepPosition(FBounzelPhysicsModifyBone& Bone, const FVector& Velocity) const;
 	void ApplySimpleExternalForce(FBounzelPhysicsModifyBone& Bone) const;
@@ -670,8 +673,11 @@ private:
 
 	FSimulationSpaceCache BuildSimulationSpaceCache(FComponentSpacePoseContext& Output,
 		EBounzelPhysicsSimulationSpace Space) const;
-	FSimulationSpaceCache GetSimulationSpaceCacheFor(FComponentSpacePoseContext& Output,
-		EBounzelPhysicsSimulationSpace Space) const;
+	// The evaluation's caches of world space and of the simulation space, from the pose and component at hand.
+	void UpdateSimulationSpaceCaches(FComponentSpacePoseContext& Output);
+	// The cache the evaluation holds for Space or, for a space it holds none of, one built into Built.
+	const FSimulationSpaceCache& GetSimulationSpaceCacheFor(FComponentSpacePoseContext& Output,
+		EBounzelPhysicsSimulationSpace Space, TOptional<FSimulationSpaceCache>& Built) const;
 	void ConvertSimulationSpaceCached(const FSimulationSpaceCache& FromCache, const FSimulationSpaceCache& ToCache,
 		EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To);
 	FVector ConvertSimulationSpaceLocationCached(const FSimulationSpaceCache& FromCache,

@@ -261,10 +261,16 @@ bool FVandelSyncSaveThrottleTest::RunTest(const FString& Parameters)
 	WaitForChunkStatus(Panel, TEXT("✓ 已是最新"));
 	const int32 Before = Sync.CountRequests(ListPath);
 
+	// A check may send its list request some frames after the save: wait for the one expected, then count.
+	const auto CountOnceArrived = [&Sync](int32 Expected)
+	{
+		PumpUntil([&Sync, Expected]() { return Sync.World.Server->GetRequests(ListPath).Num() >= Expected; });
+		return Sync.CountRequests(ListPath);
+	};
 	// Counting runs frames, which move the manual clock: the saves that must fall within one second come first.
 	SaveAsset(TEXT("/Game/MetaHumans/4001/Mesh/First"));
 	SaveAsset(TEXT("/Game/MetaHumans/4001/Mesh/Second"));
-	TestEqual(TEXT("two saves of the chunk within a second check once"), Sync.CountRequests(ListPath), Before + 1);
+	TestEqual(TEXT("two saves of the chunk within a second check once"), CountOnceArrived(Before + 1), Before + 1);
 
 	FStandInClock::Advance(2.0);
 	SaveAsset(TEXT("/Game/MetaHumans/4002/Other"));
@@ -272,7 +278,7 @@ bool FVandelSyncSaveThrottleTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("saves outside the chunk do not check"), Sync.CountRequests(ListPath), Before + 1);
 	FStandInClock::Advance(2.0);
 	SaveAsset(TEXT("/Game/MetaHumans/4001/Third"));
-	TestEqual(TEXT("a save after the second checks again"), Sync.CountRequests(ListPath), Before + 2);
+	TestEqual(TEXT("a save after the second checks again"), CountOnceArrived(Before + 2), Before + 2);
 	return true;
 }
 

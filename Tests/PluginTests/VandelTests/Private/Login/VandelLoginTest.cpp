@@ -431,14 +431,18 @@ bool FVandelLoginReplacedTest::RunTest(const FString& Parameters)
 		World.Server->SetFault(Case.SlowPath, SlowOnce);
 		const TSharedRef<FVandelDoneResult> First = MakeShared<FVandelDoneResult>();
 		FVandelLogin::Login(TEXT("first"), TEXT("pw1"), RecordInto(First));
-		if (FCString::Strcmp(Case.SlowPath, TEXT("/api/chunk-owners")) == 0)
+		// Frames must run meanwhile: the first login asks for its chunk owners only once its login reply is in.
+		if (FCString::Strcmp(Case.SlowPath, TEXT("/api/chunk-owners")) == 0
+			&& !TestTrue(TEXT("the first login asks for its chunk owners"),
+				PumpUntil([&]() { return World.Server->GetRequests(Case.SlowPath).Num() == 1; })))
 		{
-			World.Server->WaitForRequests(Case.SlowPath, 1);
+			return false;
 		}
 		const TSharedRef<FVandelDoneResult> Second = MakeShared<FVandelDoneResult>();
 		FVandelLogin::Login(TEXT("second"), TEXT("pw2"), RecordInto(Second));
-		PumpUntil([&]() { return First->Calls > 0 && Second->Calls > 0; });
-		PumpUntil([&]() { return World.Server->GetRequests(Case.SlowPath).Num() == 2 && First->Calls > 0; });
+		const bool bBothCalledBack = PumpUntil([&]()
+		{ return First->Calls > 0 && Second->Calls > 0 && World.Server->GetRequests(Case.SlowPath).Num() == 2; });
+		TestTrue(FString(Case.What) + TEXT(": both logins called back after both slow requests"), bBothCalledBack);
 		const FString What = FString(Case.What) + TEXT(": ");
 		TestTrue(What + TEXT("the first login fails"),
 			First->Calls == 1 && !First->bOk && First->Message == TEXT("登录失败"));

@@ -19,10 +19,13 @@ namespace
 		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 	const TCHAR* const ListPath = TEXT("/admin/developer/list-uasset");
 
-	/** Large enough that its hash is still being taken when the test interrupts the check. */
+	/**
+	 * Several read buffers long, so that its hash is streamed. The background hold, not the size, keeps the hashing
+	 * from finishing before the test interrupts the check.
+	 */
 	const FString& BigContent()
 	{
-		static const FString Content = FString::ChrN(48 * 1024 * 1024, TEXT('v'));
+		static const FString Content = FString::ChrN(4 * 1024 * 1024, TEXT('v'));
 		return Content;
 	}
 

@@ -204,7 +204,7 @@ void UStruct::SerializeTaggedProperties(FArchive& Ar, uint8* Data, const UStruct
 			{
 				continue;
 			}
-			for (int32 Index = 0; Index < Property->ArrayDim; ++Index)
+			for (int32 Index = 0; Index < Property->GetArrayDim(); ++Index)
 			{
 				FString Name = Property->GetName();
 				FString Type = Property->GetTagTypeName();
@@ -249,7 +249,7 @@ void UStruct::SerializeTaggedProperties(FArchive& Ar, uint8* Data, const UStruct
 		}
 		FProperty* Property = FindPropertyByName(FName(*Name));
 		const bool bReadable = Property && Property->ShouldSerializeValue(Ar) && Property->GetTagTypeName() == Type
-			&& ArrayIndex >= 0 && ArrayIndex < Property->ArrayDim;
+			&& ArrayIndex >= 0 && ArrayIndex < Property->GetArrayDim();
 		if (bReadable)
 		{
 			Property->SerializeItem(Ar, Property->ContainerPtrToValuePtr(Data, ArrayIndex));
@@ -275,7 +275,7 @@ void UStruct::CollectObjectReferences(const void* Data, TArray<UObject*>& OutObj
 {
 	for (TFieldIterator<FProperty> It(this); It; ++It)
 	{
-		for (int32 Index = 0; Index < It->ArrayDim; ++Index)
+		for (int32 Index = 0; Index < It->GetArrayDim(); ++Index)
 		{
 			It->CollectObjectReferences(It->ContainerPtrToValuePtr(Data, Index), OutObjects);
 		}
@@ -378,7 +378,7 @@ bool UScriptStruct::CompareScriptStruct(const void* A, const void* B, uint32 Por
 	}
 	for (TFieldIterator<FProperty> It(this); It; ++It)
 	{
-		for (int32 Index = 0; Index < It->ArrayDim; ++Index)
+		for (int32 Index = 0; Index < It->GetArrayDim(); ++Index)
 		{
 			if (!It->Identical_InContainer(A, B, Index, PortFlags))
 			{

@@ -204,7 +204,7 @@ const TCHAR* FByteProperty::ImportTextItem(const TCHAR* Buffer, void* Data, UObj
 void FBoolProperty::SetBoolSize(int32 InSize, bool bIsNativeBool, uint8 InBitMask, int32 InByteOffset)
 {
 	FieldSize = static_cast<uint8>(InSize);
-	ElementSize = InSize;
+	SetElementSize(InSize);
 	ByteOffset = static_cast<uint8>(InByteOffset);
 	ByteMask = bIsNativeBool ? uint8(1) : InBitMask;
 	FieldMask = bIsNativeBool ? uint8(0xff) : InBitMask;
@@ -212,7 +212,7 @@ void FBoolProperty::SetBoolSize(int32 InSize, bool bIsNativeBool, uint8 InBitMas
 
 void FBoolProperty::InitializeValue(void* Dest) const
 {
-	ForEachValue(Dest, ArrayDim, [this](uint8* Value) { SetPropertyValue(Value, false); });
+	ForEachValue(Dest, GetArrayDim(), [this](uint8* Value) { SetPropertyValue(Value, false); });
 }
 
 void FBoolProperty::CopyValuesInternal(void* Dest, const void* Src, int32 Count) const
@@ -336,7 +336,7 @@ FEnumProperty::~FEnumProperty()
 void FEnumProperty::AddCppProperty(FNumericProperty* Inner)
 {
 	UnderlyingProp = Inner;
-	ElementSize = Inner->ElementSize;
+	SetElementSize(Inner->GetElementSize());
 }
 
 int32 FEnumProperty::GetMinAlignment() const
@@ -351,7 +351,7 @@ void FEnumProperty::InitializeValue(void* Dest) const
 
 void FEnumProperty::CopyValuesInternal(void* Dest, const void* Src, int32 Count) const
 {
-	std::memcpy(Dest, Src, static_cast<size_t>(Count * ElementSize));
+	std::memcpy(Dest, Src, static_cast<size_t>(Count * GetElementSize()));
 }
 
 bool FEnumProperty::Identical(const void* A, const void* B, uint32 PortFlags) const
@@ -418,12 +418,12 @@ FString FEnumProperty::GetTagTypeName() const
 
 void FOpaqueProperty::InitializeValue(void* Dest) const
 {
-	ForEachValue(Dest, ArrayDim, [this](uint8* Value) { Ops.Construct(Value); });
+	ForEachValue(Dest, GetArrayDim(), [this](uint8* Value) { Ops.Construct(Value); });
 }
 
 void FOpaqueProperty::DestroyValue(void* Dest) const
 {
-	ForEachValue(Dest, ArrayDim, [this](uint8* Value) { Ops.Destruct(Value); });
+	ForEachValue(Dest, GetArrayDim(), [this](uint8* Value) { Ops.Destruct(Value); });
 }
 
 void FOpaqueProperty::CopyValuesInternal(void* Dest, const void* Src, int32 Count) const

@@ -232,12 +232,12 @@ int32 FStructProperty::GetMinAlignment() const
 
 void FStructProperty::InitializeValue(void* Dest) const
 {
-	Struct->InitializeStruct(Dest, ArrayDim);
+	Struct->InitializeStruct(Dest, GetArrayDim());
 }
 
 void FStructProperty::DestroyValue(void* Dest) const
 {
-	Struct->DestroyStruct(Dest, ArrayDim);
+	Struct->DestroyStruct(Dest, GetArrayDim());
 }
 
 void FStructProperty::CopyValuesInternal(void* Dest, const void* Src, int32 Count) const
@@ -315,7 +315,7 @@ void FStructProperty::ForEachInnerValue(const void* Value,
 	}
 	for (TFieldIterator<FProperty> It(Layout); It; ++It)
 	{
-		for (int32 Index = 0; Index < It->ArrayDim; ++Index)
+		for (int32 Index = 0; Index < It->GetArrayDim(); ++Index)
 		{
 			Visit(*It, It->ContainerPtrToValuePtr(Data, Index));
 		}
@@ -338,12 +338,12 @@ void UScriptStruct::ExportText(FString& ValueStr, const void* Value, const void*
 		{
 			continue;
 		}
-		for (int32 Index = 0; Index < It->ArrayDim; ++Index)
+		for (int32 Index = 0; Index < It->GetArrayDim(); ++Index)
 		{
 			ValueStr += bFirst ? TEXT("") : TEXT(",");
 			bFirst = false;
-			ValueStr +=
-				It->ArrayDim > 1 ? FString::Printf(TEXT("%s[%d]="), *It->GetName(), Index) : It->GetName() + TEXT("=");
+			ValueStr += It->GetArrayDim() > 1 ? FString::Printf(TEXT("%s[%d]="), *It->GetName(), Index)
+											  : It->GetName() + TEXT("=");
 			It->ExportTextItem_Direct(ValueStr, It->ContainerPtrToValuePtr(Value, Index), nullptr, OwnerObject,
 				PortFlags | PPF_Delimited, ExportRootScope);
 		}
@@ -388,7 +388,7 @@ const TCHAR* UScriptStruct::ImportText(const TCHAR* Buffer, void* Value, UObject
 		}
 		++Cursor;
 		FProperty* Property = FindPropertyByName(FName(*Name));
-		if (Property && ArrayIndex >= 0 && ArrayIndex < Property->ArrayDim)
+		if (Property && ArrayIndex >= 0 && ArrayIndex < Property->GetArrayDim())
 		{
 			Cursor = Property->ImportText_Direct(Cursor, Property->ContainerPtrToValuePtr(Value, ArrayIndex),
 				OwnerObject, PortFlags | PPF_Delimited, ErrorText);
@@ -416,7 +416,7 @@ void FArrayProperty::SetOps(const FScriptArrayOps* InOps)
 		InOps = OwnedOps.Get();
 	}
 	Ops = InOps;
-	ElementSize = Ops->GetStorageSize();
+	SetElementSize(Ops->GetStorageSize());
 }
 
 void FArrayProperty::AddCppProperty(FProperty* Property)
@@ -431,12 +431,12 @@ int32 FArrayProperty::GetMinAlignment() const
 
 void FArrayProperty::InitializeValue(void* Dest) const
 {
-	ForEachValue(Dest, ArrayDim, [this](uint8* Array) { Ops->Construct(Array); });
+	ForEachValue(Dest, GetArrayDim(), [this](uint8* Array) { Ops->Construct(Array); });
 }
 
 void FArrayProperty::DestroyValue(void* Dest) const
 {
-	ForEachValue(Dest, ArrayDim, [this](uint8* Array) { Ops->Destruct(Array); });
+	ForEachValue(Dest, GetArrayDim(), [this](uint8* Array) { Ops->Destruct(Array); });
 }
 
 void FArrayProperty::CopyValuesInternal(void* Dest, const void* Src, int32 Count) const

@@ -8,6 +8,14 @@
 #include "Serialization/Archive.h"
 #include "UObject/NoExportTypes.h"
 
+class FProperty;
+
+namespace UECodeGen_Private
+{
+	template <typename T, typename OwnerType>
+	FProperty* CreateProperty(OwnerType* Owner, FName Name, int32 Offset, EPropertyFlags Flags);
+}
+
 /**
  * A reflected member: where it lives in its container (offset, element size, static array size), its flags and
  * metadata, and how to construct, copy, compare, serialize, export and import its value.
@@ -22,8 +30,16 @@ public:
 	FProperty(FField* InOwner, FName InName, EObjectFlags InObjectFlags, int32 InOffset, EPropertyFlags InFlags,
 		int32 InElementSize);
 
+private:
+	// The static array size comes from the member's C++ type, which only the reflection code knows.
+	template <typename T, typename OwnerType>
+	friend FProperty* UECodeGen_Private::CreateProperty(OwnerType* Owner, FName Name, int32 Offset,
+		EPropertyFlags Flags);
+
 	int32 ArrayDim = 1;
 	int32 ElementSize = 0;
+
+public:
 	EPropertyFlags PropertyFlags = CPF_None;
 
 	int32 GetOffset_ForInternal() const { return Offset; }
@@ -37,6 +53,10 @@ public:
 	int32 GetElementSize() const { return ElementSize; }
 	virtual int32 GetMinAlignment() const { return 1; }
 
+protected:
+	void SetElementSize(int32 NewElementSize) { ElementSize = NewElementSize; }
+
+public:
 	template <typename ValueType = void>
 	ValueType* ContainerPtrToValuePtr(void* Container, int32 ArrayIndex = 0) const
 	{
@@ -179,11 +199,12 @@ public:
 
 	void InitializeValue(void* Dest) const override
 	{
-		this->ForEachValue(Dest, this->ArrayDim, [](uint8* Value) { new (Value) TCppType(); });
+		this->ForEachValue(Dest, this->GetArrayDim(), [](uint8* Value) { new (Value) TCppType(); });
 	}
 	void DestroyValue(void* Dest) const override
 	{
-		this->ForEachValue(Dest, this->ArrayDim, [](uint8* Value) { reinterpret_cast<TCppType*>(Value)->~TCppType(); });
+		this->ForEachValue(Dest, this->GetArrayDim(),
+			[](uint8* Value) { reinterpret_cast<TCppType*>(Value)->~TCppType(); });
 	}
 	void CopyValuesInternal(void* Dest, const void* Src, int32 Count) const override
 	{
@@ -813,11 +834,11 @@ public:
 	int32 GetMinAlignment() const override { return Ops->GetStorageAlignment(); }
 	void InitializeValue(void* Dest) const override
 	{
-		this->ForEachValue(Dest, this->ArrayDim, [this](uint8* Value) { Ops->Construct(Value); });
+		this->ForEachValue(Dest, this->GetArrayDim(), [this](uint8* Value) { Ops->Construct(Value); });
 	}
 	void DestroyValue(void* Dest) const override
 	{
-		this->ForEachValue(Dest, this->ArrayDim, [this](uint8* Value) { Ops->Destruct(Value); });
+		this->ForEachValue(Dest, this->GetArrayDim(), [this](uint8* Value) { Ops->Destruct(Value); });
 	}
 	void CopyValuesInternal(void* Dest, const void* Src, int32 Count) const override
 	{

@@ -13,14 +13,17 @@ void SOverlay::Construct(const FArguments& InArgs)
 	}
 }
 
-SOverlay::FOverlaySlot& SOverlay::AddSlot(int32 ZOrder)
+SOverlay::FScopedWidgetSlotArguments SOverlay::AddSlot(int32 ZOrder)
 {
 	const int32 NewZOrder =
 		ZOrder == INDEX_NONE ? (Children.Num() > 0 ? Children[Children.Num() - 1].GetZOrder() + 1 : 0) : ZOrder;
-	int32 InsertAt = Children.Num();
-	while (InsertAt > 0 && Children[InsertAt - 1].GetZOrder() > NewZOrder)
+	return {FOverlaySlot(NewZOrder), [this](TUniquePtr<FOverlaySlot> Slot)
 	{
-		--InsertAt;
-	}
-	return Children.Insert(MakeUnique<FOverlaySlot>(NewZOrder), InsertAt);
+		int32 InsertAt = Children.Num();
+		while (InsertAt > 0 && Children[InsertAt - 1].GetZOrder() > Slot->GetZOrder())
+		{
+			--InsertAt;
+		}
+		Children.Insert(MoveTemp(Slot), InsertAt);
+	}};
 }

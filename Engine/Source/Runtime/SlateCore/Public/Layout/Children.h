@@ -54,8 +54,41 @@ public:
 	{
 		DerivedSlotType& Added = *Slot;
 		Added.SetOwner(Owner);
+		Added.ResolveExposure();
 		Slots.Insert(TUniquePtr<SlotType>(MoveTemp(Slot)), Index);
 		return Added;
+	}
+
+	/**
+	 * The arguments of a slot added to a built panel: the slot joins the panel when this object goes, at the end of
+	 * the statement that made it (Box->AddSlot().AutoWidth()[Widget];). Expose() gives the slot the panel holds.
+	 */
+	class FScopedWidgetSlotArguments final : public SlotType::FSlotArguments
+	{
+	public:
+		using FAddSlot = TUniqueFunction<void(TUniquePtr<SlotType>)>;
+
+		FScopedWidgetSlotArguments(typename SlotType::FSlotArguments InArguments, FAddSlot InAddSlot)
+			: SlotType::FSlotArguments(MoveTemp(InArguments)), AddSlot(MoveTemp(InAddSlot))
+		{
+		}
+		FScopedWidgetSlotArguments(const FScopedWidgetSlotArguments&) = delete;
+		FScopedWidgetSlotArguments& operator=(const FScopedWidgetSlotArguments&) = delete;
+
+		~FScopedWidgetSlotArguments() { AddSlot(MakeUnique<SlotType>(static_cast<const SlotType&>(*this))); }
+
+	private:
+		FAddSlot AddSlot;
+	};
+
+	/** The arguments of a slot that joins these children at Index (INDEX_NONE: at the end) when they go. */
+	template <typename DerivedSlotType>
+	typename TPanelChildren<DerivedSlotType>::FScopedWidgetSlotArguments InsertScoped(typename DerivedSlotType::
+																						  FSlotArguments Arguments,
+		int32 Index)
+	{
+		return {MoveTemp(Arguments), [this, Index](TUniquePtr<DerivedSlotType> Slot)
+		{ Insert(MoveTemp(Slot), Index == INDEX_NONE ? Slots.Num() : Index); }};
 	}
 
 	// clang-format off

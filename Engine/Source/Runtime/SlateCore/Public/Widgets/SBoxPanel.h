@@ -62,9 +62,9 @@ protected:
 	explicit SBoxPanel(EOrientation InOrientation) : Children(this), Orientation(InOrientation) {}
 
 	template <typename SlotType>
-	SlotType& InsertNewSlot(int32 Index)
+	typename TPanelChildren<SlotType>::FScopedWidgetSlotArguments InsertNewSlot(int32 Index)
 	{
-		return Children.Insert(MakeUnique<SlotType>(), Index == INDEX_NONE ? Children.Num() : Index);
+		return Children.template InsertScoped<SlotType>(SlotType(), Index);
 	}
 
 	template <typename SlotType>
@@ -112,9 +112,11 @@ public:
 
 	void Construct(const FArguments& InArgs) { Children.AddSlots(InArgs._Slots); }
 
+	using FScopedWidgetSlotArguments = TPanelChildren<FSlot>::FScopedWidgetSlotArguments;
+
 	// clang-format off
-	FSlot& AddSlot() { return InsertNewSlot<FSlot>(INDEX_NONE); }
-	FSlot& InsertSlot(int32 Index = INDEX_NONE) { return InsertNewSlot<FSlot>(Index); }
+	FScopedWidgetSlotArguments AddSlot() { return InsertNewSlot<FSlot>(INDEX_NONE); }
+	FScopedWidgetSlotArguments InsertSlot(int32 Index = INDEX_NONE) { return InsertNewSlot<FSlot>(Index); }
 	FSlot& GetSlot(int32 SlotIndex) { return GetSlotOfType<FSlot>(SlotIndex); }
 };
 // clang-format on
@@ -154,9 +156,11 @@ public:
 
 	void Construct(const FArguments& InArgs) { Children.AddSlots(InArgs._Slots); }
 
+	using FScopedWidgetSlotArguments = TPanelChildren<FSlot>::FScopedWidgetSlotArguments;
+
 	// clang-format off
-	FSlot& AddSlot() { return InsertNewSlot<FSlot>(INDEX_NONE); }
-	FSlot& InsertSlot(int32 Index = INDEX_NONE) { return InsertNewSlot<FSlot>(Index); }
+	FScopedWidgetSlotArguments AddSlot() { return InsertNewSlot<FSlot>(INDEX_NONE); }
+	FScopedWidgetSlotArguments InsertSlot(int32 Index = INDEX_NONE) { return InsertNewSlot<FSlot>(Index); }
 	FSlot& GetSlot(int32 SlotIndex) { return GetSlotOfType<FSlot>(SlotIndex); }
 };
 // clang-format on

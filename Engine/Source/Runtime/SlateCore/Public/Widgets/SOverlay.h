@@ -38,8 +38,10 @@ public:
 
 	virtual FChildren* GetChildren() override { return &Children; }
 
+	using FScopedWidgetSlotArguments = TPanelChildren<FOverlaySlot>::FScopedWidgetSlotArguments;
+
 	/** Adds a slot in front of the others, or at ZOrder when one is given. */
-	FOverlaySlot& AddSlot(int32 ZOrder = INDEX_NONE);
+	FScopedWidgetSlotArguments AddSlot(int32 ZOrder = INDEX_NONE);
 	bool RemoveSlot(const TSharedRef<SWidget>& Widget) { return Children.Remove(Widget) != INDEX_NONE; }
 	void ClearChildren() { Children.Empty(); }
 	int32 GetNumWidgets() const { return Children.Num(); }

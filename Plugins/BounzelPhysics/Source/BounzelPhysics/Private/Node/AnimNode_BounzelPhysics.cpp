@@ -378,10 +378,7 @@ void FAnimNode_BounzelPhysics::EvaluateSkeletalControl_AnyThread(FComponentSpace
 		}
 	}
 
-	SimulationSpaceCache = BuildSimulationSpaceCache(Output, SimulationSpace);
-	bSimulationSpaceCacheValid = true;
-	WorldSpaceCache = BuildSimulationSpaceCache(Output, EBounzelPhysicsSimulationSpace::WorldSpace);
-	bWorldSpaceCacheValid = true;
+	UpdateSimulationSpaceCaches(Output);
 
 	BoneSubdivisionCount = BounzelPhysics::ClampSubdivisionCount(BoneSubdivisionCount);
 	BoneConstraintSubdivisionCount = BounzelPhysics::ClampSubdivisionCount(BoneConstraintSubdivisionCount);

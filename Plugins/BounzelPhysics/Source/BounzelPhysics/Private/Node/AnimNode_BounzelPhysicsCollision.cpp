@@ -2,8 +2,8 @@
 
 #include "AnimationRuntime.h"
 #include "BounzelPhysicsLimitsDataAsset.h"
+#include "BounzelPhysicsSameBits.h"
 #include "BounzelPhysicsStats.h"
-#include "HAL/UnrealMemory.h"
 #include "PhysicsEngine/PhysicsAsset.h"
 
 FAnimNode_BounzelPhysics::FStepSphere::FStepSphere(const FSphericalLimit& Limit)
@@ -202,19 +202,6 @@ namespace BounzelPhysics::Collision
 		Location = ClosestPoint + Direction * ContactRadius;
 	}
 
-	// Bit for bit: equal values may still differ in the sign of a zero, which later products carry on.
-	template <typename TValue>
-	FORCEINLINE bool IsSameBits(const TValue& A, const TValue& B)
-	{
-		return FMemory::Memcmp(&A, &B, sizeof(TValue)) == 0;
-	}
-
-	FORCEINLINE bool IsSameBits(const FTransform& A, const FTransform& B)
-	{
-		return IsSameBits(A.GetTranslation(), B.GetTranslation()) && IsSameBits(A.GetRotation(), B.GetRotation())
-			&& IsSameBits(A.GetScale3D(), B.GetScale3D());
-	}
-
 	// The driving bone's component-space transform in the bone's own space: it depends on that transform alone, so
 	// the limits on one bone share it until the bone moves.
 	const FTransform& GetDrivingBoneSpace(TArray<FCollisionLimitBoneSpace>& BoneSpaces, FCompactPoseBoneIndex BoneIndex,
@@ -411,15 +398,23 @@ namespace BounzelPhysics::Collision
 
 FTransform FAnimNode_BounzelPhysics::GetComponentToSimulation(FComponentSpacePoseContext& Output) const
 {
-	return SimulationSpace == EBounzelPhysicsSimulationSpace::ComponentSpace
-		? FTransform::Identity
-		: GetSimulationSpaceCacheFor(Output, SimulationSpace).ComponentSpace2SimSpace;
+	if (SimulationSpace == EBounzelPhysicsSimulationSpace::ComponentSpace)
+	{
+		return FTransform::Identity;
+	}
+	TOptional<FSimulationSpaceCache> Built;
+	return GetSimulationSpaceCacheFor(Output, SimulationSpace, Built).ComponentSpace2SimSpace;
 }
 
 void FAnimNode_BounzelPhysics::UpdateSphericalLimits(TArray<FSphericalLimit>& Limits,
 	FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdateSphericalLimit);
+	// Nothing to place: the transform into the simulation space is not taken.
+	if (Limits.IsEmpty())
+	{
+		return;
+	}
 	BounzelPhysics::Collision::PlaceOnDrivingBones(*this, Limits, Output, BoneContainer, ComponentTransform,
 		{SimulationSpace, GetComponentToSimulation(Output), DrivingBoneSpaces});
 }
@@ -428,6 +423,11 @@ void FAnimNode_BounzelPhysics::UpdateCapsuleLimits(TArray<FCapsuleLimit>& Limits
 	const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdateCapsuleLimit);
+	// Nothing to place: the transform into the simulation space is not taken.
+	if (Limits.IsEmpty())
+	{
+		return;
+	}
 	BounzelPhysics::Collision::PlaceOnDrivingBones(*this, Limits, Output, BoneContainer, ComponentTransform,
 		{SimulationSpace, GetComponentToSimulation(Output), DrivingBoneSpaces});
 }
@@ -436,6 +436,11 @@ void FAnimNode_BounzelPhysics::UpdateBoxLimits(TArray<FBoxLimit>& Limits, FCompo
 	const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdateBoxLimit);
+	// Nothing to place: the transform into the simulation space is not taken.
+	if (Limits.IsEmpty())
+	{
+		return;
+	}
 	BounzelPhysics::Collision::PlaceOnDrivingBones(*this, Limits, Output, BoneContainer, ComponentTransform,
 		{SimulationSpace, GetComponentToSimulation(Output), DrivingBoneSpaces});
 }
@@ -502,6 +507,16 @@ void FAnimNode_BounzelPhysics::PrepareStepCollision(bool bUseShared)
 	using namespace BounzelPhysics::Collision;
 	StepSpheres.Reset();
 	StepCapsules.Reset();
+	StepSphereGroups.Reset();
+	StepCapsuleGroups.Reset();
+	NumOwnStepSpheres = NumOwnStepCapsules = NumOwnStepSphereGroups = NumOwnStepCapsuleGroups = 0;
+	// A chain without spheres and capsules has none to gather.
+	if (SphericalLimits.IsEmpty() && SphericalLimitsData.IsEmpty() && CapsuleLimits.IsEmpty()
+		&& CapsuleLimitsData.IsEmpty()
+		&& (!bUseShared || (SharedSphericalLimits.IsEmpty() && SharedCapsuleLimits.IsEmpty())))
+	{
+		return;
+	}
 	AppendStepLimits(SphericalLimits, StepSpheres);
 	AppendStepLimits(SphericalLimitsData, StepSpheres);
 	AppendStepLimits(CapsuleLimits, StepCapsules);
@@ -513,8 +528,6 @@ void FAnimNode_BounzelPhysics::PrepareStepCollision(bool bUseShared)
 		AppendStepLimits(SharedSphericalLimits, StepSpheres);
 		AppendStepLimits(SharedCapsuleLimits, StepCapsules);
 	}
-	StepSphereGroups.Reset();
-	StepCapsuleGroups.Reset();
 	AppendStepGroups(StepSpheres, 0, NumOwnStepSpheres, StepSphereGroups);
 	AppendStepGroups(StepCapsules, 0, NumOwnStepCapsules, StepCapsuleGroups);
 	NumOwnStepSphereGroups = StepSphereGroups.Num();

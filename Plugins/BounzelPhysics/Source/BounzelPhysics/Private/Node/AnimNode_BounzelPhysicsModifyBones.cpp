@@ -492,8 +492,9 @@ void FAnimNode_BounzelPhysics::UpdateSkelCompMove(FComponentSpacePoseContext& Ou
 	}
 
 	// q and -q are the same rotation: the angle is taken from |W| so that a turn across +-180 degrees of yaw is not a teleport.
+	// Without a turn (W of 1) the angle is 0, below any threshold: the arc cosine is not taken.
 	const double W = FMath::Min(FMath::Abs(SkelCompMoveRotation.W), 1.0);
-	if (TeleportRotationThreshold > 0.0f
+	if (TeleportRotationThreshold > 0.0f && W < 1.0
 		&& FMath::Acos(W) * BounzelPhysics::Chain::TwiceRadiansToDegrees > TeleportRotationThreshold)
 	{
 		TeleportType = ETeleportType::TeleportPhysics;

@@ -527,27 +527,32 @@ void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength(bool bRecordWriteBacks)
 	{
 		WriteBacks.SetNum(ModifyBones.Num());
 	}
-	const auto RecordWriteBack = [this](int32 Index)
+	// Through the raw data: every index below is a record's own or its parent's, and this pass is the chain's
+	// longest run of dependent arithmetic.
+	FBounzelPhysicsModifyBone* const Bones = ModifyBones.GetData();
+	FWriteBack* const Records = WriteBacks.GetData();
+	const auto RecordWriteBack = [this, Bones, Records](int32 Index)
 	{
-		const FBounzelPhysicsModifyBone& Bone = ModifyBones[Index];
-		const FBounzelPhysicsModifyBone& Parent = ModifyBones[Bone.ParentIndex];
-		WriteBacks[Index] =
+		const FBounzelPhysicsModifyBone& Bone = Bones[Index];
+		const FBounzelPhysicsModifyBone& Parent = Bones[Bone.ParentIndex];
+		Records[Index] =
 			GetWriteBack(Bone, Parent, Bone.FramePoseLocation, Parent.FramePoseLocation, Parent.FramePoseRotation);
 	};
 	// A record's parent listed before it has its final place once the record has; a parent listed after it, only at
 	// the end of the pass.
-	const auto HasParentBefore = [this](int32 Index)
+	const auto HasParentBefore = [Bones](int32 Index)
 	{
-		const int32 ParentIndex = ModifyBones[Index].ParentIndex;
+		const int32 ParentIndex = Bones[Index].ParentIndex;
 		return ParentIndex >= 0 && ParentIndex < Index;
 	};
 	bool bParentAfterChild = false;
-	for (int32 Index = 0; Index < ModifyBones.Num(); ++Index)
+	const int32 NumBones = ModifyBones.Num();
+	for (int32 Index = 0; Index < NumBones; ++Index)
 	{
-		FBounzelPhysicsModifyBone& Bone = ModifyBones[Index];
+		FBounzelPhysicsModifyBone& Bone = Bones[Index];
 		if (!Bone.bSkipSimulate && !Bone.bBridgeDummy)
 		{
-			const FBounzelPhysicsModifyBone& Parent = ModifyBones[Bone.ParentIndex];
+			const FBounzelPhysicsModifyBone& Parent = Bones[Bone.ParentIndex];
 			if (Bone.PhysicsSettings.LimitAngle != 0.0f)
 			{
 				AdjustByAngleLimit(Bone, Parent);
@@ -558,7 +563,7 @@ void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength(bool bRecordWriteBacks)
 			}
 			// The pose's segment keeps its length from step to step unless the animation moves it.
 			const FVector PoseOffset = Bone.PoseLocation - Parent.PoseLocation;
-			FPoseSegmentLength& Segment = PoseSegmentLengths[Index];
+			FPoseSegmentLength& Segment = PoseSegmentLengths.GetData()[Index];
 			if (!Segment.bTaken || Segment.Offset != PoseOffset)
 			{
 				Segment = {PoseOffset, static_cast<float>(PoseOffset.Size()), true};
@@ -581,14 +586,14 @@ void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength(bool bRecordWriteBacks)
 	{
 		return;
 	}
-	const int32 Last = ModifyBones.Num() - 1;
+	const int32 Last = NumBones - 1;
 	if (Last >= 0 && HasParentBefore(Last))
 	{
 		RecordWriteBack(Last);
 	}
-	for (int32 Index = 0; bParentAfterChild && Index < ModifyBones.Num(); ++Index)
+	for (int32 Index = 0; bParentAfterChild && Index < NumBones; ++Index)
 	{
-		if (ModifyBones[Index].ParentIndex > Index)
+		if (Bones[Index].ParentIndex > Index)
 		{
 			RecordWriteBack(Index);
 		}
@@ -667,16 +672,20 @@ void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& O
 		}
 	}
 
-	for (int32 Index = 0; Index < ModifyBones.Num(); ++Index)
+	// Through the raw data: a record's parent is a record of the chain, and each record has its entry.
+	FBounzelPhysicsModifyBone* const Bones = ModifyBones.GetData();
+	FBoneTransform* const Entries = OutBoneTransforms.GetData();
+	const int32 NumBones = ModifyBones.Num();
+	for (int32 Index = 0; Index < NumBones; ++Index)
 	{
-		const FBounzelPhysicsModifyBone& Bone = ModifyBones[Index];
+		const FBounzelPhysicsModifyBone& Bone = Bones[Index];
 		if (Bone.ParentIndex < 0)
 		{
 			continue;
 		}
-		FBounzelPhysicsModifyBone& Parent = ModifyBones[Bone.ParentIndex];
+		FBounzelPhysicsModifyBone& Parent = Bones[Bone.ParentIndex];
 		const FWriteBack WriteBack = bWriteBacksCurrent
-			? WriteBacks[Index]
+			? WriteBacks.GetData()[Index]
 			: GetWriteBack(Bone, Parent, Bone.PoseLocation, Parent.PoseLocation, Parent.PoseRotation);
 		if (WriteBack.Kind == EWriteBack::KeepPose)
 		{
@@ -685,13 +694,13 @@ void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& O
 		if (WriteBack.Kind == EWriteBack::Swing)
 		{
 			Parent.PrevRotation = WriteBack.ParentRotation;
-			OutBoneTransforms[Bone.ParentIndex].Transform.SetRotation(bConvert
+			Entries[Bone.ParentIndex].Transform.SetRotation(bConvert
 					? ConvertSimulationSpaceRotation(Output, SimulationSpace, ComponentSpace, WriteBack.ParentRotation)
 					: WriteBack.ParentRotation);
 		}
 		if (Bone.BoneRef.BoneIndex != INDEX_NONE && !Bone.bDummy)
 		{
-			OutBoneTransforms[Index].Transform.SetTranslation(bConvert
+			Entries[Index].Transform.SetTranslation(bConvert
 					? ConvertSimulationSpaceLocation(Output, SimulationSpace, ComponentSpace, Bone.Location)
 					: Bone.Location);
 		}

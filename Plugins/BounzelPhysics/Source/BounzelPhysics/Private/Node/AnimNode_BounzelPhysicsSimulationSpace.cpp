@@ -2,6 +2,7 @@
 
 #include "Animation/AnimInstanceProxy.h"
 #include "BounzelPhysicsLog.h"
+#include "BounzelPhysicsSameBits.h"
 #include "BounzelPhysicsStats.h"
 
 FAnimNode_BounzelPhysics::FSimulationSpaceCache FAnimNode_BounzelPhysics::
@@ -26,12 +27,30 @@ FAnimNode_BounzelPhysics::FSimulationSpaceCache FAnimNode_BounzelPhysics::
 	return Cache;
 }
 
-FAnimNode_BounzelPhysics::FSimulationSpaceCache FAnimNode_BounzelPhysics::
-	GetSimulationSpaceCacheFor(FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace Space) const
+void FAnimNode_BounzelPhysics::UpdateSimulationSpaceCaches(FComponentSpacePoseContext& Output)
+{
+	// A component that has not moved since the last evaluation keeps its inverse: only a move takes a new one.
+	if (!bWorldSpaceCacheValid
+		|| !BounzelPhysics::IsSameBits(WorldSpaceCache.ComponentSpace2SimSpace,
+			Output.AnimInstanceProxy->GetComponentTransform()))
+	{
+		WorldSpaceCache = BuildSimulationSpaceCache(Output, EBounzelPhysicsSimulationSpace::WorldSpace);
+		bWorldSpaceCacheValid = true;
+	}
+	SimulationSpaceCache = SimulationSpace == EBounzelPhysicsSimulationSpace::WorldSpace
+		? WorldSpaceCache
+		: BuildSimulationSpaceCache(Output, SimulationSpace);
+	bSimulationSpaceCacheValid = true;
+}
+
+const FAnimNode_BounzelPhysics::FSimulationSpaceCache& FAnimNode_BounzelPhysics::
+	GetSimulationSpaceCacheFor(FComponentSpacePoseContext& Output, EBounzelPhysicsSimulationSpace Space,
+		TOptional<FSimulationSpaceCache>& Built) const
 {
 	if (Space == EBounzelPhysicsSimulationSpace::ComponentSpace)
 	{
-		return FSimulationSpaceCache();
+		static const FSimulationSpaceCache ComponentSpaceCache;
+		return ComponentSpaceCache;
 	}
 	if (bSimulationSpaceCacheValid && Space == SimulationSpace)
 	{
@@ -46,7 +65,7 @@ FAnimNode_BounzelPhysics::FSimulationSpaceCache FAnimNode_BounzelPhysics::
 		UE_LOG(LogBounzelPhysics, Verbose, TEXT("Building Simulation Space Cache for %s"),
 			*StaticEnum<EBounzelPhysicsSimulationSpace>()->GetNameStringByValue(static_cast<int64>(Space)));
 	}
-	return BuildSimulationSpaceCache(Output, Space);
+	return Built.Emplace(BuildSimulationSpaceCache(Output, Space));
 }
 
 FVector FAnimNode_BounzelPhysics::ConvertSimulationSpaceLocationCached(const FSimulationSpaceCache& FromCache,
@@ -95,45 +114,49 @@ void FAnimNode_BounzelPhysics::ConvertSimulationSpace(FComponentSpacePoseContext
 	{
 		return;
 	}
-	const FSimulationSpaceCache FromCache = GetSimulationSpaceCacheFor(Output, From);
-	const FSimulationSpaceCache ToCache = GetSimulationSpaceCacheFor(Output, To);
-	ConvertSimulationSpaceCached(FromCache, ToCache, From, To);
+	TOptional<FSimulationSpaceCache> Built[2];
+	ConvertSimulationSpaceCached(GetSimulationSpaceCacheFor(Output, From, Built[0]),
+		GetSimulationSpaceCacheFor(Output, To, Built[1]), From, To);
 }
 
 FVector FAnimNode_BounzelPhysics::ConvertSimulationSpaceLocation(FComponentSpacePoseContext& Output,
 	EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To, const FVector& In) const
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_ConvertSimulationSpaceLocation);
+	TOptional<FSimulationSpaceCache> Built[2];
 	return From == To ? In
-					  : ConvertSimulationSpaceLocationCached(GetSimulationSpaceCacheFor(Output, From),
-							GetSimulationSpaceCacheFor(Output, To), In);
+					  : ConvertSimulationSpaceLocationCached(GetSimulationSpaceCacheFor(Output, From, Built[0]),
+							GetSimulationSpaceCacheFor(Output, To, Built[1]), In);
 }
 
 FVector FAnimNode_BounzelPhysics::ConvertSimulationSpaceVector(FComponentSpacePoseContext& Output,
 	EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To, const FVector& In) const
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_ConvertSimulationSpaceVector);
+	TOptional<FSimulationSpaceCache> Built[2];
 	return From == To ? In
-					  : ConvertSimulationSpaceVectorCached(GetSimulationSpaceCacheFor(Output, From),
-							GetSimulationSpaceCacheFor(Output, To), In);
+					  : ConvertSimulationSpaceVectorCached(GetSimulationSpaceCacheFor(Output, From, Built[0]),
+							GetSimulationSpaceCacheFor(Output, To, Built[1]), In);
 }
 
 FQuat FAnimNode_BounzelPhysics::ConvertSimulationSpaceRotation(FComponentSpacePoseContext& Output,
 	EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To, const FQuat& In) const
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_ConvertSimulationSpaceRotation);
+	TOptional<FSimulationSpaceCache> Built[2];
 	return From == To ? In
-					  : ConvertSimulationSpaceRotationCached(GetSimulationSpaceCacheFor(Output, From),
-							GetSimulationSpaceCacheFor(Output, To), In);
+					  : ConvertSimulationSpaceRotationCached(GetSimulationSpaceCacheFor(Output, From, Built[0]),
+							GetSimulationSpaceCacheFor(Output, To, Built[1]), In);
 }
 
 FTransform FAnimNode_BounzelPhysics::ConvertSimulationSpaceTransform(FComponentSpacePoseContext& Output,
 	EBounzelPhysicsSimulationSpace From, EBounzelPhysicsSimulationSpace To, const FTransform& In) const
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_ConvertSimulationSpaceTransform);
+	TOptional<FSimulationSpaceCache> Built[2];
 	return From == To ? In
-					  : ConvertSimulationSpaceTransformCached(GetSimulationSpaceCacheFor(Output, From),
-							GetSimulationSpaceCacheFor(Output, To), In);
+					  : ConvertSimulationSpaceTransformCached(GetSimulationSpaceCacheFor(Output, From, Built[0]),
+							GetSimulationSpaceCacheFor(Output, To, Built[1]), In);
 }
 
 FTransform FAnimNode_BounzelPhysics::GetBoneTransformInSimSpace(FComponentSpacePoseContext& Output,

@@ -12,7 +12,8 @@ void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const F
 	FComponentSpacePoseContext& Output)
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_Simulate);
-	const FBounzelPhysicsModifyBone& Parent = ModifyBones[Bone.ParentIndex];
+	// A simulated record always has a parent in the chain.
+	const FBounzelPhysicsModifyBone& Parent = ModifyBones.GetData()[Bone.ParentIndex];
 
 	FVector Accel = FVector::ZeroVector;
 	if (bEnableWind && Scene)
@@ -48,6 +49,18 @@ void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const F
 		ApplyWorldMoveFollowNonBaseBone(Bone);
 	}
 
+	// Without forces a bone's step needs neither its transform nor the forces' loops.
+	if (!CustomExternalForces.IsEmpty() || !ExternalForces.IsEmpty())
+	{
+		ApplyExternalForces(Bone, Parent, SkelComp, Output);
+	}
+
+	ApplyStiffnessPull(Bone, Parent, Exponent);
+}
+
+void FAnimNode_BounzelPhysics::ApplyExternalForces(FBounzelPhysicsModifyBone& Bone,
+	const FBounzelPhysicsModifyBone& Parent, const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output)
+{
 	bool bResolvedBoneTransform = false;
 	FTransform BoneTransform = FTransform::Identity;
 	const auto GetBoneTransform = [&]() -> const FTransform&
@@ -87,8 +100,6 @@ void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const F
 																			: FTransform::Identity);
 		}
 	}
-
-	ApplyStiffnessPull(Bone, Parent, Exponent);
 }
 
 FVector FAnimNode_BounzelPhysics::GetWindVelocity(FComponentSpacePoseContext& Output, const FSceneInterface* Scene,

@@ -1,12 +1,13 @@
 #include "Widgets/Input/SEditableTextBox.h"
 
+#include "Widgets/Input/SlateTextEntry.h"
+
+IMPLEMENT_SLATE_TEXT_ENTRY_CALLS(SEditableTextBox)
+
 void SEditableTextBox::Construct(const FArguments& InArgs)
 {
-	ConstructTextEntry(InArgs._Text, InArgs._HintText, InArgs._IsReadOnly, InArgs._OnTextChanged,
+	SBorder::Construct(MakeTextBoxBorderArguments(InArgs));
+	Entry = MakeUnique<FSlateTextEntry>(InArgs._Text, InArgs._HintText, InArgs._IsReadOnly, InArgs._OnTextChanged,
 		InArgs._OnTextCommitted);
 	bIsPassword = InArgs._IsPassword;
-	if (InArgs._ForegroundColor.IsSet())
-	{
-		ForegroundColor = InArgs._ForegroundColor;
-	}
 }

@@ -4,10 +4,12 @@
 #include "Fonts/SlateFontInfo.h"
 #include "Styling/SlateColor.h"
 #include "Widgets/DeclarativeSyntaxSupport.h"
-#include "Widgets/Input/STextEntryBase.h"
+#include "Widgets/Layout/SBorder.h"
+
+class FSlateTextEntry;
 
 /** A one-line text box; IsPassword hides what is typed. */
-class SLATE_API SEditableTextBox : public STextEntryBase
+class SLATE_API SEditableTextBox : public SBorder
 {
 public:
 	SLATE_BEGIN_ARGS(SEditableTextBox)
@@ -37,11 +39,27 @@ public:
 		SLATE_EVENT(FOnTextCommitted, OnTextCommitted)
 	SLATE_END_ARGS()
 
+	SEditableTextBox();
+	virtual ~SEditableTextBox() override;
+
 	void Construct(const FArguments& InArgs);
 
+	FText GetText() const;
+	void SetText(const TAttribute<FText>& InNewText);
+	FText GetHintText() const;
+	void SetHintText(const TAttribute<FText>& InHintText);
+	bool IsReadOnly() const;
+	void SetIsReadOnly(const TAttribute<bool>& InIsReadOnly);
+	void SetError(const FText& InError);
+	void SetError(const FString& InError);
+	bool HasError() const;
 	bool IsPassword() const { return bIsPassword.Get(); }
 	void SetIsPassword(TAttribute<bool> InIsPassword) { bIsPassword = MoveTemp(InIsPassword); }
 
+	/** Stand-in: the user types NewText, then commits it with CommitMethod when one is given. */
+	void SimulateTyping(const FText& NewText, TOptional<ETextCommit::Type> CommitMethod);
+
 private:
+	TUniquePtr<FSlateTextEntry> Entry;
 	TAttribute<bool> bIsPassword;
 };

@@ -4,10 +4,12 @@
 #include "Fonts/SlateFontInfo.h"
 #include "Styling/SlateColor.h"
 #include "Widgets/DeclarativeSyntaxSupport.h"
-#include "Widgets/Input/STextEntryBase.h"
+#include "Widgets/Layout/SBorder.h"
+
+class FSlateTextEntry;
 
 /** A text box of several lines. */
-class SLATE_API SMultiLineEditableTextBox : public STextEntryBase
+class SLATE_API SMultiLineEditableTextBox : public SBorder
 {
 public:
 	SLATE_BEGIN_ARGS(SMultiLineEditableTextBox)
@@ -31,11 +33,27 @@ public:
 		SLATE_EVENT(FOnTextCommitted, OnTextCommitted)
 	SLATE_END_ARGS()
 
+	SMultiLineEditableTextBox();
+	virtual ~SMultiLineEditableTextBox() override;
+
 	void Construct(const FArguments& InArgs);
 
+	FText GetText() const;
+	void SetText(const TAttribute<FText>& InNewText);
+	FText GetHintText() const;
+	void SetHintText(const TAttribute<FText>& InHintText);
+	bool IsReadOnly() const;
+	void SetIsReadOnly(const TAttribute<bool>& InIsReadOnly);
+	void SetError(const FText& InError);
+	void SetError(const FString& InError);
+	bool HasError() const;
 	bool GetAutoWrapText() const { return AutoWrapText.Get(); }
 	void SetAutoWrapText(const TAttribute<bool>& InAutoWrapText) { AutoWrapText = InAutoWrapText; }
 
+	/** Stand-in: the user types NewText, then commits it with CommitMethod when one is given. */
+	void SimulateTyping(const FText& NewText, TOptional<ETextCommit::Type> CommitMethod);
+
 private:
+	TUniquePtr<FSlateTextEntry> Entry;
 	TAttribute<bool> AutoWrapText;
 };

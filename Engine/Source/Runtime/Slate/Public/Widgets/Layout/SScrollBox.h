@@ -40,9 +40,11 @@ public:
 
 	virtual FChildren* GetChildren() override { return &Children; }
 
+	using FScopedWidgetSlotArguments = TPanelChildren<FSlot>::FScopedWidgetSlotArguments;
+
 	// clang-format off
-	FSlot& AddSlot() { return Children.Add(MakeUnique<FSlot>()); }
-	FSlot& InsertSlot(int32 Index) { return Children.Insert(MakeUnique<FSlot>(), Index); }
+	FScopedWidgetSlotArguments AddSlot() { return InsertSlot(INDEX_NONE); }
+	FScopedWidgetSlotArguments InsertSlot(int32 Index) { return Children.InsertScoped<FSlot>(FSlot(), Index); }
 	void RemoveSlot(const TSharedRef<SWidget>& WidgetToRemove) { Children.Remove(WidgetToRemove); }
 	void ClearChildren() { Children.Empty(); }
 	int32 NumSlots() const { return Children.Num(); }

@@ -47,7 +47,11 @@ public:
 
 	virtual FChildren* GetChildren() override { return &Children; }
 
-	FSlot& AddSlot(int32 Column, int32 Row) { return Children.Add(MakeUnique<FSlot>(Column, Row)); }
+	using FScopedWidgetSlotArguments = TPanelChildren<FSlot>::FScopedWidgetSlotArguments;
+
+	// clang-format off
+	FScopedWidgetSlotArguments AddSlot(int32 Column, int32 Row) { return Children.InsertScoped<FSlot>(FSlot(Column, Row), INDEX_NONE); }
+	// clang-format on
 	bool RemoveSlot(const TSharedRef<SWidget>& SlotWidget) { return Children.Remove(SlotWidget) != INDEX_NONE; }
 	void ClearChildren() { Children.Empty(); }
 	FSlot& GetSlot(int32 SlotIndex) { return Children[SlotIndex]; }

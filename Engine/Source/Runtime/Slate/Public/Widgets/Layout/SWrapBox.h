@@ -74,8 +74,10 @@ public:
 
 	virtual FChildren* GetChildren() override { return &Children; }
 
+	using FScopedWidgetSlotArguments = TPanelChildren<FSlot>::FScopedWidgetSlotArguments;
+
 	// clang-format off
-	FSlot& AddSlot() { return Children.Add(MakeUnique<FSlot>()); }
+	FScopedWidgetSlotArguments AddSlot() { return Children.InsertScoped<FSlot>(FSlot(), INDEX_NONE); }
 	int32 RemoveSlot(const TSharedRef<SWidget>& SlotWidget) { return Children.Remove(SlotWidget); }
 	void ClearChildren() { Children.Empty(); }
 	int32 NumSlots() const { return Children.Num(); }
