@@ -114,6 +114,11 @@ bool FVandelPluginRowCheckAndDownloadTest::RunTest(const FString& Parameters)
 	}
 	FScopedMessageDialogScript Dialogs;
 	PreparePluginContent(Sync);
+	// The check is answered late enough that the chunk bar is rebuilt while it runs, even on a loaded machine.
+	FVandelServerFault Slow;
+	Slow.DelayMilliseconds = 1500;
+	Slow.Times = 1;
+	Sync.World.Server->SetFault(PluginManifestPath, Slow);
 	FVandelPanelRememberedChunk Remembered{FString()};
 	const FVandelPanelUnderTest Panel;
 	TestEqual(TEXT("checking"), ReadRowState(Panel), FString(TEXT("检查中... (0.70, 0.70, 0.70)")));
