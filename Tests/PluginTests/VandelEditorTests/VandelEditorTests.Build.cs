@@ -8,10 +8,10 @@ public class VandelEditorTests : ModuleRules
 	public VandelEditorTests(ReadOnlyTargetRules Target) : base(Target)
 	{
 		PrivateDependencyModuleNames.AddRange(new string[] { "VandelEditor", "Vandel", "VandelTests" });
-		PrivateDependencyModuleNames.AddRange(new string[] { "Core", "CoreUObject", "Engine", "AssetRegistry", "UnrealEd", "Projects", "Json" });
+		PrivateDependencyModuleNames.AddRange(new string[] { "Core", "CoreUObject", "Engine", "AssetRegistry", "UnrealEd", "Projects", "Json", "ImageCore" });
 		PrivateDependencyModuleNames.AddRange(new string[] { "Slate", "SlateCore", "ToolMenus", "MainFrame", "ContentBrowser", "LevelEditor" });
 		PrivateDependencyModuleNames.AddRange(new string[] { "CoreTesting", "CoreUObjectTesting", "AssetRegistryTesting", "SlateTesting", "ToolMenusTesting",
-			"ContentBrowserTesting", "LevelEditorTesting", "ProjectsTesting", "UnrealEdTesting" });
+			"ContentBrowserTesting", "LevelEditorTesting", "EngineTesting", "ProjectsTesting", "UnrealEdTesting" });
 		PrivateIncludePaths.Add(Path.Combine(ModuleDirectory, "../VandelTests/Private"));
 	}
 }

@@ -23,7 +23,7 @@ public class VandelEditor : ModuleRules
 		// The packaging panel: the content browser, asset editors and the level editor's viewport.
 		PrivateDependencyModuleNames.AddRange(new string[] { "ContentBrowser", "LevelEditor" });
 
-		// The screenshot window: its requests to the content server.
-		PrivateDependencyModuleNames.AddRange(new string[] { "HTTP" });
+		// The screenshot window: its requests to the content server, and the captured and downloaded pictures.
+		PrivateDependencyModuleNames.AddRange(new string[] { "HTTP", "ImageCore" });
 	}
 }

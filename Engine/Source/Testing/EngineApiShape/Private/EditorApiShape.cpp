@@ -6,8 +6,10 @@
 #include "AnimGraphNode_SkeletalControlBase.h"
 #include "Dialogs/DlgPickAssetPath.h"
 #include "Editor/EditorEngine.h"
+#include "IAssetViewport.h"
 #include "Interfaces/IPluginManager.h"
 #include "LevelEditor.h"
+#include "SLevelViewport.h"
 #include "Styling/SlateStyleRegistry.h"
 #include "ToolMenus.h"
 
@@ -24,6 +26,10 @@ namespace
 	UE_API_SHAPE(TSharedPtr<IPlugin> (IPluginManager::*)(FStringView), &IPluginManager::FindPlugin);
 	UE_API_SHAPE(TSharedPtr<IPlugin> (IPluginManager::*)(const ANSICHAR*), &IPluginManager::FindPlugin);
 	UE_API_SHAPE_VIRTUAL(FLevelEditorModule, TSharedPtr<SLevelViewport> GetFirstActiveLevelViewport());
+	UE_API_SHAPE_VIRTUAL(FLevelEditorModule, TSharedPtr<IAssetViewport> GetFirstActiveViewport());
+	UE_API_SHAPE_VIRTUAL(IAssetViewport, FViewport* GetActiveViewport());
+	static_assert(std::is_base_of_v<IAssetViewport, SLevelViewport>);
+	static_assert(std::is_same_v<decltype(UEditorEngine::PlayWorld), TObjectPtr<UWorld>>);
 
 	UE_API_SHAPE_VIRTUAL(UAnimGraphNode_Base, FText GetNodeTitle(ENodeTitleType::Type TitleType) const);
 	UE_API_SHAPE_VIRTUAL(UAnimGraphNode_Base,

@@ -4,6 +4,7 @@
 #include "UObject/Object.h"
 #include "Engine.generated.h"
 
+class UGameViewportClient;
 class UWorld;
 
 /** One world the engine keeps going: the editor's level, or a play session's world. */
@@ -28,6 +29,10 @@ class ENGINE_API UEngine : public UObject
 public:
 	/** Console commands to run on the next engine tick. */
 	TArray<FString> DeferredCommands;
+
+	/** The viewport client of the game, or of the play session in the editor; null while there is none. */
+	UPROPERTY()
+	TObjectPtr<UGameViewportClient> GameViewport;
 };
 
 /** The running engine; null before it starts and after it ends. */
