@@ -3,12 +3,21 @@
 #if WITH_DEV_AUTOMATION_TESTS
 
 #include "Framework/Application/SlateApplication.h"
+#include "HAL/FileManager.h"
+#include "HAL/PlatformMisc.h"
+#include "MainWindow/VandelIconTools.h"
 #include "Misc/AutomationTest.h"
+#include "Misc/FileHelper.h"
 #include "Misc/MessageDialogScript.h"
+#include "Misc/Paths.h"
+#include "Misc/StandInEngineLoop.h"
 #include "VandelMainWindowTestFixture.h"
+#include "VandelRecordingProgram.h"
+#include "VandelTestEnvironment.h"
 #include "VandelTestWorld.h"
 #include "VandelUploader.h"
 #include "Widgets/SWindow.h"
+#include "Widgets/Text/STextBlock.h"
 
 namespace
 {
@@ -17,6 +26,8 @@ namespace
 
 	const FString ChunkId(TEXT("4001"));
 	const FString BackupTitle(TEXT("备份资产 - Chunk 4001"));
+	const FString ShotTitle(TEXT("截图上传 - Chunk 4001"));
+	const FString IconUploadPath(TEXT("/admin/developer/upload-icon"));
 	const FString BusyQuestion(TEXT("有任务正在进行中，确定关闭并中止吗？"));
 
 	/** Destroys the window of that title when it is still open at the end of a test. */
@@ -47,6 +58,39 @@ namespace
 
 		FVandelRememberedChunk Remembered;
 		FVandelMainWindowUnderTest Window;
+	};
+
+	/** The main window's status line: the packaging panel's. */
+	FString ReadMainStatus(const FVandelMainWindowUnderTest& Window)
+	{
+		const TSharedPtr<STextBlock> Status =
+			FSlateTestDriver::FindWithTag<STextBlock>(Window.GetWindow(), TEXT("VandelPanelStatus"));
+		return Status.IsValid() ? FSlateTestDriver::ReadText(Status.ToSharedRef()) : FString(TEXT("<no status>"));
+	}
+
+	/** The file browser as a recording program first on PATH. */
+	struct FRecordedExplorer
+	{
+		explicit FRecordedExplorer(const FVandelTestProject& Project)
+			: ArgsFile(FPaths::Combine(Project.GetScratchDir(), TEXT("explorer-args.txt")))
+			, Path(TEXT("PATH"),
+				  FPaths::Combine(Project.GetScratchDir(), TEXT("Explorer")) + TEXT(":")
+					  + FPlatformMisc::GetEnvironmentVariable(TEXT("PATH")))
+		{
+			PlaceRecordingProgram(FPaths::Combine(Project.GetScratchDir(), TEXT("Explorer")), TEXT("explorer.exe"),
+				ArgsFile);
+		}
+
+		/** The folder the browser was started with, and forgets it; unset when it was not started. */
+		TOptional<FString> Take() const
+		{
+			const TOptional<FString> Arguments = WaitForArguments(ArgsFile);
+			IFileManager::Get().Delete(*ArgsFile);
+			return Arguments;
+		}
+
+		FString ArgsFile;
+		FVandelScopedEnvironmentVariable Path;
 	};
 }
 
@@ -102,6 +146,87 @@ bool FVandelBackupOpenerTest::RunTest(const FString& Parameters)
 	TestTrue(TEXT("backup clicked after it closed"), Again.Window.Click(TEXT("备份资产")));
 	const TSharedPtr<SWindow> New = FSlateTestDriver::FindWindow(BackupTitle);
 	TestTrue(TEXT("a new window"), New.IsValid() && New != Backup && New->GetFlashCount() == 0);
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelShotOpenerTest,
+	"VandelEditor.Openers.ScreenshotWindowOpensOnceWithTheMainWindowsIconActions", OpenerTestFlags)
+
+bool FVandelShotOpenerTest::RunTest(const FString& Parameters)
+{
+	FVandelServerWorld World(*this);
+	if (!World.Server || !TestTrue(TEXT("logged in"), World.LogInAsDeveloper()->bOk))
+	{
+		return false;
+	}
+	const FRecordedExplorer Explorer(World.Project);
+	FFileHelper::SaveStringToFile(TEXT("icon"), *FPaths::Combine(FVandelIconTools::GetIconFolder(), TEXT("a.png")));
+	const FString IconFolder =
+		FPaths::ConvertRelativePathToFull(FVandelIconTools::GetIconFolder()).Replace(TEXT("/"), TEXT("\\"));
+	const FScopedWindowCleanup Cleanup(ShotTitle);
+	TSharedPtr<SWindow> Shot;
+	{
+		const FPanelWindow Main(ChunkId);
+		TestTrue(TEXT("screenshot clicked"), Main.Window.Click(TEXT("截图")));
+		Shot = FSlateTestDriver::FindWindow(ShotTitle);
+		if (!TestTrue(TEXT("the screenshot window opened"), Shot.IsValid()))
+		{
+			return false;
+		}
+		TestEqual(TEXT("client size"), Shot->GetClientSizeInScreen(), FVector2D(1000.0, 720.0));
+		TestTrue(TEXT("minimum size"),
+			Shot->GetSizeLimits().GetMinWidth().Get(0.0f) == 900.0f
+				&& Shot->GetSizeLimits().GetMinHeight().Get(0.0f) == 600.0f);
+		TestFalse(TEXT("no maximise button"), Shot->HasMaximizeBox());
+		TestFalse(TEXT("no minimise button"), Shot->HasMinimizeBox());
+		TestFalse(TEXT("a window of its own"), Shot->GetParentWindow().IsValid());
+		TestTrue(TEXT("it holds the chunk's screenshot view"),
+			FSlateTestDriver::FindByTypeName(Shot.ToSharedRef(), TEXT("SVandelShotWindow")).IsValid());
+		TestTrue(TEXT("screenshot clicked again"), Main.Window.Click(TEXT("截图")));
+		TestEqual(TEXT("one screenshot window"), CountOpenWindows(ShotTitle), 1);
+		TestEqual(TEXT("brought forward"), Shot->GetBringToFrontCount(), 1);
+		TestEqual(TEXT("flashed"), Shot->GetFlashCount(), 1);
+
+		// Its icon buttons run the main window's icon actions, which report in the main window.
+		TestTrue(TEXT("查看图标 clicked"), FSlateTestDriver::ClickButton(Shot.ToSharedRef(), TEXT("查看图标")));
+		TestEqual(TEXT("the icon folder opened"), Explorer.Take(), TOptional<FString>(IconFolder + TEXT("\n")));
+		TestEqual(TEXT("reported in the main window"), ReadMainStatus(Main.Window),
+			TEXT("已打开图标文件夹: ") + IconFolder);
+		TestTrue(TEXT("上传图标 clicked"), FSlateTestDriver::ClickButton(Shot.ToSharedRef(), TEXT("上传图标")));
+		TestTrue(TEXT("the upload reported in the main window"),
+			PumpUntil([&Main]() { return ReadMainStatus(Main.Window) == TEXT("图标上传完成: 1/1 张"); }));
+		TestEqual(TEXT("the chunk's icon sent"), World.Server->ListFiles(TEXT("icon"), ChunkId).Num(), 1);
+	}
+
+	// The main window is gone: the screenshot window stays, and its icon buttons do nothing.
+	if (!TestTrue(TEXT("open after the main window closed"), FSlateTestDriver::IsOpen(Shot.ToSharedRef())))
+	{
+		return false;
+	}
+	TestTrue(TEXT("查看图标 clicked after"), FSlateTestDriver::ClickButton(Shot.ToSharedRef(), TEXT("查看图标")));
+	TestTrue(TEXT("上传图标 clicked after"), FSlateTestDriver::ClickButton(Shot.ToSharedRef(), TEXT("上传图标")));
+	FStandInEngineLoop::RunUntil([]() { return false; }, 0.3);
+	TestFalse(TEXT("no icon folder opened"), Explorer.Take().IsSet());
+	TestEqual(TEXT("no icon sent"), World.Server->GetRequests(IconUploadPath).Num(), 1);
+
+	// The next main window finds the open one.
+	FPanelWindow Other(TEXT("4002"));
+	TestTrue(TEXT("screenshot clicked from another main window"), Other.Window.Click(TEXT("截图")));
+	TestEqual(TEXT("no window for the other chunk"), CountOpenWindows(TEXT("截图上传 - Chunk 4002")), 0);
+	TestEqual(TEXT("flashed again"), Shot->GetFlashCount(), 2);
+
+	// Closed by the user: no question, and the next click opens a new one.
+	FSlateTestDriver::CloseWindow(Shot.ToSharedRef());
+	Other.Window.Driver.Tick();
+	TestFalse(TEXT("closed"), FSlateTestDriver::IsOpen(Shot.ToSharedRef()));
+	Shot.Reset();
+	TestTrue(TEXT("screenshot clicked after it closed"), Other.Window.Click(TEXT("截图")));
+	const TSharedPtr<SWindow> New = FSlateTestDriver::FindWindow(TEXT("截图上传 - Chunk 4002"));
+	TestTrue(TEXT("a new window for the selected chunk"), New.IsValid());
+	if (New.IsValid())
+	{
+		FSlateApplication::Get().DestroyWindowImmediately(New.ToSharedRef());
+	}
 	return true;
 }
 

@@ -309,7 +309,7 @@ bool FVandelShotWindowIconButtonsTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("the icons uploaded once"), Calls->UploadIcons, 1);
 	TestEqual(TEXT("the window's status is not the main window's"), Window.ReadStatus(), FString());
 
-	// The main window closed: its actions are gone, and the buttons do nothing.
+	// The actions' owner is gone (the main window opens the window with weakly bound actions): the buttons do nothing.
 	Actions.Reset();
 	TestTrue(TEXT("查看图标 still clickable"), Window.Click(TEXT("查看图标")));
 	TestTrue(TEXT("上传图标 still clickable"), Window.Click(TEXT("上传图标")));

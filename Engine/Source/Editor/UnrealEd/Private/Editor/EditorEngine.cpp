@@ -11,6 +11,7 @@ UEditorEngine* GEditor = nullptr;
 
 void UEditorEngine::Init(IEngineLoop* InEngineLoop)
 {
+	Super::Init(InEngineLoop);
 	EditorWorldContext.SetCurrentWorld(UWorld::CreateWorld(EWorldType::Editor, false, TEXT("EditorWorld")));
 	SelectedActors = NewObject<USelection>(this, TEXT("SelectedActors"));
 	SelectedObjects = NewObject<USelection>(this, TEXT("SelectedObjects"));

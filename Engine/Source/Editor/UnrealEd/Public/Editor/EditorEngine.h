@@ -24,7 +24,7 @@ class UNREALED_API UEditorEngine : public UEngine
 
 public:
 	/** Creates the editor world, the selection, the undo history and the editor subsystems. */
-	void Init(IEngineLoop* InEngineLoop);
+	virtual void Init(IEngineLoop* InEngineLoop) override;
 	/** Destroys the editor world, drops the undo history and ends the subsystems. */
 	void PreExit();
 

@@ -6,6 +6,7 @@
 #include "BounzelPhysicsCollisionLimits.h"
 #include "UObject/WeakObjectPtr.h"
 
+class FMaterialRenderProxy;
 class UAnimGraphNode_BounzelPhysics;
 class UBounzelPhysicsLimitsDataAsset;
 class UMaterialInstanceDynamic;
@@ -82,6 +83,19 @@ private:
 	// Hands an edited limit of the limits data asset back to the asset.
 	void WriteBackToLimitsAsset(FCollisionLimitBase& RuntimeLimit);
 	void WarnEditFailed() const;
+
+	// Drawing: what the viewport shows of the node while it runs in the preview.
+	bool IsNodeEvaluating() const;
+	bool IsPreviewMeshReady() const;
+	void DrawBones(FPrimitiveDrawInterface* PDI) const;
+	void DrawAngleLimits(FPrimitiveDrawInterface* PDI, const FMaterialRenderProxy* NodeMaterial) const;
+	void DrawSyncBones(FPrimitiveDrawInterface* PDI, const FMaterialRenderProxy* MarkerMaterial) const;
+	template <typename KindType>
+	void DrawLimitKind(FPrimitiveDrawInterface* PDI, const FMaterialRenderProxy* NodeMaterial,
+		const FMaterialRenderProxy* AssetMaterial) const;
+	void DrawBoneConstraints(FPrimitiveDrawInterface* PDI) const;
+	void DrawExternalForces(FPrimitiveDrawInterface* PDI) const;
+	void DrawSelectedLimitMarker(FPrimitiveDrawInterface* PDI) const;
 
 	USkeletalMeshComponent* GetPreviewMeshComponent() const;
 	// Where the runtime node's stored positions are drawn: its base-bone space is taken into component space.

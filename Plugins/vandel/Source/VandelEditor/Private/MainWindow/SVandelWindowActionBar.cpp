@@ -134,7 +134,6 @@ TSharedRef<SWidget> SVandelWindow::MakeTopBar()
 		[
 			SNew(SSpacer)
 		]
-		// The tool-box button's place.
 		+ SHorizontalBox::Slot()
 		.AutoWidth()
 		.Padding(0.0f, 0.0f, 8.0f, 0.0f)

@@ -9,12 +9,14 @@
 #include "Panel/SVandelPanel.h"
 #include "Panel/VandelPanelColors.h"
 #include "Saves/SVandelBackupWindow.h"
+#include "Shots/SVandelShotWindow.h"
 #include "VandelUploader.h"
 #include "Widgets/SWindow.h"
 
 namespace
 {
 	TWeakPtr<SWindow> BackupWindowRef;
+	TWeakPtr<SWindow> ShotWindowRef;
 
 	/** Brings the window forward when it is open; false when there is none. */
 	bool RaiseIfOpen(const TWeakPtr<SWindow>& WindowRef)
@@ -83,6 +85,34 @@ void SVandelWindow::OpenBackupWindow()
 
 void SVandelWindow::OpenScreenshotWindow()
 {
+	if (!Panel.IsValid())
+	{
+		return;
+	}
+	const FString ChunkId = TakeChunkForWindow();
+	if (ChunkId.IsEmpty() || RaiseIfOpen(ShotWindowRef))
+	{
+		return;
+	}
+	// The screenshot window may outlive this window: its icon buttons do nothing once this window is gone.
+	const TSharedRef<SVandelWindow> This = SharedThis(this);
+	// clang-format off
+	const TSharedRef<SWindow> Window = SNew(SWindow)
+		.Title(FText::FromString(FString::Printf(TEXT("截图上传 - Chunk %s"), *ChunkId)))
+		.ClientSize(FVector2D(1000.0, 720.0))
+		.MinWidth(900.0f)
+		.MinHeight(600.0f)
+		.SupportsMaximize(false)
+		.SupportsMinimize(false)
+		[
+			SNew(SVandelShotWindow)
+			.ChunkId(ChunkId)
+			.OnOpenIconFolder(FSimpleDelegate::CreateSPLambda(This, [this]() { OnOpenIconFolderClicked(); }))
+			.OnUploadIcons(FSimpleDelegate::CreateSPLambda(This, [this]() { OnUploadIconsClicked(); }))
+		];
+	// clang-format on
+	ShotWindowRef = Window;
+	FSlateApplication::Get().AddWindow(Window);
 }
 
 FReply SVandelWindow::OnDependencyCheckClicked()
