@@ -79,7 +79,7 @@ struct VANDEL_API FVandelBackupState
 DECLARE_DELEGATE_EightParams(FOnVandelSelectFiles, EVandelTransferType, const TArray<FString>&, const FString&,
 	const TArray<double>&, const TArray<double>&, TArray<bool>&, bool&, bool);
 
-/** (FilesToDownload, ManifestFileCount); (-1, 0) when the manifest could not be read. */
+/** (FilesToDownload, ManifestFileCount); (-1, 0) when the manifest could not be read or the check was cancelled. */
 DECLARE_DELEGATE_TwoParams(FOnVandelPluginContentChecked, int32, int32);
 
 // ---- end of the sync, status, backup and plug-in content callback types ----
@@ -96,7 +96,10 @@ public:
 	static bool IsBackupBusy();
 	/** Jobs advance on their replies alone; the editor's timer calls this anyway. */
 	static void Tick();
-	/** Ends the running transfer and backup jobs and the pending status and plug-in content checks at once, without any callback. */
+	/**
+	 * Ends the running transfer and backup jobs and the pending status and plug-in content checks at once. Only a
+	 * pending plug-in content check is called back (as failed), so that its caller stops waiting; nothing else is.
+	 */
 	static void CancelAllTransfers();
 
 	/**
@@ -163,7 +166,10 @@ public:
 	static void DownloadBackup(const FString& BackupName, const FString& ServerUrl, const FString& CookieFile,
 		const FOnVandelTransferDone& OnDone, const FOnVandelTransferProgress& OnProgress);
 
-	/** Counts the plug-in content files that are missing or different locally, hashing on a background thread. */
+	/**
+	 * Counts the plug-in content files that are missing or different locally, hashing on a background thread.
+	 * OnChecked runs once: with the result, or as failed when CancelAllTransfers ends the check first.
+	 */
 	static void CheckPluginContent(const FString& ServerUrl, const FString& CookieFile,
 		const FOnVandelPluginContentChecked& OnChecked);
 	/** Downloads the out-of-date plug-in content files that the user picks (a transfer job of type PluginContent). */

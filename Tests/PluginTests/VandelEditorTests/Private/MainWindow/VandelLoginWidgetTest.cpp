@@ -72,7 +72,18 @@ bool FVandelLoginByHandTest::RunTest(const FString& Parameters)
 			bSucceeds && Case.bRemember);
 		TestEqual(What + TEXT(": credentials saved"), World.Project.CacheFileExists(TEXT("credentials.json")),
 			bSucceeds);
-		if (!bSucceeds)
+		if (bSucceeds)
+		{
+			// Reopened in the same editor run, remembered or not: the login held in memory is checked, then used.
+			FVandelMainWindowUnderTest Reopened;
+			TestEqual(What + TEXT(": reopened, checking"), Reopened.ReadLoginStatus(),
+				FString(TEXT("正在验证登录状态...")));
+			TestTrue(What + TEXT(": reopened, the panel shows without a click"),
+				PumpUntil([&Reopened]() { return Reopened.IsPanelShown(); }));
+			TestEqual(What + TEXT(": reopened, the session file as it was"),
+				World.Project.CacheFileExists(TEXT("session.json")), Case.bRemember);
+		}
+		else
 		{
 			TestEqual(What + TEXT(": message"), Window.ReadLoginStatus(), FString(Case.Failure));
 			TestEqual(What + TEXT(": message colour"), Window.ReadLoginStatusColor(), FailureColor);

@@ -364,6 +364,9 @@ bool FVandelMainWindowPackageClickTest::RunTest(const FString& Parameters)
 
 		TestTrue(What + TEXT(": clicked"), Window.Click(TEXT("打包")));
 		TestTrue(What + TEXT(": the job runs"), FVandelPackager::IsPackaging());
+		TestEqual(What + TEXT(": the status names the kind of cook"), Window.ReadPanelStatus(),
+			FString::Printf(TEXT("正在打包 Chunk %s ... (%s)（请查看控制台窗口）"), Case.ChunkId,
+				Case.bIterate ? TEXT("迭代烘培") : TEXT("全新烘培")));
 		TestTrue(What + TEXT(": the automation tool started"),
 			PumpUntil([&ArgsFile]() { return FPaths::FileExists(ArgsFile); }));
 		const FString Args = ReadTextFile(ArgsFile);

@@ -99,6 +99,12 @@ FLinearColor FVandelMainWindowUnderTest::ReadLoginStatusColor() const
 	return FSlateTestDriver::ReadColor(FindLoginStatus()).GetSpecifiedColor();
 }
 
+FString FVandelMainWindowUnderTest::ReadPanelStatus() const
+{
+	return FSlateTestDriver::ReadText(
+		FSlateTestDriver::FindWithTag<STextBlock>(Window, TEXT("VandelPanelStatus")).ToSharedRef());
+}
+
 TSharedRef<SWidget> FVandelMainWindowUnderTest::GetUserBox() const
 {
 	return FSlateTestDriver::FindAllOfType<SEditableTextBox>(Window)[0];

@@ -49,6 +49,8 @@ public:
 	/** The login form's status line: its text and colour. */
 	FString ReadLoginStatus() const;
 	FLinearColor ReadLoginStatusColor() const;
+	/** The packaging panel's status line. */
+	FString ReadPanelStatus() const;
 	/** The login form's account and password boxes. */
 	TSharedRef<SWidget> GetUserBox() const;
 	TSharedRef<SWidget> GetPasswordBox() const;

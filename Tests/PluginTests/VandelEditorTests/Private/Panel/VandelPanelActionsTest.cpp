@@ -118,12 +118,15 @@ bool FVandelPanelPrepareTest::RunTest(const FString& Parameters)
 		TestEqual(TEXT("material button after, without a rebuild"), Panel.Describe(FirstMaterialLabel()),
 			FString(TEXT("on")));
 
-		const FVandelParentMaterial& Row = FVandelChunkTools::ParentMaterialTable()[0];
-		TestTrue(TEXT("material button clicked"), Panel.Click(Row.Label));
-		TestEqual(TEXT("material created"), Panel.ReadStatusColor(), VandelPanelTestColors::Success);
-		TestNotNull(TEXT("the instance exists"),
-			FindObject<UObject>(nullptr,
-				*FString::Printf(TEXT("/Game/MetaHumans/4123/Materials/%s.%s"), *Row.Name, *Row.Name)));
+		// Each button makes the instance of its own row.
+		for (const FVandelParentMaterial& Row : FVandelChunkTools::ParentMaterialTable())
+		{
+			TestTrue(Row.Label + TEXT(": clicked"), Panel.Click(Row.Label));
+			TestEqual(Row.Label + TEXT(": created"), Panel.ReadStatusColor(), VandelPanelTestColors::Success);
+			TestNotNull(Row.Label + TEXT(": its instance exists"),
+				FindObject<UObject>(nullptr,
+					*FString::Printf(TEXT("/Game/MetaHumans/4123/Materials/%s.%s"), *Row.Name, *Row.Name)));
+		}
 	}
 	{
 		FVandelPanelRememberedChunk Remembered(TEXT("6001"));
@@ -194,6 +197,53 @@ bool FVandelPanelStageLightTest::RunTest(const FString& Parameters)
 		Syncs.Num() == 1 && Syncs[0].Folders == TArray<FString>{TEXT("/vandel/BluePrints/eye")}
 			&& Syncs[0].bFocusContentBrowser);
 	TestEqual(TEXT("eye status"), Panel.ReadStatus(), FString(TEXT("已打开高光贴图目录: /vandel/BluePrints/eye")));
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelStageLightFailuresTest, "VandelEditor.Panel.Actions.StageLightFailures",
+	PanelTestFlags)
+
+bool FVandelPanelStageLightFailuresTest::RunTest(const FString& Parameters)
+{
+	const FLinearColor FailureColor(1.0f, 0.4f, 0.4f, 1.0f);
+	const TCHAR* const LightPath = TEXT("/vandel/BluePrints/scence/linelight");
+	FVandelTestProject Project;
+	FVandelPanelRememberedChunk Remembered(TEXT("2001"));
+	FScopedEditorLevel Level;
+	struct FCase
+	{
+		const TCHAR* What;
+		TFunction<void()> Break;
+		TFunction<void()> Mend;
+		FString Status;
+	};
+	TUniquePtr<FVandelScopedMissingPluginContent> NoContent;
+	UClass* LightClass = nullptr;
+	const FCase Cases[] = {
+		{TEXT("no blueprint"), [&NoContent]() { NoContent = MakeUnique<FVandelScopedMissingPluginContent>(); },
+			[&NoContent]() { NoContent.Reset(); }, FString::Printf(TEXT("找不到舞台灯光蓝图: %s"), LightPath)},
+		{TEXT("no editor world"), []() { GEditor->GetEditorWorldContext().SetCurrentWorld(nullptr); }, [&Level]()
+	{ GEditor->GetEditorWorldContext().SetCurrentWorld(Level.World); }, TEXT("拿不到编辑器世界, 无法放置灯光")},
+		{TEXT("the light cannot be spawned"),
+			[&LightClass, LightPath]()
+	{
+		LightClass = LoadObject<UBlueprint>(nullptr, LightPath)->GeneratedClass;
+		LightClass->ClassFlags |= CLASS_Abstract;
+	}, [&LightClass]() { LightClass->ClassFlags &= ~CLASS_Abstract; }, TEXT("舞台灯光实例化失败")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const int32 ActorsBefore = Level.World->GetStandInActors().Num();
+		Case.Break();
+		{
+			const FVandelPanelUnderTest Panel;
+			TestTrue(FString(Case.What) + TEXT(": clicked"), Panel.Click(TEXT("添加舞台灯光")));
+			TestEqual(FString(Case.What) + TEXT(": status"), Panel.ReadStatus(), Case.Status);
+			TestEqual(FString(Case.What) + TEXT(": as a failure"), Panel.ReadStatusColor(), FailureColor);
+		}
+		Case.Mend();
+		TestEqual(FString(Case.What) + TEXT(": nothing placed"), Level.World->GetStandInActors().Num(), ActorsBefore);
+	}
 	return true;
 }
 

@@ -15,6 +15,7 @@
 #include "VandelTestEnvironment.h"
 #include "VandelRecordingProgram.h"
 #include "VandelTestPackaging.h"
+#include "VandelTestTransfers.h"
 
 namespace
 {
@@ -202,10 +203,7 @@ bool FVandelPanelUnsafeIdGuardTest::RunTest(const FString& Parameters)
 		TestEqual(FString::Printf(TEXT("%s: refused"), ToolTip), Panel.ReadStatus(),
 			FString(TEXT("Chunk ID 无效: ../x")));
 	}
-	TestFalse(TEXT("package: refused"), Panel.GetPanel()->DoPackage());
-	TestEqual(TEXT("package: said why"), Panel.ReadStatus(), FString(TEXT("Chunk ID 无效: ../x")));
 	TestEqual(TEXT("the content browser was not moved"), FContentBrowserRecorder::GetFolderSyncs().Num(), 0);
-	TestFalse(TEXT("nothing is packaged"), FVandelPackager::IsPackaging());
 	return true;
 }
 
@@ -308,6 +306,38 @@ bool FVandelActionBarFolderClicksTest::RunTest(const FString& Parameters)
 	TestTrue(TEXT("client: started"), WaitForArguments(ClientArgs).IsSet());
 	TestTrue(TEXT("client: with the chunk's pak in place"),
 		FPaths::FileExists(FPaths::Combine(Client, TEXT("Windows/vensholm/Content/Paks/pakchunk4002-Windows.pak"))));
+
+	// The asset folder cannot be made (a file stands where the asset root should be): said so, nothing opened.
+	IFileManager::Get().Delete(*ExplorerArgs);
+	const FString Blocked = FPaths::Combine(Project.GetScratchDir(), TEXT("Blocked"));
+	WriteFile(Blocked, TEXT("a file"));
+	SVandelPanel::SaveAssetPath(Blocked);
+	TestTrue(TEXT("blocked folder: clicked"), Window.Click(TEXT("源文件夹")));
+	TestEqual(TEXT("blocked folder: said so"), Window.ReadPanelStatus(),
+		FString::Printf(TEXT("资产文件夹不存在且无法创建: %s"),
+			*FPaths::Combine(Blocked, TEXT("4002")).Replace(TEXT("/"), TEXT("\\"))));
+	TestEqual(TEXT("blocked folder: the file stays"), ReadFileText(Blocked).Get(FString()), FString(TEXT("a file")));
+
+	// A remembered id that leaves the chunk folders: the folder it points at exists, so only the id check refuses.
+	IFileManager::Get().Delete(*ClientArgs);
+	IFileManager::Get().MakeDirectory(*FPaths::Combine(FPaths::ProjectContentDir(), TEXT("x")), true);
+	FVandelRememberedChunk Unsafe(TEXT("../x"));
+	FVandelMainWindowUnderTest UnsafeWindow;
+	UnsafeWindow.GetContent()->SwitchToPanel();
+	// Packaging is not even offered: the id has no chunk folder.
+	TestFalse(TEXT("unsafe id, package: the click is not delivered"), UnsafeWindow.Click(TEXT("打包")));
+	for (const TCHAR* const Button : {TEXT("源文件夹"), TEXT("▶ 客户端")})
+	{
+		UnsafeWindow.GetPanel()->SetStatus(FString(), VandelPanelTestColors::Progress);
+		TestTrue(FString::Printf(TEXT("unsafe id, %s: clicked"), Button), UnsafeWindow.Click(Button));
+		TestEqual(FString::Printf(TEXT("unsafe id, %s: refused"), Button), UnsafeWindow.ReadPanelStatus(),
+			FString(TEXT("Chunk ID 无效: ../x")));
+	}
+	TestFalse(TEXT("unsafe id: nothing is packaged"), FVandelPackager::IsPackaging());
+	PumpFor(0.5);
+	TestFalse(TEXT("neither the blocked folder nor the unsafe id opened a file browser"),
+		FPaths::FileExists(ExplorerArgs));
+	TestFalse(TEXT("unsafe id: no client"), FPaths::FileExists(ClientArgs));
 	return true;
 }
 

@@ -114,7 +114,7 @@ bool FVandelPluginRowCheckAndDownloadTest::RunTest(const FString& Parameters)
 	}
 	FScopedMessageDialogScript Dialogs;
 	PreparePluginContent(Sync);
-	FVandelPanelRememberedChunk Remembered(FString());
+	FVandelPanelRememberedChunk Remembered{FString()};
 	const FVandelPanelUnderTest Panel;
 	TestEqual(TEXT("checking"), ReadRowState(Panel), FString(TEXT("检查中... (0.70, 0.70, 0.70)")));
 	// Rebuilding the chunk bar while the check runs sends no second request.
@@ -186,6 +186,46 @@ bool FVandelPluginRowEdgesTest::RunTest(const FString& Parameters)
 		Shown.Num() == 1 && Shown[0].Message.ToString() == TEXT("已有传输任务在进行中，等它结束后再试。"));
 	TestEqual(TEXT("no download started"), Sync.CountRequests(PluginManifestPath), Requests);
 	FVandelUploader::CancelAllTransfers();
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPluginRowCancelTest, "VandelEditor.Sync.PluginContentRowEndsItsCheckOnACancel",
+	PluginRowTestFlags)
+
+bool FVandelPluginRowCancelTest::RunTest(const FString& Parameters)
+{
+	FVandelSyncWorld Sync(*this);
+	if (!Sync.bReady)
+	{
+		return false;
+	}
+	FScopedMessageDialogScript Dialogs;
+	PreparePluginContent(Sync);
+	// The row's check is answered late; the download's own manifest request is not.
+	FVandelServerFault Slow;
+	Slow.DelayMilliseconds = 1500;
+	Slow.Times = 1;
+	Sync.World.Server->SetFault(PluginManifestPath, Slow);
+	FVandelPanelRememberedChunk Remembered{FString()};
+	const FVandelPanelUnderTest Panel;
+	TestEqual(TEXT("checking"), ReadRowState(Panel), FString(TEXT("检查中... (0.70, 0.70, 0.70)")));
+
+	TestTrue(TEXT("download clicked"), Panel.Click(DownloadTip));
+	const TSharedPtr<FVandelSelectionUnderTest> Selection = FVandelSelectionUnderTest::WaitForWindow();
+	if (!TestTrue(TEXT("selection window"), Selection.IsValid()))
+	{
+		return false;
+	}
+	TestTrue(TEXT("cancelled"), Selection->Click(TEXT("取消")));
+	TestEqual(TEXT("the cancelled check no longer shows as running"), ReadRowState(Panel),
+		FString(TEXT("检查失败 (1.00, 0.70, 0.30)")));
+	PumpFor(2.0);
+	TestEqual(TEXT("its late answer changes nothing"), ReadRowState(Panel),
+		FString(TEXT("检查失败 (1.00, 0.70, 0.30)")));
+
+	TestTrue(TEXT("filter picked"), FSlateTestDriver::PickItem(Panel.GetFilter(), TEXT("40 开头")));
+	TestTrue(TEXT("the next refresh checks again"), WaitForRowState(Panel, TEXT("3 个待更新 (1.00, 0.45, 0.35)")));
+	TestEqual(TEXT("the row's two checks and the download's list"), Sync.CountRequests(PluginManifestPath), 3);
 	return true;
 }
 

@@ -7,6 +7,7 @@
 #include "HAL/PlatformProcess.h"
 #include "HAL/PlatformTime.h"
 #include "Misc/AutomationTest.h"
+#include "Misc/Paths.h"
 
 #include <atomic>
 
@@ -264,6 +265,74 @@ bool FVandelCancelMidHashTest::RunTest(const FString& Parameters)
 		}
 	}
 	FFileFaultInjection::ClearAll();
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelCancelledPluginCheckTest,
+	"Vandel.PluginContent.CancelledCheckReportsOnceAtOnce", LateResultTestFlags)
+
+bool FVandelCancelledPluginCheckTest::RunTest(const FString& Parameters)
+{
+	FVandelServerWorld World(*this);
+	if (!World.Server || !TestTrue(TEXT("logged in"), World.LogInAsDeveloper()->bOk))
+	{
+		return false;
+	}
+	const FString Url = World.Server->GetBaseUrl();
+	const TCHAR* const ManifestPath = TEXT("/api/plugin_content/manifest");
+	World.Server->PutFile(TEXT("plugin"), FString(), TEXT("Big.uasset"), ToUtf8(BigContent()), 1700000000.0);
+	WriteFileAt(FPaths::Combine(FVandelUploader::GetPluginContentDir(), TEXT("Big.uasset")), BigContent());
+
+	/** "files to download/files in the manifest" per call. */
+	struct FCalls
+	{
+		TArray<FString> Results;
+	};
+	const auto StartPluginCheck = [&Url]()
+	{
+		const TSharedRef<FCalls> Calls = MakeShared<FCalls>();
+		FVandelUploader::CheckPluginContent(Url, FString(),
+			FOnVandelPluginContentChecked::CreateLambda([Calls](int32 ToDownload, int32 InManifest)
+		{ Calls->Results.Add(FString::Printf(TEXT("%d/%d"), ToDownload, InManifest)); }));
+		return Calls;
+	};
+	const FString Failed(TEXT("-1/0"));
+
+	struct FCase
+	{
+		const TCHAR* What;
+		/** The manifest reply is held back; otherwise it has come and the hashing waits behind busy threads. */
+		bool bReplyPending;
+	};
+	for (const FCase Case : {FCase{TEXT("reply pending"), true}, FCase{TEXT("hashing"), false}})
+	{
+		const FString What = Case.What;
+		const int32 RequestsBefore = World.Server->GetRequests(ManifestPath).Num();
+		FVandelServerFault Slow;
+		Slow.DelayMilliseconds = Case.bReplyPending ? 1000 : 0;
+		World.Server->SetFault(ManifestPath, Slow);
+		FBackgroundHold Hold;
+		const TSharedRef<FCalls> Cancelled = StartPluginCheck();
+		PumpUntil([&World, ManifestPath, RequestsBefore]()
+		{ return World.Server->GetRequests(ManifestPath).Num() > RequestsBefore; });
+		if (!Case.bReplyPending)
+		{
+			PumpFor(0.5);
+		}
+		FVandelUploader::CancelAllTransfers();
+		TestEqual(What + TEXT(": told at the cancel, as failed"), FString::Join(Cancelled->Results, TEXT(" ")), Failed);
+		Hold.Release();
+		PumpFor(Case.bReplyPending ? 1.5 : 1.0);
+		TestEqual(What + TEXT(": the late result adds nothing"), FString::Join(Cancelled->Results, TEXT(" ")), Failed);
+	}
+
+	World.Server->SetFault(ManifestPath, FVandelServerFault());
+	const TSharedRef<FCalls> Next = StartPluginCheck();
+	PumpUntil([&Next]() { return !Next->Results.IsEmpty(); });
+	TestEqual(TEXT("a new check reports its result"), FString::Join(Next->Results, TEXT(" ")), FString(TEXT("0/1")));
+	FVandelUploader::CancelAllTransfers();
+	TestEqual(TEXT("a cancel after the result tells nothing more"), FString::Join(Next->Results, TEXT(" ")),
+		FString(TEXT("0/1")));
 	return true;
 }
 

@@ -26,40 +26,67 @@ namespace Vandel
 
 	/**
 	 * The generation of the one-shot checks (status, plug-in content): a newer check of the same key, or a cancel of
-	 * all transfers, leaves an older check's result without effect. The count of cancels is also read by background
-	 * work, which stops early when it changed.
+	 * all transfers, leaves an older check's result without effect. A check started with a cancel handler hears of a
+	 * cancel through it at once, so that its caller does not wait for a result that will never come. The count of
+	 * cancels is also read by background work, which stops early when it changed.
 	 */
 	class FCheckGenerations
 	{
 	public:
-		/** Starts a check of Key and returns its ticket. */
-		int32 Start(const FString& Key)
+		/** Starts a check of Key and returns its ticket; OnCancelled, when set, runs if all checks are cancelled. */
+		int32 Start(const FString& Key, TFunction<void()> OnCancelled = nullptr)
 		{
 			const int32 Ticket = ++LastTicket;
-			Latest.Add(Key, Ticket);
+			Latest.Add(Key, {Ticket, MoveTemp(OnCancelled)});
 			return Ticket;
 		}
 
 		/** Whether the check of Key with Ticket is still the one that may report. */
 		bool IsLatest(const FString& Key, int32 Ticket) const
 		{
-			const int32* Found = Latest.Find(Key);
-			return Found && *Found == Ticket;
+			const FCheck* Found = Latest.Find(Key);
+			return Found && Found->Ticket == Ticket;
 		}
 
-		/** Every check running now ends without a result. */
+		/** Whether the check of Key with Ticket may report; if so it is over, and a later cancel leaves it alone. */
+		bool Finish(const FString& Key, int32 Ticket)
+		{
+			if (!IsLatest(Key, Ticket))
+			{
+				return false;
+			}
+			Latest.Remove(Key);
+			return true;
+		}
+
+		/** Every check running now ends without a result; those with a cancel handler are told. */
 		void CancelAll()
 		{
+			TMap<FString, FCheck> Cancelled = MoveTemp(Latest);
 			Latest.Reset();
 			++Cancels;
+			// The handlers may start new checks: they go into the emptied table.
+			for (TPair<FString, FCheck>& Check : Cancelled)
+			{
+				if (Check.Value.OnCancelled)
+				{
+					Check.Value.OnCancelled();
+				}
+			}
 		}
 
 		/** How many times everything was cancelled; any thread. */
 		uint32 GetCancelCount() const { return Cancels.load(); }
 
 	private:
+		struct FCheck
+		{
+			int32 Ticket = 0;
+			TFunction<void()> OnCancelled;
+		};
+
 		int32 LastTicket = 0;
-		TMap<FString, int32> Latest;
+		TMap<FString, FCheck> Latest;
 		std::atomic<uint32> Cancels{0};
 	};
 

@@ -122,7 +122,9 @@ void FVandelUploader::CheckPluginContent(const FString& ServerUrl, const FString
 	const FHttpRequestRef Request =
 		Vandel::MakeRequest(TEXT("GET"), Vandel::JoinServerUrl(ServerUrl, GetPluginContentManifestUrl()));
 	AddAuthHeaders(Request, FVandelLogin::GetCookieHeader());
-	const int32 Ticket = Vandel::GetCheckGenerations().Start(PluginContentCheckKey);
+	// A cancel reports at once: a caller waiting for the answer would otherwise wait for ever.
+	const int32 Ticket =
+		Vandel::GetCheckGenerations().Start(PluginContentCheckKey, [OnChecked]() { OnChecked.ExecuteIfBound(-1, 0); });
 	const FString Folder = GetPluginContentDir();
 	Vandel::SendRequest(Request, [Ticket, Folder, OnChecked](int32 Status, const FString& Body)
 	{
@@ -134,7 +136,7 @@ void FVandelUploader::CheckPluginContent(const FString& ServerUrl, const FString
 		Vandel::RunOffGameThread<FManifestCheck>([Status, Body, Folder]()
 		{ return CheckManifest(Status, Body, Folder); }, [Ticket, OnChecked](FManifestCheck&& Check)
 		{
-			if (!Vandel::GetCheckGenerations().IsLatest(PluginContentCheckKey, Ticket))
+			if (!Vandel::GetCheckGenerations().Finish(PluginContentCheckKey, Ticket))
 			{
 				return;
 			}
