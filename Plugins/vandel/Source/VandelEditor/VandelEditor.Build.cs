@@ -23,10 +23,10 @@ public class VandelEditor : ModuleRules
 		// The packaging panel: the content browser, asset editors and the level editor's viewport.
 		PrivateDependencyModuleNames.AddRange(new string[] { "ContentBrowser", "LevelEditor" });
 
-		// The screenshot window: its requests to the content server.
-		PrivateDependencyModuleNames.AddRange(new string[] { "HTTP" });
+		// The screenshot window: its requests to the content server, and the captured and downloaded pictures.
+		PrivateDependencyModuleNames.AddRange(new string[] { "HTTP", "ImageCore" });
 
 		// The tool box's channel mix: the desktop's file dialogs, image decoding and PNG encoding.
-		PrivateDependencyModuleNames.AddRange(new string[] { "DesktopPlatform", "ImageWrapper", "ImageCore" });
+		PrivateDependencyModuleNames.AddRange(new string[] { "DesktopPlatform", "ImageWrapper" });
 	}
 }

@@ -3,6 +3,7 @@
 #include "Modules/ModuleManager.h"
 #include "SLevelViewport.h"
 #include "Testing/LevelEditorViewports.h"
+#include "UnrealClient.h"
 
 TSharedPtr<SLevelViewport> FLevelEditorModule::GetFirstActiveLevelViewport()
 {
@@ -16,9 +17,21 @@ TSharedPtr<SLevelViewport> FLevelEditorModule::GetFirstActiveLevelViewport()
 	return nullptr;
 }
 
+TSharedPtr<IAssetViewport> FLevelEditorModule::GetFirstActiveViewport()
+{
+	return GetFirstActiveLevelViewport();
+}
+
 void SLevelViewport::Construct(const FArguments& InArgs)
 {
 	SEditorViewport::Construct(SEditorViewport::FArguments());
+	ActiveViewport = MakeShared<FViewport>(nullptr);
+	Client->Viewport = ActiveViewport.Get();
+}
+
+FViewport* SLevelViewport::GetActiveViewport()
+{
+	return ActiveViewport.Get();
 }
 
 FLevelEditorViewportClient& SLevelViewport::GetLevelViewportClient() const

@@ -4,6 +4,7 @@
 #include "Modules/ModuleManager.h"
 #include "SLevelViewport.h"
 #include "Testing/LevelEditorViewports.h"
+#include "UnrealClient.h"
 
 #include <gtest/gtest.h>
 
@@ -29,4 +30,23 @@ TEST(LevelEditor, FirstActiveViewportIsTheFirstStillOpen)
 
 	FLevelEditorViewports::CloseAll();
 	EXPECT_FALSE(LevelEditor.GetFirstActiveLevelViewport().IsValid());
+}
+
+TEST(LevelEditor, FirstActiveViewportIsTheLevelViewportWithItsEngineViewport)
+{
+	if (!FSlateApplication::IsInitialized())
+	{
+		FSlateApplication::Create();
+	}
+	FLevelEditorModule& LevelEditor = FModuleManager::LoadModuleChecked<FLevelEditorModule>(TEXT("LevelEditor"));
+	EXPECT_FALSE(LevelEditor.GetFirstActiveViewport().IsValid());
+
+	const TSharedRef<SLevelViewport> Level = FLevelEditorViewports::Open(LVT_Perspective, FVector::ZeroVector);
+	const TSharedPtr<IAssetViewport> Asset = LevelEditor.GetFirstActiveViewport();
+	ASSERT_TRUE(Asset.IsValid());
+	ASSERT_NE(Level->GetActiveViewport(), nullptr);
+	EXPECT_EQ(Asset->GetActiveViewport(), Level->GetActiveViewport());
+	EXPECT_EQ(Level->GetViewportClient()->Viewport, Level->GetActiveViewport());
+
+	FLevelEditorViewports::CloseAll();
 }

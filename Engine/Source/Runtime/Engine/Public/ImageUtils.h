@@ -14,4 +14,6 @@ public:
 	/** Encodes InImage in the format that the file extension names ("png", ".jpg", ...); Quality 0 is the default. */
 	static bool CompressImage(TArray64<uint8>& OutData, const TCHAR* ToFormatExtension, const FImageView& InImage,
 		int32 Quality = 0);
+	/** A transient texture of the image; null when it cannot be made. */
+	static UTexture2D* CreateTexture2DFromImage(const FImageView& Image);
 };

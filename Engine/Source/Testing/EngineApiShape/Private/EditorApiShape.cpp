@@ -7,9 +7,11 @@
 #include "DesktopPlatformModule.h"
 #include "Dialogs/DlgPickAssetPath.h"
 #include "Editor/EditorEngine.h"
+#include "IAssetViewport.h"
 #include "IDesktopPlatform.h"
 #include "Interfaces/IPluginManager.h"
 #include "LevelEditor.h"
+#include "SLevelViewport.h"
 #include "Styling/SlateStyleRegistry.h"
 #include "ToolMenus.h"
 #include "Widgets/Input/SEditableTextBox.h"
@@ -40,6 +42,10 @@ namespace
 					 uint32, TArray<FString>&),
 		&IDesktopPlatform::SaveFileDialog);
 	UE_API_SHAPE_VIRTUAL(FLevelEditorModule, TSharedPtr<SLevelViewport> GetFirstActiveLevelViewport());
+	UE_API_SHAPE_VIRTUAL(FLevelEditorModule, TSharedPtr<IAssetViewport> GetFirstActiveViewport());
+	UE_API_SHAPE_VIRTUAL(IAssetViewport, FViewport* GetActiveViewport());
+	static_assert(std::is_base_of_v<IAssetViewport, SLevelViewport>);
+	static_assert(std::is_same_v<decltype(UEditorEngine::PlayWorld), TObjectPtr<UWorld>>);
 
 	// A slot added to a built panel joins it when its scoped arguments go.
 	template <typename PanelType, typename SlotType>

@@ -1,11 +1,16 @@
-// ImageCore, ImageWrapper and the engine's image utilities, in the engine's form.
+// ImageCore, ImageWrapper, the engine's image utilities, textures, brushes and viewports, in the engine's form.
 #include "EngineApiShape.h"
 
 #include "CoreMinimal.h"
+#include "Engine/Engine.h"
+#include "Engine/GameViewportClient.h"
+#include "Engine/Texture2D.h"
 #include "IImageWrapper.h"
 #include "IImageWrapperModule.h"
 #include "ImageCore.h"
 #include "ImageUtils.h"
+#include "Styling/SlateBrush.h"
+#include "UnrealClient.h"
 
 namespace
 {
@@ -34,4 +39,17 @@ namespace
 	UE_API_SHAPE(bool (IImageWrapper::*)(const ERGBFormat, int32, TArray64<uint8>&), &IImageWrapper::GetRaw);
 	UE_API_SHAPE(int64 (IImageWrapper::*)() const, &IImageWrapper::GetWidth);
 	UE_API_SHAPE(int64 (IImageWrapper::*)() const, &IImageWrapper::GetHeight);
+
+	UE_API_SHAPE(UTexture2D* (*)(const FImageView&), &FImageUtils::CreateTexture2DFromImage);
+	UE_API_SHAPE(UTexture2D* (*)(const FImage*, const FName), &UTexture2D::CreateTransientFromImage);
+	UE_API_SHAPE(void (FSlateBrush::*)(UObject*), &FSlateBrush::SetResourceObject);
+	static_assert(std::is_same_v<decltype(FSlateBrush::ImageSize), FDeprecateSlateVector2D>
+		&& std::is_assignable_v<FDeprecateSlateVector2D&, FVector2D>);
+
+	UE_API_SHAPE_VIRTUAL(FRenderTarget,
+		bool ReadPixels(TArray<FColor>& OutImageData, FReadSurfaceDataFlags InFlags, FIntRect InSrcRect));
+	UE_API_SHAPE_VIRTUAL(FRenderTarget, FIntPoint GetSizeXY() const);
+	static_assert(std::is_base_of_v<FRenderTarget, FViewport>);
+	static_assert(std::is_same_v<decltype(UGameViewportClient::Viewport), FViewport*>
+		&& std::is_same_v<decltype(UEngine::GameViewport), TObjectPtr<UGameViewportClient>>);
 }

@@ -5,7 +5,11 @@
 #include "Misc/Paths.h"
 #include "VandelTestEnvironment.h"
 #include "Shots/SVandelShotWindow.h"
+#include "Styling/SlateBrush.h"
+#include "Widgets/Images/SImage.h"
 #include "Widgets/Input/SButton.h"
+#include "Widgets/Layout/SBorder.h"
+#include "Widgets/Layout/SBox.h"
 #include "Widgets/Input/SCheckBox.h"
 #include "Widgets/Input/SComboBox.h"
 #include "Widgets/Input/SEditableTextBox.h"
@@ -136,6 +140,59 @@ FString FVandelShotWindowUnderTest::ReadSceneRow() const
 bool FVandelShotWindowUnderTest::PickSceneRow(const FString& Row) const
 {
 	return FSlateTestDriver::PickItem(GetSceneCombo(), Row);
+}
+
+FIntPoint FVandelShotWindowUnderTest::ReadPreviewSize() const
+{
+	const FVector2D Size = FSlateTestDriver::FindByType<SImage>(GetWindow())->GetImage()->GetImageSize();
+	return FIntPoint(FMath::RoundToInt(Size.X), FMath::RoundToInt(Size.Y));
+}
+
+const UObject* FVandelShotWindowUnderTest::ReadPreviewResource() const
+{
+	return FSlateTestDriver::FindByType<SImage>(GetWindow())->GetImage()->GetResourceObject();
+}
+
+TArray<FString> FVandelShotWindowUnderTest::ReadServerRows() const
+{
+	// A row's name button is the one whose tooltip offers to preview what it shows.
+	TArray<FString> Rows;
+	for (const TSharedRef<SButton>& Button : FSlateTestDriver::FindAllOfType<SButton>(GetWindow()))
+	{
+		const FString Name = FSlateTestDriver::ReadText(Button);
+		if (FSlateTestDriver::FindWithToolTip<SButton>(GetWindow(), TEXT("预览 ") + Name).Get() == &Button.Get())
+		{
+			Rows.Add(Name);
+		}
+	}
+	return Rows;
+}
+
+int32 FVandelShotWindowUnderTest::CountServerRowSeparators() const
+{
+	const FLinearColor SeparatorColor(1.0f, 1.0f, 1.0f, 0.08f);
+	return FSlateTestDriver::FindAll(GetWindow(), [&SeparatorColor](const TSharedRef<SWidget>& Candidate)
+	{
+		return dynamic_cast<SBorder*>(&Candidate.Get()) != nullptr
+			&& FSlateTestDriver::ReadColor(Candidate).GetSpecifiedColor().Equals(SeparatorColor);
+	}).Num();
+}
+
+TSharedPtr<SWidget> FVandelShotWindowUnderTest::FindByToolTip(const FString& ToolTip) const
+{
+	return FSlateTestDriver::FindWithToolTip<SButton>(GetWindow(), ToolTip);
+}
+
+bool FVandelShotWindowUnderTest::ClickByToolTip(const FString& ToolTip) const
+{
+	const TSharedPtr<SWidget> Button = FindByToolTip(ToolTip);
+	return Button.IsValid() && FSlateTestDriver::Click(Button.ToSharedRef());
+}
+
+FLinearColor FVandelShotWindowUnderTest::ReadRowNameColor(const FString& FileName) const
+{
+	const TSharedPtr<SWidget> Name = FSlateTestDriver::FindWithText<STextBlock>(GetWindow(), FileName);
+	return Name.IsValid() ? FSlateTestDriver::ReadColor(Name.ToSharedRef()).GetSpecifiedColor() : FLinearColor::Black;
 }
 
 #endif

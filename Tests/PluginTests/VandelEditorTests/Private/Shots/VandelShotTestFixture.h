@@ -37,6 +37,18 @@ public:
 	FString ReadSceneRow() const;
 	bool PickSceneRow(const FString& Row) const;
 
+	/** The preview as drawn: its brush's image size and resource (null before the first picture). */
+	FIntPoint ReadPreviewSize() const;
+	const UObject* ReadPreviewResource() const;
+	/** The names of the server list's rows, in order, and the number of separators between them. */
+	TArray<FString> ReadServerRows() const;
+	int32 CountServerRowSeparators() const;
+	/** The button whose tooltip is ToolTip ("下载到本地 a.png", "删除 a.png"); null when there is none. */
+	TSharedPtr<SWidget> FindByToolTip(const FString& ToolTip) const;
+	bool ClickByToolTip(const FString& ToolTip) const;
+	/** The colour of a row's name: white while it is the selected row. */
+	FLinearColor ReadRowNameColor(const FString& FileName) const;
+
 private:
 	TSharedRef<SWidget> GetShotStatusLine() const;
 	TSharedRef<SCheckBox> GetPortraitBox() const;

@@ -303,11 +303,13 @@ bool FVandelShotWindowIconButtonsTest::RunTest(const FString& Parameters)
 	const FVandelShotWindowUnderTest Window(TEXT("40001"),
 		FSimpleDelegate::CreateSP(Actions.ToSharedRef(), &FIconActions::OpenFolder),
 		FSimpleDelegate::CreateSP(Actions.ToSharedRef(), &FIconActions::UploadIcons));
+	// Without a cookie the server list has already said so; the icon buttons add nothing to it.
+	const FString StatusBefore = Window.ReadStatus();
 	TestTrue(TEXT("查看图标 clicked"), Window.Click(TEXT("查看图标")));
 	TestTrue(TEXT("上传图标 clicked"), Window.Click(TEXT("上传图标")));
 	TestEqual(TEXT("the icon folder opened once"), Calls->OpenFolder, 1);
 	TestEqual(TEXT("the icons uploaded once"), Calls->UploadIcons, 1);
-	TestEqual(TEXT("the window's status is not the main window's"), Window.ReadStatus(), FString());
+	TestEqual(TEXT("the window's status is not the main window's"), Window.ReadStatus(), StatusBefore);
 
 	// The actions' owner is gone (the main window opens the window with weakly bound actions): the buttons do nothing.
 	Actions.Reset();
@@ -337,11 +339,12 @@ bool FVandelShotWindowShotsFolderTest::RunTest(const FString& Parameters)
 	const FString Folder = FPaths::Combine(FPaths::ProjectDir(), TEXT("vandelcache"), TEXT("Shots"), TEXT("40001"));
 	{
 		const FVandelShotWindowUnderTest Window(TEXT("40001"));
+		const FString StatusBefore = Window.ReadStatus();
 		TestTrue(TEXT("打开截图 clicked"), Window.Click(TEXT("打开截图")));
 		TestTrue(TEXT("the folder is made"), FPaths::DirectoryExists(Folder));
 		TestEqual(TEXT("the file browser gets the full path as one argument"), WaitForArguments(ArgsFile),
 			TOptional<FString>(FPaths::ConvertRelativePathToFull(Folder).Replace(TEXT("/"), TEXT("\\")) + TEXT("\n")));
-		TestEqual(TEXT("the status is untouched"), Window.ReadStatus(), FString());
+		TestEqual(TEXT("the status is untouched"), Window.ReadStatus(), StatusBefore);
 	}
 
 	// An id that is no plain chunk id would name a folder elsewhere.

@@ -15,7 +15,7 @@ class UTransactor;
 
 /**
  * The editor: its level world, the actor selection, the undo history and the editor subsystems. The stand-in editor
- * has no play session, so the editor world context is the only one.
+ * starts no play session itself: the editor world context is the only one, and PlayWorld is set by whoever plays.
  */
 UCLASS(Transient)
 class UNREALED_API UEditorEngine : public UEngine
@@ -63,6 +63,10 @@ public:
 
 	/** Asks for a play session, started on a later tick. */
 	void RequestPlaySession(const FRequestPlaySessionParams& InParams);
+
+	/** The world of the running play-in-editor session; null while none runs. */
+	UPROPERTY()
+	TObjectPtr<UWorld> PlayWorld;
 
 private:
 	FWorldContext EditorWorldContext;

@@ -1,5 +1,6 @@
 #include "ImageUtils.h"
 
+#include "Engine/Texture2D.h"
 #include "IImageWrapperModule.h"
 #include "Modules/ModuleManager.h"
 
@@ -40,4 +41,16 @@ bool FImageUtils::CompressImage(TArray64<uint8>& OutData, const TCHAR* ToFormatE
 {
 	const EImageFormat Format = FormatOfExtension(ToFormatExtension);
 	return Format != EImageFormat::Invalid && ImageWrapperModule().CompressImage(OutData, Format, InImage, Quality);
+}
+
+UTexture2D* FImageUtils::CreateTexture2DFromImage(const FImageView& Image)
+{
+	if (Image.RawData == nullptr || Image.GetImageSizeBytes() <= 0)
+	{
+		return nullptr;
+	}
+	FImage Copy;
+	static_cast<FImageInfo&>(Copy) = Image;
+	Copy.RawData = TArray64<uint8>(static_cast<const uint8*>(Image.RawData), int32(Image.GetImageSizeBytes()));
+	return UTexture2D::CreateTransientFromImage(&Copy);
 }

@@ -118,11 +118,12 @@ bool FTextureRenderTargetResource::ReadFloat16Pixels(TArray<FFloat16Color>& OutI
 	return true;
 }
 
-bool FTextureRenderTargetResource::ReadPixels(TArray<FColor>& OutImageData, FIntRect InRect) const
+bool FTextureRenderTargetResource::ReadPixels(TArray<FColor>& OutImageData, FReadSurfaceDataFlags InFlags,
+	FIntRect InSrcRect)
 {
 	TArray<FLinearColor> Linear;
 	OutImageData.Reset();
-	if (!ReadLinearColorPixels(Linear, InRect))
+	if (!ReadLinearColorPixels(Linear, InSrcRect))
 	{
 		return false;
 	}

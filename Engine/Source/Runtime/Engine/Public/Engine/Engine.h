@@ -6,6 +6,7 @@
 
 class IEngineLoop;
 class UFont;
+class UGameViewportClient;
 class UMaterial;
 class UMaterialInstanceDynamic;
 class UWorld;
@@ -39,6 +40,10 @@ public:
 
 	/** Console commands to run on the next engine tick. */
 	TArray<FString> DeferredCommands;
+
+	/** The viewport client of the game, or of the play session in the editor; null while there is none. */
+	UPROPERTY()
+	TObjectPtr<UGameViewportClient> GameViewport;
 
 	UPROPERTY()
 	TObjectPtr<UFont> SmallFont;

@@ -4,6 +4,7 @@
 #include "Layout/Margin.h"
 #include "Math/Vector2D.h"
 #include "Styling/SlateColor.h"
+#include "Types/SlateVector2.h"
 
 class UObject;
 
@@ -32,7 +33,7 @@ struct SLATECORE_API FSlateBrush
 	void SetResourceName(FName InResourceName) { ResourceName = InResourceName; }
 	UObject* GetResourceObject() const { return ResourceObject; }
 	void SetResourceObject(UObject* InResourceObject) { ResourceObject = InResourceObject; }
-	const FVector2D& GetImageSize() const { return ImageSize; }
+	FVector2D GetImageSize() const { return ImageSize; }
 	void SetImageSize(const FVector2D& InImageSize) { ImageSize = InImageSize; }
 	ESlateBrushDrawType::Type GetDrawType() const { return DrawAs; }
 
@@ -42,7 +43,7 @@ struct SLATECORE_API FSlateBrush
 			&& ResourceName == Other.ResourceName && ResourceObject == Other.ResourceObject;
 	}
 
-	FVector2D ImageSize = FVector2D(32.0, 32.0);
+	FDeprecateSlateVector2D ImageSize = FDeprecateSlateVector2D(32.0f, 32.0f);
 	FMargin Margin;
 	FSlateColor TintColor = FSlateColor(FLinearColor(1.0f, 1.0f, 1.0f, 1.0f));
 	ESlateBrushDrawType::Type DrawAs = ESlateBrushDrawType::Image;

@@ -14,6 +14,7 @@ class SEditableTextBox;
 class SMultiLineEditableTextBox;
 class STextBlock;
 class SVerticalBox;
+struct FImage;
 struct FSlateBrush;
 
 /**
@@ -53,6 +54,8 @@ private:
 
 	// Capture.
 	bool CaptureScreenshot();
+	/** Shows a decoded picture in the preview, scaled down to fit; false when no texture could be made of it. */
+	bool ShowPreview(const FImage& Image);
 
 	// Naming and scene rows.
 	bool IsSceneChunk() const;
