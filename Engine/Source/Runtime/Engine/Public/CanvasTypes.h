@@ -1,25 +1,13 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "RHIFeatureLevel.h"
 
 class FCanvasItem;
 class FHitProxyConsumer;
 class FRenderTarget;
 class UWorld;
 struct FRecordedCanvasText;
-
-namespace ERHIFeatureLevel
-{
-	enum Type : int32
-	{
-		ES2_REMOVED,
-		ES3_1,
-		SM4_REMOVED,
-		SM5,
-		SM6,
-		Num
-	};
-}
 
 enum ECanvasDrawMode
 {
