@@ -74,6 +74,9 @@ private:
 	bool IsShotDownloaded(const FString& FileName) const;
 	FString ServerPicUrl(const FString& FileName) const;
 	FReply OnServerImageClicked(FString FileName);
+	/** Fetches a server picture; OnImage gets its bytes while the window lives, a failure shows FailureText. */
+	void FetchServerImage(const FString& FileName, const FString& FailureText,
+		TFunction<void(SVandelShotWindow&, const TArray<uint8>&)> OnImage);
 	void ShowImageBytes(const TArray<uint8>& Bytes);
 	FReply OnDownloadServerImage(FString FileName);
 	FReply OnDeleteServerImage(FString FileName);

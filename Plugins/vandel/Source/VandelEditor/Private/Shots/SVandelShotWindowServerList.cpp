@@ -274,8 +274,21 @@ FReply SVandelShotWindow::OnServerImageClicked(FString FileName)
 {
 	SelectedServerFile = FileName;
 	SetStatus(FString::Printf(TEXT("正在加载 %s ..."), *FileName), VandelShotStyle::Working);
+	FetchServerImage(FileName, FString::Printf(TEXT("加载 %s 失败"), *FileName),
+		[FileName](SVandelShotWindow& Window, const TArray<uint8>& Bytes)
+	{
+		Window.SetStatus(FString::Printf(TEXT("预览: %s"), *FileName), VandelShotStyle::Success);
+		Window.ShowImageBytes(Bytes);
+	});
+	return FReply::Handled();
+}
+
+void SVandelShotWindow::FetchServerImage(const FString& FileName, const FString& FailureText,
+	TFunction<void(SVandelShotWindow&, const TArray<uint8>&)> OnImage)
+{
 	const TWeakPtr<SVandelShotWindow> WeakWindow = SharedThis(this);
-	FVandelShotClient::FetchImage(ServerPicUrl(FileName), [WeakWindow, FileName](bool bOk, const TArray<uint8>& Bytes)
+	FVandelShotClient::FetchImage(ServerPicUrl(FileName),
+		[WeakWindow, FailureText, OnImage = MoveTemp(OnImage)](bool bOk, const TArray<uint8>& Bytes)
 	{
 		const TSharedPtr<SVandelShotWindow> Window = WeakWindow.Pin();
 		if (!Window.IsValid())
@@ -284,13 +297,11 @@ FReply SVandelShotWindow::OnServerImageClicked(FString FileName)
 		}
 		if (!bOk || Bytes.IsEmpty())
 		{
-			Window->SetStatus(FString::Printf(TEXT("加载 %s 失败"), *FileName), VandelShotStyle::Error);
+			Window->SetStatus(FailureText, VandelShotStyle::Error);
 			return;
 		}
-		Window->SetStatus(FString::Printf(TEXT("预览: %s"), *FileName), VandelShotStyle::Success);
-		Window->ShowImageBytes(Bytes);
+		OnImage(*Window, Bytes);
 	});
-	return FReply::Handled();
 }
 
 void SVandelShotWindow::ShowImageBytes(const TArray<uint8>& Bytes)
@@ -332,25 +343,14 @@ FReply SVandelShotWindow::OnDownloadServerImage(FString FileName)
 		return FReply::Handled();
 	}
 	SetStatus(FString::Printf(TEXT("正在下载 %s ..."), *FileName), VandelShotStyle::Working);
-	const TWeakPtr<SVandelShotWindow> WeakWindow = SharedThis(this);
-	FVandelShotClient::FetchImage(ServerPicUrl(FileName),
-		[WeakWindow, FileName, LocalPath](bool bOk, const TArray<uint8>& Bytes)
+	FetchServerImage(FileName, FString::Printf(TEXT("下载 %s 失败"), *FileName),
+		[LocalPath](SVandelShotWindow& Window, const TArray<uint8>& Bytes)
 	{
-		const TSharedPtr<SVandelShotWindow> Window = WeakWindow.Pin();
-		if (!Window.IsValid())
-		{
-			return;
-		}
-		if (!bOk || Bytes.IsEmpty())
-		{
-			Window->SetStatus(FString::Printf(TEXT("下载 %s 失败"), *FileName), VandelShotStyle::Error);
-			return;
-		}
 		const bool bSaved = VandelFileReplace::ReplaceFile(LocalPath,
 			[&Bytes](const FString& TempFile) { return FFileHelper::SaveArrayToFile(Bytes, *TempFile); });
-		Window->SetStatus(FString::Printf(bSaved ? TEXT("已下载: %s") : TEXT("保存失败: %s"), *LocalPath),
+		Window.SetStatus(FString::Printf(bSaved ? TEXT("已下载: %s") : TEXT("保存失败: %s"), *LocalPath),
 			bSaved ? VandelShotStyle::Success : VandelShotStyle::Error);
-		Window->RefreshServerImages();
+		Window.RefreshServerImages();
 	});
 	return FReply::Handled();
 }
