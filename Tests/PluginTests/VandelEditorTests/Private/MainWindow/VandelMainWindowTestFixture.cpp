@@ -101,8 +101,17 @@ FLinearColor FVandelMainWindowUnderTest::ReadLoginStatusColor() const
 
 FString FVandelMainWindowUnderTest::ReadPanelStatus() const
 {
-	return FSlateTestDriver::ReadText(
-		FSlateTestDriver::FindWithTag<STextBlock>(Window, TEXT("VandelPanelStatus")).ToSharedRef());
+	return FSlateTestDriver::ReadText(FindPanelStatus());
+}
+
+FLinearColor FVandelMainWindowUnderTest::ReadPanelStatusColor() const
+{
+	return FSlateTestDriver::ReadColor(FindPanelStatus()).GetSpecifiedColor();
+}
+
+TSharedRef<SWidget> FVandelMainWindowUnderTest::FindPanelStatus() const
+{
+	return FSlateTestDriver::FindWithTag<STextBlock>(Window, TEXT("VandelPanelStatus")).ToSharedRef();
 }
 
 TSharedRef<SWidget> FVandelMainWindowUnderTest::GetUserBox() const
@@ -130,6 +139,11 @@ float FVandelMainWindowUnderTest::ReadUpperProgress() const
 float FVandelMainWindowUnderTest::ReadLowerProgress() const
 {
 	return FSlateTestDriver::ReadPercent(FSlateTestDriver::FindAllOfType<SProgressBar>(Window).Last()).Get(-1.0f);
+}
+
+FVandelPanelWindowUnderTest::FVandelPanelWindowUnderTest(const FString& ChunkId) : Remembered(ChunkId)
+{
+	Window.GetContent()->SwitchToPanel();
 }
 
 namespace

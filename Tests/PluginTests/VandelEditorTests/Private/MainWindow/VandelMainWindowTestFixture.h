@@ -49,8 +49,9 @@ public:
 	/** The login form's status line: its text and colour. */
 	FString ReadLoginStatus() const;
 	FLinearColor ReadLoginStatusColor() const;
-	/** The packaging panel's status line. */
+	/** The packaging panel's status line: its text and colour. */
 	FString ReadPanelStatus() const;
+	FLinearColor ReadPanelStatusColor() const;
 	/** The login form's account and password boxes. */
 	TSharedRef<SWidget> GetUserBox() const;
 	TSharedRef<SWidget> GetPasswordBox() const;
@@ -67,9 +68,20 @@ public:
 
 private:
 	TSharedRef<SWidget> FindLoginStatus() const;
+	TSharedRef<SWidget> FindPanelStatus() const;
 
 	TSharedRef<SVandelWindow> Content;
 	TSharedRef<SWindow> Window;
+};
+
+/** A main window showing its packaging panel with the remembered chunk selected (empty for none). */
+class FVandelPanelWindowUnderTest
+{
+public:
+	explicit FVandelPanelWindowUnderTest(const FString& ChunkId);
+
+	FVandelRememberedChunk Remembered;
+	FVandelMainWindowUnderTest Window;
 };
 
 /**

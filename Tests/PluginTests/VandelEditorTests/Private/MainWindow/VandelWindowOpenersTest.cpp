@@ -10,7 +10,7 @@
 #include "Misc/FileHelper.h"
 #include "Misc/MessageDialogScript.h"
 #include "Misc/Paths.h"
-#include "Misc/StandInEngineLoop.h"
+#include "Saves/VandelSavesTestFixture.h"
 #include "VandelMainWindowTestFixture.h"
 #include "VandelRecordingProgram.h"
 #include "VandelTestEnvironment.h"
@@ -45,19 +45,6 @@ namespace
 
 	private:
 		FString Title;
-	};
-
-	/** A main window showing its panel with the remembered chunk selected. */
-	class FPanelWindow
-	{
-	public:
-		explicit FPanelWindow(const FString& SelectedChunk) : Remembered(SelectedChunk)
-		{
-			Window.GetContent()->SwitchToPanel();
-		}
-
-		FVandelRememberedChunk Remembered;
-		FVandelMainWindowUnderTest Window;
 	};
 
 	/** The main window's status line: the packaging panel's. */
@@ -107,12 +94,12 @@ bool FVandelBackupOpenerTest::RunTest(const FString& Parameters)
 	const FScopedMessageDialogScript Dialogs;
 	const FScopedWindowCleanup Cleanup(BackupTitle);
 	{
-		const FPanelWindow NoChunk(TEXT(""));
+		const FVandelPanelWindowUnderTest NoChunk(TEXT(""));
 		TestFalse(TEXT("no chunk: the backup button is disabled"), NoChunk.Window.CanUse(TEXT("备份资产")));
 	}
 	TSharedPtr<SWindow> Backup;
 	{
-		const FPanelWindow Main(ChunkId);
+		const FVandelPanelWindowUnderTest Main(ChunkId);
 		TestTrue(TEXT("backup clicked"), Main.Window.Click(TEXT("备份资产")));
 		Backup = FSlateTestDriver::FindWindow(BackupTitle);
 		if (!TestTrue(TEXT("the backup window opened"), Backup.IsValid()))
@@ -130,7 +117,7 @@ bool FVandelBackupOpenerTest::RunTest(const FString& Parameters)
 	// The main window is gone; the backup window stays, and the next main window finds it, whatever it selected.
 	TestTrue(TEXT("open after the main window closed"), FSlateTestDriver::IsOpen(Backup.ToSharedRef()));
 	{
-		const FPanelWindow Other(TEXT("4002"));
+		const FVandelPanelWindowUnderTest Other(TEXT("4002"));
 		TestTrue(TEXT("backup clicked from another main window"), Other.Window.Click(TEXT("备份资产")));
 		TestEqual(TEXT("no window for the other chunk"), CountOpenWindows(TEXT("备份资产 - Chunk 4002")), 0);
 		TestEqual(TEXT("flashed again"), Backup->GetFlashCount(), 2);
@@ -142,7 +129,7 @@ bool FVandelBackupOpenerTest::RunTest(const FString& Parameters)
 	Driver.Tick();
 	TestFalse(TEXT("closed"), FSlateTestDriver::IsOpen(Backup.ToSharedRef()));
 	TestEqual(TEXT("no question"), FMessageDialogScript::GetShown().Num(), 0);
-	const FPanelWindow Again(ChunkId);
+	const FVandelPanelWindowUnderTest Again(ChunkId);
 	TestTrue(TEXT("backup clicked after it closed"), Again.Window.Click(TEXT("备份资产")));
 	const TSharedPtr<SWindow> New = FSlateTestDriver::FindWindow(BackupTitle);
 	TestTrue(TEXT("a new window"), New.IsValid() && New != Backup && New->GetFlashCount() == 0);
@@ -166,7 +153,7 @@ bool FVandelShotOpenerTest::RunTest(const FString& Parameters)
 	const FScopedWindowCleanup Cleanup(ShotTitle);
 	TSharedPtr<SWindow> Shot;
 	{
-		const FPanelWindow Main(ChunkId);
+		const FVandelPanelWindowUnderTest Main(ChunkId);
 		TestTrue(TEXT("screenshot clicked"), Main.Window.Click(TEXT("截图")));
 		Shot = FSlateTestDriver::FindWindow(ShotTitle);
 		if (!TestTrue(TEXT("the screenshot window opened"), Shot.IsValid()))
@@ -205,12 +192,16 @@ bool FVandelShotOpenerTest::RunTest(const FString& Parameters)
 	}
 	TestTrue(TEXT("查看图标 clicked after"), FSlateTestDriver::ClickButton(Shot.ToSharedRef(), TEXT("查看图标")));
 	TestTrue(TEXT("上传图标 clicked after"), FSlateTestDriver::ClickButton(Shot.ToSharedRef(), TEXT("上传图标")));
-	FStandInEngineLoop::RunUntil([]() { return false; }, 0.3);
-	TestFalse(TEXT("no icon folder opened"), Explorer.Take().IsSet());
-	TestEqual(TEXT("no icon sent"), World.Server->GetRequests(IconUploadPath).Num(), 1);
+	// The window's own folder button starts the file browser next: the one it records is that folder, not the icons'.
+	TestTrue(TEXT("打开截图 clicked"), FSlateTestDriver::ClickButton(Shot.ToSharedRef(), TEXT("打开截图")));
+	const FString ShotsFolder =
+		FPaths::ConvertRelativePathToFull(FPaths::Combine(FPaths::ProjectDir(), TEXT("vandelcache/Shots"), ChunkId))
+			.Replace(TEXT("/"), TEXT("\\"));
+	TestEqual(TEXT("no icon folder opened"), Explorer.Take(), TOptional<FString>(ShotsFolder + TEXT("\n")));
+	TestEqual(TEXT("no icon sent"), CountSettledRequests(*World.Server, IconUploadPath), 1);
 
 	// The next main window finds the open one.
-	FPanelWindow Other(TEXT("4002"));
+	FVandelPanelWindowUnderTest Other(TEXT("4002"));
 	TestTrue(TEXT("screenshot clicked from another main window"), Other.Window.Click(TEXT("截图")));
 	TestEqual(TEXT("no window for the other chunk"), CountOpenWindows(TEXT("截图上传 - Chunk 4002")), 0);
 	TestEqual(TEXT("flashed again"), Shot->GetFlashCount(), 2);
@@ -256,7 +247,7 @@ bool FVandelBackupCloseGuardTest::RunTest(const FString& Parameters)
 		}
 		const FScopedMessageDialogScript Dialogs({Case.Answer});
 		const FScopedWindowCleanup Cleanup(BackupTitle);
-		FPanelWindow Main(ChunkId);
+		FVandelPanelWindowUnderTest Main(ChunkId);
 		TestTrue(What + TEXT(": backup clicked"), Main.Window.Click(TEXT("备份资产")));
 		const TSharedPtr<SWindow> Backup = FSlateTestDriver::FindWindow(BackupTitle);
 		const bool bStarted =

@@ -45,6 +45,10 @@ FVandelHostWindow::FVandelHostWindow(const FString& Title, const TSharedRef<SWid
 	FSlateApplication::Get().AddWindow(Window);
 }
 
+FVandelHostWindow::FVandelHostWindow(const TSharedRef<SWindow>& OpenWindow) : Window(OpenWindow)
+{
+}
+
 FVandelHostWindow::~FVandelHostWindow()
 {
 	if (FSlateTestDriver::IsOpen(Window))

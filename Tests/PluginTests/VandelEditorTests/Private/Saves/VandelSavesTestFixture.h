@@ -20,6 +20,8 @@ class FVandelHostWindow
 {
 public:
 	FVandelHostWindow(const FString& Title, const TSharedRef<SWidget>& Content);
+	/** A window that is already open, as the user opened it. */
+	explicit FVandelHostWindow(const TSharedRef<SWindow>& OpenWindow);
 	~FVandelHostWindow();
 
 	FVandelHostWindow(const FVandelHostWindow&) = delete;

@@ -2,10 +2,6 @@
 
 #if WITH_DEV_AUTOMATION_TESTS
 
-#include "Editor.h"
-#include "Editor/EditorEngine.h"
-#include "Engine/GameViewportClient.h"
-#include "Engine/World.h"
 #include "HAL/FileManager.h"
 #include "HAL/StandInClock.h"
 #include "ImageCore.h"
@@ -13,12 +9,11 @@
 #include "Misc/AutomationTest.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
-#include "SLevelViewport.h"
-#include "Testing/LevelEditorViewports.h"
 #include "Testing/StandInTextures.h"
 #include "Testing/StandInViewports.h"
 #include "UnrealClient.h"
 #include "VandelShotTestFixture.h"
+#include "VandelTestWorld.h"
 #include "VandelTestEnvironment.h"
 
 namespace
@@ -92,52 +87,6 @@ namespace
 		OutPixels = TArray<FColor>(reinterpret_cast<const FColor*>(Image.RawData.GetData()), Image.SizeX * Image.SizeY);
 		return true;
 	}
-
-	/** The viewports a capture can find: a play session's and the level editor's; all closed again at the end. */
-	class FCaptureViewports
-	{
-	public:
-		FCaptureViewports() { FLevelEditorViewports::CloseAll(); }
-
-		~FCaptureViewports()
-		{
-			StopPlay();
-			FLevelEditorViewports::CloseAll();
-		}
-
-		FViewport& OpenLevelViewport(FIntPoint Size, const TArray<FColor>& Pixels)
-		{
-			Level = FLevelEditorViewports::Open(LVT_Perspective, FVector::ZeroVector);
-			FStandInViewports::SetPixels(*Level->GetActiveViewport(), Size, Pixels);
-			return *Level->GetActiveViewport();
-		}
-
-		void StartPlay(FIntPoint Size, const TArray<FColor>& Pixels)
-		{
-			PlayWorld = UWorld::CreateWorld(EWorldType::Game, false);
-			GEditor->PlayWorld = PlayWorld;
-			GEngine->GameViewport = NewObject<UGameViewportClient>();
-			GEngine->GameViewport->Viewport = &GameViewport;
-			FStandInViewports::SetPixels(GameViewport, Size, Pixels);
-		}
-
-		void StopPlay()
-		{
-			if (PlayWorld == nullptr)
-			{
-				return;
-			}
-			GEditor->PlayWorld = nullptr;
-			GEngine->GameViewport = nullptr;
-			PlayWorld->DestroyWorld(false);
-			PlayWorld = nullptr;
-		}
-
-	private:
-		TSharedPtr<SLevelViewport> Level;
-		FViewport GameViewport{nullptr};
-		UWorld* PlayWorld = nullptr;
-	};
 }
 
 IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelShotCapturePixelsTest, "VandelEditor.ShotCapture.PngHoldsTheViewportsPixels",
@@ -166,9 +115,9 @@ bool FVandelShotCapturePixelsTest::RunTest(const FString& Parameters)
 	{
 		const FString What = FString::Printf(TEXT("%dx%d%s"), Case.Viewport.X, Case.Viewport.Y,
 			Case.bPortrait ? TEXT(" portrait") : TEXT(""));
-		FVandelTestProject Project;
+		FVandelServerWorld World(*this);
 		FScopedManualClock Clock(0.0, CaptureTime);
-		FCaptureViewports Viewports;
+		FVandelCaptureViewports Viewports;
 		const TArray<FColor> Shown = MakeGradient(Case.Viewport);
 		Viewports.OpenLevelViewport(Case.Viewport, Shown);
 		const FVandelShotWindowUnderTest Window(ChunkId);
@@ -211,9 +160,9 @@ IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelShotCaptureViewportTest,
 
 bool FVandelShotCaptureViewportTest::RunTest(const FString& Parameters)
 {
-	FVandelTestProject Project;
+	FVandelServerWorld World(*this);
 	FScopedManualClock Clock(0.0, CaptureTime);
-	FCaptureViewports Viewports;
+	FVandelCaptureViewports Viewports;
 	const FVandelShotWindowUnderTest Window(ChunkId);
 
 	Window.Click(TEXT("截屏"));
@@ -274,46 +223,48 @@ IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelShotCaptureFilesTest, "VandelEditor.Shot
 
 bool FVandelShotCaptureFilesTest::RunTest(const FString& Parameters)
 {
-	FVandelTestProject Project;
+	FVandelServerWorld World(*this);
 	FScopedManualClock Clock(0.0, CaptureTime);
-	FCaptureViewports Viewports;
+	FVandelCaptureViewports Viewports;
 	const FIntPoint Size(40, 30);
 	FViewport& Level = Viewports.OpenLevelViewport(Size, MakeGradient(Size, 1));
-	const FVandelShotWindowUnderTest Window(ChunkId);
+	{
+		const FVandelShotWindowUnderTest Window(ChunkId);
 
-	// Two captures in one second share a name: the second replaces the first.
-	Window.Click(TEXT("截屏"));
-	const TArray<FColor> Second = MakeGradient(Size, 2);
-	FStandInViewports::SetPixels(Level, Size, Second);
-	Window.Click(TEXT("截屏"));
-	FIntPoint Read;
-	TArray<FColor> Pixels;
-	TestEqual(TEXT("one file"), ListShots(), TArray<FString>{ChunkId + TEXT("_20261217_090807.png")});
-	TestTrue(TEXT("holding the second capture"),
-		ReadPng(CapturePath(), Read, Pixels) && Pixels == OpaqueColumns(Second, Size, 0, Size.X));
+		// Two captures in one second share a name: the second replaces the first.
+		Window.Click(TEXT("截屏"));
+		const TArray<FColor> Second = MakeGradient(Size, 2);
+		FStandInViewports::SetPixels(Level, Size, Second);
+		Window.Click(TEXT("截屏"));
+		FIntPoint Read;
+		TArray<FColor> Pixels;
+		TestEqual(TEXT("one file"), ListShots(), TArray<FString>{ChunkId + TEXT("_20261217_090807.png")});
+		TestTrue(TEXT("holding the second capture"),
+			ReadPng(CapturePath(), Read, Pixels) && Pixels == OpaqueColumns(Second, Size, 0, Size.X));
 
-	// Without a texture the capture is still kept and written; the preview shows what it showed.
-	const UObject* const Preview = Window.ReadPreviewResource();
-	FStandInClock::Advance(1.0);
-	FStandInTextures::SetFailCreation(true);
-	const bool bCaptured = Window.Click(TEXT("截屏"));
-	FStandInTextures::SetFailCreation(false);
-	TestTrue(TEXT("no texture: clicked"), bCaptured);
-	TestEqual(TEXT("no texture: a success all the same"), Window.ReadStatusColor(), SuccessColor);
-	TestEqual(TEXT("no texture: written"), ListShots().Num(), 2);
-	TestTrue(TEXT("no texture: the preview stays"), Window.ReadPreviewResource() == Preview);
+		// Without a texture the capture is still kept and written; the preview shows what it showed.
+		const UObject* const Preview = Window.ReadPreviewResource();
+		FStandInClock::Advance(1.0);
+		FStandInTextures::SetFailCreation(true);
+		const bool bCaptured = Window.Click(TEXT("截屏"));
+		FStandInTextures::SetFailCreation(false);
+		TestTrue(TEXT("no texture: clicked"), bCaptured);
+		TestEqual(TEXT("no texture: a success all the same"), Window.ReadStatusColor(), SuccessColor);
+		TestEqual(TEXT("no texture: written"), ListShots().Num(), 2);
+		TestTrue(TEXT("no texture: the preview stays"), Window.ReadPreviewResource() == Preview);
 
-	// A shots folder that cannot be made: the error names the file, and the capture stays in memory.
-	IFileManager::Get().DeleteDirectory(*ShotsDir(), false, true);
-	FFileHelper::SaveStringToFile(TEXT("in the way"), *ShotsDir());
-	FStandInClock::Advance(1.0);
-	Window.Click(TEXT("截屏"));
-	TestEqual(TEXT("not saved"), Window.ReadStatus(),
-		FString::Printf(TEXT("截屏成功, 但本地保存失败: %s"),
-			*FPaths::Combine(ShotsDir(), ChunkId + TEXT("_20261217_090809.png"))));
-	TestEqual(TEXT("not saved: an error"), Window.ReadStatusColor(), ErrorColor);
-	TestTrue(TEXT("not saved: still uploadable"), Window.CanUse(TEXT("上传服务器")));
-	IFileManager::Get().Delete(*ShotsDir());
+		// A shots folder that cannot be made: the error names the file, and the capture stays in memory.
+		IFileManager::Get().DeleteDirectory(*ShotsDir(), false, true);
+		FFileHelper::SaveStringToFile(TEXT("in the way"), *ShotsDir());
+		FStandInClock::Advance(1.0);
+		Window.Click(TEXT("截屏"));
+		TestEqual(TEXT("not saved"), Window.ReadStatus(),
+			FString::Printf(TEXT("截屏成功, 但本地保存失败: %s"),
+				*FPaths::Combine(ShotsDir(), ChunkId + TEXT("_20261217_090809.png"))));
+		TestEqual(TEXT("not saved: an error"), Window.ReadStatusColor(), ErrorColor);
+		TestTrue(TEXT("not saved: still uploadable"), Window.CanUse(TEXT("上传服务器")));
+		IFileManager::Get().Delete(*ShotsDir());
+	}
 
 	// A chunk id that would name a folder elsewhere captures nothing.
 	const FVandelShotWindowUnderTest Hostile(TEXT("../x"));

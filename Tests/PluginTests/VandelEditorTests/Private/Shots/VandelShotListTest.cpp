@@ -85,7 +85,7 @@ IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelShotListRowsTest, "VandelEditor.ShotList
 bool FVandelShotListRowsTest::RunTest(const FString& Parameters)
 {
 	{
-		FVandelTestProject Project;
+		FVandelServerWorld World(*this);
 		const FVandelShotWindowUnderTest Window(ChunkId);
 		TestTrue(TEXT("without a cookie the loading text stays"), Window.IsShown(TEXT("正在获取服务器图片...")));
 		TestEqual(TEXT("without a cookie"), Window.ReadStatus(), FString(TEXT("Cookie 未就绪，请重新登录")));
@@ -302,6 +302,25 @@ bool FVandelShotListDeleteTest::RunTest(const FString& Parameters)
 	TestTrue(TEXT("401"), Window.WaitForStatus(TEXT("认证失败，Cookie 已失效，请重新登录")));
 	TestEqual(TEXT("401: an error"), Window.ReadStatusColor(), ErrorColor);
 	TestTrue(TEXT("401: the refreshed list fails"), WaitForText(Window, TEXT("获取服务器图片列表失败")));
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelShotListUnsafeIdTest, "VandelEditor.ShotList.UnsafeChunkIdAsksTheServerNothing",
+	ShotListTestFlags)
+
+bool FVandelShotListUnsafeIdTest::RunTest(const FString& Parameters)
+{
+	const FString Unsafe(TEXT("../40001"));
+	FShotListWorld Shots(*this, {{TEXT("a.png"), MakePng(2, 2)}});
+	if (!Shots.bReady)
+	{
+		return false;
+	}
+	const FVandelShotWindowUnderTest Window(Unsafe);
+	TestEqual(TEXT("refused"), Window.ReadStatus(), TEXT("Chunk ID 不合法: ") + Unsafe);
+	TestEqual(TEXT("as an error"), Window.ReadStatusColor(), ErrorColor);
+	TestEqual(TEXT("no list request"), CountSettledRequests(*Shots.World.Server, ListPath), 0);
+	TestEqual(TEXT("no rows, so nothing to delete"), Window.ReadServerRows(), TArray<FString>());
 	return true;
 }
 

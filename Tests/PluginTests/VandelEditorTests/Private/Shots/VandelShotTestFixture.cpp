@@ -2,9 +2,21 @@
 
 #if WITH_DEV_AUTOMATION_TESTS
 
+#include "Editor.h"
+#include "Editor/EditorEngine.h"
+#include "Engine/DataTable.h"
+#include "Engine/GameViewportClient.h"
+#include "Engine/World.h"
+#include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "SLevelViewport.h"
+#include "Testing/LevelEditorViewports.h"
+#include "Testing/StandInViewports.h"
+#include "Tests/ChunkTools/VandelChunkTestAssets.h"
+#include "VandelChunkTools.h"
+#include "basechunk.h"
+#include "VandelLogin.h"
 #include "VandelTestEnvironment.h"
-#include "Shots/SVandelShotWindow.h"
 #include "Styling/SlateBrush.h"
 #include "Widgets/Images/SImage.h"
 #include "Widgets/Input/SButton.h"
@@ -13,6 +25,7 @@
 #include "Widgets/Input/SCheckBox.h"
 #include "Widgets/Input/SComboBox.h"
 #include "Widgets/Input/SEditableTextBox.h"
+#include "Widgets/Input/SMultiLineEditableTextBox.h"
 #include "Widgets/SWindow.h"
 #include "Widgets/Text/STextBlock.h"
 
@@ -30,34 +43,43 @@ FString GetShotPrefsPath()
 	return FPaths::Combine(FPaths::ProjectDir(), TEXT("vandelcache"), TEXT("shot_ui.txt"));
 }
 
-FVandelShotWindowUnderTest::FVandelShotWindowUnderTest(const FString& ChunkId, const FSimpleDelegate& OnOpenIconFolder,
-	const FSimpleDelegate& OnUploadIcons)
-	: FVandelHostWindow(TEXT("Screenshot window under test"),
-		  SNew(SVandelShotWindow).ChunkId(ChunkId).OnOpenIconFolder(OnOpenIconFolder).OnUploadIcons(OnUploadIcons))
+void MakeShotSceneTable(const FString& ChunkId, const TArray<FString>& Rows)
 {
+	UDataTable* Table =
+		FVandelChunkTestAssets::Make<UDataTable>(FVandelChunkTools::ChunkContentPath(ChunkId) + TEXT("/DataTable"));
+	Table->RowStruct = FSceneConfigRow::StaticStruct();
+	for (const FString& Row : Rows)
+	{
+		Table->AddRow(FName(*Row), FSceneConfigRow());
+	}
 }
 
-TSharedRef<SWidget> FVandelShotWindowUnderTest::GetShotStatusLine() const
+FVandelShotOpener::FVandelShotOpener(const FString& InChunkId) : ChunkId(InChunkId)
 {
-	const TArray<TSharedRef<STextBlock>> Texts = FSlateTestDriver::FindAllOfType<STextBlock>(GetWindow());
-	const int32 IconButton = Texts.IndexOfByPredicate(
-		[](const TSharedRef<STextBlock>& Text) { return FSlateTestDriver::ReadText(Text) == TEXT("查看图标"); });
-	return Texts[IconButton - 1];
+	if (!FVandelLogin::GetSession().bLoggedIn)
+	{
+		// A login saved by an earlier editor session; no server answers its address, so it has no cookie.
+		const FString Session =
+			FString::Printf(TEXT("{\"server_url\":\"http://127.0.0.1:9\",\"username\":\"dev\",\"chunk_ids\":[\"%s\"]}"),
+				*ChunkId.ReplaceCharWithEscapedChar());
+		FFileHelper::SaveStringToFile(Session,
+			*FPaths::Combine(FPaths::ProjectDir(), TEXT("vandelcache"), TEXT("session.json")),
+			FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM);
+		FVandelLogin::LoadSession();
+	}
+	Main = MakeUnique<FVandelPanelWindowUnderTest>(ChunkId);
 }
 
-FString FVandelShotWindowUnderTest::ReadStatus() const
+TSharedRef<SWindow> FVandelShotOpener::ClickScreenshot() const
 {
-	return FSlateTestDriver::ReadText(GetShotStatusLine());
+	Main->Window.Click(TEXT("截图"));
+	const TSharedPtr<SWindow> Window = FSlateTestDriver::FindWindow(TEXT("截图上传 - Chunk ") + ChunkId);
+	return Window.IsValid() ? Window.ToSharedRef() : SNew(SWindow);
 }
 
-FLinearColor FVandelShotWindowUnderTest::ReadStatusColor() const
+FVandelShotWindowUnderTest::FVandelShotWindowUnderTest(const FString& ChunkId)
+	: FVandelShotOpener(ChunkId), FVandelHostWindow(ClickScreenshot())
 {
-	return FSlateTestDriver::ReadColor(GetShotStatusLine()).GetSpecifiedColor();
-}
-
-bool FVandelShotWindowUnderTest::WaitForStatus(const FString& Text) const
-{
-	return PumpUntil([this, &Text]() { return ReadStatus() == Text; });
 }
 
 FString FVandelShotWindowUnderTest::ReadSelectedCategory() const
@@ -98,20 +120,19 @@ bool FVandelShotWindowUnderTest::SetPortrait(bool bPortrait) const
 
 FString FVandelShotWindowUnderTest::ReadFileName() const
 {
-	const TArray<TSharedRef<STextBlock>> Texts = FSlateTestDriver::FindAllOfType<STextBlock>(GetWindow());
-	for (int32 Index = 0; Index + 1 < Texts.Num(); ++Index)
-	{
-		if (FSlateTestDriver::ReadText(Texts[Index]) == TEXT("文件名:"))
-		{
-			return FSlateTestDriver::ReadText(Texts[Index + 1]);
-		}
-	}
-	return FString();
+	return FSlateTestDriver::ReadText(
+		FSlateTestDriver::FindWithTag<STextBlock>(GetWindow(), TEXT("VandelShotFileName")).ToSharedRef());
 }
 
 bool FVandelShotWindowUnderTest::TypeName(const FString& Name) const
 {
 	return FSlateTestDriver::Type(FSlateTestDriver::FindByType<SEditableTextBox>(GetWindow()).ToSharedRef(), Name);
+}
+
+bool FVandelShotWindowUnderTest::TypeSceneText(const FString& Text) const
+{
+	return FSlateTestDriver::Type(FSlateTestDriver::FindByType<SMultiLineEditableTextBox>(GetWindow()).ToSharedRef(),
+		Text);
 }
 
 bool FVandelShotWindowUnderTest::IsShown(const FString& Text) const
@@ -193,6 +214,45 @@ FLinearColor FVandelShotWindowUnderTest::ReadRowNameColor(const FString& FileNam
 {
 	const TSharedPtr<SWidget> Name = FSlateTestDriver::FindWithText<STextBlock>(GetWindow(), FileName);
 	return Name.IsValid() ? FSlateTestDriver::ReadColor(Name.ToSharedRef()).GetSpecifiedColor() : FLinearColor::Black;
+}
+
+FVandelCaptureViewports::FVandelCaptureViewports()
+{
+	FLevelEditorViewports::CloseAll();
+}
+
+FVandelCaptureViewports::~FVandelCaptureViewports()
+{
+	StopPlay();
+	FLevelEditorViewports::CloseAll();
+}
+
+FViewport& FVandelCaptureViewports::OpenLevelViewport(FIntPoint Size, const TArray<FColor>& Pixels)
+{
+	Level = FLevelEditorViewports::Open(LVT_Perspective, FVector::ZeroVector);
+	FStandInViewports::SetPixels(*Level->GetActiveViewport(), Size, Pixels);
+	return *Level->GetActiveViewport();
+}
+
+void FVandelCaptureViewports::StartPlay(FIntPoint Size, const TArray<FColor>& Pixels)
+{
+	PlayWorld = UWorld::CreateWorld(EWorldType::Game, false);
+	GEditor->PlayWorld = PlayWorld;
+	GEngine->GameViewport = NewObject<UGameViewportClient>();
+	GEngine->GameViewport->Viewport = &GameViewport;
+	FStandInViewports::SetPixels(GameViewport, Size, Pixels);
+}
+
+void FVandelCaptureViewports::StopPlay()
+{
+	if (PlayWorld == nullptr)
+	{
+		return;
+	}
+	GEditor->PlayWorld = nullptr;
+	GEngine->GameViewport = nullptr;
+	PlayWorld->DestroyWorld(false);
+	PlayWorld = nullptr;
 }
 
 #endif

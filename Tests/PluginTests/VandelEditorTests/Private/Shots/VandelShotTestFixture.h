@@ -1,26 +1,44 @@
-// What the screenshot window's tests share: the window hosted in a test window of its own and read as the user sees it.
+// What the screenshot window's tests share: the window opened from the main window and read as the user sees it, and
+// the viewports a capture reads.
 #pragma once
 
 #include "CoreMinimal.h"
 
 #if WITH_DEV_AUTOMATION_TESTS
 
+#include "MainWindow/VandelMainWindowTestFixture.h"
 #include "Saves/VandelSavesTestFixture.h"
+#include "UnrealClient.h"
 
 class SCheckBox;
+class SLevelViewport;
+class UWorld;
 
-/** A screenshot window for a chunk id, with the main window's two icon actions when given. */
-class FVandelShotWindowUnderTest : public FVandelHostWindow
+/**
+ * What the screenshot window is opened from: a logged-in main window showing its panel with the chunk selected (a saved
+ * login without a cookie when nobody has logged in). The main window is closed with this.
+ */
+class FVandelShotOpener
 {
 public:
-	explicit FVandelShotWindowUnderTest(const FString& ChunkId,
-		const FSimpleDelegate& OnOpenIconFolder = FSimpleDelegate(),
-		const FSimpleDelegate& OnUploadIcons = FSimpleDelegate());
+	explicit FVandelShotOpener(const FString& ChunkId);
 
-	/** The status line, above the icon buttons. */
-	FString ReadStatus() const;
-	FLinearColor ReadStatusColor() const;
-	bool WaitForStatus(const FString& Text) const;
+	/** Clicks "截图"; the screenshot window it opened, or a window that was never shown when none opened. */
+	TSharedRef<SWindow> ClickScreenshot() const;
+	/** The main window; null once closed. */
+	const FVandelMainWindowUnderTest* GetMainWindow() const { return Main.IsValid() ? &Main->Window : nullptr; }
+	void CloseMainWindow() { Main.Reset(); }
+
+private:
+	FString ChunkId;
+	TUniquePtr<FVandelPanelWindowUnderTest> Main;
+};
+
+/** The screenshot window of a chunk, opened by clicking "截图" in the main window, and read as the user sees it. */
+class FVandelShotWindowUnderTest : public FVandelShotOpener, public FVandelHostWindow
+{
+public:
+	explicit FVandelShotWindowUnderTest(const FString& ChunkId);
 
 	/** The category whose button shows the selected colour ("" when none or several). */
 	FString ReadSelectedCategory() const;
@@ -30,6 +48,8 @@ public:
 	/** The file name shown beside "文件名:". */
 	FString ReadFileName() const;
 	bool TypeName(const FString& Name) const;
+	/** Types into a scene chunk's description box. */
+	bool TypeSceneText(const FString& Text) const;
 	/** Whether the widget that shows Text is visible, with all its ancestors. */
 	bool IsShown(const FString& Text) const;
 	/** The scene rows as the combo box lists them, the text it shows closed, and a pick. */
@@ -50,13 +70,32 @@ public:
 	FLinearColor ReadRowNameColor(const FString& FileName) const;
 
 private:
-	TSharedRef<SWidget> GetShotStatusLine() const;
 	TSharedRef<SCheckBox> GetPortraitBox() const;
 	TSharedRef<SWidget> GetSceneCombo() const;
 };
 
+/** The viewports a capture can find: a play session's and the level editor's; all closed again at the end. */
+class FVandelCaptureViewports
+{
+public:
+	FVandelCaptureViewports();
+	~FVandelCaptureViewports();
+
+	FViewport& OpenLevelViewport(FIntPoint Size, const TArray<FColor>& Pixels);
+	void StartPlay(FIntPoint Size, const TArray<FColor>& Pixels);
+	void StopPlay();
+
+private:
+	TSharedPtr<SLevelViewport> Level;
+	FViewport GameViewport{nullptr};
+	UWorld* PlayWorld = nullptr;
+};
+
 /** The category names of the window, in order. */
 extern const TArray<FString> ShotCategories;
+
+/** A scene chunk's DataTable with these rows, in memory. */
+void MakeShotSceneTable(const FString& ChunkId, const TArray<FString>& Rows);
 
 /** The window's preferences file, "shot_ui.txt" in the project's cache folder. */
 FString GetShotPrefsPath();

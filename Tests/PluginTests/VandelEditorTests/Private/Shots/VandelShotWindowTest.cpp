@@ -2,19 +2,18 @@
 
 #if WITH_DEV_AUTOMATION_TESTS
 
-#include "Engine/DataTable.h"
 #include "HAL/FileManager.h"
 #include "HAL/PlatformProcess.h"
 #include "HAL/PlatformMisc.h"
 #include "Misc/AutomationTest.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "MainWindow/VandelIconTools.h"
 #include "Tests/ChunkTools/VandelChunkTestAssets.h"
-#include "VandelChunkTools.h"
 #include "VandelRecordingProgram.h"
 #include "VandelShotTestFixture.h"
+#include "VandelTestWorld.h"
 #include "VandelTestEnvironment.h"
-#include "basechunk.h"
 
 namespace
 {
@@ -46,35 +45,6 @@ namespace
 		FFileHelper::LoadFileToArray(Bytes, *GetShotPrefsPath());
 		return Bytes;
 	}
-
-	/** A scene chunk's DataTable with these rows, in memory. */
-	void MakeSceneTable(const FString& ChunkId, const TArray<FString>& Rows)
-	{
-		UDataTable* Table =
-			FVandelChunkTestAssets::Make<UDataTable>(FVandelChunkTools::ChunkContentPath(ChunkId) + TEXT("/DataTable"));
-		Table->RowStruct = FSceneConfigRow::StaticStruct();
-		for (const FString& Row : Rows)
-		{
-			Table->AddRow(FName(*Row), FSceneConfigRow());
-		}
-	}
-
-	struct FIconCalls
-	{
-		int32 OpenFolder = 0;
-		int32 UploadIcons = 0;
-	};
-
-	/** The main window's icon actions as the window gets them: bound weakly, so they end with their owner. */
-	struct FIconActions : TSharedFromThis<FIconActions>
-	{
-		explicit FIconActions(const TSharedRef<FIconCalls>& InCalls) : Calls(InCalls) {}
-
-		void OpenFolder() { ++Calls->OpenFolder; }
-		void UploadIcons() { ++Calls->UploadIcons; }
-
-		TSharedRef<FIconCalls> Calls;
-	};
 }
 
 IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelShotWindowPrefsTest, "VandelEditor.ShotWindow.Preferences", ShotWindowTestFlags)
@@ -100,7 +70,7 @@ bool FVandelShotWindowPrefsTest::RunTest(const FString& Parameters)
 	};
 	for (const FCase& Case : Cases)
 	{
-		FVandelTestProject Project;
+		FVandelServerWorld World(*this);
 		if (Case.File.IsSet())
 		{
 			IFileManager::Get().MakeDirectory(*FPaths::GetPath(GetShotPrefsPath()), true);
@@ -114,7 +84,7 @@ bool FVandelShotWindowPrefsTest::RunTest(const FString& Parameters)
 			Case.File.Get(TArray<uint8>()));
 	}
 
-	FVandelTestProject Project;
+	FVandelServerWorld World(*this);
 	{
 		const FVandelShotWindowUnderTest Window(TEXT("40001"));
 		TestTrue(TEXT("a category clicked"), Window.ClickCategory(TEXT("头发")));
@@ -158,7 +128,7 @@ bool FVandelShotWindowChunkKindsTest::RunTest(const FString& Parameters)
 	};
 	for (const FCase& Case : Cases)
 	{
-		FVandelTestProject Project;
+		FVandelServerWorld World(*this);
 		FVandelScopedGamePackages Packages;
 		const FVandelShotWindowUnderTest Window(Case.ChunkId);
 		const FString What(Case.ChunkId);
@@ -207,9 +177,9 @@ bool FVandelShotWindowFileNamesTest::RunTest(const FString& Parameters)
 	};
 	for (const FCase& Case : Cases)
 	{
-		FVandelTestProject Project;
+		FVandelServerWorld World(*this);
 		FVandelScopedGamePackages Packages;
-		MakeSceneTable(TEXT("20001"), {TEXT("2-古风蓝色亭子"), TEXT("1-古风亭子")});
+		MakeShotSceneTable(TEXT("20001"), {TEXT("2-古风蓝色亭子"), TEXT("1-古风亭子")});
 		const FVandelShotWindowUnderTest Window(Case.ChunkId);
 		const FString What =
 			FString::Printf(TEXT("%s %s \"%s\" %s"), Case.ChunkId, Case.Category ? Case.Category : TEXT("-"),
@@ -248,18 +218,18 @@ bool FVandelShotWindowSceneRowsTest::RunTest(const FString& Parameters)
 	};
 	for (const FCase& Case : Cases)
 	{
-		FVandelTestProject Project;
+		FVandelServerWorld World(*this);
 		FVandelScopedGamePackages Packages;
-		MakeSceneTable(TEXT("50001"), Case.Rows);
+		MakeShotSceneTable(TEXT("50001"), Case.Rows);
 		const FVandelShotWindowUnderTest Window(TEXT("50001"));
 		const FString What = FString::Join(Case.Rows, TEXT(","));
 		TestEqual(What + TEXT(": listed in name order"), Window.ListSceneRows(), Case.Listed);
 		TestEqual(What + TEXT(": the first is chosen at once"), Window.ReadSceneRow(), Case.Listed[0]);
 	}
 
-	FVandelTestProject Project;
+	FVandelServerWorld World(*this);
 	FVandelScopedGamePackages Packages;
-	MakeSceneTable(TEXT("20001"), {TEXT("2-古风蓝色亭子"), TEXT("1-古风亭子")});
+	MakeShotSceneTable(TEXT("20001"), {TEXT("2-古风蓝色亭子"), TEXT("1-古风亭子")});
 	{
 		const FVandelShotWindowUnderTest Window(TEXT("20001"));
 		TestTrue(TEXT("a row picked"), Window.PickSceneRow(TEXT("2-古风蓝色亭子")));
@@ -268,7 +238,7 @@ bool FVandelShotWindowSceneRowsTest::RunTest(const FString& Parameters)
 			FString(TEXT("已选行 \"2-古风蓝色亭子\" —— 现在点\"截屏\"再\"上传服务器\"")));
 		TestEqual(TEXT("as a hint"), Window.ReadStatusColor(), WorkingColor);
 	}
-	MakeSceneTable(TEXT("20003"), {});
+	MakeShotSceneTable(TEXT("20003"), {});
 	struct FMissingCase
 	{
 		const TCHAR* ChunkId;
@@ -297,30 +267,25 @@ IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelShotWindowIconButtonsTest, "VandelEditor
 
 bool FVandelShotWindowIconButtonsTest::RunTest(const FString& Parameters)
 {
-	FVandelTestProject Project;
-	const TSharedRef<FIconCalls> Calls = MakeShared<FIconCalls>();
-	TSharedPtr<FIconActions> Actions = MakeShared<FIconActions>(Calls);
-	const FVandelShotWindowUnderTest Window(TEXT("40001"),
-		FSimpleDelegate::CreateSP(Actions.ToSharedRef(), &FIconActions::OpenFolder),
-		FSimpleDelegate::CreateSP(Actions.ToSharedRef(), &FIconActions::UploadIcons));
-	// Without a cookie the server list has already said so; the icon buttons add nothing to it.
+	FVandelServerWorld World(*this);
+	FVandelShotWindowUnderTest Window(TEXT("40001"));
+	const FString IconFolder = FVandelIconTools::GetIconFolder();
+	const FString FullIconFolder = FPaths::ConvertRelativePathToFull(IconFolder).Replace(TEXT("/"), TEXT("\\"));
+	// Without a cookie the server list has already said so; the icon buttons report in the main window instead.
 	const FString StatusBefore = Window.ReadStatus();
 	TestTrue(TEXT("查看图标 clicked"), Window.Click(TEXT("查看图标")));
+	TestTrue(TEXT("the main window opened the icon folder"),
+		Window.GetMainWindow()->ReadPanelStatus().EndsWith(TEXT(": ") + FullIconFolder, ESearchCase::CaseSensitive));
 	TestTrue(TEXT("上传图标 clicked"), Window.Click(TEXT("上传图标")));
-	TestEqual(TEXT("the icon folder opened once"), Calls->OpenFolder, 1);
-	TestEqual(TEXT("the icons uploaded once"), Calls->UploadIcons, 1);
+	TestEqual(TEXT("the main window's icon upload ran"), Window.GetMainWindow()->ReadPanelStatus(),
+		FString::Printf(TEXT("%s 里没有图标, 请先点\"获取图标\""), *IconFolder));
 	TestEqual(TEXT("the window's status is not the main window's"), Window.ReadStatus(), StatusBefore);
 
-	// The actions' owner is gone (the main window opens the window with weakly bound actions): the buttons do nothing.
-	Actions.Reset();
+	// The main window is gone: the buttons can still be clicked and change nothing here.
+	Window.CloseMainWindow();
 	TestTrue(TEXT("查看图标 still clickable"), Window.Click(TEXT("查看图标")));
 	TestTrue(TEXT("上传图标 still clickable"), Window.Click(TEXT("上传图标")));
-	TestEqual(TEXT("no more icon folders"), Calls->OpenFolder, 1);
-	TestEqual(TEXT("no more icon uploads"), Calls->UploadIcons, 1);
-
-	const FVandelShotWindowUnderTest Unbound(TEXT("3004"));
-	TestTrue(TEXT("unbound: 查看图标"), Unbound.Click(TEXT("查看图标")));
-	TestTrue(TEXT("unbound: 上传图标"), Unbound.Click(TEXT("上传图标")));
+	TestEqual(TEXT("nothing reported here"), Window.ReadStatus(), StatusBefore);
 	return true;
 }
 
@@ -329,9 +294,9 @@ IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelShotWindowShotsFolderTest, "VandelEditor
 
 bool FVandelShotWindowShotsFolderTest::RunTest(const FString& Parameters)
 {
-	FVandelTestProject Project;
-	const FString ProgramsDir = FPaths::Combine(Project.GetScratchDir(), TEXT("Programs"));
-	const FString ArgsFile = FPaths::Combine(Project.GetScratchDir(), TEXT("explorer-args.txt"));
+	FVandelServerWorld World(*this);
+	const FString ProgramsDir = FPaths::Combine(World.Project.GetScratchDir(), TEXT("Programs"));
+	const FString ArgsFile = FPaths::Combine(World.Project.GetScratchDir(), TEXT("explorer-args.txt"));
 	PlaceRecordingProgram(ProgramsDir, TEXT("explorer.exe"), ArgsFile);
 	FVandelScopedEnvironmentVariable Path(TEXT("PATH"),
 		ProgramsDir + TEXT(":") + FPlatformMisc::GetEnvironmentVariable(TEXT("PATH")));

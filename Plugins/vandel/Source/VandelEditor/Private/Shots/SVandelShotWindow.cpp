@@ -4,13 +4,11 @@
 #include "HAL/FileManager.h"
 #include "HAL/PlatformProcess.h"
 #include "Misc/FileHelper.h"
-#include "Shots/VandelShotClient.h"
 #include "Shots/VandelShotStyle.h"
 #include "Styling/AppStyle.h"
 #include "Styling/CoreStyle.h"
 #include "Styling/SlateBrush.h"
 #include "MainWindow/VandelIconTools.h"
-#include "VandelLogin.h"
 #include "VandelSafeName.h"
 #include "Widgets/Images/SImage.h"
 #include "Widgets/Input/SButton.h"
@@ -273,6 +271,7 @@ void SVandelShotWindow::Construct(const FArguments& InArgs)
 						.Padding(6.0f, 0.0f, 0.0f, 0.0f)
 						[
 							SAssignNew(FileNamePreview, STextBlock)
+							.Tag(TEXT("VandelShotFileName"))
 							.Font(Font(TEXT("Bold"), 12))
 							.ColorAndOpacity(FLinearColor(0.35f, 0.8f, 0.45f, 1.0f))
 						]
@@ -353,6 +352,7 @@ void SVandelShotWindow::Construct(const FArguments& InArgs)
 					.Padding(0.0f, 8.0f, 0.0f, 0.0f)
 					[
 						SAssignNew(StatusText, STextBlock)
+						.Tag(TEXT("VandelWindowStatus"))
 						.Font(Font(TEXT("Regular"), 11))
 						.AutoWrapText(true)
 					]
@@ -520,68 +520,6 @@ FReply SVandelShotWindow::OnOpenShotFolder()
 FReply SVandelShotWindow::OnCaptureClicked()
 {
 	CaptureScreenshot();
-	return FReply::Handled();
-}
-
-FReply SVandelShotWindow::OnUploadClicked()
-{
-	const FString Name = NameBox.IsValid() ? NameBox->GetText().ToString().TrimStartAndEnd() : FString();
-	const FString FileName = MakeShotFileName();
-	if (!CheckChunkId())
-	{
-		return FReply::Handled();
-	}
-	// The name becomes a file on the server: one plain file name, or nothing is sent.
-	if (!FVandelSafeName::IsSafeFileName(FileName))
-	{
-		SetStatus(FString::Printf(TEXT("文件名不合法: %s"), *FileName), VandelShotStyle::Warning);
-		return FReply::Handled();
-	}
-	if (!FVandelLogin::EnsureCookie())
-	{
-		SetStatus(TEXT("Cookie 未就绪，请重新登录"), VandelShotStyle::Error);
-		return FReply::Handled();
-	}
-	const TWeakPtr<SVandelShotWindow> WeakWindow = SharedThis(this);
-	if (IsSceneChunk())
-	{
-		const FString Text = SceneDescBox.IsValid() ? SceneDescBox->GetText().ToString() : FString();
-		FVandelShotClient::SetSceneInfo(FVandelLogin::GetSession().ServerUrl, FVandelLogin::GetCookieHeader(), ChunkId,
-			Name.IsEmpty() ? ChunkId : Name, Text, [WeakWindow](bool bOk, const FString& Message)
-		{
-			if (const TSharedPtr<SVandelShotWindow> Window = WeakWindow.Pin())
-			{
-				Window->SetStatus(Message, bOk ? VandelShotStyle::Success : VandelShotStyle::Error);
-			}
-		});
-	}
-	if (!bHasPreview || PngBytes.IsEmpty())
-	{
-		if (!IsSceneChunk())
-		{
-			SetStatus(TEXT("请先截屏，再上传。"), VandelShotStyle::Warning);
-		}
-		return FReply::Handled();
-	}
-	SetStatus(FString::Printf(TEXT("正在上传 %s ..."), *FileName), VandelShotStyle::Working);
-	FVandelShotClient::UploadScreenshot(FVandelLogin::GetSession().ServerUrl, FVandelLogin::GetCookieHeader(), ChunkId,
-		FileName, PngBytes, [WeakWindow, FileName](bool bOk, const FString& Message)
-	{
-		const TSharedPtr<SVandelShotWindow> Window = WeakWindow.Pin();
-		if (!Window.IsValid())
-		{
-			return;
-		}
-		if (!bOk)
-		{
-			Window->SetStatus(Message, VandelShotStyle::Error);
-			return;
-		}
-		Window->SetStatus(FString::Printf(TEXT("上传成功：%s\n服务器目录: /Patching/webData/pic/%s/"), *FileName,
-							  *Window->ChunkId),
-			VandelShotStyle::Success);
-		Window->RefreshServerImages();
-	});
 	return FReply::Handled();
 }
 

@@ -92,6 +92,11 @@ void SVandelShotWindow::RefreshServerImages()
 		return;
 	}
 	ServerListBox->ClearChildren();
+	// The id names the server's picture folder in the request.
+	if (!CheckChunkId())
+	{
+		return;
+	}
 	// clang-format off
 	ServerListBox->AddSlot()
 	.AutoHeight()
@@ -357,6 +362,10 @@ FReply SVandelShotWindow::OnDownloadServerImage(FString FileName)
 
 FReply SVandelShotWindow::OnDeleteServerImage(FString FileName)
 {
+	if (!CheckChunkId())
+	{
+		return FReply::Handled();
+	}
 	const FText Question = FText::FromString(
 		FString::Printf(TEXT("确定删除服务器图片?\n\n%s\n(/Patching/webData/pic/%s/)"), *FileName, *ChunkId));
 	if (FMessageDialog::Open(EAppMsgType::YesNo, Question) != EAppReturnType::Yes)
