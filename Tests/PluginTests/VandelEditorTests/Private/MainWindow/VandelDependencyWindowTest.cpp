@@ -49,10 +49,10 @@ namespace
 		bool IsOpen() const { return Window.IsValid() && FSlateTestDriver::IsOpen(Window.ToSharedRef()); }
 		TSharedRef<SWindow> Get() const { return Window.ToSharedRef(); }
 
-		/** The summary: the text right below the hint and the rescan button. */
 		FString ReadSummary() const
 		{
-			return FSlateTestDriver::ReadText(FSlateTestDriver::FindAllOfType<STextBlock>(Get())[2]);
+			return FSlateTestDriver::ReadText(
+				FSlateTestDriver::FindWithTag<STextBlock>(Get(), TEXT("VandelDependencySummary")).ToSharedRef());
 		}
 		bool HasHeader() const { return FSlateTestDriver::FindWithText<STextBlock>(Get(), TEXT("外部资产")).IsValid(); }
 
@@ -82,7 +82,7 @@ namespace
 
 		static FLinearColor ReadEntryColor(const TSharedRef<SWidget>& Entry)
 		{
-			return FSlateTestDriver::ReadColor(FSlateTestDriver::FindAllOfType<STextBlock>(Entry)[0])
+			return FSlateTestDriver::ReadColor(FSlateTestDriver::FindByType<STextBlock>(Entry).ToSharedRef())
 				.GetSpecifiedColor();
 		}
 

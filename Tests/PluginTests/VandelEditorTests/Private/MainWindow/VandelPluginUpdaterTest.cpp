@@ -14,8 +14,8 @@
 #include "VandelMainWindowTestFixture.h"
 #include "VandelTestWorld.h"
 #include "Widgets/Input/SButton.h"
-#include "Widgets/Notifications/SProgressBar.h"
 #include "Widgets/SBoxPanel.h"
+#include "Widgets/SWindow.h"
 #include "Widgets/Text/STextBlock.h"
 
 namespace
@@ -154,16 +154,14 @@ namespace
 			const TSharedPtr<SWidget> Button = GetUpdateButton();
 			return Button.IsValid() && Button->IsVisibleInHierarchy();
 		}
-		/** The banner's text: the first text of the box that holds its buttons' row. */
 		FString ReadText() const
 		{
-			const TSharedRef<SWidget> Banner = GetUpdateButton()->GetParentWidget()->GetParentWidget().ToSharedRef();
-			return FSlateTestDriver::ReadText(FSlateTestDriver::FindAllOfType<STextBlock>(Banner)[0]);
+			return FSlateTestDriver::ReadText(FindTagged(TEXT("VandelUpdateText")).ToSharedRef());
 		}
-		bool IsProgressShown() const
+		bool IsProgressShown() const { return FindTagged(TEXT("VandelUpdateProgress"))->IsVisibleInHierarchy(); }
+		TSharedPtr<SWidget> FindTagged(FName Tag) const
 		{
-			const TSharedRef<SWidget> Banner = GetUpdateButton()->GetParentWidget()->GetParentWidget().ToSharedRef();
-			return FSlateTestDriver::FindAllOfType<SProgressBar>(Banner)[0]->IsVisibleInHierarchy();
+			return FSlateTestDriver::FindWithTag(Window.GetWindow(), Tag);
 		}
 		/** Runs frames until the check's answer has reached the form. */
 		void WaitForCheck(const FVandelServerWorld& World) const

@@ -22,18 +22,10 @@ namespace
 	const TCHAR* const DownloadTip = TEXT("下载插件内容: 先弹出列表勾选要下载的文件, 勾完点下载才开始传");
 	const TCHAR* const BrowseTip = TEXT("打开插件内容目录 /vandel (母材质、公共资产等)");
 
-	/** The row's state text: the text after its label. */
+	/** The row's state text. */
 	TSharedPtr<SWidget> FindRowState(const FVandelPanelUnderTest& Panel)
 	{
-		const TArray<TSharedRef<STextBlock>> Texts = FSlateTestDriver::FindAllOfType<STextBlock>(Panel.GetWindow());
-		for (int32 Index = 0; Index + 1 < Texts.Num(); ++Index)
-		{
-			if (FSlateTestDriver::ReadText(Texts[Index]) == TEXT("插件内容："))
-			{
-				return Texts[Index + 1];
-			}
-		}
-		return nullptr;
+		return FSlateTestDriver::FindWithTag<STextBlock>(Panel.GetWindow(), TEXT("VandelPluginContentState"));
 	}
 
 	/** "text (r, g, b)" of the row's state, or "missing". */

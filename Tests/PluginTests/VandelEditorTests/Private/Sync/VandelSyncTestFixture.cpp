@@ -11,8 +11,6 @@
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Input/SCheckBox.h"
 #include "Widgets/Input/SComboBox.h"
-#include "Widgets/Layout/SScrollBox.h"
-#include "Widgets/SBoxPanel.h"
 #include "Widgets/SWindow.h"
 #include "Widgets/Text/STextBlock.h"
 
@@ -48,10 +46,9 @@ namespace
 		return Texts;
 	}
 
-	/** The chunk bar's status text: the second text of the panel, after the chunk header. */
 	TSharedRef<SWidget> GetChunkStatus(const FVandelPanelUnderTest& Panel)
 	{
-		return FSlateTestDriver::FindAllOfType<STextBlock>(Panel.GetWindow())[1];
+		return FSlateTestDriver::FindWithTag<STextBlock>(Panel.GetWindow(), TEXT("VandelChunkStatus")).ToSharedRef();
 	}
 }
 
@@ -136,16 +133,8 @@ bool FVandelSelectionUnderTest::IsOpen() const
 
 TArray<TSharedRef<SWidget>> FVandelSelectionUnderTest::GetRowWidgets() const
 {
-	// The list is the scroll box's one vertical box: the header first, then one row per file.
-	const TSharedRef<SScrollBox> Scroll = FSlateTestDriver::FindByType<SScrollBox>(Window).ToSharedRef();
-	const TSharedRef<SVerticalBox> List = FSlateTestDriver::FindByType<SVerticalBox>(Scroll).ToSharedRef();
-	TArray<TSharedRef<SWidget>> Rows;
-	FChildren* const Children = List->GetChildren();
-	for (int32 Index = 1; Children && Index < Children->Num(); ++Index)
-	{
-		Rows.Add(Children->GetChildAt(Index));
-	}
-	return Rows;
+	return FSlateTestDriver::FindAll(Window,
+		[](const TSharedRef<SWidget>& Widget) { return Widget->GetTag() == TEXT("VandelSelectionRow"); });
 }
 
 TArray<FString> FVandelSelectionUnderTest::ReadRows() const
@@ -161,14 +150,8 @@ TArray<FString> FVandelSelectionUnderTest::ReadRows() const
 
 FString FVandelSelectionUnderTest::ReadHeader() const
 {
-	const TSharedPtr<SCheckBox> SelectAll = FSlateTestDriver::FindWithToolTip<SCheckBox>(Window, TEXT("全选 / 全不选"));
-	if (!SelectAll.IsValid())
-	{
-		return FString();
-	}
-	const TSharedRef<SScrollBox> Scroll = FSlateTestDriver::FindByType<SScrollBox>(Window).ToSharedRef();
-	const TSharedRef<SVerticalBox> List = FSlateTestDriver::FindByType<SVerticalBox>(Scroll).ToSharedRef();
-	return FString::Join(ReadTexts(List->GetChildren()->GetChildAt(0)), TEXT("|"));
+	const TSharedPtr<SWidget> Header = FSlateTestDriver::FindWithTag(Window, TEXT("VandelSelectionHeader"));
+	return Header.IsValid() ? FString::Join(ReadTexts(Header.ToSharedRef()), TEXT("|")) : FString();
 }
 
 TArray<bool> FVandelSelectionUnderTest::ReadTicks() const

@@ -229,7 +229,7 @@ void ShowDependencyWindow(const FString& ChunkId)
 	DependencyChunkId = ChunkId;
 
 	const FVandelDependencyListContext Context{ChunkId, FVandelChunkTools::ChunkContentPath(ChunkId), SNew(SScrollBox),
-		SNew(STextBlock).AutoWrapText(true)};
+		SNew(STextBlock).Tag(TEXT("VandelDependencySummary")).AutoWrapText(true)};
 	const TSharedRef<SWindow> Window = MakeDependencyWindow(Context);
 	DependencyWindowRef = Window;
 	DependencyRescanAction = MakeRescanAction(Context);

@@ -84,6 +84,7 @@ TSharedRef<SWidget> SVandelLoginWidget::BuildLoginForm()
 							.AutoHeight()
 							[
 								SAssignNew(UpdateText, STextBlock)
+								.Tag(TEXT("VandelUpdateText"))
 								.AutoWrapText(true)
 								.ColorAndOpacity(FLinearColor(1.0f, 0.85f, 0.6f, 1.0f))
 							]
@@ -96,6 +97,7 @@ TSharedRef<SWidget> SVandelLoginWidget::BuildLoginForm()
 								.Visibility_Lambda([this]() { return bUpdating ? EVisibility::Visible : EVisibility::Collapsed; })
 								[
 									SNew(SProgressBar)
+									.Tag(TEXT("VandelUpdateProgress"))
 									.Percent_Lambda([this]() { return TOptional<float>(UpdateProgress / 100.0f); })
 								]
 							]

@@ -328,6 +328,7 @@ TSharedRef<SWidget> SVandelFileSelection::BuildHeader()
 	const FText LocalTimeHeader = LOCTEXT("ThLoc2", "本地文件时间");
 	// clang-format off
 	return SNew(SHorizontalBox)
+		.Tag(TEXT("VandelSelectionHeader"))
 		+ SHorizontalBox::Slot()
 		.AutoWidth()
 		.VAlign(VAlign_Center)
@@ -396,6 +397,7 @@ TSharedRef<SWidget> SVandelFileSelection::BuildRow(int32 Index)
 	TSharedPtr<SCheckBox> RowCheckBox;
 	// clang-format off
 	const TSharedRef<SWidget> Row = SNew(SHorizontalBox)
+		.Tag(TEXT("VandelSelectionRow"))
 		.Visibility_Lambda([this, Index]() { return IsRowShown(Index) ? EVisibility::Visible : EVisibility::Collapsed; })
 		+ SHorizontalBox::Slot()
 		.AutoWidth()

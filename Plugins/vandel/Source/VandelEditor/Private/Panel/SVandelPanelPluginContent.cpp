@@ -61,6 +61,7 @@ TSharedRef<SWidget> SVandelPanel::BuildPluginContentWidget()
 		.VAlign(VAlign_Center)
 		[
 			SAssignNew(PluginContentText, STextBlock)
+			.Tag(TEXT("VandelPluginContentState"))
 			.Font(FCoreStyle::GetDefaultFontStyle("Bold", 11))
 		]
 		+ SHorizontalBox::Slot()
