@@ -22,6 +22,8 @@ namespace
 	constexpr EAutomationTestFlags PanelTestFlags =
 		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
+	const TCHAR* const ClientButton = TEXT("▶ 客户端");
+
 	FString Normalized(const FString& Path)
 	{
 		return Path.Replace(TEXT("\\"), TEXT("/"));
@@ -118,17 +120,17 @@ bool FVandelPanelAssetFolderTest::RunTest(const FString& Parameters)
 	const FString Root = FPaths::Combine(Project.GetScratchDir(), TEXT("Assets"));
 
 	{
-		FVandelPanelRememberedChunk Remembered(TEXT(""));
-		const FVandelPanelUnderTest Panel;
-		Panel.GetPanel()->OnOpenAssetFolder();
-		TestEqual(TEXT("no chunk"), Panel.ReadStatus(), FString(TEXT("请先在许可 Chunk 列表中选择一个 Chunk ID")));
+		const FVandelPanelWindowUnderTest Main(TEXT(""));
+		const FString Before = Main.Window.ReadPanelStatus();
+		TestFalse(TEXT("no chunk: 源文件夹 cannot be clicked"), Main.Window.Click(TEXT("源文件夹")));
+		TestEqual(TEXT("no chunk: the status stays"), Main.Window.ReadPanelStatus(), Before);
 	}
 	{
-		FVandelPanelRememberedChunk Remembered(TEXT("4002"));
-		const FVandelPanelUnderTest Panel;
-		Panel.GetPanel()->OnOpenAssetFolder();
-		TestEqual(TEXT("no asset folder"), Panel.ReadStatus(), FString(TEXT("未设置资产地址，请在插件设置中配置")));
-		TestEqual(TEXT("no asset folder: colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Warning);
+		const FVandelPanelWindowUnderTest Main(TEXT("4002"));
+		TestTrue(TEXT("no asset folder: clicked"), Main.Window.Click(TEXT("源文件夹")));
+		TestEqual(TEXT("no asset folder"), Main.Window.ReadPanelStatus(),
+			FString(TEXT("未设置资产地址，请在插件设置中配置")));
+		TestEqual(TEXT("no asset folder: colour"), Main.Window.ReadPanelStatusColor(), VandelPanelTestColors::Warning);
 	}
 
 	struct FCase
@@ -154,14 +156,13 @@ bool FVandelPanelAssetFolderTest::RunTest(const FString& Parameters)
 		LoadPanelSession(Project, {TEXT("4002")}, Owners);
 		// Entered with forward slashes and a trailing one: the folder still opens, written the Windows way.
 		SVandelPanel::SaveAssetPath(Root + TEXT("/"));
-		FVandelPanelRememberedChunk Remembered(TEXT("4002"));
-		const FVandelPanelUnderTest Panel;
-		Panel.GetPanel()->OnOpenAssetFolder();
-		const FString Expected = FPaths::Combine(Root, Case.Folder).Replace(TEXT("/"), TEXT("\\"));
+		const FVandelPanelWindowUnderTest Main(TEXT("4002"));
 		const FString What = FString::Printf(TEXT("owner \"%s\""), Case.Owner);
-		TestEqual(What + TEXT(": status"), Panel.ReadStatus(),
+		TestTrue(What + TEXT(": clicked"), Main.Window.Click(TEXT("源文件夹")));
+		const FString Expected = FPaths::Combine(Root, Case.Folder).Replace(TEXT("/"), TEXT("\\"));
+		TestEqual(What + TEXT(": status"), Main.Window.ReadPanelStatus(),
 			FString::Printf(TEXT("已打开资产文件夹: %s"), *Expected));
-		TestEqual(What + TEXT(": colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Success);
+		TestEqual(What + TEXT(": colour"), Main.Window.ReadPanelStatusColor(), VandelPanelTestColors::Success);
 		TestTrue(What + TEXT(": folder made"), FPaths::DirectoryExists(FPaths::Combine(Root, Case.Folder)));
 		TestEqual(What + TEXT(": the file browser gets the folder as one argument"), WaitForArguments(ArgsFile),
 			TOptional<FString>(Expected + TEXT("\n")));
@@ -170,17 +171,16 @@ bool FVandelPanelAssetFolderTest::RunTest(const FString& Parameters)
 	IFileManager::Get().Delete(*ArgsFile);
 	SVandelPanel::SaveAssetPath(Root + TEXT("\" /evil"));
 	{
-		FVandelPanelRememberedChunk Remembered(TEXT("4002"));
-		const FVandelPanelUnderTest Panel;
-		Panel.GetPanel()->OnOpenAssetFolder();
-		TestEqual(TEXT("a quote in the asset folder"), Panel.ReadStatus(),
+		const FVandelPanelWindowUnderTest Main(TEXT("4002"));
+		TestTrue(TEXT("a quote in the asset folder: clicked"), Main.Window.Click(TEXT("源文件夹")));
+		TestEqual(TEXT("a quote in the asset folder"), Main.Window.ReadPanelStatus(),
 			FString::Printf(TEXT("资产地址无效: %s\" /evil"), *Root));
 	}
 	SVandelPanel::SaveAssetPath(Root);
-	FVandelPanelRememberedChunk Remembered(TEXT("../x"));
-	const FVandelPanelUnderTest Panel;
-	Panel.GetPanel()->OnOpenAssetFolder();
-	TestEqual(TEXT("a chunk id that leaves the folder"), Panel.ReadStatus(), FString(TEXT("Chunk ID 无效: ../x")));
+	const FVandelPanelWindowUnderTest Main(TEXT("../x"));
+	TestTrue(TEXT("a chunk id that leaves the folder: clicked"), Main.Window.Click(TEXT("源文件夹")));
+	TestEqual(TEXT("a chunk id that leaves the folder"), Main.Window.ReadPanelStatus(),
+		FString(TEXT("Chunk ID 无效: ../x")));
 	TestFalse(TEXT("nothing was opened"), FPaths::FileExists(ArgsFile));
 	return true;
 }
@@ -217,48 +217,48 @@ bool FVandelPanelOpenClientTest::RunTest(const FString& Parameters)
 	const FString ArgsFile = FPaths::Combine(Project.GetScratchDir(), TEXT("client-args.txt"));
 	SVandelPanel::SaveClientPath(Client);
 	{
-		FVandelPanelRememberedChunk Remembered(TEXT(""));
-		const FVandelPanelUnderTest Panel;
-		Panel.GetPanel()->OnOpenClient();
-		TestEqual(TEXT("no client"), Panel.ReadStatus(),
+		const FVandelPanelWindowUnderTest NoChunk(TEXT(""));
+		const FVandelMainWindowUnderTest& Window = NoChunk.Window;
+		TestTrue(TEXT("no client: clicked"), Window.Click(ClientButton));
+		TestEqual(TEXT("no client"), Window.ReadPanelStatus(),
 			FString::Printf(TEXT("未找到 vensholm.exe, 请检查客户端地址: %s"), *Client));
-		TestEqual(TEXT("no client: colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Error);
+		TestEqual(TEXT("no client: colour"), Window.ReadPanelStatusColor(), VandelPanelTestColors::Error);
 
 		// The later of two places is not looked at once the earlier one holds the client.
 		PlaceRecordingProgram(FPaths::Combine(Client, TEXT("Win64")), TEXT("vensholm.exe"), ArgsFile + TEXT(".win64"));
 		const FString Executable =
 			PlaceRecordingProgram(FPaths::Combine(Client, TEXT("Windows")), TEXT("vensholm.exe"), ArgsFile);
-		Panel.GetPanel()->OnOpenClient();
-		TestEqual(TEXT("no chunk: started"), Panel.ReadStatus(),
+		TestTrue(TEXT("▶ 客户端 clicked"), Window.Click(ClientButton));
+		TestEqual(TEXT("no chunk: started"), Window.ReadPanelStatus(),
 			FString::Printf(TEXT("已启动客户端: %s"), *Executable));
 		TestEqual(TEXT("no chunk: ran without arguments"), WaitForArguments(ArgsFile), TOptional<FString>(FString()));
 		TestFalse(TEXT("the later place was not used"), FPaths::FileExists(ArgsFile + TEXT(".win64")));
 	}
 
 	IFileManager::Get().Delete(*ArgsFile);
-	FVandelPanelRememberedChunk Remembered(TEXT("4002"));
-	const FVandelPanelUnderTest Panel;
+	const FVandelPanelWindowUnderTest Main(TEXT("4002"));
+	const FVandelMainWindowUnderTest& Window = Main.Window;
 	const FString Source = Project.GetCachePath(TEXT("Paks/4002/pakchunk4002-Windows.pak"));
-	Panel.GetPanel()->OnOpenClient();
-	TestEqual(TEXT("no pak"), Panel.ReadStatus(), FString::Printf(TEXT("pak 不存在,请先打包: %s"), *Source));
-	TestEqual(TEXT("no pak: colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Warning);
+	TestTrue(TEXT("▶ 客户端 clicked"), Window.Click(ClientButton));
+	TestEqual(TEXT("no pak"), Window.ReadPanelStatus(), FString::Printf(TEXT("pak 不存在,请先打包: %s"), *Source));
+	TestEqual(TEXT("no pak: colour"), Window.ReadPanelStatusColor(), VandelPanelTestColors::Warning);
 	TestFalse(TEXT("no pak: not started"), FPaths::FileExists(ArgsFile));
 
 	const FString Target = FPaths::Combine(Client, TEXT("Windows/vensholm/Content/Paks/pakchunk4002-Windows.pak"));
 	IFileManager::Get().MakeDirectory(*Target, true);
 	WriteFile(Source, TEXT("new pak"));
-	Panel.GetPanel()->OnOpenClient();
-	TestEqual(TEXT("target blocked"), Panel.ReadStatus(),
+	TestTrue(TEXT("▶ 客户端 clicked"), Window.Click(ClientButton));
+	TestEqual(TEXT("target blocked"), Window.ReadPanelStatus(),
 		FString::Printf(TEXT("复制 pak 失败: %s → %s"), *Source, *Target));
-	TestEqual(TEXT("target blocked: colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Error);
+	TestEqual(TEXT("target blocked: colour"), Window.ReadPanelStatusColor(), VandelPanelTestColors::Error);
 	TestFalse(TEXT("target blocked: not started"), FPaths::FileExists(ArgsFile));
 
 	IFileManager::Get().DeleteDirectory(*Target, false, true);
 	WriteFile(Target, TEXT("old pak"));
-	Panel.GetPanel()->OnOpenClient();
-	TestEqual(TEXT("copied and started"), Panel.ReadStatus(),
+	TestTrue(TEXT("▶ 客户端 clicked"), Window.Click(ClientButton));
+	TestEqual(TEXT("copied and started"), Window.ReadPanelStatus(),
 		FString(TEXT("已复制 pakchunk4002-Windows.pak 到客户端并启动")));
-	TestEqual(TEXT("copied: colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Success);
+	TestEqual(TEXT("copied: colour"), Window.ReadPanelStatusColor(), VandelPanelTestColors::Success);
 	FString Copied;
 	FFileHelper::LoadFileToString(Copied, *Target);
 	TestEqual(TEXT("the client's pak replaced"), Copied, FString(TEXT("new pak")));
@@ -266,8 +266,8 @@ bool FVandelPanelOpenClientTest::RunTest(const FString& Parameters)
 
 	// An empty client folder names no place: relative paths would find whatever lies where the editor runs.
 	SVandelPanel::SaveClientPath(TEXT(""));
-	Panel.GetPanel()->OnOpenClient();
-	TestEqual(TEXT("empty client folder"), Panel.ReadStatus(),
+	TestTrue(TEXT("▶ 客户端 clicked"), Window.Click(ClientButton));
+	TestEqual(TEXT("empty client folder"), Window.ReadPanelStatus(),
 		FString(TEXT("未找到 vensholm.exe, 请检查客户端地址: ")));
 	return true;
 }

@@ -2,6 +2,8 @@
 
 #if WITH_DEV_AUTOMATION_TESTS
 
+#include "HAL/FileManager.h"
+#include "MainWindow/VandelMainWindowTestFixture.h"
 #include "Misc/AutomationTest.h"
 #include "Misc/FileHelper.h"
 #include "Tests/ChunkTools/VandelChunkTestAssets.h"
@@ -12,6 +14,8 @@
 #include "VandelPackager.h"
 #include "VandelTestPackaging.h"
 #include "VandelTestWorld.h"
+#include "Widgets/Input/SCheckBox.h"
+#include "Widgets/SWindow.h"
 #include "Testing/PackageSaveTesting.h"
 
 namespace
@@ -30,6 +34,12 @@ namespace
 			TEXT("cook Content/pet/6001/A.uasset"),
 			TEXT("log BUILD SUCCESSFUL"),
 		});
+	}
+
+	/** The chunk's content folder, which the main window's packaging needs before it offers "打包". */
+	void MakeChunkFolder(const FString& ChunkId)
+	{
+		IFileManager::Get().MakeDirectory(*FVandelChunkTools::ChunkDiskDir(ChunkId), true);
 	}
 
 	/** Gives the other chunk its label (always cooked) on disk. */
@@ -57,45 +67,49 @@ bool FVandelPanelPackageAndUploadTest::RunTest(const FString& Parameters)
 	{
 		return false;
 	}
-	FVandelPanelRememberedChunk Remembered(Packaged);
-	const FVandelPanelUnderTest Panel;
+	MakeChunkFolder(Packaged);
+	const FVandelPanelWindowUnderTest Main(Packaged);
+	const FVandelMainWindowUnderTest& Window = Main.Window;
 	const TSharedRef<TArray<FString>> Forwarded = MakeShared<TArray<FString>>();
-	Panel.GetPanel()->SetTransferProgressDelegate(FOnVandelTransferProgress::CreateLambda(
+	Window.GetPanel()->SetTransferProgressDelegate(FOnVandelTransferProgress::CreateLambda(
 		[Forwarded](EVandelTransferType Type, const FString& Subject, float Fraction, const FString& Text)
 	{ Forwarded->Add(FString::Printf(TEXT("%d %s %s"), static_cast<int32>(Type), *Subject, *Text)); }));
 
 	const FString Go = Engine.GetScratchPath(TEXT("go"));
 	SetWaitingScenario(Engine, Go);
-	TestTrue(TEXT("packaging started"), Panel.GetPanel()->DoPackage());
-	TestEqual(TEXT("packaging text"), Panel.ReadStatus(),
+	TestTrue(TEXT("打包 clicked"), Window.Click(TEXT("打包")));
+	TestEqual(TEXT("packaging text"), Window.ReadPanelStatus(),
 		FString(TEXT("正在打包 Chunk 6001 ... (迭代烘培)（请查看控制台窗口）")));
-	TestEqual(TEXT("packaging colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Working);
+	TestEqual(TEXT("packaging colour"), Window.ReadPanelStatusColor(), VandelPanelTestColors::Working);
 	TestEqual(TEXT("the chunk cooks"), ReadSavedCookRule(Packaged), FString(TEXT("AlwaysCook")));
 	TestEqual(TEXT("the other chunk does not"), ReadSavedCookRule(Other), FString(TEXT("NeverCook")));
 
-	Panel.GetPanel()->SetIterateCook(false);
-	TestTrue(TEXT("a second request returns true"), Panel.GetPanel()->DoPackage());
-	TestEqual(TEXT("refused while a job runs"), Panel.ReadStatus(), FString(TEXT("已有打包任务在进行中")));
-	TestEqual(TEXT("refusal colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Error);
+	TestTrue(TEXT("迭代烘培 unticked"),
+		FSlateTestDriver::SetChecked(FSlateTestDriver::FindWithText<SCheckBox>(Window.GetWindow(), TEXT("迭代烘培"))
+										 .ToSharedRef(),
+			ECheckBoxState::Unchecked));
+	TestTrue(TEXT("打包 clicked while the job runs"), Window.Click(TEXT("打包")));
+	TestEqual(TEXT("refused while a job runs"), Window.ReadPanelStatus(), FString(TEXT("已有打包任务在进行中")));
+	TestEqual(TEXT("refusal colour"), Window.ReadPanelStatusColor(), VandelPanelTestColors::Error);
 	TestEqual(TEXT("the refusal restores the labels"), ReadSavedCookRule(Other), FString(TEXT("AlwaysCook")));
 
 	FFileHelper::SaveStringToFile(TEXT("go"), *Go);
 	TickPackagerUntilIdle(*this);
 	const FString PakFile = Engine.GetPakDirPath(Packaged, TEXT("pakchunk6001-Windows.pak"));
 	TestTrue(TEXT("packaged"),
-		Panel.ReadStatus().StartsWith(FString::Printf(TEXT("打包成功(客户端挂载点): %s"), *PakFile)));
-	TestEqual(TEXT("packaged colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Success);
+		Window.ReadPanelStatus().StartsWith(FString::Printf(TEXT("打包成功(客户端挂载点): %s"), *PakFile)));
+	TestEqual(TEXT("packaged colour"), Window.ReadPanelStatusColor(), VandelPanelTestColors::Success);
 	TestEqual(TEXT("every label cooks again"), ReadSavedCookRule(Other), FString(TEXT("AlwaysCook")));
 
-	Panel.GetPanel()->OnUploadClicked();
+	TestTrue(TEXT("上传pak clicked"), Window.Click(TEXT("上传pak")));
 	TestTrue(TEXT("the upload ends"),
-		PumpUntil([&Panel]()
+		PumpUntil([&Window]()
 	{
-		return Panel.ReadStatusColor() == VandelPanelTestColors::Success
-			|| Panel.ReadStatusColor() == VandelPanelTestColors::Error;
+		return Window.ReadPanelStatusColor() == VandelPanelTestColors::Success
+			|| Window.ReadPanelStatusColor() == VandelPanelTestColors::Error;
 	}));
-	TestTrue(TEXT("uploaded"), Panel.ReadStatus().StartsWith(TEXT("Chunk 6001: ")));
-	TestEqual(TEXT("upload colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Success);
+	TestTrue(TEXT("uploaded"), Window.ReadPanelStatus().StartsWith(TEXT("Chunk 6001: ")));
+	TestEqual(TEXT("upload colour"), Window.ReadPanelStatusColor(), VandelPanelTestColors::Success);
 	TestEqual(TEXT("the pak reached the server"),
 		World.Server->GetRequests(TEXT("/admin/developer/confirm-overwrite")).Num(), 1);
 	TestTrue(TEXT("progress went on to the main window"),
@@ -116,12 +130,10 @@ bool FVandelPanelPackageRefusedTest::RunTest(const FString& Parameters)
 		return false;
 	}
 	{
-		FVandelPanelRememberedChunk Remembered(TEXT(""));
-		const FVandelPanelUnderTest Panel;
-		TestFalse(TEXT("no chunk: not started"), Panel.GetPanel()->DoPackage());
-		TestEqual(TEXT("no chunk: text"), Panel.ReadStatus(),
-			FString(TEXT("请先在许可 Chunk 列表中选择一个 Chunk ID")));
-		TestEqual(TEXT("no chunk: colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Warning);
+		const FVandelPanelWindowUnderTest Main(TEXT(""));
+		const FString Before = Main.Window.ReadPanelStatus();
+		TestFalse(TEXT("no chunk: 打包 cannot be clicked"), Main.Window.Click(TEXT("打包")));
+		TestEqual(TEXT("no chunk: the status stays"), Main.Window.ReadPanelStatus(), Before);
 		TestFalse(TEXT("no chunk: no job"), FVandelPackager::IsPackaging());
 	}
 
@@ -129,12 +141,13 @@ bool FVandelPanelPackageRefusedTest::RunTest(const FString& Parameters)
 	AddExpectedError(TEXT("Failed to save package"), EAutomationExpectedErrorFlags::Contains, 1);
 	UE::CoreUObject::SetPackageSaveFailureHook(
 		[](const FString& PackageName) { return PackageName == TEXT("/Game/pet/6001/6001"); });
-	FVandelPanelRememberedChunk Remembered(Packaged);
-	const FVandelPanelUnderTest Panel;
-	TestFalse(TEXT("unsaved label: not started"), Panel.GetPanel()->DoPackage());
+	MakeChunkFolder(Packaged);
+	const FVandelPanelWindowUnderTest Main(Packaged);
+	TestTrue(TEXT("unsaved label: 打包 clicked"), Main.Window.Click(TEXT("打包")));
 	UE::CoreUObject::SetPackageSaveFailureHook(nullptr);
-	TestEqual(TEXT("unsaved label: its log"), Panel.ReadStatusColor(), VandelPanelTestColors::Error);
-	TestTrue(TEXT("unsaved label: the log names the chunk's label"), Panel.ReadStatus().Contains(TEXT("6001")));
+	TestEqual(TEXT("unsaved label: its log"), Main.Window.ReadPanelStatusColor(), VandelPanelTestColors::Error);
+	TestTrue(TEXT("unsaved label: the log names the chunk's label"),
+		Main.Window.ReadPanelStatus().Contains(TEXT("6001")));
 	TestFalse(TEXT("unsaved label: no job"), FVandelPackager::IsPackaging());
 	TestEqual(TEXT("unsaved label: the other chunk still cooks"), ReadSavedCookRule(Other),
 		FString(TEXT("AlwaysCook")));
@@ -168,15 +181,16 @@ bool FVandelPanelPackageScopeRestoreTest::RunTest(const FString& Parameters)
 		{
 			return false;
 		}
-		FVandelPanelRememberedChunk Remembered(Packaged);
-		FVandelPanelUnderTest Panel;
+		MakeChunkFolder(Packaged);
+		TUniquePtr<FVandelPanelWindowUnderTest> Main = MakeUnique<FVandelPanelWindowUnderTest>(Packaged);
 		const FString Go = Engine.GetScratchPath(TEXT("go"));
 		SetWaitingScenario(Engine, Go);
-		TestTrue(FString(Case.What) + TEXT(": started"), Panel.GetPanel()->DoPackage());
+		TestTrue(FString(Case.What) + TEXT(": 打包 clicked"), Main->Window.Click(TEXT("打包")));
+		TestTrue(FString(Case.What) + TEXT(": started"), FVandelPackager::IsPackaging());
 		TestEqual(FString(Case.What) + TEXT(": scoped"), ReadSavedCookRule(Other), FString(TEXT("NeverCook")));
 		if (Case.bClosePanel)
 		{
-			Panel.Close();
+			Main.Reset();
 		}
 		if (Case.bShutDownModule)
 		{
@@ -199,10 +213,12 @@ bool FVandelPanelPackageScopeRestoreTest::RunTest(const FString& Parameters)
 		UE::CoreUObject::SetPackageSaveFailureHook(nullptr);
 		if (Case.bFailRestore)
 		{
+			const FVandelMainWindowUnderTest& Window = Main->Window;
 			TestTrue(FString(Case.What) + TEXT(": the result is shown"),
-				Panel.ReadStatus().StartsWith(TEXT("打包成功")));
-			TestTrue(FString(Case.What) + TEXT(": with the unsaved label"), Panel.ReadStatus().Contains(TEXT("6002")));
-			TestEqual(FString(Case.What) + TEXT(": as a warning"), Panel.ReadStatusColor(),
+				Window.ReadPanelStatus().StartsWith(TEXT("打包成功")));
+			TestTrue(FString(Case.What) + TEXT(": with the unsaved label"),
+				Window.ReadPanelStatus().Contains(TEXT("6002")));
+			TestEqual(FString(Case.What) + TEXT(": as a warning"), Window.ReadPanelStatusColor(),
 				VandelPanelTestColors::Warning);
 			TestEqual(FString(Case.What) + TEXT(": still scoped on disk"), ReadSavedCookRule(Other),
 				FString(TEXT("NeverCook")));
@@ -225,26 +241,25 @@ bool FVandelPanelUploadRefusedTest::RunTest(const FString& Parameters)
 		return false;
 	}
 	{
-		FVandelPanelRememberedChunk Remembered(TEXT(""));
-		const FVandelPanelUnderTest Panel;
-		Panel.GetPanel()->OnUploadClicked();
-		TestEqual(TEXT("no chunk"), Panel.ReadStatus(), FString(TEXT("请先在许可 Chunk 列表中选择一个 Chunk ID")));
+		const FVandelPanelWindowUnderTest Main(TEXT(""));
+		const FString Before = Main.Window.ReadPanelStatus();
+		TestFalse(TEXT("no chunk: 上传pak cannot be clicked"), Main.Window.Click(TEXT("上传pak")));
+		TestEqual(TEXT("no chunk: the status stays"), Main.Window.ReadPanelStatus(), Before);
 	}
-	FVandelPanelRememberedChunk Remembered(Packaged);
-	const FVandelPanelUnderTest Panel;
-	Panel.GetPanel()->OnUploadClicked();
-	TestEqual(TEXT("no cookie"), Panel.ReadStatus(), FString(TEXT("Cookie 未就绪，请重新登录")));
-	TestEqual(TEXT("no cookie: colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Error);
+	WritePak(Packaged);
+	const FVandelPanelWindowUnderTest Main(Packaged);
+	const FVandelMainWindowUnderTest& Window = Main.Window;
+	TestTrue(TEXT("no cookie: 上传pak clicked"), Window.Click(TEXT("上传pak")));
+	TestEqual(TEXT("no cookie"), Window.ReadPanelStatus(), FString(TEXT("Cookie 未就绪，请重新登录")));
+	TestEqual(TEXT("no cookie: colour"), Window.ReadPanelStatusColor(), VandelPanelTestColors::Error);
 
 	if (!TestTrue(TEXT("logged in"), World.LogInAsDeveloper()->bOk))
 	{
 		return false;
 	}
-	Panel.GetPanel()->OnUploadClicked();
-	TestEqual(TEXT("no pak"), Panel.ReadStatus(),
-		FString::Printf(TEXT("pak 文件不存在: %s（请先打包）"),
-			*World.Project.GetCachePath(TEXT("Paks/6001/pakchunk6001-Windows.pak"))));
-	TestEqual(TEXT("no pak: colour"), Panel.ReadStatusColor(), VandelPanelTestColors::Error);
+	IFileManager::Get().Delete(*World.Project.GetCachePath(TEXT("Paks/6001/pakchunk6001-Windows.pak")));
+	TestFalse(TEXT("no pak: 上传pak cannot be clicked"), Window.Click(TEXT("上传pak")));
+	TestEqual(TEXT("no pak: the status stays"), Window.ReadPanelStatus(), FString(TEXT("Cookie 未就绪，请重新登录")));
 	TestEqual(TEXT("nothing was sent"), World.Server->GetRequests(TEXT("/admin/developer/check-file-exists")).Num(), 0);
 	return true;
 }

@@ -258,7 +258,11 @@ bool FVandelSyncSaveThrottleTest::RunTest(const FString& Parameters)
 	FScopedManualClock Clock(1000.0);
 	FVandelPanelRememberedChunk Remembered(Chunk);
 	const FVandelPanelUnderTest Panel;
-	WaitForChunkStatus(Panel, TEXT("✓ 已是最新"));
+	if (!TestTrue(TEXT("the first check finds the file to upload"),
+			PumpUntil([&Panel]() { return DescribePending(Panel, UploadPendingTip) == TEXT("shown ↑ 待上传 1 个"); })))
+	{
+		return false;
+	}
 	const int32 Before = Sync.CountRequests(ListPath);
 
 	// A check may send its list request some frames after the save: wait for the one expected, then count.
