@@ -25,6 +25,37 @@ namespace
 		{
 			return (!bSendsPicture || Picture.IsSet()) && (!bSendsSceneText || SceneText.IsSet());
 		}
+
+		bool HasFailure() const { return (Picture.IsSet() && !Picture->Key) || (SceneText.IsSet() && !SceneText->Key); }
+
+		bool IsPictureSaved() const { return Picture.IsSet() && Picture->Key; }
+
+		/** The failures first, each named when two parts were sent, then what was saved. */
+		FString Describe(const FString& FileName, const FString& ChunkId) const
+		{
+			const bool bBoth = bSendsPicture && bSendsSceneText;
+			TArray<FString> Failures;
+			TArray<FString> Saved;
+			if (IsPictureSaved())
+			{
+				Saved.Add(
+					FString::Printf(TEXT("上传成功：%s\n服务器目录: /Patching/webData/pic/%s/"), *FileName, *ChunkId));
+			}
+			else if (Picture.IsSet())
+			{
+				Failures.Add(bBoth ? TEXT("图片未上传: ") + Picture->Value : Picture->Value);
+			}
+			if (SceneText.IsSet() && SceneText->Key)
+			{
+				Saved.Add(SceneText->Value);
+			}
+			else if (SceneText.IsSet())
+			{
+				Failures.Add(bBoth ? TEXT("名字与说明未保存: ") + SceneText->Value : SceneText->Value);
+			}
+			Failures.Append(Saved);
+			return FString::Join(Failures, TEXT("\n"));
+		}
 	};
 }
 
@@ -65,39 +96,9 @@ FReply SVandelShotWindow::OnUploadClicked()
 		{
 			return;
 		}
-		const bool bBoth = Replies->bSendsPicture && Replies->bSendsSceneText;
-		TArray<FString> Failures;
-		TArray<FString> Successes;
-		if (Replies->Picture.IsSet())
-		{
-			const FString& Message = Replies->Picture->Value;
-			if (Replies->Picture->Key)
-			{
-				Successes.Add(FString::Printf(TEXT("上传成功：%s\n服务器目录: /Patching/webData/pic/%s/"), *FileName,
-					*Window->ChunkId));
-			}
-			else
-			{
-				Failures.Add(bBoth ? TEXT("图片未上传: ") + Message : Message);
-			}
-		}
-		if (Replies->SceneText.IsSet())
-		{
-			const FString& Message = Replies->SceneText->Value;
-			if (Replies->SceneText->Key)
-			{
-				Successes.Add(Message);
-			}
-			else
-			{
-				Failures.Add(bBoth ? TEXT("名字与说明未保存: ") + Message : Message);
-			}
-		}
-		const bool bFailed = !Failures.IsEmpty();
-		Failures.Append(Successes);
-		Window->SetStatus(FString::Join(Failures, TEXT("\n")),
-			bFailed ? VandelShotStyle::Error : VandelShotStyle::Success);
-		if (Replies->Picture.IsSet() && Replies->Picture->Key)
+		Window->SetStatus(Replies->Describe(FileName, Window->ChunkId),
+			Replies->HasFailure() ? VandelShotStyle::Error : VandelShotStyle::Success);
+		if (Replies->IsPictureSaved())
 		{
 			Window->RefreshServerImages();
 		}
