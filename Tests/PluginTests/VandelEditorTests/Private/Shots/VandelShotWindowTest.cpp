@@ -3,7 +3,6 @@
 #if WITH_DEV_AUTOMATION_TESTS
 
 #include "HAL/FileManager.h"
-#include "HAL/PlatformProcess.h"
 #include "HAL/PlatformMisc.h"
 #include "Misc/AutomationTest.h"
 #include "Misc/FileHelper.h"
@@ -301,26 +300,25 @@ bool FVandelShotWindowShotsFolderTest::RunTest(const FString& Parameters)
 	FVandelScopedEnvironmentVariable Path(TEXT("PATH"),
 		ProgramsDir + TEXT(":") + FPlatformMisc::GetEnvironmentVariable(TEXT("PATH")));
 
-	const FString Folder = FPaths::Combine(FPaths::ProjectDir(), TEXT("vandelcache"), TEXT("Shots"), TEXT("40001"));
+	// An id that is no plain chunk id would name a folder elsewhere.
 	{
-		const FVandelShotWindowUnderTest Window(TEXT("40001"));
-		const FString StatusBefore = Window.ReadStatus();
-		TestTrue(TEXT("打开截图 clicked"), Window.Click(TEXT("打开截图")));
-		TestTrue(TEXT("the folder is made"), FPaths::DirectoryExists(Folder));
-		TestEqual(TEXT("the file browser gets the full path as one argument"), WaitForArguments(ArgsFile),
-			TOptional<FString>(FPaths::ConvertRelativePathToFull(Folder).Replace(TEXT("/"), TEXT("\\")) + TEXT("\n")));
-		TestEqual(TEXT("the status is untouched"), Window.ReadStatus(), StatusBefore);
+		const FVandelShotWindowUnderTest Hostile(TEXT("../../x"));
+		Hostile.Click(TEXT("打开截图"));
+		TestEqual(TEXT("refused"), Hostile.ReadStatus(), FString(TEXT("Chunk ID 不合法: ../../x")));
+		TestEqual(TEXT("as an error"), Hostile.ReadStatusColor(), ErrorColor);
+		TestFalse(TEXT("nothing made outside"),
+			FPaths::DirectoryExists(FPaths::Combine(FPaths::ProjectDir(), TEXT("x"))));
 	}
 
-	// An id that is no plain chunk id would name a folder elsewhere.
-	IFileManager::Get().Delete(*ArgsFile);
-	const FVandelShotWindowUnderTest Hostile(TEXT("../../x"));
-	Hostile.Click(TEXT("打开截图"));
-	TestEqual(TEXT("refused"), Hostile.ReadStatus(), FString(TEXT("Chunk ID 不合法: ../../x")));
-	TestEqual(TEXT("as an error"), Hostile.ReadStatusColor(), ErrorColor);
-	TestFalse(TEXT("nothing made outside"), FPaths::DirectoryExists(FPaths::Combine(FPaths::ProjectDir(), TEXT("x"))));
-	FPlatformProcess::Sleep(0.2f);
-	TestFalse(TEXT("nothing opened"), FPaths::FileExists(ArgsFile));
+	// The next window's click starts the file browser, which records that folder alone: the refused one started none.
+	const FString Folder = FPaths::Combine(FPaths::ProjectDir(), TEXT("vandelcache"), TEXT("Shots"), TEXT("40001"));
+	const FVandelShotWindowUnderTest Window(TEXT("40001"));
+	const FString StatusBefore = Window.ReadStatus();
+	TestTrue(TEXT("打开截图 clicked"), Window.Click(TEXT("打开截图")));
+	TestTrue(TEXT("the folder is made"), FPaths::DirectoryExists(Folder));
+	TestEqual(TEXT("the file browser gets the full path as one argument"), WaitForArguments(ArgsFile),
+		TOptional<FString>(FPaths::ConvertRelativePathToFull(Folder).Replace(TEXT("/"), TEXT("\\")) + TEXT("\n")));
+	TestEqual(TEXT("the status is untouched"), Window.ReadStatus(), StatusBefore);
 	return true;
 }
 
