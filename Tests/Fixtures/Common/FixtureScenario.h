@@ -80,6 +80,20 @@ namespace FixtureScenario
 		std::filesystem::rename(Partial, Path, Error);
 	}
 
+	/** Adds one line to Path: the arguments after the program name, separated by spaces, so that every run shows. */
+	// One write in append mode: runs that end together never mix their lines.
+	inline void AppendArguments(const std::string& Path, int argc, char** argv)
+	{
+		std::string Line;
+		for (int i = 1; i < argc; ++i)
+		{
+			Line += (i > 1 ? " " : "") + std::string(argv[i]);
+		}
+		Line += '\n';
+		std::ofstream Out(Path, std::ios::binary | std::ios::app);
+		Out.write(Line.data(), static_cast<std::streamsize>(Line.size()));
+	}
+
 	inline bool WriteFile(const std::filesystem::path& Path, const std::string& Bytes)
 	{
 		std::error_code Error;

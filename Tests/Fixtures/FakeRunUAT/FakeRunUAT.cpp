@@ -1,6 +1,7 @@
 // Stands in for the engine's automation tool (Build/BatchFiles/RunUAT.bat of a fake engine folder). It reads the
 // project from "-project=<file>" and plays "RunUAT.scenario" beside itself, one step per line:
 //   args FILE          writes its arguments into FILE, one per line
+//   runs FILE          adds a line to FILE: its arguments, separated by spaces (each run keeps its own line)
 //   log TEXT           prints TEXT and a line end (flushed, so that a reader sees it at once)
 //   part TEXT          prints TEXT without a line end
 //   waitfor FILE       waits until FILE exists (at most a minute; then it ends with 97)
@@ -46,6 +47,10 @@ int main(int argc, char** argv)
 		if (Step == "args")
 		{
 			FixtureScenario::WriteArguments(Rest, argc, argv);
+		}
+		else if (Step == "runs")
+		{
+			FixtureScenario::AppendArguments(Rest, argc, argv);
 		}
 		else if (Step == "log")
 		{

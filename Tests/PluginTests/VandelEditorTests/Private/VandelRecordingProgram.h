@@ -14,4 +14,10 @@ FString PlaceRecordingProgram(const FString& Dir, const FString& Name, const FSt
 /** The arguments the recording program was started with; unset when it did not run within a bounded time. */
 TOptional<FString> WaitForArguments(const FString& ArgsFile);
 
+/** The same program, but every run adds one line to RunsFile: its arguments, separated by spaces. */
+FString PlaceRunRecordingProgram(const FString& Dir, const FString& Name, const FString& RunsFile);
+
+/** Every run recorded in RunsFile, once one of them is Line; empty when none was within a bounded time. */
+TArray<FString> WaitForRun(const FString& RunsFile, const FString& Line);
+
 #endif

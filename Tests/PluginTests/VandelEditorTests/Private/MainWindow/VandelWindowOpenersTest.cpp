@@ -3,7 +3,6 @@
 #if WITH_DEV_AUTOMATION_TESTS
 
 #include "Framework/Application/SlateApplication.h"
-#include "HAL/FileManager.h"
 #include "HAL/PlatformMisc.h"
 #include "MainWindow/VandelIconTools.h"
 #include "Misc/AutomationTest.h"
@@ -55,28 +54,23 @@ namespace
 		return Status.IsValid() ? FSlateTestDriver::ReadText(Status.ToSharedRef()) : FString(TEXT("<no status>"));
 	}
 
-	/** The file browser as a recording program first on PATH. */
+	/** The file browser as a program first on PATH that records every folder it is started with. */
 	struct FRecordedExplorer
 	{
 		explicit FRecordedExplorer(const FVandelTestProject& Project)
-			: ArgsFile(FPaths::Combine(Project.GetScratchDir(), TEXT("explorer-args.txt")))
+			: RunsFile(FPaths::Combine(Project.GetScratchDir(), TEXT("explorer-runs.txt")))
 			, Path(TEXT("PATH"),
 				  FPaths::Combine(Project.GetScratchDir(), TEXT("Explorer")) + TEXT(":")
 					  + FPlatformMisc::GetEnvironmentVariable(TEXT("PATH")))
 		{
-			PlaceRecordingProgram(FPaths::Combine(Project.GetScratchDir(), TEXT("Explorer")), TEXT("explorer.exe"),
-				ArgsFile);
+			PlaceRunRecordingProgram(FPaths::Combine(Project.GetScratchDir(), TEXT("Explorer")), TEXT("explorer.exe"),
+				RunsFile);
 		}
 
-		/** The folder the browser was started with, and forgets it; unset when it was not started. */
-		TOptional<FString> Take() const
-		{
-			const TOptional<FString> Arguments = WaitForArguments(ArgsFile);
-			IFileManager::Get().Delete(*ArgsFile);
-			return Arguments;
-		}
+		/** Every folder the browser was started with, once one of them is Folder. */
+		TArray<FString> WaitFor(const FString& Folder) const { return WaitForRun(RunsFile, Folder); }
 
-		FString ArgsFile;
+		FString RunsFile;
 		FVandelScopedEnvironmentVariable Path;
 	};
 }
@@ -176,7 +170,7 @@ bool FVandelShotOpenerTest::RunTest(const FString& Parameters)
 
 		// Its icon buttons run the main window's icon actions, which report in the main window.
 		TestTrue(TEXT("查看图标 clicked"), FSlateTestDriver::ClickButton(Shot.ToSharedRef(), TEXT("查看图标")));
-		TestEqual(TEXT("the icon folder opened"), Explorer.Take(), TOptional<FString>(IconFolder + TEXT("\n")));
+		TestEqual(TEXT("the icon folder opened"), Explorer.WaitFor(IconFolder), TArray<FString>{IconFolder});
 		TestEqual(TEXT("reported in the main window"), ReadMainStatus(Main.Window),
 			TEXT("已打开图标文件夹: ") + IconFolder);
 		TestTrue(TEXT("上传图标 clicked"), FSlateTestDriver::ClickButton(Shot.ToSharedRef(), TEXT("上传图标")));
@@ -192,12 +186,12 @@ bool FVandelShotOpenerTest::RunTest(const FString& Parameters)
 	}
 	TestTrue(TEXT("查看图标 clicked after"), FSlateTestDriver::ClickButton(Shot.ToSharedRef(), TEXT("查看图标")));
 	TestTrue(TEXT("上传图标 clicked after"), FSlateTestDriver::ClickButton(Shot.ToSharedRef(), TEXT("上传图标")));
-	// The window's own folder button starts the file browser next: the one it records is that folder, not the icons'.
+	// The window's own folder button starts the file browser next: by then it has been started for nothing else.
 	TestTrue(TEXT("打开截图 clicked"), FSlateTestDriver::ClickButton(Shot.ToSharedRef(), TEXT("打开截图")));
 	const FString ShotsFolder =
 		FPaths::ConvertRelativePathToFull(FPaths::Combine(FPaths::ProjectDir(), TEXT("vandelcache/Shots"), ChunkId))
 			.Replace(TEXT("/"), TEXT("\\"));
-	TestEqual(TEXT("no icon folder opened"), Explorer.Take(), TOptional<FString>(ShotsFolder + TEXT("\n")));
+	TestEqual(TEXT("no icon folder opened"), Explorer.WaitFor(ShotsFolder), TArray<FString>{IconFolder, ShotsFolder});
 	TestEqual(TEXT("no icon sent"), CountSettledRequests(*World.Server, IconUploadPath), 1);
 
 	// The next main window finds the open one.
