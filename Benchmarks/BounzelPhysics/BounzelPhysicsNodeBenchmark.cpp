@@ -3,8 +3,10 @@
 // 64 independent nodes evaluated on 1, 2, 4 and 8 threads, against 8 single-threaded copies of the work run one after
 // another. Each figure is taken five times by default (--benchmark_repetitions changes that); the summary gives the
 // best and the median of the repetitions. Every heap allocation a thread makes while its timed loop runs is counted by
-// the program's own global operator new and reported per evaluation.
+// the program's own global operator new and reported per evaluation. A node that builds no chain or whose evaluation
+// gives no finite pose fails its benchmark, and the program then exits non-zero.
 #include "CoreMinimal.h"
+#include "BenchmarkFailure.h"
 #include "AnimNode_BounzelPhysics.h"
 #include "Animation/AnimInstanceProxy.h"
 #include "Animation/SkeletalMeshActor.h"
@@ -156,6 +158,27 @@ namespace
 			Nodes[Index].Node.EvaluateSkeletalControl_AnyThread(*Slot.Output, Slot.Transforms);
 		}
 
+		/**
+		 * Whether node Index built its chain and its last evaluation gave every bone of it a finite transform; when not,
+		 * the benchmark fails and false is returned.
+		 */
+		bool CheckEvaluated(benchmark::State& State, int32 Index) const
+		{
+			const FAnimNode_BounzelPhysics& Node = Nodes[Index].Node;
+			const TArray<FBoneTransform>& Transforms = Slots[Index].Transforms;
+			const bool bChain = Node.ModifyBones.Num() > 1 && Transforms.Num() == Node.ModifyBones.Num();
+			const bool bFinite = std::all_of(Transforms.begin(), Transforms.end(), [](const FBoneTransform& Entry)
+			{
+				return !Entry.Transform.GetTranslation().ContainsNaN() && !Entry.Transform.GetRotation().ContainsNaN();
+			});
+			if (bChain && bFinite)
+			{
+				return true;
+			}
+			BenchmarkFailure::Fail(State, bChain ? "the node's pose is not finite" : "the node built no chain");
+			return false;
+		}
+
 		int32 Num() const { return static_cast<int32>(Nodes.size()); }
 		const FAnimNode_BounzelPhysics& GetNode(int32 Index) const { return Nodes[Index].Node; }
 		int32 NumSimulatedBones(int32 Index) const { return Nodes[Index].Node.ModifyBones.Num() - 1; }
@@ -217,6 +240,10 @@ namespace
 		for (auto _ : State)
 		{
 			Bench.Evaluate(0);
+		}
+		if (!Bench.CheckEvaluated(State, 0))
+		{
+			return;
 		}
 		Allocations.Report(State, State.iterations());
 		SetPerBoneStep(State, Bench.NumSimulatedBones(0), NumLimits);
@@ -402,12 +429,20 @@ namespace
 		const int32 NumLimits = static_cast<int32>(State.range(1));
 		FNodeBench Bench(1, NumBones,
 			[NumBones, NumLimits](FAnimNode_BounzelPhysics& Node) { AddLimits(Node, NumBones, NumLimits); });
+		if (!Bench.CheckEvaluated(State, 0))
+		{
+			return;
+		}
 		FKernel Kernel(Bench.GetNode(0));
 		for (auto _ : State)
 		{
 			Kernel.Step(FrameTime, -980.0);
 		}
-		benchmark::DoNotOptimize(Kernel.Checksum());
+		if (!std::isfinite(Kernel.Checksum()))
+		{
+			BenchmarkFailure::Fail(State, "the kernel's chain is not finite");
+			return;
+		}
 		SetPerBoneStep(State, Bench.NumSimulatedBones(0), NumLimits);
 	}
 
@@ -469,10 +504,19 @@ namespace
 		Allocations.Report(State, FMath::Max<int64>(Iteration - 1, 1) * EvaluationsPerIteration);
 		const int64 Evaluations = State.iterations() * EvaluationsPerIteration;
 		SetRates(State, Evaluations, CpuSeconds);
-		if (State.thread_index() == 0)
+		if (State.thread_index() != 0)
 		{
-			IndependentNodes.reset();
+			return;
 		}
+		// Every thread has left its loop, and no other thread reads the nodes after it.
+		for (int32 Index = 0; Index < NumIndependentNodes; ++Index)
+		{
+			if (!IndependentNodes->CheckEvaluated(State, Index))
+			{
+				break;
+			}
+		}
+		IndependentNodes.reset();
 	}
 
 	/**
@@ -503,6 +547,16 @@ namespace
 		}
 		SetRates(State, State.iterations() * Copies * NumIndependentNodes * FramesPerIteration,
 			GetThreadCpuSeconds() - CpuBefore);
+		for (const std::unique_ptr<FNodeBench>& Bench : Benches)
+		{
+			for (int32 Index = 0; Index < NumIndependentNodes; ++Index)
+			{
+				if (!Bench->CheckEvaluated(State, Index))
+				{
+					return;
+				}
+			}
+		}
 	}
 }
 
@@ -573,9 +627,8 @@ namespace
 		virtual void Finalize() override
 		{
 			ConsoleReporter::Finalize();
-			std::printf(
-				"\nNode against the kernel, nanoseconds per bone and step, best and median of the repetitions "
-				"(targets: at most 2.5 times at 16 bones and 2.0 at 64 and 256 without limits, 1.5 with 32):\n");
+			std::printf("\nNode against the kernel, nanoseconds per bone and step, best and median of the repetitions "
+						"(targets: at most 1.5 times without limits at every size, and with 8 limits at 16 bones):\n");
 			for (const int32 Bones : {16, 64, 256})
 			{
 				for (const int32 Limits : {0, 8, 32})
@@ -646,20 +699,22 @@ int main(int ArgC, char** ArgV)
 	// that edits of them show at once.
 	GIsEditor = false;
 	// The machines switch between fast and slow states, so a single run can mislead: unless the command line says
-	// otherwise, each figure is taken five times and the summary gives the best and the median.
+	// otherwise, each figure is taken five times, in rounds that alternate the benchmarks in a shuffled order so that
+	// a change of state falls on the node and its kernel alike, and the summary gives the best and the median.
 	std::vector<char*> Arguments(ArgV, ArgV + ArgC);
 	std::string Repetitions = "--benchmark_repetitions=5";
 	std::string AggregatesOnly = "--benchmark_display_aggregates_only=true";
+	std::string Interleaving = "--benchmark_enable_random_interleaving=true";
 	const bool bRepetitionsGiven = std::any_of(Arguments.begin(), Arguments.end(),
 		[](const char* Argument) { return std::string(Argument).rfind("--benchmark_repetitions", 0) == 0; });
 	if (!bRepetitionsGiven)
 	{
-		Arguments.insert(Arguments.begin() + 1, {Repetitions.data(), AggregatesOnly.data()});
+		Arguments.insert(Arguments.begin() + 1, {Repetitions.data(), AggregatesOnly.data(), Interleaving.data()});
 	}
 	int32 Count = static_cast<int32>(Arguments.size());
 	benchmark::Initialize(&Count, Arguments.data());
 	FSummaryReporter Reporter;
 	benchmark::RunSpecifiedBenchmarks(&Reporter);
 	benchmark::Shutdown();
-	return 0;
+	return BenchmarkFailure::GetExitCode();
 }

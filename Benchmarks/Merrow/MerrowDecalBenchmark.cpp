@@ -1,6 +1,8 @@
 // Cost of one decal operation of UMerrowSampler against the number of decals stored (10, 100, 1000). After the runs,
-// each operation's time is given as a ratio to its own time with 10 decals stored, measured in the same run.
+// each operation's time is given as a ratio to its own time with 10 decals stored, measured in the same run. A sampler
+// that does not store its decals fails the benchmark, and the program then exits non-zero.
 #include "CoreMinimal.h"
+#include "BenchmarkFailure.h"
 #include "Components/SkeletalMeshComponent.h"
 #include "Engine/SkeletalMesh.h"
 #include "Engine/World.h"
@@ -51,6 +53,17 @@ namespace
 
 		~FDecalBench() { World->DestroyWorld(false); }
 
+		// Every decal spawned in the set-up has its slot; false (with the benchmark failed) otherwise.
+		bool CheckStored(benchmark::State& State, int32 Stored) const
+		{
+			if (Sampler->GetSamplerState().DecalLocations.Num() == Stored)
+			{
+				return true;
+			}
+			BenchmarkFailure::Fail(State, "the sampler did not store the decals of the set-up");
+			return false;
+		}
+
 		// Decal N lies N * 5 units along X: never within the default minimum distance of another.
 		int32 Spawn(int32 Position, int32 Index)
 		{
@@ -67,6 +80,10 @@ namespace
 	{
 		const int32 Stored = static_cast<int32>(State.range(0));
 		FDecalBench Bench(Stored, MinDecalDistance);
+		if (!Bench.CheckStored(State, Stored))
+		{
+			return;
+		}
 		int32 Step = 0;
 		for (auto _ : State)
 		{
@@ -91,12 +108,21 @@ namespace
 	{
 		const int32 Stored = static_cast<int32>(State.range(0));
 		FDecalBench Bench(Stored, 0.f);
+		if (!Bench.CheckStored(State, Stored))
+		{
+			return;
+		}
 		int32 Step = 0;
 		for (auto _ : State)
 		{
 			const int32 Slot = Step++ % Stored;
 			Bench.Sampler->RemoveDecal(Slot);
-			benchmark::DoNotOptimize(Bench.Spawn(Slot, -1));
+			// An automatic spawn answers -1 when nothing was spawned.
+			if (Bench.Spawn(Slot, -1) < 0)
+			{
+				BenchmarkFailure::Fail(State, "the automatic spawn stored nothing");
+				return;
+			}
 		}
 		State.SetItemsProcessed(State.iterations());
 	}
@@ -106,6 +132,10 @@ namespace
 	{
 		const int32 Stored = static_cast<int32>(State.range(0));
 		FDecalBench Bench(Stored, 0.f);
+		if (!Bench.CheckStored(State, Stored))
+		{
+			return;
+		}
 		UMerrowInstance* Instance = NewObject<UMerrowInstance>(Bench.Actor);
 		Instance->Index = 0;
 		Instance->AttachToComponent(Bench.Actor->GetRootComponent(), FAttachmentTransformRules::KeepRelativeTransform,
@@ -170,5 +200,5 @@ int main(int ArgC, char** ArgV)
 	FRatioReporter Reporter;
 	benchmark::RunSpecifiedBenchmarks(&Reporter);
 	benchmark::Shutdown();
-	return 0;
+	return BenchmarkFailure::GetExitCode();
 }

@@ -4,10 +4,14 @@
 // that the second pair measures the clients alone. Each pak size (default 256 and 1024 MiB, --pak_mib=N[,N...] to
 // choose) is generated in a temporary project. After the runs the plug-in's throughput is given as a ratio to curl's
 // on each receiver (target on the sink: at least 1.0), with the process's peak memory after each size (target: it
-// does not grow with the pak, whose bytes are streamed from disk).
+// does not grow with the pak, whose bytes are streamed from disk). The fake content server is the configured server,
+// so the session cookie goes to it; the sink, which checks no cookie, gets the upload without it. An upload that fails
+// fails its benchmark, and the program then exits non-zero.
 #include "CoreMinimal.h"
+#include "BenchmarkFailure.h"
 #include "HAL/FileManager.h"
 #include "HAL/PlatformProcess.h"
+#include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
 #include "Misc/StandInEngineLoop.h"
 #include "Misc/StandInPaths.h"
@@ -227,6 +231,12 @@ namespace
 			FStandInPaths::SetProjectDir(ProjectDir);
 			BaseUrl = ReadStartedUrl(Server, "the fake content server");
 			SinkUrl = ReadStartedUrl(Sink, "the discarding sink");
+			// The module sends its session cookie only to the configured server, whose address it reads on first use.
+			if (!GConfig)
+			{
+				FConfigCacheIni::InitializeConfigSystem();
+			}
+			GConfig->SetString(TEXT("Vandel"), TEXT("ServerBaseUrl"), UTF8_TO_TCHAR(BaseUrl.c_str()), GEngineIni);
 			CookieJar = ToStd(FPaths::Combine(ProjectDir, TEXT("vandelcache"), TEXT("cookies.txt")));
 			PakPath = ToStd(FPaths::Combine(ProjectDir, TEXT("vandelcache"), TEXT("Paks"), ChunkId, PakFileName));
 		}
@@ -275,13 +285,14 @@ namespace
 
 		const std::string& GetUrl(EReceiver Receiver) const { return Receiver == EReceiver::Sink ? SinkUrl : BaseUrl; }
 
-		/** The plug-in's upload, pumping the game thread until its done callback. */
-		bool UploadWithVandel(EReceiver Receiver)
+		/** The plug-in's upload, pumping the game thread until its done callback; empty, or why it failed. */
+		std::string UploadWithVandel(EReceiver Receiver)
 		{
 			struct FOutcome
 			{
 				bool bDone = false;
 				bool bOk = false;
+				std::string Message;
 			};
 			const TSharedRef<FOutcome> Outcome = MakeShared<FOutcome>();
 			FVandelUploader::UploadChunk(ChunkId, FString(GetUrl(Receiver).c_str()), FString(),
@@ -290,18 +301,19 @@ namespace
 			{
 				Outcome->bDone = true;
 				Outcome->bOk = bOk;
-				if (!bOk)
-				{
-					std::fprintf(stderr, "Vandel upload: %s\n", TCHAR_TO_UTF8(*Message));
-				}
+				Outcome->Message = ToStd(Message);
 			}),
 				FOnVandelTransferProgress());
 			FStandInEngineLoop::RunUntil([&Outcome]() { return Outcome->bDone; }, 600.0, 0.001f);
-			return Outcome->bOk;
+			if (Outcome->bOk)
+			{
+				return {};
+			}
+			return "the Vandel upload failed: " + (Outcome->bDone ? Outcome->Message : std::string("no answer"));
 		}
 
-		/** The same multipart form posted by curl with the same headers. */
-		bool UploadWithCurl(EReceiver Receiver)
+		/** The same multipart form posted by curl with the same headers; empty, or why it failed. */
+		std::string UploadWithCurl(EReceiver Receiver)
 		{
 			std::string Status;
 			const int ExitCode =
@@ -311,7 +323,11 @@ namespace
 							   "pak_file=@" + PakPath + ";type=application/octet-stream",
 							   GetUrl(Receiver) + UploadPath},
 					Status);
-			return ExitCode == 0 && Status == "200";
+			if (ExitCode == 0 && Status == "200")
+			{
+				return {};
+			}
+			return "the curl upload failed: exit code " + std::to_string(ExitCode) + ", HTTP status " + Status;
 		}
 
 	private:
@@ -340,8 +356,6 @@ namespace
 	{
 		double Vandel = 0.0;
 		double Curl = 0.0;
-
-		double GetRatio() const { return Curl > 0.0 ? Vandel / Curl : 0.0; }
 	};
 
 	struct FSizeResult
@@ -364,9 +378,10 @@ namespace
 			World->FreshServer();
 			State.ResumeTiming();
 			const auto Start = std::chrono::steady_clock::now();
-			if (!Upload())
+			const std::string Failure = Upload();
+			if (!Failure.empty())
 			{
-				State.SkipWithError("the upload failed");
+				BenchmarkFailure::Fail(State, Failure);
 				return 0.0;
 			}
 			Seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
@@ -422,21 +437,32 @@ namespace
 		return Sizes;
 	}
 
-	void PrintSummary()
+	/** One receiver's figures: both clients' rates and their ratio, or that an upload into it failed. */
+	std::string FormatRates(const char* ReceiverName, const FClientRates& Rates)
 	{
 		constexpr double MiBytes = 1024.0 * 1024.0;
+		char Text[160];
+		if (Rates.Vandel <= 0.0 || Rates.Curl <= 0.0)
+		{
+			std::snprintf(Text, sizeof(Text), "%s: an upload failed, no figures", ReceiverName);
+			return Text;
+		}
+		std::snprintf(Text, sizeof(Text), "%s: Vandel %7.1f MiB/s, curl %7.1f MiB/s, ratio %.2f", ReceiverName,
+			Rates.Vandel / MiBytes, Rates.Curl / MiBytes, Rates.Vandel / Rates.Curl);
+		return Text;
+	}
+
+	void PrintSummary()
+	{
 		std::printf("\nPak upload against curl (same file, same receiver, same run):\n");
 		std::printf("  peak memory before the first upload: %.1f MiB\n", PeakMemoryBeforeUploadsMiB);
 		for (const auto& [MiB, Result] : Results)
 		{
-			const FClientRates& Server =
-				Result.Rates.count(EReceiver::FakeServer) ? Result.Rates.at(EReceiver::FakeServer) : FClientRates();
-			const FClientRates& Sink =
-				Result.Rates.count(EReceiver::Sink) ? Result.Rates.at(EReceiver::Sink) : FClientRates();
-			std::printf(
-				"  %5lld MiB: fake server: Vandel %7.1f MiB/s, curl %7.1f MiB/s, ratio %.2f; sink: Vandel %7.1f MiB/s, curl %7.1f MiB/s, ratio %.2f (target at least 1.00); peak memory after it %.1f MiB\n",
-				static_cast<long long>(MiB), Server.Vandel / MiBytes, Server.Curl / MiBytes, Server.GetRatio(),
-				Sink.Vandel / MiBytes, Sink.Curl / MiBytes, Sink.GetRatio(), Result.PeakMemoryMiB);
+			const auto RatesInto = [&Result](EReceiver Receiver)
+			{ return Result.Rates.count(Receiver) ? Result.Rates.at(Receiver) : FClientRates(); };
+			std::printf("  %5lld MiB: %s; %s (target at least 1.00); peak memory after it %.1f MiB\n",
+				static_cast<long long>(MiB), FormatRates("fake server", RatesInto(EReceiver::FakeServer)).c_str(),
+				FormatRates("sink", RatesInto(EReceiver::Sink)).c_str(), Result.PeakMemoryMiB);
 		}
 	}
 }
@@ -471,5 +497,5 @@ int main(int ArgC, char** ArgV)
 	benchmark::Shutdown();
 	PrintSummary();
 	World = nullptr;
-	return 0;
+	return BenchmarkFailure::GetExitCode();
 }

@@ -6,6 +6,7 @@
 // its start call included (target under 20 ms), and the program's peak memory. The files are read from the page cache
 // in all of them: md5sum reads them once before the runs.
 #include "CoreMinimal.h"
+#include "BenchmarkFailure.h"
 #include "FakeAccountStore.h"
 #include "FakeContentServer.h"
 #include "FakeFileFolders.h"
@@ -235,14 +236,14 @@ namespace
 	{
 		if (!World->Error.empty())
 		{
-			State.SkipWithError(World->Error.c_str());
+			BenchmarkFailure::Fail(State, World->Error.c_str());
 			return;
 		}
 		for (auto _ : State)
 		{
 			if (RunMd5sum(*World).empty())
 			{
-				State.SkipWithError("md5sum failed");
+				BenchmarkFailure::Fail(State, "md5sum failed");
 				return;
 			}
 		}
@@ -285,14 +286,14 @@ namespace
 	{
 		if (!World->Error.empty())
 		{
-			State.SkipWithError(World->Error.c_str());
+			BenchmarkFailure::Fail(State, World->Error.c_str());
 			return;
 		}
 		for (auto _ : State)
 		{
 			if (!RunMd5sumProcesses(*World, std::max(1u, std::thread::hardware_concurrency())))
 			{
-				State.SkipWithError("md5sum failed");
+				BenchmarkFailure::Fail(State, "md5sum failed");
 				return;
 			}
 		}
@@ -303,7 +304,7 @@ namespace
 	{
 		if (!World->Error.empty())
 		{
-			State.SkipWithError(World->Error.c_str());
+			BenchmarkFailure::Fail(State, World->Error.c_str());
 			return;
 		}
 		const FString ServerUrl(UTF8_TO_TCHAR(World->Server.GetBaseUrl().c_str()));
@@ -325,7 +326,8 @@ namespace
 			PumpUntil("BM_ChunkStatusCheck", [&Outcome]() { return Outcome->bDone; });
 			if (!Outcome->bUpToDate)
 			{
-				State.SkipWithError(Outcome->bDone
+				BenchmarkFailure::Fail(State,
+					Outcome->bDone
 						? TCHAR_TO_UTF8(*(TEXT("the check did not find the chunk up to date: ") + Outcome->Summary))
 						: "the check did not answer");
 				return;
@@ -345,7 +347,7 @@ namespace
 	{
 		if (!World->Error.empty())
 		{
-			State.SkipWithError(World->Error.c_str());
+			BenchmarkFailure::Fail(State, World->Error.c_str());
 			return;
 		}
 		const FString ServerUrl(UTF8_TO_TCHAR(World->Server.GetBaseUrl().c_str()));
@@ -367,7 +369,8 @@ namespace
 			PumpUntil(Name, [&Outcome]() { return Outcome->bDone; });
 			if (!Outcome->bUpToDate)
 			{
-				State.SkipWithError(Outcome->bDone
+				BenchmarkFailure::Fail(State,
+					Outcome->bDone
 						? TCHAR_TO_UTF8(*(TEXT("the sync did not find the chunk up to date: ") + Outcome->Summary))
 						: "the sync did not end");
 				FVandelUploader::CancelAllTransfers();
@@ -477,5 +480,5 @@ int main(int ArgumentCount, char** Arguments)
 		static_cast<double>(Usage.ru_maxrss) / 1024.0);
 	World.reset();
 	benchmark::Shutdown();
-	return 0;
+	return BenchmarkFailure::GetExitCode();
 }

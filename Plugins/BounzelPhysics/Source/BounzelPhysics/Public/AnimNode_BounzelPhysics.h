@@ -608,12 +608,36 @@ protected:
 	void WriteSharedCollisionToSubsystem(FComponentSpacePoseContext& Output);
 	void AnimDrawDebug(FComponentSpacePoseContext& Output);
 
+	// What the terms of every bone's step read from the node, taken once: the same for all bones of a step while no
+	// force runs between them.
+	struct FVerletStepTerms
+	{
+		float InvDeltaTimeOld;
+		float StepTime;
+		bool bLegacyGravity;
+		// Added to the velocity, or with legacy gravity to the position.
+		FVector GravityStep;
+		bool bSimpleExternalForce;
+		FVector SimpleExternalForceStep;
+		bool bFollowWorldMove;
+		bool bTurned;
+	};
+	FVerletStepTerms GetVerletStepTerms() const;
 	// Verlet step: one step of the whole chain, one bone's integration, and the terms of that integration. The last
 	// fixed substep of an evaluation records the write-backs (bRecordWriteBacks).
 	void SimulateOnce(FComponentSpacePoseContext& Output, const FTransform& ComponentTransform,
 		const FSceneInterface* Scene, const USkeletalMeshComponent* SkelComp, bool bRecordWriteBacks);
 	void Simulate(FBounzelPhysicsModifyBone& Bone, const FSceneInterface* Scene, const FTransform& ComponentTransform,
 		float Exponent, const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output);
+	// Every bone of the step that is integrated, in array order.
+	void SimulateBones(const FSceneInterface* Scene, float Exponent, const USkeletalMeshComponent* SkelComp,
+		FComponentSpacePoseContext& Output);
+	void Simulate(FBounzelPhysicsModifyBone& Bone, const FVerletStepTerms& Terms, const FSceneInterface* Scene,
+		float Exponent, const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output);
+	// After the velocity: integration, world-move follow, forces and the stiffness pull.
+	void FinishVerletStep(FBounzelPhysicsModifyBone& Bone, const FVector& Velocity, const FVerletStepTerms& Terms,
+		float Exponent, const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output);
+	void ApplyWorldMoveFollowBaseBone(FBounzelPhysicsModifyBone& Bone, FComponentSpacePoseContext& Output);
 	// The custom and instanced forces' Apply on one bone, after its integration.
 	void ApplyExternalForces(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& Parent,
 		const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output);
@@ -623,6 +647,11 @@ protected:
 	void ApplyWorldMoveFollowNonBaseBone(FBounzelPhysicsModifyBone& Bone) const;
 	void ApplyStiffnessPull(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& ParentBone,
 		float Exponent) const;
+	FVector ComputeVerletStepVelocity(FBounzelPhysicsModifyBone& Bone, const FVector& Accel,
+		const FVerletStepTerms& Terms) const;
+	static void ApplyVerletStepPosition(FBounzelPhysicsModifyBone& Bone, const FVector& Velocity,
+		const FVerletStepTerms& Terms);
+	void ApplyWorldMoveFollowNonBaseBone(FBounzelPhysicsModifyBone& Bone, const FVerletStepTerms& Terms) const;
 	// The fraction of the way back to the pose a bone goes in one step of Exponent target frames.
 	float GetStiffnessPull(const FBounzelPhysicsModifyBone& Bone, float Exponent) const;
 	FVector GetWindVelocity(FComponentSpacePoseContext& Output, const FSceneInterface* Scene,
@@ -820,22 +849,54 @@ private:
 
 // The terms of a bone's Verlet step, inline: every bone of every step takes them.
 
+FORCEINLINE FAnimNode_BounzelPhysics::FVerletStepTerms FAnimNode_BounzelPhysics::GetVerletStepTerms() const
+{
+	FVerletStepTerms Terms;
+	Terms.InvDeltaTimeOld = 1.0f / FMath::Max(DeltaTimeOld, BounzelPhysics::MinStepTime);
+	const float Dt = GetStepDeltaTime();
+	Terms.StepTime = Dt;
+	Terms.bLegacyGravity = bUseLegacyGravity;
+	Terms.GravityStep = bUseLegacyGravity ? GravityInSimSpace * (0.5f * Dt * Dt) : GravityInSimSpace * Dt;
+	Terms.bSimpleExternalForce = !SimpleExternalForceInSimSpace.IsNearlyZero(BounzelPhysics::NearlyZero);
+	Terms.SimpleExternalForceStep =
+		Terms.bSimpleExternalForce ? SimpleExternalForceInSimSpace * Dt : FVector::ZeroVector;
+	Terms.bFollowWorldMove =
+		SimulationSpace != EBounzelPhysicsSimulationSpace::WorldSpace && TeleportType != ETeleportType::TeleportPhysics;
+	// Without a turn the rotated offset is exactly zero for any finite position: the rotation is not worked out.
+	Terms.bTurned = SkelCompMoveRotation != FQuat::Identity;
+	return Terms;
+}
+
+FORCEINLINE FVector FAnimNode_BounzelPhysics::ComputeVerletStepVelocity(FBounzelPhysicsModifyBone& Bone,
+	const FVector& Accel, const FVerletStepTerms& Terms) const
+{
+	FVector Velocity =
+		(Bone.Location - Bone.PrevLocation) * Terms.InvDeltaTimeOld * (1.0f - Bone.PhysicsSettings.Damping) + Accel;
+	Bone.PrevLocation = Bone.Location;
+	if (Terms.bLegacyGravity)
+	{
+		Bone.Location += Terms.GravityStep;
+		return Velocity;
+	}
+	Velocity += Terms.GravityStep;
+	return Velocity;
+}
+
 FORCEINLINE FVector FAnimNode_BounzelPhysics::ComputeVerletStepVelocity(FBounzelPhysicsModifyBone& Bone,
 	const FVector& Accel) const
 {
-	const float InvDeltaTimeOld = 1.0f / FMath::Max(DeltaTimeOld, BounzelPhysics::MinStepTime);
-	FVector Velocity =
-		(Bone.Location - Bone.PrevLocation) * InvDeltaTimeOld * (1.0f - Bone.PhysicsSettings.Damping) + Accel;
-	Bone.PrevLocation = Bone.Location;
+	return ComputeVerletStepVelocity(Bone, Accel, GetVerletStepTerms());
+}
 
-	const float Dt = GetStepDeltaTime();
-	if (bUseLegacyGravity)
+// The integration and the simple external force.
+FORCEINLINE void FAnimNode_BounzelPhysics::ApplyVerletStepPosition(FBounzelPhysicsModifyBone& Bone,
+	const FVector& Velocity, const FVerletStepTerms& Terms)
+{
+	Bone.Location += Velocity * Terms.StepTime;
+	if (Terms.bSimpleExternalForce)
 	{
-		Bone.Location += GravityInSimSpace * (0.5f * Dt * Dt);
-		return Velocity;
+		Bone.Location += Terms.SimpleExternalForceStep;
 	}
-	Velocity += GravityInSimSpace * Dt;
-	return Velocity;
 }
 
 FORCEINLINE void FAnimNode_BounzelPhysics::IntegrateVerletStepPosition(FBounzelPhysicsModifyBone& Bone,
@@ -853,19 +914,23 @@ FORCEINLINE void FAnimNode_BounzelPhysics::ApplySimpleExternalForce(FBounzelPhys
 	Bone.Location += SimpleExternalForceInSimSpace * GetStepDeltaTime();
 }
 
-FORCEINLINE void FAnimNode_BounzelPhysics::ApplyWorldMoveFollowNonBaseBone(FBounzelPhysicsModifyBone& Bone) const
+FORCEINLINE void FAnimNode_BounzelPhysics::ApplyWorldMoveFollowNonBaseBone(FBounzelPhysicsModifyBone& Bone,
+	const FVerletStepTerms& Terms) const
 {
-	if (SimulationSpace == EBounzelPhysicsSimulationSpace::WorldSpace || TeleportType == ETeleportType::TeleportPhysics)
+	if (!Terms.bFollowWorldMove)
 	{
 		return;
 	}
 	const FBounzelPhysicsSettings& Settings = Bone.PhysicsSettings;
 	Bone.Location += SkelCompMoveVector * (1.0f - Settings.WorldDampingLocation);
-	// Without a turn the rotated offset is exactly zero for any finite position: the rotation is not worked out.
-	const bool bTurned = SkelCompMoveRotation != FQuat::Identity;
 	const FVector Turn =
-		bTurned ? SkelCompMoveRotation.RotateVector(Bone.PrevLocation) - Bone.PrevLocation : FVector::ZeroVector;
+		Terms.bTurned ? SkelCompMoveRotation.RotateVector(Bone.PrevLocation) - Bone.PrevLocation : FVector::ZeroVector;
 	Bone.Location += Turn * (1.0f - Settings.WorldDampingRotation);
+}
+
+FORCEINLINE void FAnimNode_BounzelPhysics::ApplyWorldMoveFollowNonBaseBone(FBounzelPhysicsModifyBone& Bone) const
+{
+	ApplyWorldMoveFollowNonBaseBone(Bone, GetVerletStepTerms());
 }
 
 FORCEINLINE void FAnimNode_BounzelPhysics::ApplyStiffnessPull(FBounzelPhysicsModifyBone& Bone,
@@ -883,11 +948,12 @@ FORCEINLINE float FAnimNode_BounzelPhysics::GetStiffnessPull(const FBounzelPhysi
 	const float Stiffness = Bone.PhysicsSettings.Stiffness;
 	const auto Compute = [Stiffness, Exponent]() { return 1.0f - FMath::Pow(1.0f - Stiffness, Exponent); };
 	// The power is the dearest term of a bone's step and its inputs rarely change: a record of the chain keeps it.
-	if (!StiffnessPulls.IsValidIndex(Bone.Index) || &ModifyBones[Bone.Index] != &Bone)
+	if (!StiffnessPulls.IsValidIndex(Bone.Index) || !ModifyBones.IsValidIndex(Bone.Index)
+		|| ModifyBones.GetData() + Bone.Index != &Bone)
 	{
 		return Compute();
 	}
-	FStiffnessPull& Cached = StiffnessPulls[Bone.Index];
+	FStiffnessPull& Cached = StiffnessPulls.GetData()[Bone.Index];
 	if (!Cached.bTaken || Cached.Stiffness != Stiffness || Cached.Exponent != Exponent)
 	{
 		Cached = {Stiffness, Exponent, Compute(), true};

@@ -315,14 +315,7 @@ void FAnimNode_BounzelPhysics::SimulateOnce(FComponentSpacePoseContext& Output, 
 	{
 		StiffnessPulls.Init(FStiffnessPull(), ModifyBones.Num());
 	}
-	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
-	{
-		if (Bone.bSkipSimulate || Bone.bBridgeDummy || (Bone.bInterBoneDummy && bBoneSubdivisionCollisionOnly))
-		{
-			continue;
-		}
-		Simulate(Bone, Scene, ComponentTransform, Exponent, SkelComp, Output);
-	}
+	SimulateBones(Scene, Exponent, SkelComp, Output);
 
 	if (bBoneSubdivisionCollisionOnly)
 	{

@@ -7,21 +7,21 @@
 #include "ExternalForces/BounzelPhysics_ExternalForce.h"
 #include "SceneInterface.h"
 
-void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const FSceneInterface* Scene,
-	const FTransform& ComponentTransform, float Exponent, const USkeletalMeshComponent* SkelComp,
+// Inline where every bone of a step takes it; the rarer parts (wind, forces, the base bone's space) are calls.
+FORCEINLINE void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const FVerletStepTerms& StepTerms,
+	const FSceneInterface* Scene, float Exponent, const USkeletalMeshComponent* SkelComp,
 	FComponentSpacePoseContext& Output)
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_Simulate);
-	// A simulated record always has a parent in the chain.
-	const FBounzelPhysicsModifyBone& Parent = ModifyBones.GetData()[Bone.ParentIndex];
-
-	FVector Accel = FVector::ZeroVector;
-	if (bEnableWind && Scene)
+	const FVector Accel = bEnableWind && Scene
+		? GetWindVelocity(Output, Scene, Bone) * static_cast<float>(GetEffectiveTargetFramerate())
+		: FVector::ZeroVector;
+	FVector Velocity = ComputeVerletStepVelocity(Bone, Accel, StepTerms);
+	if (ExternalForces.IsEmpty())
 	{
-		Accel = GetWindVelocity(Output, Scene, Bone) * static_cast<float>(GetEffectiveTargetFramerate());
+		FinishVerletStep(Bone, Velocity, StepTerms, Exponent, SkelComp, Output);
+		return;
 	}
-
-	FVector Velocity = ComputeVerletStepVelocity(Bone, Accel);
 	for (FInstancedStruct& Element : ExternalForces)
 	{
 		FBounzelPhysics_ExternalForce* Force = FBounzelPhysics_ExternalForce::FromInstancedStruct(Element);
@@ -30,25 +30,26 @@ void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const F
 			Force->ApplyToVelocity(Bone, *this, Output, Velocity);
 		}
 	}
-	IntegrateVerletStepPosition(Bone, Velocity);
-	ApplySimpleExternalForce(Bone);
+	// A force is handed the node: what the rest of the step reads is taken again after the forces ran.
+	FinishVerletStep(Bone, Velocity, GetVerletStepTerms(), Exponent, SkelComp, Output);
+}
 
-	if (SimulationSpace == EBounzelPhysicsSimulationSpace::BaseBoneSpace
-		&& TeleportType != ETeleportType::TeleportPhysics)
+FORCEINLINE void FAnimNode_BounzelPhysics::FinishVerletStep(FBounzelPhysicsModifyBone& Bone, const FVector& Velocity,
+	const FVerletStepTerms& Terms, float Exponent, const USkeletalMeshComponent* SkelComp,
+	FComponentSpacePoseContext& Output)
+{
+	ApplyVerletStepPosition(Bone, Velocity, Terms);
+	if (SimulationSpace == EBounzelPhysicsSimulationSpace::BaseBoneSpace)
 	{
-		const FBounzelPhysicsSettings& Settings = Bone.PhysicsSettings;
-		const FVector Move = ConvertSimulationSpaceVector(Output, EBounzelPhysicsSimulationSpace::ComponentSpace,
-			EBounzelPhysicsSimulationSpace::BaseBoneSpace, SkelCompMoveVector);
-		Bone.Location += Move * (1.0f - Settings.WorldDampingLocation);
-		const FVector Rotated = SimulationSpaceCache.ComponentSpace2SimSpace.TransformPosition(
-			SkelCompMoveRotation.RotateVector(PrevBaseBoneSpace2ComponentSpace.TransformPosition(Bone.PrevLocation)));
-		Bone.Location += (Rotated - Bone.PrevLocation) * (1.0f - Settings.WorldDampingRotation);
+		ApplyWorldMoveFollowBaseBone(Bone, Output);
 	}
 	else
 	{
-		ApplyWorldMoveFollowNonBaseBone(Bone);
+		ApplyWorldMoveFollowNonBaseBone(Bone, Terms);
 	}
 
+	// A simulated record always has a parent in the chain.
+	const FBounzelPhysicsModifyBone& Parent = ModifyBones.GetData()[Bone.ParentIndex];
 	// Without forces a bone's step needs neither its transform nor the forces' loops.
 	if (!CustomExternalForces.IsEmpty() || !ExternalForces.IsEmpty())
 	{
@@ -56,6 +57,49 @@ void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const F
 	}
 
 	ApplyStiffnessPull(Bone, Parent, Exponent);
+}
+
+void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const FSceneInterface* Scene,
+	const FTransform& ComponentTransform, float Exponent, const USkeletalMeshComponent* SkelComp,
+	FComponentSpacePoseContext& Output)
+{
+	Simulate(Bone, GetVerletStepTerms(), Scene, Exponent, SkelComp, Output);
+}
+
+void FAnimNode_BounzelPhysics::SimulateBones(const FSceneInterface* Scene, float Exponent,
+	const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output)
+{
+	const bool bSkipInterBoneDummies = bBoneSubdivisionCollisionOnly;
+	// Taken once for the step; again for each bone once forces, which are handed the node, run between bones.
+	FVerletStepTerms Terms = GetVerletStepTerms();
+	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
+	{
+		if (Bone.bSkipSimulate || Bone.bBridgeDummy || (Bone.bInterBoneDummy && bSkipInterBoneDummies))
+		{
+			continue;
+		}
+		if (!ExternalForces.IsEmpty() || !CustomExternalForces.IsEmpty())
+		{
+			Terms = GetVerletStepTerms();
+		}
+		Simulate(Bone, Terms, Scene, Exponent, SkelComp, Output);
+	}
+}
+
+void FAnimNode_BounzelPhysics::ApplyWorldMoveFollowBaseBone(FBounzelPhysicsModifyBone& Bone,
+	FComponentSpacePoseContext& Output)
+{
+	if (TeleportType == ETeleportType::TeleportPhysics)
+	{
+		return;
+	}
+	const FBounzelPhysicsSettings& Settings = Bone.PhysicsSettings;
+	const FVector Move = ConvertSimulationSpaceVector(Output, EBounzelPhysicsSimulationSpace::ComponentSpace,
+		EBounzelPhysicsSimulationSpace::BaseBoneSpace, SkelCompMoveVector);
+	Bone.Location += Move * (1.0f - Settings.WorldDampingLocation);
+	const FVector Rotated = SimulationSpaceCache.ComponentSpace2SimSpace.TransformPosition(
+		SkelCompMoveRotation.RotateVector(PrevBaseBoneSpace2ComponentSpace.TransformPosition(Bone.PrevLocation)));
+	Bone.Location += (Rotated - Bone.PrevLocation) * (1.0f - Settings.WorldDampingRotation);
 }
 
 void FAnimNode_BounzelPhysics::ApplyExternalForces(FBounzelPhysicsModifyBone& Bone,
