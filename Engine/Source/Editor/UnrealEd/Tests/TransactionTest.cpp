@@ -78,6 +78,24 @@ TEST_F(TransactionTest, UndoRestoresEveryRecordedObjectAndRedoReappliesTheChange
 	EXPECT_EQ(Second->Entries[1].Label, TEXT("second"));
 }
 
+TEST_F(TransactionTest, UndoAndRedoTellAnObjectAsAnEditDoes)
+{
+	UTransactionTestEditedObject* Object =
+		NewObject<UTransactionTestEditedObject>(GetTransientPackage(), FName(), RF_Transactional);
+	{
+		FScopedTransaction Transaction(Title);
+		Object->Modify();
+		Object->Value = 3;
+	}
+	ASSERT_TRUE(GEditor->UndoTransaction());
+	EXPECT_EQ(Object->Value, 0);
+	EXPECT_EQ(Object->EditCalls, 1);
+	EXPECT_FALSE(Object->bLastEditNamedAProperty);
+	ASSERT_TRUE(GEditor->RedoTransaction());
+	EXPECT_EQ(Object->Value, 3);
+	EXPECT_EQ(Object->EditCalls, 2);
+}
+
 TEST_F(TransactionTest, OnlyTransactionalObjectsInAnOpenTransactionAreRecorded)
 {
 	UTransactionTestObject* Outside = MakeObject();

@@ -3,6 +3,7 @@
 
 #include "CoreMinimal.h"
 #include "UObject/Object.h"
+#include "UObject/UnrealType.h"
 #include "TransactionTestTypes.generated.h"
 
 USTRUCT()
@@ -33,5 +34,27 @@ public:
 
 #if WITH_EDITOR
 	void PostEditUndo() override { ++UndoCalls; }
+#endif
+};
+
+/** Leaves the undo notification to UObject: it hears of an undo as of an edit. */
+UCLASS()
+class UTransactionTestEditedObject : public UObject
+{
+	GENERATED_BODY()
+
+public:
+	UPROPERTY()
+	int32 Value = 0;
+
+	int32 EditCalls = 0;
+	bool bLastEditNamedAProperty = false;
+
+#if WITH_EDITOR
+	void PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent) override
+	{
+		++EditCalls;
+		bLastEditNamedAProperty = PropertyChangedEvent.Property != nullptr;
+	}
 #endif
 };

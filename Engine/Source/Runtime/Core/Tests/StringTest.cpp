@@ -158,3 +158,21 @@ TEST(FText, FormatAndNumbers)
 	EXPECT_EQ(FText::AsNumber(2.0).ToString(), TEXT("2"));
 	EXPECT_TRUE(FText::GetEmpty().IsEmpty());
 }
+
+TEST(FText, LocalisableTextsKeepTheirNamespaceAndKey)
+{
+	const FText Localised = NSLOCTEXT("Panel", "Title", "Chunks");
+	EXPECT_EQ(Localised.ToString(), TEXT("Chunks"));
+	EXPECT_EQ(FTextInspector::GetNamespace(Localised).Get(TEXT("unset")), TEXT("Panel"));
+	EXPECT_EQ(FTextInspector::GetKey(Localised).Get(TEXT("unset")), TEXT("Title"));
+	const FText Copy = Localised;
+	EXPECT_EQ(FTextInspector::GetKey(Copy).Get(TEXT("unset")), TEXT("Title"));
+	// An empty key is a key.
+	EXPECT_TRUE(FTextInspector::GetKey(NSLOCTEXT("Panel", "", "Help")).IsSet());
+	for (const FText& Unlocalised :
+		{FText::FromString(TEXT("Chunks")), FText::AsNumber(3), FText::Format(Localised, 1), INVTEXT("Chunks")})
+	{
+		EXPECT_FALSE(FTextInspector::GetNamespace(Unlocalised).IsSet()) << TCHAR_TO_UTF8(*Unlocalised.ToString());
+		EXPECT_FALSE(FTextInspector::GetKey(Unlocalised).IsSet()) << TCHAR_TO_UTF8(*Unlocalised.ToString());
+	}
+}

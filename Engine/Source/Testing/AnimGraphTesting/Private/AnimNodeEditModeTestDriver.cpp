@@ -30,6 +30,19 @@ IAnimNodeEditMode* FAnimNodeEditModeTestDriver::SelectNode(UAnimGraphNode_Base* 
 	return Mode;
 }
 
+IAnimNodeEditMode* FAnimNodeEditModeTestDriver::ReenterNode(UAnimGraphNode_Base* EditorNode,
+	FAnimNode_Base* RuntimeNode)
+{
+	IAnimNodeEditMode* Mode = GetMode();
+	if (!Mode)
+	{
+		return nullptr;
+	}
+	Mode->ExitMode();
+	Mode->EnterMode(EditorNode, RuntimeNode);
+	return Mode;
+}
+
 void FAnimNodeEditModeTestDriver::DeselectNode()
 {
 	if (IAnimNodeEditMode* Mode = GetMode())

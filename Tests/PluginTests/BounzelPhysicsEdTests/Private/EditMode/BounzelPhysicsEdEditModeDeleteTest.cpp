@@ -51,21 +51,31 @@ bool FBounzelPhysicsEdEditModeDeleteNodeLimitTest::RunTest(const FString& Parame
 		TestTrue(TEXT("it holds the graph node"), Transaction->ContainsObject(Scene.GraphNode));
 	}
 
-	// The undo brings the sphere back into the graph node only; a drag of the preview's sphere (now first there,
-	// second in the graph node) still edits the same sphere in both.
+	// The undo brings the sphere back into the graph node and the preview alike, in its place: a drag of it moves it
+	// in both and leaves the other sphere alone.
 	TestTrue(TEXT("undone"), GEditor->UndoTransaction());
-	if (!TestEqual(TEXT("graph after undo"), Scene.GraphNode->Node.SphericalLimits.Num(), 2))
+	for (const FAnimNode_BounzelPhysics* Node : {&Scene.RuntimeNode, &Scene.GraphNode->Node})
 	{
-		return true;
+		const FString What = Node == &Scene.RuntimeNode ? TEXT("preview") : TEXT("graph");
+		if (TestEqual(What + TEXT(" after undo"), Node->SphericalLimits.Num(), 2))
+		{
+			TestTrue(What + TEXT(": the other sphere second"), Node->SphericalLimits[1].Guid == Kept);
+		}
 	}
-	const FVector Untouched = Scene.GraphNode->Node.SphericalLimits[0].OffsetLocation;
 	Scene.Pick(ECollisionLimitType::Spherical, 0, ECollisionSourceType::AnimNode);
 	Scene.Driver->GetModeTools().SetWidgetMode(UE::Widget::WM_Translate);
 	Scene.Driver->Drag(FVector(0.0, 0.0, 4.0), FRotator::ZeroRotator, FVector::ZeroVector);
-	TestEqual(TEXT("the restored sphere is left alone"), Scene.GraphNode->Node.SphericalLimits[0].OffsetLocation,
-		Untouched);
-	TestEqual(TEXT("the dragged sphere follows"), Scene.GraphNode->Node.SphericalLimits[1].OffsetLocation,
-		FVector(2.0, 0.0, 4.0));
+	for (const FAnimNode_BounzelPhysics* Node : {&Scene.RuntimeNode, &Scene.GraphNode->Node})
+	{
+		const FString What = Node == &Scene.RuntimeNode ? TEXT("preview") : TEXT("graph");
+		if (Node->SphericalLimits.Num() == 2)
+		{
+			TestEqual(What + TEXT(": the restored sphere moves"), Node->SphericalLimits[0].OffsetLocation,
+				FVector(1.0, 0.0, 4.0));
+			TestEqual(What + TEXT(": the other sphere is left alone"), Node->SphericalLimits[1].OffsetLocation,
+				FVector(2.0, 0.0, 0.0));
+		}
+	}
 	GEditor->ResetTransaction(FText::FromString(TEXT("test")));
 	return true;
 }
@@ -147,6 +157,44 @@ bool FBounzelPhysicsEdEditModeDeleteAssetLimitTest::RunTest(const FString& Param
 		TestEqual(TEXT("second"), Warnings.Lines[1],
 			FString(TEXT("Please try saving the DataAsset (None) and compile this ABP.")));
 	}
+	GEditor->ResetTransaction(FText::FromString(TEXT("test")));
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsEdEditModeDeleteZeroGuidTest,
+	"BounzelPhysicsEd.EditMode.DeleteAssetLimitWithoutGuid", BounzelPhysicsEd::EditModeTest::Flags)
+
+bool FBounzelPhysicsEdEditModeDeleteZeroGuidTest::RunTest(const FString& Parameters)
+{
+	using namespace BounzelPhysicsEd::EditModeTest;
+	FEditModeFixture Scene;
+	// Two boxes of the asset without a Guid: neither can be told apart in the asset, so neither is removed there.
+	TArray<FBoxLimit> Boxes = {MakeBox(NAME_None, FVector(1.0, 0.0, 0.0), FVector(5.0)),
+		MakeBox(NAME_None, FVector(2.0, 0.0, 0.0), FVector(5.0))};
+	for (FBoxLimit& Box : Boxes)
+	{
+		Box.Guid.Invalidate();
+	}
+	UBounzelPhysicsLimitsDataAsset* const Asset = Scene.UseLimitsAsset(Boxes);
+	if (!TestTrue(TEXT("mode entered"), Scene.Start())
+		|| !TestEqual(TEXT("the asset's boxes reach the preview"), Scene.RuntimeNode.BoxLimitsData.Num(), 2))
+	{
+		return true;
+	}
+	GEditor->ResetTransaction(FText::FromString(TEXT("test")));
+	Scene.Pick(ECollisionLimitType::Box, 1, ECollisionSourceType::DataAsset);
+	Scene.Driver->PressKey(EKeys::Delete);
+
+	TestEqual(TEXT("asset keeps both"), Asset->BoxLimits.Num(), 2);
+	for (const TArray<FBoxLimit>* Mirror : {&Scene.RuntimeNode.BoxLimitsData, &Scene.GraphNode->Node.BoxLimitsData})
+	{
+		const FString What = Mirror == &Scene.RuntimeNode.BoxLimitsData ? TEXT("preview") : TEXT("graph");
+		if (TestEqual(What + TEXT(": the picked box went"), Mirror->Num(), 1))
+		{
+			TestEqual(What + TEXT(": the other box stays"), (*Mirror)[0].OffsetLocation, FVector(1.0, 0.0, 0.0));
+		}
+	}
+	TestEqual(TEXT("selection cleared"), FBounzelPhysicsEditModeTestAccessor::GetSelectedIndex(*Scene.Mode), -1);
 	GEditor->ResetTransaction(FText::FromString(TEXT("test")));
 	return true;
 }

@@ -14,23 +14,6 @@ namespace BounzelPhysicsEd::EditModeTest
 			ECollisionLimitType Type;
 			ECollisionSourceType Source;
 		};
-
-		// The limit the case edits, in the node or the asset; null when the array is too short.
-		FCollisionLimitBase* FindLimit(FAnimNode_BounzelPhysics& Node, const FEditCase& Case)
-		{
-			const bool bOwn = Case.Source == ECollisionSourceType::AnimNode;
-			switch (Case.Type)
-			{
-			case ECollisionLimitType::Spherical:
-				return bOwn ? Node.SphericalLimits.GetData() : Node.SphericalLimitsData.GetData();
-			case ECollisionLimitType::Capsule:
-				return bOwn ? Node.CapsuleLimits.GetData() : Node.CapsuleLimitsData.GetData();
-			case ECollisionLimitType::Box:
-				return bOwn ? Node.BoxLimits.GetData() : Node.BoxLimitsData.GetData();
-			default:
-				return bOwn ? Node.PlanarLimits.GetData() : Node.PlanarLimitsData.GetData();
-			}
-		}
 	}
 }
 
@@ -69,7 +52,7 @@ bool FBounzelPhysicsEdEditModeEditTest::RunTest(const FString& Parameters)
 		{
 			continue;
 		}
-		FCollisionLimitBase* const Runtime = FindLimit(Scene.RuntimeNode, Case);
+		FCollisionLimitBase* const Runtime = FindFirstLimit(Scene.RuntimeNode, Case.Type, Case.Source);
 		if (!TestNotNull(What + TEXT(": limit in the preview"), Runtime))
 		{
 			continue;
@@ -121,7 +104,7 @@ bool FBounzelPhysicsEdEditModeEditTest::RunTest(const FString& Parameters)
 		}
 
 		// The graph node holds the same edit; the asset only for its own limit.
-		const FCollisionLimitBase* const Graph = FindLimit(Scene.GraphNode->Node, Case);
+		const FCollisionLimitBase* const Graph = FindFirstLimit(Scene.GraphNode->Node, Case.Type, Case.Source);
 		if (TestNotNull(What + TEXT(": limit in the graph node"), Graph))
 		{
 			TestEqual(What + TEXT(": graph offset"), Graph->OffsetLocation, Runtime->OffsetLocation);
@@ -189,6 +172,49 @@ bool FBounzelPhysicsEdEditModeScaleTest::RunTest(const FString& Parameters)
 			TestEqual(What, Scene.RuntimeNode.BoxLimits[0].Extent, Case.Expected);
 			TestEqual(What + TEXT(" (graph)"), Graph.BoxLimits[0].Extent, Case.Expected);
 			break;
+		}
+	}
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsEdEditModeNoBoneTest,
+	"BounzelPhysicsEd.EditMode.EditLimitWithoutDrivingBone", BounzelPhysicsEd::EditModeTest::Flags)
+
+bool FBounzelPhysicsEdEditModeNoBoneTest::RunTest(const FString& Parameters)
+{
+	using namespace BounzelPhysicsEd::EditModeTest;
+	// A limit whose driving bone resolves to none moves and turns by the drag as given, in component space.
+	const TCHAR* const Bones[] = {TEXT("None"), TEXT("no_such_bone")};
+	const FVector Move(3.0, 0.0, -2.0);
+	const FRotator Turn(0.0, 0.0, 30.0);
+	const FRotator StartRotation(10.0, 20.0, 0.0);
+	for (const TCHAR* const Bone : Bones)
+	{
+		const FString What(Bone);
+		FEditModeFixture Scene;
+		FSphericalLimit Sphere = MakeSphere(FName(Bone), FVector(1.0, 2.0, 3.0), 5.f);
+		Sphere.OffsetRotation = StartRotation;
+		Scene.GraphNode->Node.SphericalLimits.Add(Sphere);
+		if (!TestTrue(What + TEXT(": mode entered"), Scene.Start()))
+		{
+			continue;
+		}
+		const FSphericalLimit& Runtime = Scene.RuntimeNode.SphericalLimits[0];
+		TestEqual(What + TEXT(": no bone resolved"), Runtime.DrivingBone.BoneIndex, int32(INDEX_NONE));
+		Scene.Pick(ECollisionLimitType::Spherical, 0, ECollisionSourceType::AnimNode);
+		Scene.Driver->GetModeTools().SetWidgetMode(UE::Widget::WM_Translate);
+		Scene.Driver->Drag(Move, FRotator::ZeroRotator, FVector::ZeroVector);
+		Scene.Driver->GetModeTools().SetWidgetMode(UE::Widget::WM_Rotate);
+		Scene.Driver->Drag(FVector::ZeroVector, Turn, FVector::ZeroVector);
+
+		const FQuat ExpectedRotation = Turn.Quaternion() * StartRotation.Quaternion();
+		for (const FAnimNode_BounzelPhysics* Node : {&Scene.RuntimeNode, &Scene.GraphNode->Node})
+		{
+			const FString Where = What + (Node == &Scene.RuntimeNode ? TEXT(", preview") : TEXT(", graph"));
+			const FSphericalLimit& Limit = Node->SphericalLimits[0];
+			TestEqual(Where + TEXT(": moved by the drag"), Limit.OffsetLocation, FVector(1.0, 2.0, 3.0) + Move);
+			TestTrue(Where + TEXT(": turned by the drag"),
+				FMath::Abs(Limit.OffsetRotation.Quaternion() | ExpectedRotation) > 1.0 - 1.e-8);
 		}
 	}
 	return true;

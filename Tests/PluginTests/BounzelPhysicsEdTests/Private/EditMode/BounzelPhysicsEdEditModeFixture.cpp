@@ -7,6 +7,7 @@
 #include "Engine/SkeletalMesh.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
+#include "Testing/DlgPickAssetPathScript.h"
 #include "Testing/TestSkeletalMeshBuilder.h"
 #include "UObject/Package.h"
 
@@ -39,6 +40,24 @@ namespace BounzelPhysicsEd::EditModeTest
 		if (Category == LogBounzelPhysics.GetCategoryName() && Verbosity == ELogVerbosity::Warning)
 		{
 			Lines.Add(Message);
+		}
+	}
+
+	FCollisionLimitBase* FindFirstLimit(FAnimNode_BounzelPhysics& Node, ECollisionLimitType Type,
+		ECollisionSourceType Source)
+	{
+		const bool bOwn = Source == ECollisionSourceType::AnimNode;
+		const auto First = [](auto& Limits) -> FCollisionLimitBase* { return Limits.Num() > 0 ? &Limits[0] : nullptr; };
+		switch (Type)
+		{
+		case ECollisionLimitType::Spherical:
+			return bOwn ? First(Node.SphericalLimits) : First(Node.SphericalLimitsData);
+		case ECollisionLimitType::Capsule:
+			return bOwn ? First(Node.CapsuleLimits) : First(Node.CapsuleLimitsData);
+		case ECollisionLimitType::Box:
+			return bOwn ? First(Node.BoxLimits) : First(Node.BoxLimitsData);
+		default:
+			return bOwn ? First(Node.PlanarLimits) : First(Node.PlanarLimitsData);
 		}
 	}
 
@@ -130,6 +149,31 @@ namespace BounzelPhysicsEd::EditModeTest
 			Box.SourceType = ECollisionSourceType::DataAsset;
 		}
 		GraphNode->Node.LimitsDataAsset = Asset;
+		return Asset;
+	}
+
+	UBounzelPhysicsLimitsDataAsset* FEditModeFixture::ExportOwnLimitsToAsset()
+	{
+		static int32 NumExports = 0;
+		const FString Name = FString::Printf(TEXT("LA_Exported%d"), ++NumExports);
+		const FString PackageName = TEXT("/Game/BounzelEdEditMode/") + Name;
+		FDlgPickAssetPathScript::Reset();
+		FDlgPickAssetPathScript::AddAnswer(PackageName);
+		GraphNode->ExportLimitsDataAsset();
+		FDlgPickAssetPathScript::Reset();
+		UPackage* const Package = FindPackage(nullptr, *PackageName);
+		UBounzelPhysicsLimitsDataAsset* const Asset =
+			Package ? FindObject<UBounzelPhysicsLimitsDataAsset>(Package, *Name) : nullptr;
+		if (!Asset)
+		{
+			return nullptr;
+		}
+		FAnimNode_BounzelPhysics& Node = GraphNode->Node;
+		Node.SphericalLimits.Reset();
+		Node.CapsuleLimits.Reset();
+		Node.BoxLimits.Reset();
+		Node.PlanarLimits.Reset();
+		Node.LimitsDataAsset = Asset;
 		return Asset;
 	}
 }

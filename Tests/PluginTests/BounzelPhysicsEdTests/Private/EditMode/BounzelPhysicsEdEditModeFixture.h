@@ -57,6 +57,9 @@ namespace BounzelPhysicsEd::EditModeTest
 		bool Pick(ECollisionLimitType Type, int32 Index, ECollisionSourceType Source);
 		// A limits data asset holding the given limits, set on the graph node (before Start).
 		UBounzelPhysicsLimitsDataAsset* UseLimitsAsset(const TArray<FBoxLimit>& Boxes);
+		// The graph node's own limits exported into a new limits data asset through the node's export, which the node
+		// then uses instead of them (before Start); null when the export made nothing.
+		UBounzelPhysicsLimitsDataAsset* ExportOwnLimitsToAsset();
 
 		UWorld* World = nullptr;
 		AActor* Actor = nullptr;
@@ -77,6 +80,10 @@ namespace BounzelPhysicsEd::EditModeTest
 
 		TArray<FString> Lines;
 	};
+
+	/** The first limit of that kind in the node's own array (source AnimNode) or its data array; null when empty. */
+	FCollisionLimitBase* FindFirstLimit(FAnimNode_BounzelPhysics& Node, ECollisionLimitType Type,
+		ECollisionSourceType Source);
 
 	FSphericalLimit MakeSphere(FName DrivingBone, const FVector& Offset, float Radius);
 	FCapsuleLimit MakeCapsule(FName DrivingBone, const FVector& Offset, float Radius, float Length);

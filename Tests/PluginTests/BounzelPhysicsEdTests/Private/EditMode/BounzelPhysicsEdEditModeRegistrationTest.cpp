@@ -1,5 +1,4 @@
 #include "AnimGraphNode_BounzelPhysics.h"
-#include "BounzelPhysicsEdModule.h"
 #include "EdMode.h"
 #include "EditMode/BounzelPhysicsEdEditModeFixture.h"
 #include "EditorModeRegistry.h"
@@ -27,6 +26,10 @@ bool FBounzelPhysicsEdEditModeRegistrationTest::RunTest(const FString& Parameter
 	const FEditorModeInfo Info = (*Factory)->GetModeInfo();
 	TestEqual(TEXT("id"), Info.ID, ModeId);
 	TestEqual(TEXT("name"), Info.Name.ToString(), FString(TEXT("Bounzel Physics")));
+	TestEqual(TEXT("name's namespace"), FTextInspector::GetNamespace(Info.Name).Get(TEXT("none")),
+		FString(TEXT("FBounzelPhysicsModuleEd")));
+	TestEqual(TEXT("name's key"), FTextInspector::GetKey(Info.Name).Get(TEXT("none")),
+		FString(TEXT("FBounzelPhysicsEditMode")));
 	TestFalse(TEXT("no icon"), Info.IconBrush.IsSet());
 	TestFalse(TEXT("not in the mode toolbar"), Info.IsVisible());
 	TestEqual(TEXT("priority"), Info.PriorityOrder, MAX_int32);
@@ -37,16 +40,17 @@ bool FBounzelPhysicsEdEditModeRegistrationTest::RunTest(const FString& Parameter
 	TestTrue(TEXT("distinct modes"), &First.Get() != &Second.Get());
 	TestEqual(TEXT("of the bone-physics mode"), First->GetReferencerName(), FString(TEXT("FBounzelPhysicsEditMode")));
 
-	FBounzelPhysicsEdModule* const Module =
-		FModuleManager::GetModulePtr<FBounzelPhysicsEdModule>(TEXT("BounzelPhysicsEd"));
-	if (!TestNotNull(TEXT("module"), Module))
+	// The editor's module manager unloads and loads the module again: the mode goes with it and comes back.
+	FModuleManager& Modules = FModuleManager::Get();
+	if (!TestTrue(TEXT("unloaded"), Modules.UnloadModule(TEXT("BounzelPhysicsEd"))))
 	{
 		return true;
 	}
-	Module->ShutdownModule();
-	TestFalse(TEXT("gone after shut-down"), FEditorModeRegistry::Get().GetFactoryMap().Contains(ModeId));
-	Module->StartupModule();
-	TestTrue(TEXT("back after start-up"), FEditorModeRegistry::Get().GetFactoryMap().Contains(ModeId));
+	TestFalse(TEXT("gone with the module"), FEditorModeRegistry::Get().GetFactoryMap().Contains(ModeId));
+	TestNotNull(TEXT("loaded again"), Modules.LoadModule(TEXT("BounzelPhysicsEd")));
+	TestTrue(TEXT("back with the module"), FEditorModeRegistry::Get().GetFactoryMap().Contains(ModeId));
+	BounzelPhysicsEd::EditModeTest::FEditModeFixture Scene;
+	TestTrue(TEXT("a selected node enters the mode again"), Scene.Start());
 	return true;
 }
 

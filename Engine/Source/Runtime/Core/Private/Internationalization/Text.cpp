@@ -59,6 +59,16 @@ FText FText::FromString(FString&& String)
 	return Result;
 }
 
+TOptional<FString> FTextInspector::GetNamespace(const FText& Text)
+{
+	return Text.Identity.IsSet() ? TOptional<FString>(Text.Identity.GetValue().Namespace) : TOptional<FString>();
+}
+
+TOptional<FString> FTextInspector::GetKey(const FText& Text)
+{
+	return Text.Identity.IsSet() ? TOptional<FString>(Text.Identity.GetValue().Key) : TOptional<FString>();
+}
+
 FText FText::AsNumber(int64 Value, const FNumberFormattingOptions* Options)
 {
 	const FNumberFormattingOptions Effective = Options ? *Options : FNumberFormattingOptions();

@@ -3,6 +3,7 @@
 #include "CoreTypes.h"
 #include "Containers/Map.h"
 #include "Containers/UnrealString.h"
+#include "Misc/Optional.h"
 #include "UObject/NameTypes.h"
 
 #include <initializer_list>
@@ -41,7 +42,10 @@ class FFormatArgumentValue;
 typedef TMap<FString, FFormatArgumentValue> FFormatNamedArguments;
 typedef TArray<FFormatArgumentValue> FFormatOrderedArguments;
 
-/** Text shown to the user. This stand-in has one culture, so a text is its source string. */
+/**
+ * Text shown to the user. This stand-in has one culture, so a text shows its source string; a localisable text also
+ * keeps the namespace and key it is localised under.
+ */
 class CORE_API FText
 {
 public:
@@ -55,7 +59,9 @@ public:
 	static FText AsCultureInvariant(const FText& Text) { return Text; }
 	static FText AsLocalizable_Advanced(const TCHAR* Namespace, const TCHAR* Key, const TCHAR* String)
 	{
-		return FromString(String);
+		FText Result = FromString(String);
+		Result.Identity = FIdentity{Namespace, Key};
+		return Result;
 	}
 
 	static FText AsNumber(int64 Value, const FNumberFormattingOptions* Options = nullptr);
@@ -106,7 +112,28 @@ public:
 	static FText TrimPrecedingAndTrailing(const FText& Text) { return FromString(Text.Source.TrimStartAndEnd()); }
 
 private:
+	friend class FTextInspector;
+
+	struct FIdentity
+	{
+		FString Namespace;
+		FString Key;
+	};
+
 	FString Source;
+	TOptional<FIdentity> Identity;
+};
+
+/** What a text is made of beyond what it shows. */
+class CORE_API FTextInspector
+{
+public:
+	// Unset for a text that is not localisable (made from a string, a number or a format).
+	static TOptional<FString> GetNamespace(const FText& Text);
+	static TOptional<FString> GetKey(const FText& Text);
+
+private:
+	FTextInspector() = delete;
 };
 
 class CORE_API FFormatArgumentValue

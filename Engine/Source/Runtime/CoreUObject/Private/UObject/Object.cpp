@@ -294,6 +294,11 @@ void UObject::PostEditChangeChainProperty(FPropertyChangedChainEvent& PropertyCh
 	PostEditChangeProperty(Event);
 }
 
+void UObject::PostEditUndo()
+{
+	PostEditChange();
+}
+
 bool UObject::CanEditChange(const FProperty* InProperty) const
 {
 	return InProperty && InProperty->HasAnyPropertyFlags(CPF_Edit) && !InProperty->HasAnyPropertyFlags(CPF_EditConst);

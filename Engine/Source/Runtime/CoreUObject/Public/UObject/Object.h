@@ -110,7 +110,8 @@ public:
 	virtual void PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent);
 	virtual void PostEditChangeChainProperty(FPropertyChangedChainEvent& PropertyChangedEvent);
 	virtual bool CanEditChange(const FProperty* InProperty) const;
-	virtual void PostEditUndo() {}
+	// After an undo or redo restored the object: by default the same notification as after an edit.
+	virtual void PostEditUndo();
 #endif
 
 	UFunction* FindFunction(FName InName) const;

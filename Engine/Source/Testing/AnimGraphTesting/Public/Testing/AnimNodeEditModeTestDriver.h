@@ -30,6 +30,9 @@ public:
 	// Selects the node in the graph: the mode registered under its GetEditorMode is activated and entered with the
 	// two nodes. Null when no mode is registered under that id.
 	IAnimNodeEditMode* SelectNode(UAnimGraphNode_Base* EditorNode, FAnimNode_Base* RuntimeNode);
+	// The preview instance was rebuilt (a compile) while the node stays selected: the active mode is exited and entered
+	// again with the new preview's node, as the Blueprint editor does. Null when no mode is active.
+	IAnimNodeEditMode* ReenterNode(UAnimGraphNode_Base* EditorNode, FAnimNode_Base* RuntimeNode);
 	// Selects nothing: the mode is exited and deactivated.
 	void DeselectNode();
 	IAnimNodeEditMode* GetMode() const;

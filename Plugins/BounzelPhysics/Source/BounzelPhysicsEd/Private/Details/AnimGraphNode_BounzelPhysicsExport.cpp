@@ -32,11 +32,13 @@ namespace
 		return Copies;
 	}
 
-	// Null when no package was chosen or the asset could not be made.
+	// Null when no package was chosen or the asset could not be made. Undoable, as assets made in the editor are, so
+	// that an undo of an edit in the viewport takes the asset back with the node.
 	template <typename AssetType>
 	AssetType* NewExportAsset(UPackage* Package, const FString& AssetName)
 	{
-		return Package ? NewObject<AssetType>(Package, *AssetName, RF_Public | RF_Standalone) : nullptr;
+		return Package ? NewObject<AssetType>(Package, *AssetName, RF_Public | RF_Standalone | RF_Transactional)
+					   : nullptr;
 	}
 
 	// The editor's preview instance of the Blueprint; null while no preview runs.

@@ -5,6 +5,7 @@
 #include "Animation/DebugSkelMeshComponent.h"
 #include "BounzelPhysicsLimitsDataAsset.h"
 #include "BounzelPhysicsLog.h"
+#include "CoreGlobals.h"
 #include "EditMode/BounzelPhysicsHitProxy.h"
 #include "EditMode/BounzelPhysicsLimitArrays.h"
 #include "EditorModeManager.h"
@@ -58,14 +59,25 @@ void FBounzelPhysicsEditMode::EnterMode(UAnimGraphNode_Base* InEditorNode, FAnim
 	PreviewRuntimeNode = static_cast<FAnimNode_BounzelPhysics*>(InRuntimeNode);
 	EditorGraphNode = CastChecked<UAnimGraphNode_BounzelPhysics>(InEditorNode);
 
-	CopyLimitsDataToGraphNode();
-	EditorGraphNode->Node.BoneConstraintsData = PreviewRuntimeNode->BoneConstraintsData;
-	EditorGraphNode->Node.MergedBoneConstraints = PreviewRuntimeNode->MergedBoneConstraints;
-	EditorGraphNode->Node.SyncBones = PreviewRuntimeNode->SyncBones;
+	// A preview instance that does not hold the node (yet) leaves nothing to mirror or to watch.
+	if (PreviewRuntimeNode)
+	{
+		CopyLimitsDataToGraphNode();
+		EditorGraphNode->Node.BoneConstraintsData = PreviewRuntimeNode->BoneConstraintsData;
+		EditorGraphNode->Node.MergedBoneConstraints = PreviewRuntimeNode->MergedBoneConstraints;
+		EditorGraphNode->Node.SyncBones = PreviewRuntimeNode->SyncBones;
+	}
 
+	// Bound weakly: the mode tools may destroy the mode without calling ExitMode.
 	GraphNodeChangedHandle =
-		EditorGraphNode->OnNodePropertyChanged().AddRaw(this, &FBounzelPhysicsEditMode::OnGraphNodePropertyChanged);
-	WatchLimitsAsset(PreviewRuntimeNode->LimitsDataAsset);
+		EditorGraphNode->OnNodePropertyChanged().AddSP(this, &FBounzelPhysicsEditMode::OnGraphNodePropertyChanged);
+	WatchLimitsAsset(PreviewRuntimeNode ? PreviewRuntimeNode->LimitsDataAsset.Get() : nullptr);
+
+	// A selection kept from an earlier entry must still name one limit in both nodes.
+	if (SelectedLimitIndex != INDEX_NONE && (!GetSelectedRuntimeLimit() || !GetSelectedGraphLimit()))
+	{
+		ClearSelection();
+	}
 
 	UMaterialInterface* const BaseMaterial = LoadObject<UMaterialInterface>(nullptr, PhysicsAssetLimitMaterialPath);
 	PhysicsAssetLimitMaterial = UMaterialInstanceDynamic::Create(BaseMaterial, GetTransientPackage());
@@ -76,7 +88,10 @@ void FBounzelPhysicsEditMode::EnterMode(UAnimGraphNode_Base* InEditorNode, FAnim
 
 void FBounzelPhysicsEditMode::ExitMode()
 {
-	EditorGraphNode->OnNodePropertyChanged().Remove(GraphNodeChangedHandle);
+	if (EditorGraphNode)
+	{
+		EditorGraphNode->OnNodePropertyChanged().Remove(GraphNodeChangedHandle);
+	}
 	GraphNodeChangedHandle.Reset();
 	UnwatchLimitsAsset();
 	EditorGraphNode = nullptr;
@@ -109,7 +124,7 @@ void FBounzelPhysicsEditMode::WatchLimitsAsset(UBounzelPhysicsLimitsDataAsset* A
 	{
 		return;
 	}
-	LimitsAssetEditedHandle = Asset->OnLimitsEdited.AddRaw(this, &FBounzelPhysicsEditMode::OnLimitsAssetEdited);
+	LimitsAssetEditedHandle = Asset->OnLimitsEdited.AddSP(this, &FBounzelPhysicsEditMode::OnLimitsAssetEdited);
 	WatchedLimitsAsset = Asset;
 }
 
@@ -123,8 +138,23 @@ void FBounzelPhysicsEditMode::UnwatchLimitsAsset()
 	WatchedLimitsAsset.Reset();
 }
 
+void FBounzelPhysicsEditMode::CopyGraphNodeToPreview()
+{
+	EditorGraphNode->CopyNodeDataToPreviewNode(PreviewRuntimeNode);
+	// The graph node's mirrors of the assets' limits were restored with it.
+	PreviewRuntimeNode->SphericalLimitsData = EditorGraphNode->Node.SphericalLimitsData;
+	PreviewRuntimeNode->CapsuleLimitsData = EditorGraphNode->Node.CapsuleLimitsData;
+	PreviewRuntimeNode->BoxLimitsData = EditorGraphNode->Node.BoxLimitsData;
+	PreviewRuntimeNode->PlanarLimitsData = EditorGraphNode->Node.PlanarLimitsData;
+}
+
 void FBounzelPhysicsEditMode::OnGraphNodePropertyChanged(FPropertyChangedEvent& PropertyChangedEvent)
 {
+	// An undo or redo restored the graph node: the preview takes it back, so that the next drag starts from there.
+	if (GIsTransacting && PreviewRuntimeNode && EditorGraphNode)
+	{
+		CopyGraphNodeToPreview();
+	}
 	if (!HasValidSelection())
 	{
 		SelectedLimitIndex = INDEX_NONE;
@@ -164,27 +194,21 @@ bool FBounzelPhysicsEditMode::HasValidSelection() const
 
 FCollisionLimitBase* FBounzelPhysicsEditMode::GetSelectedRuntimeLimit() const
 {
-	if (!HasValidSelection())
-	{
-		return nullptr;
-	}
-	FCollisionLimitBase* Limit = nullptr;
-	BounzelPhysicsEd::VisitLimitKind(SelectedLimitType, [this, &Limit](auto Kind)
-	{ Limit = &decltype(Kind)::GetNodeArray(*PreviewRuntimeNode, SelectedLimitSource)[SelectedLimitIndex]; });
-	return Limit;
+	return HasValidSelection() ? FindSelectedLimit(*PreviewRuntimeNode) : nullptr;
 }
 
 FCollisionLimitBase* FBounzelPhysicsEditMode::GetSelectedGraphLimit() const
 {
-	if (!HasValidSelection())
-	{
-		return nullptr;
-	}
-	// By Guid as well as by index: after an undo the graph node's array may no longer match the preview's.
+	return HasValidSelection() ? FindSelectedLimit(EditorGraphNode->Node) : nullptr;
+}
+
+FCollisionLimitBase* FBounzelPhysicsEditMode::FindSelectedLimit(FAnimNode_BounzelPhysics& Node) const
+{
+	// By Guid as well as by index, alike in both nodes: their arrays may differ when the preview is rebuilt.
 	FCollisionLimitBase* Limit = nullptr;
-	BounzelPhysicsEd::VisitLimitKind(SelectedLimitType, [this, &Limit](auto Kind)
+	BounzelPhysicsEd::VisitLimitKind(SelectedLimitType, [this, &Node, &Limit](auto Kind)
 	{
-		auto& Limits = decltype(Kind)::GetNodeArray(EditorGraphNode->Node, SelectedLimitSource);
+		auto& Limits = decltype(Kind)::GetNodeArray(Node, SelectedLimitSource);
 		const int32 Index = FindLimitIndex(Limits, SelectedLimitIndex, SelectedLimitGuid);
 		Limit = Index != INDEX_NONE ? &Limits[Index] : nullptr;
 	});
@@ -299,10 +323,9 @@ void FBounzelPhysicsEditMode::DeleteSelectedLimit()
 	{
 		Asset->Modify();
 	}
-	else
-	{
-		EditorGraphNode->Modify();
-	}
+	// An asset's limit leaves the graph node's mirror too, which an undo must bring back; being rebuilt and never
+	// saved, the mirror does not dirty the Blueprint.
+	EditorGraphNode->Modify(!bFromAsset);
 	BounzelPhysicsEd::VisitLimitKind(SelectedLimitType, [this, Asset, bFromAsset](auto Kind)
 	{
 		using FKind = decltype(Kind);

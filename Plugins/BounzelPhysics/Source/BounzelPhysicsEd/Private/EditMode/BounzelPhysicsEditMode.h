@@ -77,6 +77,8 @@ private:
 	void WatchLimitsAsset(UBounzelPhysicsLimitsDataAsset* Asset);
 	void UnwatchLimitsAsset();
 	void CopyLimitsDataToGraphNode();
+	void CopyGraphNodeToPreview();
+	FCollisionLimitBase* FindSelectedLimit(FAnimNode_BounzelPhysics& Node) const;
 
 	void DeleteSelectedLimit();
 	void ClearSelection();
