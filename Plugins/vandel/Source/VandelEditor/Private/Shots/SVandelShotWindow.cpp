@@ -10,6 +10,7 @@
 #include "Styling/CoreStyle.h"
 #include "Styling/SlateBrush.h"
 #include "MainWindow/VandelIconTools.h"
+#include "VandelFileReplace.h"
 #include "VandelLogin.h"
 #include "VandelSafeName.h"
 #include "Widgets/Images/SImage.h"
@@ -493,9 +494,8 @@ void SVandelShotWindow::LoadUiPrefs()
 
 void SVandelShotWindow::SaveUiPrefs()
 {
-	IFileManager::Get().MakeDirectory(*VandelShotStyle::CacheDir(), true);
-	FFileHelper::SaveStringToFile(CurrentCategory + TEXT("\n") + (bPortrait ? TEXT("1") : TEXT("0")) + TEXT("\n"),
-		*PrefsPath());
+	VandelFileReplace::ReplaceWithText(PrefsPath(),
+		CurrentCategory + TEXT("\n") + (bPortrait ? TEXT("1") : TEXT("0")) + TEXT("\n"));
 }
 
 FReply SVandelShotWindow::OnOpenShotFolder()
