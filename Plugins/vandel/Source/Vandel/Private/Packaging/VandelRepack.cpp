@@ -3,7 +3,6 @@
 #include "HAL/FileManager.h"
 #include "HAL/PlatformProcess.h"
 #include "HAL/PlatformTime.h"
-#include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "Content/VandelChunkCategory.h"
 #include "VandelFileReplace.h"

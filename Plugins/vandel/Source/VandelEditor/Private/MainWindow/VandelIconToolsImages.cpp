@@ -2,7 +2,6 @@
 // one image and whose alpha from another image's red channel.
 #include "MainWindow/VandelIconTools.h"
 
-#include "HAL/FileManager.h"
 #include "IImageWrapperModule.h"
 #include "ImageCore.h"
 #include "Misc/FileHelper.h"
