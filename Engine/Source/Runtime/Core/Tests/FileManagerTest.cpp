@@ -310,6 +310,49 @@ namespace
 		EXPECT_TRUE(FileManager.Delete(*InUse));
 	}
 
+	// The platform layer will not overwrite; the file manager's Move removes an existing destination, then moves.
+	TEST_F(FFileManagerTest, MoveRemovesAnExistingDestinationThenMoves)
+	{
+		const FString Source = MakeFile(TEXT("src.txt"), "new");
+		const FString Existing = MakeFile(TEXT("existing.txt"), "old");
+		EXPECT_FALSE(PlatformFile.MoveFile(*Existing, *Source));
+		EXPECT_EQ(ReadBytes(Existing), "old");
+		EXPECT_EQ(ReadBytes(Source), "new");
+		ASSERT_EQ(::symlink(TCHAR_TO_UTF8(*PathOf(TEXT("Missing"))), TCHAR_TO_UTF8(*PathOf(TEXT("Dangling")))), 0);
+		EXPECT_FALSE(PlatformFile.MoveFile(*PathOf(TEXT("Dangling")), *Source));
+		EXPECT_TRUE(PlatformFile.MoveFile(*PathOf(TEXT("fresh.txt")), *Source));
+		EXPECT_TRUE(PlatformFile.MoveFile(*Source, *PathOf(TEXT("fresh.txt"))));
+
+		EXPECT_FALSE(FileManager.Move(*Existing, *Source, false));
+		EXPECT_EQ(ReadBytes(Existing), "old");
+		const FString ReadOnly = MakeReadOnlyFile(TEXT("ro.txt"));
+		EXPECT_FALSE(FileManager.Move(*ReadOnly, *Source));
+		EXPECT_EQ(ReadBytes(ReadOnly), "kept");
+		EXPECT_TRUE(FileManager.Move(*Existing, *Source));
+		EXPECT_EQ(ReadBytes(Existing), "new");
+		EXPECT_FALSE(Exists(Source));
+	}
+
+	TEST_F(FFileManagerTest, AMoveThatFailsAfterTheRemovalLeavesNoDestinationOnce)
+	{
+		const FString Source = MakeFile(TEXT("src.txt"), "new");
+		const FString Existing = MakeFile(TEXT("existing.txt"), "old");
+		FFileFaultInjection::FailMoveAfterRemoval(Existing);
+		EXPECT_FALSE(FileManager.Move(*Existing, *Source));
+		EXPECT_FALSE(Exists(Existing));
+		EXPECT_EQ(ReadBytes(Source), "new");
+		EXPECT_TRUE(FileManager.Move(*Existing, *Source));
+		EXPECT_EQ(ReadBytes(Existing), "new");
+
+		// Onto a free name the fault fails the move all the same, once.
+		const FString Free = PathOf(TEXT("free.txt"));
+		FFileFaultInjection::FailMoveAfterRemoval(Free);
+		EXPECT_FALSE(FileManager.Move(*Free, *Existing));
+		EXPECT_FALSE(Exists(Free));
+		EXPECT_TRUE(FileManager.Move(*Free, *Existing));
+		EXPECT_EQ(ReadBytes(Free), "new");
+	}
+
 	TEST_F(FFileManagerTest, UnreadableFilesAndUncreatableFoldersFail)
 	{
 		const FString Unreadable = MakeFile(TEXT("locked.bin"));
@@ -347,6 +390,18 @@ namespace
 		*Writer << Value;
 		EXPECT_TRUE(Writer->IsError());
 		EXPECT_FALSE(Writer->Close());
+	}
+
+	TEST_F(FFileManagerTest, WritesBelowAFolderWhoseWritesFailFailAsOnAFullDisk)
+	{
+		const FString Kept = MakeFile(TEXT("Full/kept.txt"), "kept");
+		FFileFaultInjection::FailWrites(PathOf(TEXT("Full")), 2);
+		EXPECT_FALSE(FFileHelper::SaveStringToFile(TEXT("0123"), *PathOf(TEXT("Full/Sub/new.txt"))));
+		EXPECT_FALSE(Exists(PathOf(TEXT("Full/Sub/new.txt"))));
+		EXPECT_EQ(FileManager.Copy(*PathOf(TEXT("Full/copy.txt")), *Kept), COPY_Fail);
+		EXPECT_TRUE(FFileHelper::SaveStringToFile(TEXT("01"), *PathOf(TEXT("Full/short.txt"))));
+		EXPECT_TRUE(FFileHelper::SaveStringToFile(TEXT("0123"), *PathOf(TEXT("Elsewhere/new.txt"))));
+		EXPECT_EQ(ReadBytes(Kept), "kept");
 	}
 
 	TEST_F(FFileManagerTest, FileArchivesReadBackWhatWasWritten)

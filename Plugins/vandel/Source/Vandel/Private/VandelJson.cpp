@@ -1,5 +1,5 @@
 #include "VandelJson.h"
-#include "Transfers/VandelFileReplace.h"
+#include "VandelFileReplace.h"
 #include "Misc/FileHelper.h"
 #include "Serialization/JsonSerializer.h"
 
@@ -40,7 +40,9 @@ bool Vandel::SaveOwnerOnlyJsonFile(const TSharedRef<FJsonObject>& Object, const 
 {
 	const FString Text = JsonToText(Object);
 	const FTCHARToUTF8 Utf8(*Text, Text.Len());
-	return ReplaceFileContent(Path, TArray<uint8>(reinterpret_cast<const uint8*>(Utf8.Get()), Utf8.Length()), true);
+	return VandelFileReplace::ReplaceWithBytes(Path,
+		TArray<uint8>(reinterpret_cast<const uint8*>(Utf8.Get()), Utf8.Length()),
+		VandelFileReplace::EFlags::EvenIfReadOnly | VandelFileReplace::EFlags::OwnerOnly);
 }
 
 bool Vandel::HasValueOtherThanObject(const TArray<TSharedPtr<FJsonValue>>& Values)

@@ -14,6 +14,7 @@
 #include "Saves/SVandelSaveWindow.h"
 #include "Testing/DesktopPlatformScript.h"
 #include "VandelMainWindowTestFixture.h"
+#include "VandelToolBoxTestFixture.h"
 #include "VandelTestWorld.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Input/SComboBox.h"
@@ -25,16 +26,7 @@ namespace
 	constexpr EAutomationTestFlags ToolBoxTestFlags =
 		EAutomationTestFlags::EditorContext | EAutomationTestFlags::EngineFilter;
 
-	const FString ToolBoxTitle(TEXT("工具箱"));
 	const FString SaveManagerTitle(TEXT("存档管理"));
-
-	/** Clicks the main window's tool-box button, which shows an icon and is found by its tooltip. */
-	bool ClickToolBoxButton(const FVandelMainWindowUnderTest& Window)
-	{
-		const TSharedPtr<SButton> Button =
-			FSlateTestDriver::FindWithToolTip<SButton>(Window.GetWindow(), TEXT("工具箱：通道混合等贴图小工具"));
-		return Button.IsValid() && FSlateTestDriver::Click(Button.ToSharedRef());
-	}
 
 	int32 CountWindows(const FString& Title)
 	{
@@ -43,14 +35,6 @@ namespace
 		{
 			return Open->GetTitle().ToString() == Title;
 		}).Num();
-	}
-
-	void CloseIfOpen(const FString& Title)
-	{
-		if (const TSharedPtr<SWindow> Window = FSlateTestDriver::FindWindow(Title))
-		{
-			FSlateApplication::Get().DestroyWindowImmediately(Window.ToSharedRef());
-		}
 	}
 
 	/** The scopes the open save manager offers: the public saves, and the chunk it was opened for. */
@@ -149,111 +133,10 @@ bool FVandelToolBoxSaveManagerTest::RunTest(const FString& Parameters)
 
 namespace
 {
-	const TCHAR* const MixButton = TEXT("通道混合 (RGB + A)");
 	const TCHAR* const ImageFilter =
 		TEXT("图片 (*.png;*.jpg;*.jpeg;*.bmp;*.tga)|*.png;*.jpg;*.jpeg;*.bmp;*.tga|所有文件 (*.*)|*.*");
 	const FLinearColor MixSuccessColor(0.25f, 0.85f, 0.35f, 1.0f);
 	const FLinearColor MixFailureColor(1.0f, 0.35f, 0.35f, 1.0f);
-
-	using FPixelAt = TFunction<FColor(int32 X, int32 Y)>;
-
-	enum class EImageFile : uint8
-	{
-		Png,
-		Jpeg,
-		Bmp,
-		Tga,
-	};
-
-	void AppendLittleEndian(TArray<uint8>& Bytes, uint32 Value, int32 NumBytes)
-	{
-		for (int32 Byte = 0; Byte < NumBytes; ++Byte)
-		{
-			Bytes.Add(uint8(Value >> (8 * Byte)));
-		}
-	}
-
-	/** A 24-bit BMP, rows bottom-up and padded to four bytes, as paint programs write it. */
-	TArray<uint8> MakeBmp(int32 Width, int32 Height, const FPixelAt& PixelAt)
-	{
-		const int32 RowBytes = (Width * 3 + 3) & ~3;
-		TArray<uint8> Bytes = {'B', 'M'};
-		AppendLittleEndian(Bytes, 54 + RowBytes * Height, 4);
-		AppendLittleEndian(Bytes, 0, 4);
-		AppendLittleEndian(Bytes, 54, 4);
-		AppendLittleEndian(Bytes, 40, 4);
-		AppendLittleEndian(Bytes, Width, 4);
-		AppendLittleEndian(Bytes, Height, 4);
-		AppendLittleEndian(Bytes, 1, 2);
-		AppendLittleEndian(Bytes, 24, 2);
-		for (int32 Field = 0; Field < 6; ++Field)
-		{
-			AppendLittleEndian(Bytes, 0, 4);
-		}
-		for (int32 Y = Height - 1; Y >= 0; --Y)
-		{
-			const int32 RowStart = Bytes.Num();
-			for (int32 X = 0; X < Width; ++X)
-			{
-				const FColor Pixel = PixelAt(X, Y);
-				Bytes.Append({Pixel.B, Pixel.G, Pixel.R});
-			}
-			Bytes.AddZeroed(RowBytes - (Bytes.Num() - RowStart));
-		}
-		return Bytes;
-	}
-
-	/** An uncompressed 32-bit TGA with its first row at the bottom, the format's default. */
-	TArray<uint8> MakeTga(int32 Width, int32 Height, const FPixelAt& PixelAt)
-	{
-		TArray<uint8> Bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-		AppendLittleEndian(Bytes, Width, 2);
-		AppendLittleEndian(Bytes, Height, 2);
-		Bytes.Append({32, 8});
-		for (int32 Y = Height - 1; Y >= 0; --Y)
-		{
-			for (int32 X = 0; X < Width; ++X)
-			{
-				const FColor Pixel = PixelAt(X, Y);
-				Bytes.Append({Pixel.B, Pixel.G, Pixel.R, Pixel.A});
-			}
-		}
-		return Bytes;
-	}
-
-	IImageWrapperModule& GetImageWrapper()
-	{
-		return FModuleManager::LoadModuleChecked<IImageWrapperModule>(FName(TEXT("ImageWrapper")));
-	}
-
-	/** Writes an image file of that kind; PNG and JPEG through the engine's encoder. */
-	bool WriteImage(const FString& Path, EImageFile Kind, int32 Width, int32 Height, const FPixelAt& PixelAt)
-	{
-		if (Kind == EImageFile::Bmp || Kind == EImageFile::Tga)
-		{
-			const TArray<uint8> Bytes =
-				Kind == EImageFile::Bmp ? MakeBmp(Width, Height, PixelAt) : MakeTga(Width, Height, PixelAt);
-			return FFileHelper::SaveArrayToFile(Bytes, *Path);
-		}
-		FImage Image(Width, Height, ERawImageFormat::BGRA8, EGammaSpace::sRGB);
-		TArray64<uint8>& Raw = Image.RawData;
-		for (int32 Y = 0; Y < Height; ++Y)
-		{
-			for (int32 X = 0; X < Width; ++X)
-			{
-				const FColor Pixel = PixelAt(X, Y);
-				const int64 At = 4 * (int64(Y) * Width + X);
-				Raw[At] = Pixel.B;
-				Raw[At + 1] = Pixel.G;
-				Raw[At + 2] = Pixel.R;
-				Raw[At + 3] = Pixel.A;
-			}
-		}
-		TArray64<uint8> Encoded;
-		return GetImageWrapper().CompressImage(Encoded,
-				   Kind == EImageFile::Png ? EImageFormat::PNG : EImageFormat::JPEG, Image)
-			&& FFileHelper::SaveArrayToFile(Encoded, *Path);
-	}
 
 	/** A PNG file read back as 8-bit BGRA; unset when it is missing or not a PNG. */
 	TOptional<FImage> ReadPng(const FString& Path)
@@ -294,42 +177,6 @@ namespace
 		}
 		return FString();
 	}
-
-	/** A main window showing its panel, and its tool box opened through the tool-box button; both closed at the end. */
-	class FMixWindow
-	{
-	public:
-		FMixWindow()
-		{
-			Main.GetContent()->SwitchToPanel();
-			ClickToolBoxButton(Main);
-			ToolBox = FSlateTestDriver::FindWindow(ToolBoxTitle);
-		}
-		~FMixWindow() { CloseIfOpen(ToolBoxTitle); }
-
-		/** Clicks the mix button of the tool box; false when there is no tool box or the click was not delivered. */
-		bool ClickMix() const
-		{
-			return ToolBox.IsValid() && FSlateTestDriver::ClickButton(ToolBox.ToSharedRef(), MixButton);
-		}
-
-		/** The main window's status line, where the mix reports. */
-		FString ReadStatus() const { return FSlateTestDriver::ReadText(GetStatusLine()); }
-		FLinearColor ReadStatusColor() const
-		{
-			return FSlateTestDriver::ReadColor(GetStatusLine()).GetSpecifiedColor();
-		}
-
-		FVandelMainWindowUnderTest Main;
-		TSharedPtr<SWindow> ToolBox;
-
-	private:
-		TSharedRef<SWidget> GetStatusLine() const
-		{
-			return FSlateTestDriver::FindWithTag<STextBlock>(Main.GetWindow(), TEXT("VandelPanelStatus")).ToSharedRef();
-		}
-	};
-
 }
 
 IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelChannelMixFormatsTest, "VandelEditor.ToolBox.ChannelMixOfEachFormat",

@@ -156,11 +156,15 @@ bool FVandelPackagerRefusalsTest::RunTest(const FString& Parameters)
 	LinkProgram(RunUAT, FPaths::ConvertRelativePathToFull(FPaths::Combine(FPaths::BaseDir(), TEXT("FakeRunUAT"))));
 
 	const FString BatchFile = Engine.GetPakDirPath(TEXT("61"), TEXT("pack_61.bat"));
-	FFileFaultInjection::FailWrites(BatchFile);
+	// A full disk under the chunk's pak folder.
+	FFileFaultInjection::FailWrites(FPaths::GetPath(BatchFile));
 	TestEqual(TEXT("a batch file that cannot be written"), Request(TEXT("61")),
 		FString::Printf(TEXT("无法写入打包脚本: %s"), *BatchFile.Replace(TEXT("/"), TEXT("\\"))));
-	FFileFaultInjection::Clear(BatchFile);
-	TestFalse(TEXT("no batch file from the failed write"), IFileManager::Get().FileExists(*BatchFile));
+	FFileFaultInjection::ClearAll();
+	TArray<FString> Written;
+	IFileManager::Get().FindFiles(Written, *FPaths::GetPath(BatchFile), TEXT("*"));
+	TestFalse(TEXT("no batch file, nor a part of one, from the failed write"),
+		Written.ContainsByPredicate([](const FString& Name) { return Name.StartsWith(TEXT("pack_61.bat")); }));
 
 	{
 		FVandelScopedEnvironmentVariable NoPrograms(TEXT("PATH"), Project.GetScratchDir());

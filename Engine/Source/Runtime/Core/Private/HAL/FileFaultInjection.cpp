@@ -15,6 +15,7 @@ namespace
 		bool bUnreadable = false;
 		bool bHoldReads = false;
 		bool bNoDirectory = false;
+		bool bFailNextMove = false;
 		int64 WriteLimit = -1;
 		TOptional<FDateTime> CreationTime;
 	};
@@ -116,6 +117,11 @@ void FFileFaultInjection::FailWrites(const FString& Path, int64 BytesBeforeFailu
 	{ Faults.WriteLimit = BytesBeforeFailure < 0 ? 0 : BytesBeforeFailure; });
 }
 
+void FFileFaultInjection::FailMoveAfterRemoval(const FString& Path)
+{
+	ChangeFaults(Path, [](FFileFaults& Faults) { Faults.bFailNextMove = true; });
+}
+
 void FFileFaultInjection::FailDirectoryCreation(const FString& Path)
 {
 	ChangeFaults(Path, [](FFileFaults& Faults) { Faults.bNoDirectory = true; });
@@ -173,7 +179,33 @@ namespace UE::FileFaultInjection
 
 	int64 GetWriteLimit(const FString& FullPath)
 	{
-		return ReadFaults(FullPath, int64(-1), [](const FFileFaults& Faults) { return Faults.WriteLimit; });
+		for (FString Path = FullPath; !Path.IsEmpty(); Path = FPaths::GetPath(Path))
+		{
+			const int64 Limit =
+				ReadFaults(Path, int64(-1), [](const FFileFaults& Faults) { return Faults.WriteLimit; });
+			if (Limit >= 0)
+			{
+				return Limit;
+			}
+		}
+		return -1;
+	}
+
+	bool TakeMoveFailure(const FString& FullPath)
+	{
+		FFaultTable& Table = GetTable();
+		if (Table.NumFaults == 0)
+		{
+			return false;
+		}
+		std::lock_guard<std::mutex> Lock(Table.Mutex);
+		FFileFaults* const Faults = Table.Faults.Find(ToKey(FullPath));
+		if (!Faults || !Faults->bFailNextMove)
+		{
+			return false;
+		}
+		Faults->bFailNextMove = false;
+		return true;
 	}
 
 	bool FailsDirectoryCreation(const FString& FullPath)

@@ -12,8 +12,10 @@ namespace UE::FileFaultInjection
 	bool IsUnreadable(const FString& FullPath);
 	/** Waits while the file's reads are held; counts the opening. */
 	void WaitIfReadsHeld(const FString& FullPath);
-	/** The number of bytes a write may add before it fails; -1 when writes do not fail. */
+	/** The number of bytes a write may add before it fails (its own or its nearest folder's); -1 when writes do not fail. */
 	int64 GetWriteLimit(const FString& FullPath);
+	/** Whether this move onto FullPath is to fail; the fault is used up. */
+	bool TakeMoveFailure(const FString& FullPath);
 	bool FailsDirectoryCreation(const FString& FullPath);
 	TOptional<FDateTime> GetCreationTime(const FString& FullPath);
 }

@@ -96,7 +96,9 @@ namespace
 			{
 				return false;
 			}
-			if (!FPaths::IsSamePath(Dest, Src) && !MakeRoomFor(Dest, Replace, EvenIfReadOnly))
+			// The platform layer never overwrites: an existing destination is removed first, so between the two
+			// steps there is no file under that name, and none at all when the move then fails.
+			if (!FPaths::IsSamePath(Dest, Src) && !RemoveForReplace(Dest, Replace, EvenIfReadOnly))
 			{
 				return false;
 			}
@@ -251,6 +253,16 @@ namespace
 
 	private:
 		static IPlatformFile& Platform() { return FPlatformFileManager::Get().GetPlatformFile(); }
+
+		// Whether Dest is free for a move: it does not exist, or it may be replaced and was deleted.
+		bool RemoveForReplace(const TCHAR* Dest, bool bReplace, bool bEvenIfReadOnly)
+		{
+			if (!FileExists(Dest))
+			{
+				return true;
+			}
+			return bReplace && Delete(Dest, false, bEvenIfReadOnly, true);
+		}
 
 		void MakeParentDirectory(const TCHAR* Filename)
 		{

@@ -215,9 +215,15 @@ namespace
 			{
 				return false;
 			}
+			// As on Windows, an existing name is never overwritten (a link counts, whatever it points at); only the
+			// file itself may take another spelling of its own name.
 			struct stat DestinationStat = {};
-			if (StatPath(Destination, DestinationStat)
-				&& (S_ISDIR(DestinationStat.st_mode) || IsReadOnlyMode(DestinationStat)))
+			if (::lstat(*Destination, &DestinationStat) == 0
+				&& (DestinationStat.st_dev != SourceStat.st_dev || DestinationStat.st_ino != SourceStat.st_ino))
+			{
+				return false;
+			}
+			if (UE::FileFaultInjection::TakeMoveFailure(Destination.Full))
 			{
 				return false;
 			}

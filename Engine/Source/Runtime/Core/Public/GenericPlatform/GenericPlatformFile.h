@@ -108,7 +108,7 @@ public:
 	virtual int64 FileSize(const TCHAR* Filename) = 0;
 	virtual bool DeleteFile(const TCHAR* Filename) = 0;
 	virtual bool IsReadOnly(const TCHAR* Filename) = 0;
-	/** Moves a file or folder; an existing destination file is replaced unless it is read-only. */
+	/** Moves a file or folder. Will not overwrite existing files: the move fails when the destination exists. */
 	virtual bool MoveFile(const TCHAR* To, const TCHAR* From) = 0;
 	virtual bool SetReadOnly(const TCHAR* Filename, bool bNewReadOnlyValue) = 0;
 	/** The modification time; FDateTime::MinValue() when the file does not exist. */

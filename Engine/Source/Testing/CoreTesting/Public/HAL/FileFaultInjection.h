@@ -15,8 +15,17 @@ struct CORE_API FFileFaultInjection
 	static void MarkInUse(const FString& Path);
 	/** Opening the file for reading (and so copying from it) fails. */
 	static void MarkUnreadable(const FString& Path);
-	/** Writing to the file fails once BytesBeforeFailure bytes were written, as on a full disk. */
+	/**
+	 * Writing to the file fails once BytesBeforeFailure bytes were written, as on a full disk. Given a folder, every
+	 * file written in it or below it fails so.
+	 */
 	static void FailWrites(const FString& Path, int64 BytesBeforeFailure = 0);
+	/**
+	 * The next move onto this path fails after IFileManager::Move has removed the file that was there (it removes an
+	 * existing destination, then moves): the old file is gone and the source stays where it was. Only that one move
+	 * fails, as when another program holds the name for a moment.
+	 */
+	static void FailMoveAfterRemoval(const FString& Path);
 	/** Creating this folder fails. */
 	static void FailDirectoryCreation(const FString& Path);
 	/**

@@ -7,6 +7,7 @@
 #include "Misc/Paths.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
+#include "VandelFileReplace.h"
 
 namespace
 {
@@ -116,9 +117,9 @@ void Vandel::EnsureEditorTargetReceipt(const FString& ProjectFilePath)
 		Version = GetRunningEngineVersion();
 	}
 
-	IFileManager::Get().MakeDirectory(*ReceiptDir, true);
-	if (FFileHelper::SaveStringToFile(MakeReceiptText(ProjectName, Version), *Receipt,
-			FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM))
+	const FString Text = MakeReceiptText(ProjectName, Version);
+	if (VandelFileReplace::ReplaceFile(Receipt, [&Text](const FString& TempFile)
+	{ return FFileHelper::SaveStringToFile(Text, *TempFile, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM); }))
 	{
 		UE_LOG(LogTemp, Display, TEXT("[Vandel] 工程缺少 Editor 回执, 已自动补写(否则 UAT 会秒退): %s"), *Receipt);
 	}

@@ -3,6 +3,7 @@
 #include "HAL/FileManager.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "VandelFileReplace.h"
 
 namespace
 {
@@ -105,9 +106,8 @@ FString Vandel::DiagnosePackageFailure(const FString& PakOutputDir, const FStrin
 	{
 		Source = StdoutLog;
 	}
-	if (!Source.IsEmpty())
+	if (!Source.IsEmpty() && VandelFileReplace::ReplaceWithCopy(FailedLog, Source))
 	{
-		IFileManager::Get().Copy(*FailedLog, *Source, true);
 		UE_LOG(LogTemp, Display, TEXT("[Vandel] 打包失败日志已保留: %s"), *FailedLog);
 	}
 

@@ -12,6 +12,7 @@
 #include "VandelPackageScript.h"
 #include "VandelRepack.h"
 #include "VandelSafeName.h"
+#include "VandelFileReplace.h"
 #include "VandelUtf8.h"
 #include "Transfers/VandelTransferRequests.h"
 
@@ -103,7 +104,8 @@ void FVandelPackager::PackageChunk(const FString& ChunkId, bool bIterate, bool b
 		}
 	}
 	const FString Script = Vandel::MakePackageScript(Substituted[0], Substituted[1], Arguments, Substituted[3]);
-	if (!FFileHelper::SaveStringToFile(Script, *BatchFile, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM))
+	if (!VandelFileReplace::ReplaceFile(BatchFile, [&Script](const FString& TempFile)
+	{ return FFileHelper::SaveStringToFile(Script, *TempFile, FFileHelper::EEncodingOptions::ForceUTF8WithoutBOM); }))
 	{
 		OnDone.ExecuteIfBound(false, ChunkId, FString::Printf(TEXT("无法写入打包脚本: %s"), *BatchFile));
 		return;

@@ -3,9 +3,9 @@
 #include "HAL/FileManager.h"
 #include "HAL/PlatformProcess.h"
 #include "HAL/PlatformTime.h"
-#include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "Content/VandelChunkCategory.h"
+#include "VandelFileReplace.h"
 #include "VandelUtf8.h"
 
 namespace
@@ -224,7 +224,7 @@ Vandel::FRepackResult Vandel::RepackCookedChunk(const FString& ChunkId, const FS
 	const FString Note = AddShaderArchive(Response, CookedContent, ChunkId);
 
 	FToolRun Run;
-	if (FFileHelper::SaveStringToFile(Response, *ResponseFile))
+	if (VandelFileReplace::ReplaceWithText(ResponseFile, Response))
 	{
 		IFileManager::Get().Delete(*PakFile, false, true, true);
 		const FString PakTool = FPaths::Combine(FPaths::ConvertRelativePathToFull(FPaths::EngineDir()),

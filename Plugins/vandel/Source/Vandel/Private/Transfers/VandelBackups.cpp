@@ -8,6 +8,7 @@
 #include "Misc/Paths.h"
 #include "VandelFileQueue.h"
 #include "VandelFileReplace.h"
+#include "VandelLinks.h"
 #include "VandelHttp.h"
 #include "VandelJson.h"
 #include "VandelListedFile.h"
@@ -316,7 +317,8 @@ struct FVandelUploader::FBackupFiles
 		const bool bAsListed = bFetched
 			&& Vandel::MatchesListedFile(Response->GetContent(), State.ServerMd5.Find(Rel), State.ServerSize.Find(Rel));
 		if (bAsListed && Vandel::IsFreeOfLinks(State.LocalDir, Local)
-			&& Vandel::ReplaceFileContent(Local, Response->GetContent()))
+			&& VandelFileReplace::ReplaceWithBytes(Local, Response->GetContent(),
+				VandelFileReplace::EFlags::EvenIfReadOnly))
 		{
 			return true;
 		}

@@ -9,7 +9,7 @@
 #include "Misc/SecureHash.h"
 #include "VandelBackgroundWork.h"
 #include "VandelHttp.h"
-#include "VandelFileReplace.h"
+#include "VandelLinks.h"
 #include "VandelJson.h"
 #include "VandelListedFile.h"
 #include "VandelTransferRequests.h"

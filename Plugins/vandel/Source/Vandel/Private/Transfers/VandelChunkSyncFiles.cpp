@@ -7,6 +7,7 @@
 #include "Misc/Paths.h"
 #include "VandelFileQueue.h"
 #include "VandelFileReplace.h"
+#include "VandelLinks.h"
 #include "VandelHttp.h"
 #include "VandelJson.h"
 #include "VandelListedFile.h"
@@ -150,7 +151,8 @@ struct FVandelUploader::FChunkSyncFiles
 			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 下载目标经过符号链接, 未写入: %s"), *Rel);
 			return false;
 		}
-		if (!Vandel::ReplaceFileContent(Local, Response->GetContent()))
+		if (!VandelFileReplace::ReplaceWithBytes(Local, Response->GetContent(),
+				VandelFileReplace::EFlags::EvenIfReadOnly))
 		{
 			UE_LOG(LogTemp, Warning, TEXT("[Vandel] 下载资产被占用/写入失败: %s"), *Rel);
 			State.bLocalWriteFailed = true;

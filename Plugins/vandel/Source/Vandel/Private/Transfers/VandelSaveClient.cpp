@@ -1,12 +1,11 @@
 #include "VandelSaveClient.h"
 #include "Transfers/VandelTransferRequests.h"
 #include "VandelHttp.h"
+#include "VandelFileReplace.h"
 #include "VandelJson.h"
 #include "VandelLogin.h"
 #include "GenericPlatform/GenericPlatformHttp.h"
-#include "HAL/FileManager.h"
 #include "Misc/FileHelper.h"
-#include "Misc/Paths.h"
 
 namespace
 {
@@ -204,19 +203,7 @@ bool FVandelSaveClient::ReadLocalFile(const FString& Path, TArray<uint8>& OutByt
 
 bool FVandelSaveClient::WriteLocalFile(const FString& Path, const TArray<uint8>& Bytes)
 {
-	IFileManager& FileManager = IFileManager::Get();
-	const FString Folder = FPaths::GetPath(Path);
-	if (!Folder.IsEmpty() && !FileManager.MakeDirectory(*Folder, true))
-	{
-		return false;
-	}
-	const FString TempPath = FPaths::CreateTempFilename(*Folder, TEXT("~"), TEXT(".tmp"));
-	if (FFileHelper::SaveArrayToFile(Bytes, *TempPath) && FileManager.Move(*Path, *TempPath, true, false, false, true))
-	{
-		return true;
-	}
-	FileManager.Delete(*TempPath, false, true, true);
-	return false;
+	return VandelFileReplace::ReplaceWithBytes(Path, Bytes);
 }
 
 void FVandelSaveClient::Send(const FString& Verb, const FString& Url, const TArray<uint8>* Body,

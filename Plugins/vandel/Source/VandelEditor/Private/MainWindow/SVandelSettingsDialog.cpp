@@ -5,7 +5,7 @@
 #include "HAL/FileManager.h"
 #include "MainWindow/SVandelWindow.h"
 #include "MainWindow/VandelEditorBatch.h"
-#include "MainWindow/VandelFileReplace.h"
+#include "VandelFileReplace.h"
 #include "MainWindow/VandelRenderConfig.h"
 #include "Misc/MessageDialog.h"
 #include "Misc/Paths.h"
@@ -201,8 +201,17 @@ namespace VandelSettingsDialog
 		FReply OnOkClicked(TWeakPtr<SWindow> Dialog, TSharedRef<SEditableTextBox> ClientPathBox,
 			TSharedRef<SEditableTextBox> AssetPathBox)
 		{
-			SVandelPanel::SaveClientPath(ClientPathBox->GetText().ToString().TrimStartAndEnd());
-			SVandelPanel::SaveAssetPath(AssetPathBox->GetText().ToString().TrimStartAndEnd());
+			// A folder that was not saved keeps the dialog open with what the user typed, to try again.
+			if (!SVandelPanel::SaveClientPath(ClientPathBox->GetText().ToString().TrimStartAndEnd()))
+			{
+				Inform(TEXT("保存失败: <项目>/vandelcache/clientpath.txt\n客户端地址未修改。"));
+				return FReply::Handled();
+			}
+			if (!SVandelPanel::SaveAssetPath(AssetPathBox->GetText().ToString().TrimStartAndEnd()))
+			{
+				Inform(TEXT("保存失败: <项目>/vandelcache/assetpath.txt\n源文件地址未修改。"));
+				return FReply::Handled();
+			}
 			CloseDialog(Dialog);
 			return FReply::Handled();
 		}

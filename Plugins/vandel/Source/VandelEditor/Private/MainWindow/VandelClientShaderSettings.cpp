@@ -1,7 +1,7 @@
 // The client's shader configuration applied to the project's ini files, which are edited as whole texts.
 #include "MainWindow/VandelRenderConfig.h"
 
-#include "MainWindow/VandelFileReplace.h"
+#include "VandelFileReplace.h"
 #include "MainWindow/VandelPluginResources.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"

@@ -2,7 +2,7 @@
 
 #include "HAL/PlatformMisc.h"
 #include "HAL/PlatformProcess.h"
-#include "MainWindow/VandelFileReplace.h"
+#include "VandelFileReplace.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 

@@ -2,12 +2,12 @@
 // one image and whose alpha from another image's red channel.
 #include "MainWindow/VandelIconTools.h"
 
-#include "HAL/FileManager.h"
 #include "IImageWrapperModule.h"
 #include "ImageCore.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
+#include "VandelFileReplace.h"
 
 namespace
 {
@@ -82,8 +82,9 @@ bool FVandelIconTools::CombineRgbAlpha(const FString& BasePath, const FString& C
 		OutMessage = TEXT("PNG 编码失败");
 		return false;
 	}
-	IFileManager::Get().MakeDirectory(*FPaths::GetPath(OutPath), true);
-	if (!FFileHelper::SaveArrayToFile(Png, *OutPath))
+	// The image the user chose to overwrite stays until the new one is whole.
+	if (!VandelFileReplace::ReplaceFile(OutPath,
+			[&Png](const FString& TempFile) { return FFileHelper::SaveArrayToFile(Png, *TempFile); }))
 	{
 		OutMessage = FString::Printf(TEXT("保存失败: %s"), *OutPath);
 		return false;

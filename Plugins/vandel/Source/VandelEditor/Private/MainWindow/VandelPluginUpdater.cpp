@@ -6,10 +6,10 @@
 #include "Interfaces/IHttpRequest.h"
 #include "Interfaces/IHttpResponse.h"
 #include "Interfaces/IPluginManager.h"
-#include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
+#include "VandelFileReplace.h"
 
 namespace
 {
@@ -82,23 +82,6 @@ namespace
 	bool IsZipArchive(const TArray<uint8>& Bytes)
 	{
 		return Bytes.Num() >= 4 && Bytes[0] == 'P' && Bytes[1] == 'K' && Bytes[2] == 0x03 && Bytes[3] == 0x04;
-	}
-
-	/** Writes Bytes beside Path first, so that an archive already there is replaced only by a complete one. */
-	bool SaveArchive(const TArray<uint8>& Bytes, const FString& Path)
-	{
-		const FString TempPath = Path + TEXT(".part");
-		if (!FFileHelper::SaveArrayToFile(Bytes, *TempPath))
-		{
-			IFileManager::Get().Delete(*TempPath, false, false, true);
-			return false;
-		}
-		if (!IFileManager::Get().Move(*Path, *TempPath, true))
-		{
-			IFileManager::Get().Delete(*TempPath, false, false, true);
-			return false;
-		}
-		return true;
 	}
 
 	/** Why a received archive must not be saved; empty when it may. */
@@ -209,7 +192,7 @@ void FVandelPluginUpdater::StartDownload(const FString& Version, const FString& 
 		IFileManager::Get().MakeDirectory(*Dir, true);
 		const FString Path =
 			FPaths::Combine(Dir, FString::Printf(TEXT("Vandel_Update_%s.zip"), *SanitizeVersion(Version)));
-		if (!SaveArchive(Archive, Path))
+		if (!VandelFileReplace::ReplaceWithBytes(Path, Archive))
 		{
 			OnComplete(false,
 				FString::Printf(TEXT("保存更新包失败(插件目录可能不可写):\n%s\n\n请关闭工程后手动下载这个地址, "

@@ -1,7 +1,7 @@
 #include "MainWindow/VandelRenderConfig.h"
 
 #include "HAL/FileManager.h"
-#include "MainWindow/VandelFileReplace.h"
+#include "VandelFileReplace.h"
 #include "MainWindow/VandelPluginResources.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
@@ -193,7 +193,7 @@ bool FVandelRenderConfig::MergeTemplateInto(const FString& TemplatePath, const F
 		IFileManager::Get().Delete(*OldCopy, false, true, true);
 		return false;
 	}
-	if (!IFileManager::Get().Move(*BackupPath, *OldCopy, true, true))
+	if (!VandelFileReplace::MoveOver(BackupPath, OldCopy, VandelFileReplace::EFlags::EvenIfReadOnly))
 	{
 		// Without its backup the merge is not kept.
 		VandelFileReplace::ReplaceWithCopy(ConfigPath, OldCopy);

@@ -67,10 +67,12 @@ public:
 
 	/** The creator's character-asset source folder, or empty. */
 	static FString LoadAssetPath();
-	static void SaveAssetPath(const FString& Path);
+	/** False when the folder could not be saved; the saved one stays as it was. */
+	static bool SaveAssetPath(const FString& Path);
 	/** The game client's folder: the saved one, else the one the launcher names, else the usual or default one. */
 	static FString LoadClientPath();
-	static void SaveClientPath(const FString& Path);
+	/** False when the folder could not be saved; the saved one stays as it was. */
+	static bool SaveClientPath(const FString& Path);
 	FReply OnOpenAssetFolder();
 	FReply OnOpenClient();
 

@@ -6,6 +6,7 @@
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "Panel/VandelPanelColors.h"
+#include "VandelFileReplace.h"
 #include "VandelLogin.h"
 #include "VandelSafeName.h"
 
@@ -27,10 +28,9 @@ namespace
 		return FPaths::Combine(FPaths::ProjectDir(), TEXT("vandelcache"), FileName);
 	}
 
-	void SaveSettingFile(const TCHAR* FileName, const FString& Text)
+	bool SaveSettingFile(const TCHAR* FileName, const FString& Text)
 	{
-		IFileManager::Get().MakeDirectory(*FPaths::Combine(FPaths::ProjectDir(), TEXT("vandelcache")), true);
-		FFileHelper::SaveStringToFile(Text, *GetSettingFilePath(FileName));
+		return VandelFileReplace::ReplaceWithText(GetSettingFilePath(FileName), Text);
 	}
 
 	/** The file's text trimmed at both ends; unset when it cannot be read. */
@@ -171,14 +171,14 @@ FString SVandelPanel::LoadAssetPath()
 	return LoadSettingFile(TEXT("assetpath.txt")).Get(FString());
 }
 
-void SVandelPanel::SaveAssetPath(const FString& Path)
+bool SVandelPanel::SaveAssetPath(const FString& Path)
 {
-	SaveSettingFile(TEXT("assetpath.txt"), Path);
+	return SaveSettingFile(TEXT("assetpath.txt"), Path);
 }
 
-void SVandelPanel::SaveClientPath(const FString& Path)
+bool SVandelPanel::SaveClientPath(const FString& Path)
 {
-	SaveSettingFile(TEXT("clientpath.txt"), Path);
+	return SaveSettingFile(TEXT("clientpath.txt"), Path);
 }
 
 FString SVandelPanel::LoadClientPath()
@@ -294,9 +294,9 @@ FReply SVandelPanel::OnOpenClient()
 	}
 	const FString TargetDir =
 		FPaths::Combine(FPaths::GetPath(Executable), TEXT("vensholm"), TEXT("Content"), TEXT("Paks"));
-	IFileManager::Get().MakeDirectory(*TargetDir, true);
 	const FString Target = FPaths::Combine(TargetDir, Pak);
-	if (IFileManager::Get().Copy(*Target, *Source, true, false, false) != COPY_OK)
+	// The client keeps the pak it had until the new one is whole.
+	if (!VandelFileReplace::ReplaceWithCopy(Target, Source))
 	{
 		SetStatus(FString::Printf(TEXT("复制 pak 失败: %s → %s"), *Source, *Target), VandelPanelColors::Error);
 		return FReply::Handled();

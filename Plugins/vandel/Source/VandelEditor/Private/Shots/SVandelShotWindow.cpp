@@ -9,6 +9,7 @@
 #include "Styling/CoreStyle.h"
 #include "Styling/SlateBrush.h"
 #include "MainWindow/VandelIconTools.h"
+#include "VandelFileReplace.h"
 #include "VandelSafeName.h"
 #include "Widgets/Images/SImage.h"
 #include "Widgets/Input/SButton.h"
@@ -493,9 +494,8 @@ void SVandelShotWindow::LoadUiPrefs()
 
 void SVandelShotWindow::SaveUiPrefs()
 {
-	IFileManager::Get().MakeDirectory(*VandelShotStyle::CacheDir(), true);
-	FFileHelper::SaveStringToFile(CurrentCategory + TEXT("\n") + (bPortrait ? TEXT("1") : TEXT("0")) + TEXT("\n"),
-		*PrefsPath());
+	VandelFileReplace::ReplaceWithText(PrefsPath(),
+		CurrentCategory + TEXT("\n") + (bPortrait ? TEXT("1") : TEXT("0")) + TEXT("\n"));
 }
 
 FReply SVandelShotWindow::OnOpenShotFolder()

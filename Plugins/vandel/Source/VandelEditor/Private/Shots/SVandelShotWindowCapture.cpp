@@ -10,7 +10,7 @@
 #include "ImageCore.h"
 #include "ImageUtils.h"
 #include "LevelEditor.h"
-#include "MainWindow/VandelFileReplace.h"
+#include "VandelFileReplace.h"
 #include "Misc/DateTime.h"
 #include "Misc/FileHelper.h"
 #include "Modules/ModuleManager.h"

@@ -4,7 +4,7 @@
 #include "HAL/FileManager.h"
 #include "ImageCore.h"
 #include "ImageUtils.h"
-#include "MainWindow/VandelFileReplace.h"
+#include "VandelFileReplace.h"
 #include "Misc/FileHelper.h"
 #include "Misc/MessageDialog.h"
 #include "Shots/VandelShotClient.h"
