@@ -1,5 +1,6 @@
 #include "HttpTestHelpers.h"
 
+#include "HAL/StandInClock.h"
 #include "ScopedTempDir.h"
 #include "Serialization/MemoryReader.h"
 
@@ -179,5 +180,23 @@ namespace
 				EXPECT_EQ(Moving.Response->GetContent().Num(), Body.Num());
 			}
 		}
+	}
+
+	TEST_F(FHttpTest, TheActivityLimitRunsOnTheEngineClock)
+	{
+		FScopedManualClock Clock;
+		Server.SetFault("/hello", FakeContent::FFakeFault::NoAnswer());
+		FRecordedRequest Silent;
+		TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeRequest(TEXT("GET"), "/hello");
+		Request->SetTimeout(0.0f);
+		Request->SetActivityTimeout(60.0f);
+		Silent.Bind(*Request);
+		ASSERT_TRUE(Request->ProcessRequest());
+		ASSERT_TRUE(Server.WaitForRequests("/hello", 1, std::chrono::seconds(30)));
+		// A minute passes on the engine's clock at once: the silent request ends without a minute's wait.
+		FStandInClock::Advance(61.0);
+		ASSERT_TRUE(PumpGameThreadUntil([&Silent]() { return Silent.IsComplete(); }));
+		EXPECT_FALSE(Silent.bConnected);
+		EXPECT_EQ(Request->GetFailureReason(), EHttpFailureReason::TimedOut);
 	}
 }

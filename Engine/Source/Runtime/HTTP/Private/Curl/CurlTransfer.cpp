@@ -78,15 +78,15 @@ namespace
 		FCurlTransfer& Transfer = *static_cast<FCurlTransfer*>(UserData);
 		const uint64 Sent = static_cast<uint64>(UploadNow);
 		const uint64 Received = static_cast<uint64>(DownloadNow);
-		const auto Now = std::chrono::steady_clock::now();
-		if (Sent != Transfer.BytesSent || Received != Transfer.BytesReceived)
+		// The engine's clock, so that a test's manual clock can make a request idle without waiting.
+		const double Now = FPlatformTime::Seconds();
+		if (Sent != Transfer.BytesSent || Received != Transfer.BytesReceived || Now < Transfer.LastActivity)
 		{
 			Transfer.LastActivity = Now;
 		}
 		Transfer.BytesSent = Sent;
 		Transfer.BytesReceived = Received;
-		const long Idle = static_cast<long>(
-			std::chrono::duration_cast<std::chrono::milliseconds>(Now - Transfer.LastActivity).count());
+		const long Idle = static_cast<long>((Now - Transfer.LastActivity) * 1000.0);
 		// A non-zero result makes libcurl end the run.
 		Transfer.bActivityTimedOut = Transfer.Setup.ActivityTimeoutMs > 0 && Idle > Transfer.Setup.ActivityTimeoutMs;
 		return Transfer.bActivityTimedOut ? 1 : 0;
@@ -115,7 +115,7 @@ bool FCurlTransfer::CreateEasyHandle(const char* UserAgent)
 	{
 		return false;
 	}
-	LastActivity = std::chrono::steady_clock::now();
+	LastActivity = FPlatformTime::Seconds();
 	for (const std::string& Line : Setup.HeaderLines)
 	{
 		HeaderList = curl_slist_append(HeaderList, Line.c_str());

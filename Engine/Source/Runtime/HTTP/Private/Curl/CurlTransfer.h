@@ -1,13 +1,13 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "HAL/PlatformTime.h"
 #include "Interfaces/IHttpRequest.h"
 #include "Serialization/Archive.h"
 
 #include <curl/curl.h>
 
 #include <atomic>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -59,8 +59,11 @@ public:
 	uint64 LastQueuedReceived = 0;
 	/** The streamed body could not be read: the run was ended for that. */
 	bool bBodyReadFailed = false;
-	/** When a byte last moved (or the run started), and whether the activity limit ended the run. */
-	std::chrono::steady_clock::time_point LastActivity;
+	/**
+	 * When a byte last moved (or the run started), in FPlatformTime seconds, and whether the activity limit ended the
+	 * run. A clock that goes back counts as activity.
+	 */
+	double LastActivity = 0.0;
 	bool bActivityTimedOut = false;
 
 	/** Creates and configures the libcurl handle; false when libcurl refuses the setup. */
