@@ -12,6 +12,15 @@ namespace
 	{
 		FCurlTransfer& Transfer = *static_cast<FCurlTransfer*>(UserData);
 		const size_t Bytes = Size * Count;
+		Transfer.ResponseBodySize += Bytes;
+		if (Transfer.Setup.ResponseStream.IsValid())
+		{
+			FArchive& Stream = *Transfer.Setup.ResponseStream;
+			Stream.Serialize(Data, static_cast<int64>(Bytes));
+			// Any other count than Bytes makes libcurl end the run.
+			Transfer.bResponseWriteFailed = Stream.IsError();
+			return Transfer.bResponseWriteFailed ? 0 : Bytes;
+		}
 		TArray<uint8>& Body = Transfer.ResponseBody;
 		// Grows geometrically: the body arrives in many small pieces.
 		if (Body.Num() + static_cast<int32>(Bytes) > Body.Max())
