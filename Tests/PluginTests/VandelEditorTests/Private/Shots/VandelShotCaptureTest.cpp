@@ -7,7 +7,6 @@
 #include "Engine/GameViewportClient.h"
 #include "Engine/World.h"
 #include "HAL/FileManager.h"
-#include "HAL/PlatformTime.h"
 #include "HAL/StandInClock.h"
 #include "HttpModule.h"
 #include "ImageCore.h"
@@ -367,8 +366,7 @@ bool FVandelShotUploadActivityTest::RunTest(const FString& Parameters)
 	{
 		return false;
 	}
-	FScopedManualClock Clock(FPlatformTime::Seconds());
-	FStandInClock::Advance(61.0);
+	const FVandelRacingClock Clock;
 	TestTrue(TEXT("the stalled upload ends as failed"),
 		PumpUntil([&Window]() { return Window.ReadStatus() == TEXT("上传失败（无法连接服务器）"); }));
 	TestEqual(TEXT("in the error colour"), Window.ReadStatusColor(), ErrorColor);

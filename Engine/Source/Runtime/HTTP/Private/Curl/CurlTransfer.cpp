@@ -3,6 +3,8 @@
 #include "Curl/CurlHttpRequest.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 
 namespace
 {
@@ -81,17 +83,33 @@ namespace
 		return Transfer.Setup.BodyStream->IsError() ? CURL_SEEKFUNC_FAIL : CURL_SEEKFUNC_OK;
 	}
 
+	/**
+	 * The engine's clock, so that a test's manual clock can make a request idle without waiting; and whether it is the
+	 * real one, which reads the steady clock (a manual clock reads anything else).
+	 */
+	double ReadEngineClock(bool& bOutReal)
+	{
+		const double Now = FPlatformTime::Seconds();
+		const double Steady =
+			std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+		bOutReal = std::abs(Steady - Now) < 1.0;
+		return Now;
+	}
+
 	int ReportProgress(void* UserData, curl_off_t DownloadTotal, curl_off_t DownloadNow, curl_off_t UploadTotal,
 		curl_off_t UploadNow)
 	{
 		FCurlTransfer& Transfer = *static_cast<FCurlTransfer*>(UserData);
 		const uint64 Sent = static_cast<uint64>(UploadNow);
 		const uint64 Received = static_cast<uint64>(DownloadNow);
-		// The engine's clock, so that a test's manual clock can make a request idle without waiting.
-		const double Now = FPlatformTime::Seconds();
-		if (Sent != Transfer.BytesSent || Received != Transfer.BytesReceived || Now < Transfer.LastActivity)
+		bool bRealClock = false;
+		const double Now = ReadEngineClock(bRealClock);
+		// A switch between the real clock and a test's manual clock is no time passing.
+		if (Sent != Transfer.BytesSent || Received != Transfer.BytesReceived
+			|| bRealClock != Transfer.bRealActivityClock || Now < Transfer.LastActivity)
 		{
 			Transfer.LastActivity = Now;
+			Transfer.bRealActivityClock = bRealClock;
 		}
 		Transfer.BytesSent = Sent;
 		Transfer.BytesReceived = Received;
@@ -124,7 +142,7 @@ bool FCurlTransfer::CreateEasyHandle(const char* UserAgent)
 	{
 		return false;
 	}
-	LastActivity = FPlatformTime::Seconds();
+	LastActivity = ReadEngineClock(bRealActivityClock);
 	for (const std::string& Line : Setup.HeaderLines)
 	{
 		HeaderList = curl_slist_append(HeaderList, Line.c_str());

@@ -67,9 +67,11 @@ public:
 	bool bResponseWriteFailed = false;
 	/**
 	 * When a byte last moved (or the run started), in FPlatformTime seconds, and whether the activity limit ended the
-	 * run. A clock that goes back counts as activity.
+	 * run. A switch between the real and a manual clock, or a clock that goes back, counts as activity.
 	 */
 	double LastActivity = 0.0;
+	/** Whether LastActivity was read from the real clock rather than a test's manual clock. */
+	bool bRealActivityClock = true;
 	bool bActivityTimedOut = false;
 
 	/** Creates and configures the libcurl handle; false when libcurl refuses the setup. */
