@@ -8,7 +8,7 @@ public class VandelEditorTests : ModuleRules
 	public VandelEditorTests(ReadOnlyTargetRules Target) : base(Target)
 	{
 		PrivateDependencyModuleNames.AddRange(new string[] { "VandelEditor", "Vandel", "VandelTests" });
-		PrivateDependencyModuleNames.AddRange(new string[] { "Core", "CoreUObject", "Engine", "AssetRegistry", "UnrealEd", "Projects", "Json" });
+		PrivateDependencyModuleNames.AddRange(new string[] { "Core", "CoreUObject", "Engine", "AssetRegistry", "UnrealEd", "Projects", "Json", "HTTP" });
 		PrivateDependencyModuleNames.AddRange(new string[] { "Slate", "SlateCore", "ToolMenus", "MainFrame", "ContentBrowser", "LevelEditor" });
 		PrivateDependencyModuleNames.AddRange(new string[] { "DesktopPlatform", "ImageWrapper", "ImageCore" });
 		PrivateDependencyModuleNames.AddRange(new string[] { "CoreTesting", "CoreUObjectTesting", "AssetRegistryTesting", "SlateTesting", "ToolMenusTesting",

@@ -7,6 +7,6 @@ public class EngineApiShape : ModuleRules
 {
 	public EngineApiShape(ReadOnlyTargetRules Target) : base(Target)
 	{
-		PrivateDependencyModuleNames.AddRange(new string[] { "Core", "CoreUObject", "Engine", "AnimGraphRuntime", "AnimGraph", "DeveloperSettings", "Projects", "Slate", "SlateCore", "ToolMenus", "UnrealEd", "LevelEditor", "PropertyEditor", "ImageCore", "ImageWrapper", "DesktopPlatform" });
+		PrivateDependencyModuleNames.AddRange(new string[] { "Core", "CoreUObject", "Engine", "AnimGraphRuntime", "AnimGraph", "DeveloperSettings", "Projects", "Slate", "SlateCore", "ToolMenus", "UnrealEd", "LevelEditor", "PropertyEditor", "ImageCore", "ImageWrapper", "DesktopPlatform", "HTTP" });
 	}
 }

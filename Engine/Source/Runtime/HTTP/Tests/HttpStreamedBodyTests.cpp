@@ -1,5 +1,6 @@
 #include "HttpTestHelpers.h"
 
+#include "HAL/StandInClock.h"
 #include "ScopedTempDir.h"
 #include "Serialization/MemoryReader.h"
 
@@ -102,6 +103,62 @@ namespace
 		EXPECT_TRUE(Server.GetRequests("/echo").empty()) << "the server never got a whole request";
 	}
 
+	/** Keeps what is written to it, and fails once it holds FailAfter bytes. */
+	class FRecordingWriter : public FArchive
+	{
+	public:
+		explicit FRecordingWriter(int64 InFailAfter = -1) : FailAfter(InFailAfter) { SetIsSaving(true); }
+
+		virtual void Serialize(void* Data, int64 Num) override
+		{
+			if (FailAfter >= 0 && static_cast<int64>(Bytes.size()) + Num > FailAfter)
+			{
+				SetError();
+				return;
+			}
+			Bytes.append(static_cast<const char*>(Data), static_cast<size_t>(Num));
+			++Writes;
+		}
+
+		std::string Bytes;
+		int32 Writes = 0;
+
+	private:
+		int64 FailAfter;
+	};
+
+	TEST_F(FHttpStreamedBodyTest, AResponseStreamReceivesTheBodyAsItArrives)
+	{
+		constexpr size_t Size = 3 * 1024 * 1024 + 5;
+		const TSharedRef<FRecordingWriter> Stream = MakeShared<FRecordingWriter>();
+		TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request =
+			MakeRequest(TEXT("GET"), "/bytes?n=" + std::to_string(Size));
+		ASSERT_TRUE(Request->SetResponseBodyReceiveStream(Stream));
+		FRecordedRequest Record;
+		ASSERT_TRUE(RunToCompletion(*Request, Record));
+		ASSERT_TRUE(Record.Response.IsValid());
+		EXPECT_EQ(Record.Response->GetResponseCode(), 200);
+		EXPECT_EQ(Record.Response->GetContent().Num(), 0) << "nothing held in memory";
+		ASSERT_EQ(Stream->Bytes.size(), Size);
+		for (size_t Index = 0; Index < Size; ++Index)
+		{
+			ASSERT_EQ(Stream->Bytes[Index], static_cast<char>(Index * 31 + 7)) << "byte " << Index;
+		}
+		EXPECT_GT(Stream->Writes, 1) << "written in pieces, as they came";
+		EXPECT_EQ(Record.LastReceived, Size) << "progress reaches the body's size";
+
+		// A stream that cannot take more ends the request without a response.
+		const TSharedRef<FRecordingWriter> Full = MakeShared<FRecordingWriter>(1024);
+		TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Failing =
+			MakeRequest(TEXT("GET"), "/bytes?n=" + std::to_string(Size));
+		ASSERT_TRUE(Failing->SetResponseBodyReceiveStream(Full));
+		FRecordedRequest Refused;
+		ASSERT_TRUE(RunToCompletion(*Failing, Refused));
+		EXPECT_FALSE(Refused.bConnected);
+		EXPECT_FALSE(Refused.Response.IsValid());
+		EXPECT_LE(Full->Bytes.size(), 1024u);
+	}
+
 	TEST_F(FHttpStreamedBodyTest, TheBodyCannotChangeWhileTheRequestRuns)
 	{
 		TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeRequest(TEXT("POST"), "/echo");
@@ -119,6 +176,7 @@ namespace
 		EXPECT_FALSE(Request->SetContentAsStreamedFile(Path));
 		const TArray<uint8> Other;
 		EXPECT_FALSE(Request->SetContentFromStream(MakeShared<FMemoryReader, ESPMode::ThreadSafe>(Other)));
+		EXPECT_FALSE(Request->SetResponseBodyReceiveStream(MakeShared<FRecordingWriter>()));
 		ASSERT_TRUE(PumpGameThreadUntil([&]() { return Record.IsComplete(); }));
 		ASSERT_TRUE(Record.Response.IsValid());
 		EXPECT_EQ(ToStd(Record.Response->GetContentAsString()), "streamed");
@@ -179,5 +237,23 @@ namespace
 				EXPECT_EQ(Moving.Response->GetContent().Num(), Body.Num());
 			}
 		}
+	}
+
+	TEST_F(FHttpTest, TheActivityLimitRunsOnTheEngineClock)
+	{
+		FScopedManualClock Clock;
+		Server.SetFault("/hello", FakeContent::FFakeFault::NoAnswer());
+		FRecordedRequest Silent;
+		TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeRequest(TEXT("GET"), "/hello");
+		Request->SetTimeout(0.0f);
+		Request->SetActivityTimeout(60.0f);
+		Silent.Bind(*Request);
+		ASSERT_TRUE(Request->ProcessRequest());
+		ASSERT_TRUE(Server.WaitForRequests("/hello", 1, std::chrono::seconds(30)));
+		// A minute passes on the engine's clock at once: the silent request ends without a minute's wait.
+		FStandInClock::Advance(61.0);
+		ASSERT_TRUE(PumpGameThreadUntil([&Silent]() { return Silent.IsComplete(); }));
+		EXPECT_FALSE(Silent.bConnected);
+		EXPECT_EQ(Request->GetFailureReason(), EHttpFailureReason::TimedOut);
 	}
 }

@@ -3,14 +3,18 @@
 #if WITH_DEV_AUTOMATION_TESTS
 
 #include "HAL/FileFaultInjection.h"
+#include "Framework/Application/SlateApplication.h"
 #include "HAL/FileManager.h"
+#include "MainWindow/SVandelWindow.h"
 #include "Misc/AutomationTest.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "Misc/StandInEngineLoop.h"
 #include "VandelLogin.h"
+#include "VandelMainWindowTestFixture.h"
 #include "VandelTestEnvironment.h"
 #include "VandelTestWorld.h"
+#include "Widgets/SWindow.h"
 
 namespace
 {
@@ -287,6 +291,60 @@ bool FVandelIconUploadRefusedTest::RunTest(const FString& Parameters)
 	const FUploadRecord Offline = RunUpload(TEXT("4001"), BaseUrl);
 	TestEqual(TEXT("no connection"), Offline.Message, FString(TEXT("图标上传完成: 0/1 张\n失败: a.png (HTTP 0)")));
 	TestFalse(TEXT("no connection: nothing accepted"), Offline.bAnyOk);
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelIconUploadCookieTest,
+	"VandelEditor.Icons.UploadSendsTheCookieOnlyToTheConfiguredServer", IconTestFlags)
+
+bool FVandelIconUploadCookieTest::RunTest(const FString& Parameters)
+{
+	FVandelServerWorld World(*this);
+	if (!World.Server || !TestTrue(TEXT("logged in"), World.LogInAsDeveloper()->bOk))
+	{
+		return false;
+	}
+	const FString Cookie = FVandelLogin::GetCookieHeader();
+	WriteIcon(TEXT("a.png"));
+	// Another name of the test server, as a saved login may name it: what reaches it would have reached any host.
+	const FString Here = World.Server->GetBaseUrl();
+	const FString Elsewhere = Here.Replace(TEXT("127.0.0.1"), TEXT("localhost"), ESearchCase::CaseSensitive);
+	// The screenshot window's list and the icon upload.
+	AddExpectedError(
+		TEXT("[Vandel] The session cookie is only sent to the configured server, not to \"http://localhost:"),
+		EAutomationExpectedErrorFlags::Contains, 2);
+	for (const FString& Address : {Here, Elsewhere})
+	{
+		const FVandelRememberedChunk Remembered(TEXT("4001"));
+		const FVandelMainWindowUnderTest Window;
+		Window.GetContent()->SwitchToPanel();
+		// The login in memory names that address: a session saved under another server setting, loaded again.
+		World.Project.WriteCacheFile(TEXT("session.json"),
+			FString::Printf(
+				TEXT(
+					R"({"server_url": "%s", "token": "t", "username": "dev", "character_id": "developer", "chunk_ids": ["4001"]})"),
+				*Address));
+		FVandelLogin::LoadSession();
+		TestTrue(Address + TEXT(": screenshot clicked"), Window.Click(TEXT("截图")));
+		const TSharedPtr<SWindow> Shot = FSlateTestDriver::FindWindow(TEXT("截图上传 - Chunk 4001"));
+		if (!TestTrue(Address + TEXT(": the screenshot window opened"), Shot.IsValid()))
+		{
+			return false;
+		}
+		TestTrue(Address + TEXT(": 上传图标 clicked"),
+			FSlateTestDriver::ClickButton(Shot.ToSharedRef(), TEXT("上传图标")));
+		TestTrue(Address + TEXT(": the upload ends"),
+			PumpUntil([&Window]() { return Window.ReadPanelStatus().StartsWith(TEXT("图标上传完成")); }));
+		FSlateApplication::Get().DestroyWindowImmediately(Shot.ToSharedRef());
+	}
+	const TArray<FVandelServerRequest> Requests = World.Server->GetRequests(UploadPath);
+	if (TestEqual(TEXT("one upload to each address"), Requests.Num(), 2))
+	{
+		TestEqual(TEXT("the configured server gets the cookie"),
+			Requests[0].FindHeader(TEXT("Cookie")).Get(TEXT("(not sent)")), Cookie);
+		TestEqual(TEXT("another address does not"), Requests[1].FindHeader(TEXT("Cookie")).Get(TEXT("(not sent)")),
+			FString(TEXT("(not sent)")));
+	}
 	return true;
 }
 

@@ -603,4 +603,48 @@ bool FVandelUpdateDownloadTest::RunTest(const FString& Parameters)
 	return true;
 }
 
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelUpdateStreamTest,
+	"VandelEditor.Update.AnArchiveWithoutASizeGoesToItsFileAsItArrives", UpdateTestFlags)
+
+bool FVandelUpdateStreamTest::RunTest(const FString& Parameters)
+{
+	FVandelServerWorld World(*this);
+	if (!World.Server)
+	{
+		return false;
+	}
+	const FInstalledPlugin Plugin(World.Project.GetScratchDir(), FString(TEXT("1.2")));
+	const TArray<uint8> Archive = MakeZip(4 * 1024 * 1024);
+	World.Server->PutFile(TEXT("download"), TEXT(""), TEXT("Vandel_1.3.0.zip"), Archive);
+	const FString Url = World.Server->GetBaseUrl() + ArchivePath;
+	const FString File = GetArchiveFile(TEXT("1.3.0"));
+	const TArray<uint8> Earlier = MakeZip(10);
+	FFileFaultInjection::FailWrites(File + TEXT(".part"), 64 * 1024);
+	FFileHelper::SaveArrayToFile(Earlier, *File);
+
+	// No size is announced, and the disk is full after the archive's first 64 KiB: the download ends there.
+	const TSharedRef<FDownloadRecord> Full = RunDownload(TEXT("1.3.0"), Url, 0);
+	FFileFaultInjection::ClearAll();
+	TestFalse(TEXT("disk full: failed"), Full->bOk);
+	TestEqual(TEXT("disk full: message"), Full->Message,
+		FString::Printf(TEXT("保存更新包失败(插件目录可能不可写):\n%s\n\n请关闭工程后手动下载这个地址, "
+							 "保存到上面那个目录:\n%s"),
+			*File, *Url));
+	TestFalse(TEXT("disk full: nothing more was received than the disk took"),
+		Full->Texts.Contains(TEXT("正在下载插件... 4.0 MB")));
+	TArray<uint8> Saved;
+	FFileHelper::LoadFileToArray(Saved, *File);
+	TestTrue(TEXT("disk full: the earlier archive is kept"), Saved == Earlier);
+	TestFalse(TEXT("disk full: no temporary file left"), IFileManager::Get().FileExists(*(File + TEXT(".part"))));
+
+	// With room on the disk the same archive is kept whole.
+	const TSharedRef<FDownloadRecord> Whole = RunDownload(TEXT("1.3.0"), Url, 0);
+	TestTrue(TEXT("saved"), Whole->bOk);
+	FFileHelper::LoadFileToArray(Saved, *File);
+	TestTrue(TEXT("the archive's bytes"), Saved == Archive);
+	TestTrue(TEXT("every byte was reported"), Whole->Texts.Contains(TEXT("正在下载插件... 4.0 MB")));
+	TestFalse(TEXT("no temporary file left"), IFileManager::Get().FileExists(*(File + TEXT(".part"))));
+	return true;
+}
+
 #endif

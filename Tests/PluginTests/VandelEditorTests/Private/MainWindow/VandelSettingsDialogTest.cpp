@@ -2,9 +2,11 @@
 
 #if WITH_DEV_AUTOMATION_TESTS
 
+#include "HAL/FileFaultInjection.h"
 #include "HAL/FileManager.h"
 #include "HAL/PlatformFileManager.h"
 #include "HAL/PlatformMisc.h"
+#include "MainWindow/VandelRenderConfig.h"
 #include "Misc/AutomationTest.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
@@ -368,6 +370,75 @@ bool FVandelSettingsFailureTest::RunTest(const FString& Parameters)
 		TestEqual(FString(Case.What) + TEXT(": configuration unchanged"), ReadTextFile(EngineIni), EngineBefore);
 		IFileManager::Get().Delete(*BlockedCache);
 		IFileManager::Get().DeleteDirectory(*BlockedCache, false, true);
+	}
+	TestEqual(TEXT("no modal problems"), Window.Driver.TakeProblems().Num(), 0);
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSettingsRestoreTest, "VandelEditor.Settings.AFailedMergeNamesWhatStaysChanged",
+	SettingsTestFlags)
+
+bool FVandelSettingsRestoreTest::RunTest(const FString& Parameters)
+{
+	FVandelTestProject Project;
+	FVandelFakeEngine Engine(*this, Project);
+	const FString EngineIni = FPaths::Combine(FPaths::ProjectConfigDir(), TEXT("DefaultEngine.ini"));
+	const FString GameIni = FPaths::Combine(FPaths::ProjectConfigDir(), TEXT("DefaultGame.ini"));
+	const FString EngineBefore = TEXT("[/Script/Engine.RendererSettings]\nr.Mine=1\n");
+	const FString GameBefore = TEXT("[/Script/UnrealEd.ProjectPackagingSettings]\nbShareMaterialShaderCode=False\n");
+	const FString Failure = FString::Printf(TEXT("渲染参数写入失败:\n  模板 %s\n  配置 %s\n\n"),
+		*FVandelRenderConfig::GetTemplatePath(), *FVandelRenderConfig::GetProjectConfigPath());
+	FVandelMainWindowUnderTest Window;
+	Window.GetContent()->SwitchToPanel();
+	TakeDeferredCommands();
+
+	struct FCase
+	{
+		const TCHAR* What;
+		/** The engine file's backup cannot be read back, so that file stays as the shader settings left it. */
+		bool bBackupUnreadable;
+		FString Message;
+	};
+	const FCase Cases[] = {
+		{TEXT("both files restored"), false, Failure + TEXT("配置未修改, 编辑器未重启。")},
+		{TEXT("the engine file not restored"), true,
+			Failure
+				+ FString::Printf(TEXT("以下文件已被修改且未能恢复:\n  %s (原文件备份: %s.bak)\n编辑器未重启。"),
+					*EngineIni, *EngineIni)},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const FString What = Case.What;
+		WriteText(EngineIni, EngineBefore);
+		WriteText(GameIni, GameBefore);
+		// The renderer template cannot be read: the merge fails after the shader settings were written.
+		FFileFaultInjection::MarkUnreadable(FVandelRenderConfig::GetTemplatePath());
+		if (Case.bBackupUnreadable)
+		{
+			FFileFaultInjection::MarkUnreadable(EngineIni + TEXT(".bak"));
+		}
+		FScopedMessageDialogScript Script({EAppReturnType::Yes, EAppReturnType::Ok});
+		WorkSettingsDialog(Window, [this, &What](const TSharedRef<SWindow>& Dialog)
+		{
+			FSlateTestDriver::ClickButton(Dialog, TEXT("配置着色器"));
+			TestTrue(What + TEXT(": the dialog stays"), FSlateTestDriver::IsOpen(Dialog));
+			FSlateTestDriver::ClickButton(Dialog, TEXT("取消"));
+		});
+		FFileFaultInjection::ClearAll();
+		const TArray<FShownMessageDialog> Shown = FSlateTestDriver::GetShownMessageDialogs();
+		TestEqual(What + TEXT(": message"), Shown.Num() == 2 ? Shown[1].Message.ToString() : MessageTexts(),
+			Case.Message);
+		TestEqual(What + TEXT(": no quit"), TakeDeferredCommands().Num(), 0);
+		TestEqual(What + TEXT(": the game file restored"), ReadTextFile(GameIni), GameBefore);
+		TestEqual(What + TEXT(": the engine file's backup is the file before"), ReadTextFile(EngineIni + TEXT(".bak")),
+			EngineBefore);
+		if (Case.bBackupUnreadable)
+		{
+			TestTrue(What + TEXT(": the engine file holds the shader settings"),
+				ReadTextFile(EngineIni).Contains(TEXT("+D3D12TargetedShaderFormats=PCD3D_SM6")));
+			continue;
+		}
+		TestEqual(What + TEXT(": the engine file restored"), ReadTextFile(EngineIni), EngineBefore);
 	}
 	TestEqual(TEXT("no modal problems"), Window.Driver.TakeProblems().Num(), 0);
 	return true;

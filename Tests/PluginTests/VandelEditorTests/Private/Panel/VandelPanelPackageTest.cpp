@@ -3,6 +3,7 @@
 #if WITH_DEV_AUTOMATION_TESTS
 
 #include "HAL/FileManager.h"
+#include "MainWindow/SVandelWindow.h"
 #include "MainWindow/VandelMainWindowTestFixture.h"
 #include "Misc/AutomationTest.h"
 #include "Misc/FileHelper.h"
@@ -15,8 +16,9 @@
 #include "VandelTestPackaging.h"
 #include "VandelTestWorld.h"
 #include "Widgets/Input/SCheckBox.h"
-#include "Widgets/SWindow.h"
 #include "Testing/PackageSaveTesting.h"
+#include "Widgets/SWindow.h"
+#include "Widgets/Text/STextBlock.h"
 
 namespace
 {
@@ -284,6 +286,44 @@ bool FVandelPanelProgressTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("a repeated text (in any case) leaves the line"), Panel.ReadStatus(),
 		FString(TEXT("something else")));
 	TestEqual(TEXT("every report is forwarded"), *Forwarded, 2);
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelPanelPackageScopeFailureTest,
+	"VandelEditor.Panel.Package.AnUnsavedCookScopeStopsPackaging", PanelTestFlags)
+
+bool FVandelPanelPackageScopeFailureTest::RunTest(const FString& Parameters)
+{
+	FVandelTestProject Project;
+	FVandelFakeEngine Engine(*this, Project);
+	FVandelScopedGamePackages GamePackages;
+	FString Log;
+	if (!PrepareOtherChunk(*this)
+		|| !TestTrue(TEXT("the packaged chunk is prepared"), FVandelChunkTools::PrepareChunk(Packaged, Log)))
+	{
+		return false;
+	}
+	Engine.SetAutomationScenario({TEXT("log BUILD SUCCESSFUL")});
+	FVandelRememberedChunk Remembered(Packaged);
+	FVandelMainWindowUnderTest Window;
+	Window.GetContent()->SwitchToPanel();
+
+	// The other chunk's label cannot be saved as left out of the cook; it can be saved back afterwards.
+	AddExpectedError(TEXT("Failed to save package"), EAutomationExpectedErrorFlags::Contains, 1);
+	int32 FailedSaves = 0;
+	const FScopedPackageSaveFailure Failure([&FailedSaves](const FString& PackageName)
+	{ return PackageName == TEXT("/Game/pet/6002/6002") && FailedSaves++ == 0; });
+	TestTrue(TEXT("package clicked"), Window.Click(TEXT("打包")));
+	TestEqual(TEXT("the scope's own report"), Window.ReadPanelStatus(),
+		FString(TEXT("已限定 cook 范围: 仅 6001 (改了 1 个标签)\n1 个标签保存失败, 第一个: /Game/pet/6002/6002")));
+	const TSharedPtr<STextBlock> Status =
+		FSlateTestDriver::FindWithTag<STextBlock>(Window.GetWindow(), TEXT("VandelPanelStatus"));
+	TestTrue(TEXT("in the error colour"),
+		Status.IsValid()
+			&& FSlateTestDriver::ReadColor(Status.ToSharedRef()).GetSpecifiedColor() == VandelPanelTestColors::Error);
+	TestFalse(TEXT("no job"), FVandelPackager::IsPackaging());
+	TestEqual(TEXT("the other chunk still cooks"), ReadSavedCookRule(Other), FString(TEXT("AlwaysCook")));
+	TestEqual(TEXT("and so does this one"), ReadSavedCookRule(Packaged), FString(TEXT("AlwaysCook")));
 	return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "HAL/FileManager.h"
 #include "HAL/StandInClock.h"
+#include "HttpModule.h"
 #include "ImageCore.h"
 #include "ImageUtils.h"
 #include "Misc/AutomationTest.h"
@@ -15,6 +16,7 @@
 #include "VandelShotTestFixture.h"
 #include "VandelTestWorld.h"
 #include "VandelTestEnvironment.h"
+#include "VandelTestWorld.h"
 
 namespace
 {
@@ -272,6 +274,53 @@ bool FVandelShotCaptureFilesTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("hostile id"), Hostile.ReadStatus(), FString(TEXT("Chunk ID 不合法: ../x")));
 	TestFalse(TEXT("hostile id: nothing written"),
 		FPaths::DirectoryExists(FPaths::Combine(FPaths::ProjectDir(), TEXT("vandelcache"), TEXT("x"))));
+	return true;
+}
+
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelShotUploadActivityTest, "VandelEditor.ShotCapture.AnUploadEndsOnlyWhenItStalls",
+	ShotCaptureTestFlags)
+
+bool FVandelShotUploadActivityTest::RunTest(const FString& Parameters)
+{
+	FVandelServerWorld World(*this);
+	if (!World.Server || !TestTrue(TEXT("logged in"), World.LogInAsDeveloper()->bOk))
+	{
+		return false;
+	}
+	const TCHAR* const UploadPath = TEXT("/admin/developer/upload-screenshot");
+	FCaptureViewports Viewports;
+	const FIntPoint Size(48, 32);
+	Viewports.OpenLevelViewport(Size, MakeGradient(Size));
+	const FVandelShotWindowUnderTest Window(ChunkId);
+	TestTrue(TEXT("截屏 clicked"), Window.Click(TEXT("截屏")));
+
+	// A server slower than the HTTP module's total time limit, still answering: the upload goes through.
+	const float OldTimeout = FHttpModule::Get().GetHttpTimeout();
+	FHttpModule::Get().SetHttpTimeout(1.0f);
+	FVandelServerFault Slow;
+	Slow.DelayMilliseconds = 1500;
+	Slow.Times = 1;
+	World.Server->SetFault(UploadPath, Slow);
+	TestTrue(TEXT("upload clicked"), Window.Click(TEXT("上传服务器")));
+	TestTrue(TEXT("the slow upload ends"),
+		PumpUntil([&Window]() { return !Window.ReadStatus().StartsWith(TEXT("正在上传")); }));
+	FHttpModule::Get().SetHttpTimeout(OldTimeout);
+	TestTrue(TEXT("and succeeds: ") + Window.ReadStatus(), Window.ReadStatus().StartsWith(TEXT("上传成功")));
+
+	// A server that takes the upload and then says nothing: a minute without a byte moving ends it.
+	FVandelServerFault Silent;
+	Silent.DelayMilliseconds = 10000;
+	Silent.Times = 1;
+	World.Server->SetFault(UploadPath, Silent);
+	TestTrue(TEXT("upload clicked again"), Window.Click(TEXT("上传服务器")));
+	if (!TestTrue(TEXT("the server has it"), World.Server->WaitForRequests(UploadPath, 2)))
+	{
+		return false;
+	}
+	const FVandelRacingClock Clock;
+	TestTrue(TEXT("the stalled upload ends as failed"),
+		PumpUntil([&Window]() { return Window.ReadStatus() == TEXT("上传失败（无法连接服务器）"); }));
+	TestEqual(TEXT("in the error colour"), Window.ReadStatusColor(), ErrorColor);
 	return true;
 }
 

@@ -126,6 +126,18 @@ bool FCurlHttpRequest::SetContentAsStreamedFile(const FString& Filename)
 	return SetContentFromStream(TSharedRef<FArchive, ESPMode::ThreadSafe>(File));
 }
 
+bool FCurlHttpRequest::SetResponseBodyReceiveStream(TSharedRef<FArchive> Stream)
+{
+	// The worker writes the stream of a running request.
+	if (Status == EHttpRequestStatus::Processing)
+	{
+		UE_LOG(LogHttp, Warning, TEXT("SetResponseBodyReceiveStream: the request to %s is running."), *URL);
+		return false;
+	}
+	ResponseStream = Stream;
+	return true;
+}
+
 void FCurlHttpRequest::SetHeader(const FString& HeaderName, const FString& HeaderValue)
 {
 	Headers.Add(HeaderName, HeaderValue);
@@ -189,6 +201,7 @@ FString FCurlHttpRequest::MakeSetup(FCurlRequestSetup& OutSetup) const
 			return TEXT("the body stream does not know its size");
 		}
 	}
+	OutSetup.ResponseStream = ResponseStream;
 	OutSetup.TimeoutMs = ToMilliseconds(Timeout.Get(Module.GetHttpTimeout()));
 	OutSetup.ConnectTimeoutMs = ToMilliseconds(Module.GetHttpConnectionTimeout());
 	OutSetup.ActivityTimeoutMs = ToMilliseconds(ActivityTimeout);

@@ -28,6 +28,7 @@ public:
 	virtual void SetContentAsString(const FString& ContentString) override;
 	virtual bool SetContentFromStream(TSharedRef<FArchive, ESPMode::ThreadSafe> Stream) override;
 	virtual bool SetContentAsStreamedFile(const FString& Filename) override;
+	virtual bool SetResponseBodyReceiveStream(TSharedRef<FArchive> Stream) override;
 	virtual void SetHeader(const FString& HeaderName, const FString& HeaderValue) override;
 	virtual void AppendToHeader(const FString& HeaderName, const FString& AdditionalHeaderValue) override;
 	virtual void SetTimeout(float InTimeoutSecs) override { Timeout = InTimeoutSecs; }
@@ -69,6 +70,8 @@ private:
 	TArray<uint8> Payload;
 	/** The body when it is streamed instead of held in Payload. */
 	TSharedPtr<FArchive, ESPMode::ThreadSafe> PayloadStream;
+	/** Where the response body goes instead of the response. */
+	TSharedPtr<FArchive, ESPMode::ThreadSafe> ResponseStream;
 	TOptional<float> Timeout;
 	float ActivityTimeout = 0.0f;
 

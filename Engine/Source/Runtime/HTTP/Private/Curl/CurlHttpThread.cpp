@@ -34,7 +34,7 @@ namespace
 		curl_off_t Uploaded = 0;
 		curl_easy_getinfo(Transfer.EasyHandle, CURLINFO_SIZE_UPLOAD_T, &Uploaded);
 		Transfer.BytesSent = static_cast<uint64>(std::max<curl_off_t>(Uploaded, 0));
-		Transfer.BytesReceived = static_cast<uint64>(Transfer.ResponseBody.Num());
+		Transfer.BytesReceived = Transfer.ResponseBodySize;
 	}
 }
 
@@ -173,6 +173,7 @@ void FCurlHttpThread::FinishTransfer(FCurlTransfer& Transfer, CURLcode Result)
 		Request->QueueProgress(Shared);
 	}
 	FString ErrorText = Transfer.bBodyReadFailed ? FString(TEXT("the request body could not be read"))
+		: Transfer.bResponseWriteFailed          ? FString(TEXT("the response body could not be written"))
 												 : FString(curl_easy_strerror(Result));
 	EHttpFailureReason Reason = ToFailureReason(Result);
 	if (Transfer.bActivityTimedOut)

@@ -3,6 +3,8 @@
 #include "Curl/CurlHttpRequest.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 
 namespace
 {
@@ -12,6 +14,15 @@ namespace
 	{
 		FCurlTransfer& Transfer = *static_cast<FCurlTransfer*>(UserData);
 		const size_t Bytes = Size * Count;
+		Transfer.ResponseBodySize += Bytes;
+		if (Transfer.Setup.ResponseStream.IsValid())
+		{
+			FArchive& Stream = *Transfer.Setup.ResponseStream;
+			Stream.Serialize(Data, static_cast<int64>(Bytes));
+			// Any other count than Bytes makes libcurl end the run.
+			Transfer.bResponseWriteFailed = Stream.IsError();
+			return Transfer.bResponseWriteFailed ? 0 : Bytes;
+		}
 		TArray<uint8>& Body = Transfer.ResponseBody;
 		// Grows geometrically: the body arrives in many small pieces.
 		if (Body.Num() + static_cast<int32>(Bytes) > Body.Max())
@@ -72,21 +83,37 @@ namespace
 		return Transfer.Setup.BodyStream->IsError() ? CURL_SEEKFUNC_FAIL : CURL_SEEKFUNC_OK;
 	}
 
+	/**
+	 * The engine's clock, so that a test's manual clock can make a request idle without waiting; and whether it is the
+	 * real one, which reads the steady clock (a manual clock reads anything else).
+	 */
+	double ReadEngineClock(bool& bOutReal)
+	{
+		const double Now = FPlatformTime::Seconds();
+		const double Steady =
+			std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+		bOutReal = std::abs(Steady - Now) < 1.0;
+		return Now;
+	}
+
 	int ReportProgress(void* UserData, curl_off_t DownloadTotal, curl_off_t DownloadNow, curl_off_t UploadTotal,
 		curl_off_t UploadNow)
 	{
 		FCurlTransfer& Transfer = *static_cast<FCurlTransfer*>(UserData);
 		const uint64 Sent = static_cast<uint64>(UploadNow);
 		const uint64 Received = static_cast<uint64>(DownloadNow);
-		const auto Now = std::chrono::steady_clock::now();
-		if (Sent != Transfer.BytesSent || Received != Transfer.BytesReceived)
+		bool bRealClock = false;
+		const double Now = ReadEngineClock(bRealClock);
+		// A switch between the real clock and a test's manual clock is no time passing.
+		if (Sent != Transfer.BytesSent || Received != Transfer.BytesReceived
+			|| bRealClock != Transfer.bRealActivityClock || Now < Transfer.LastActivity)
 		{
 			Transfer.LastActivity = Now;
+			Transfer.bRealActivityClock = bRealClock;
 		}
 		Transfer.BytesSent = Sent;
 		Transfer.BytesReceived = Received;
-		const long Idle = static_cast<long>(
-			std::chrono::duration_cast<std::chrono::milliseconds>(Now - Transfer.LastActivity).count());
+		const long Idle = static_cast<long>((Now - Transfer.LastActivity) * 1000.0);
 		// A non-zero result makes libcurl end the run.
 		Transfer.bActivityTimedOut = Transfer.Setup.ActivityTimeoutMs > 0 && Idle > Transfer.Setup.ActivityTimeoutMs;
 		return Transfer.bActivityTimedOut ? 1 : 0;
@@ -115,7 +142,7 @@ bool FCurlTransfer::CreateEasyHandle(const char* UserAgent)
 	{
 		return false;
 	}
-	LastActivity = std::chrono::steady_clock::now();
+	LastActivity = ReadEngineClock(bRealActivityClock);
 	for (const std::string& Line : Setup.HeaderLines)
 	{
 		HeaderList = curl_slist_append(HeaderList, Line.c_str());

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "HAL/PlatformTime.h"
 #include "Interfaces/IHttpRequest.h"
 #include "Serialization/Archive.h"
 
 #include <curl/curl.h>
 
 #include <atomic>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -24,6 +24,8 @@ struct FCurlRequestSetup
 	/** A streamed body, read by the worker in place of Body. */
 	TSharedPtr<FArchive, ESPMode::ThreadSafe> BodyStream;
 	int64 BodyStreamSize = 0;
+	/** Where the response body is written as it arrives, in place of ResponseBody. */
+	TSharedPtr<FArchive, ESPMode::ThreadSafe> ResponseStream;
 	long TimeoutMs = 0;
 	long ConnectTimeoutMs = 0;
 	/** No byte moved for this long ends the run; 0 for no such limit. */
@@ -55,12 +57,21 @@ public:
 	curl_slist* HeaderList = nullptr;
 	TMap<FString, FString> ResponseHeaders;
 	TArray<uint8> ResponseBody;
+	/** Bytes of the response body received, kept or streamed. */
+	uint64 ResponseBodySize = 0;
 	uint64 LastQueuedSent = 0;
 	uint64 LastQueuedReceived = 0;
 	/** The streamed body could not be read: the run was ended for that. */
 	bool bBodyReadFailed = false;
-	/** When a byte last moved (or the run started), and whether the activity limit ended the run. */
-	std::chrono::steady_clock::time_point LastActivity;
+	/** The response stream could not be written: the run was ended for that. */
+	bool bResponseWriteFailed = false;
+	/**
+	 * When a byte last moved (or the run started), in FPlatformTime seconds, and whether the activity limit ended the
+	 * run. A switch between the real and a manual clock, or a clock that goes back, counts as activity.
+	 */
+	double LastActivity = 0.0;
+	/** Whether LastActivity was read from the real clock rather than a test's manual clock. */
+	bool bRealActivityClock = true;
 	bool bActivityTimedOut = false;
 
 	/** Creates and configures the libcurl handle; false when libcurl refuses the setup. */

@@ -87,6 +87,13 @@ public:
 	virtual bool SetContentFromStream(TSharedRef<FArchive, ESPMode::ThreadSafe> Stream) = 0;
 	/** The body is the file, opened now and read in blocks while the request is sent; false when it cannot be opened. */
 	virtual bool SetContentAsStreamedFile(const FString& Filename) = 0;
+	/**
+	 * The response body is written to Stream as it arrives, on the module's worker thread, instead of being kept in
+	 * the response (whose content stays empty); nobody else touches Stream until the request completes. A write that
+	 * fails (the stream's error flag) ends the request without a response. False (and nothing changes) while the
+	 * request is running.
+	 */
+	virtual bool SetResponseBodyReceiveStream(TSharedRef<FArchive> Stream) = 0;
 	/** Sends the header exactly as given (also when empty); replaces an earlier value. */
 	virtual void SetHeader(const FString& HeaderName, const FString& HeaderValue) = 0;
 	/** Adds to the header's value, separated by ", ". */

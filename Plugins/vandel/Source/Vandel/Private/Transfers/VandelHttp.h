@@ -4,20 +4,15 @@
 #include "Dom/JsonObject.h"
 #include "Interfaces/IHttpRequest.h"
 #include "Interfaces/IHttpResponse.h"
+#include "VandelServerRequests.h"
 
 namespace Vandel
 {
 	/** Base without one trailing "/", followed by Path: the address of every request to the content server. */
 	FString JoinServerUrl(const FString& Base, const FString& Path);
 
-	/** Seconds without a byte moving after which a request ends as failed. */
+	/** Seconds without a byte moving after which a request made by MakeRequest ends as failed. */
 	inline constexpr float ActivityTimeoutSeconds = 60.0f;
-
-	/**
-	 * A request with its verb and address, bounded by activity rather than by a total time, so that a large upload or
-	 * download still moving data is never cut off while a silent server still ends it.
-	 */
-	FHttpRequestRef MakeRequest(const FString& Verb, const FString& Url);
 
 	/** A POST of Body as JSON in the engine's layout, with "Content-Type: application/json". */
 	FHttpRequestRef MakeJsonPost(const FString& Url, const TSharedRef<FJsonObject>& Body);

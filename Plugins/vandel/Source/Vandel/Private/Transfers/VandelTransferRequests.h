@@ -4,6 +4,7 @@
 #include "CoreMinimal.h"
 #include "Dom/JsonObject.h"
 #include "Interfaces/IHttpRequest.h"
+#include "VandelServerRequests.h"
 
 namespace Vandel
 {
@@ -17,12 +18,6 @@ namespace Vandel
 
 	/** The refusal of a chunk id that must not become part of a path or request. */
 	FString InvalidChunkIdText(const FString& ChunkId);
-
-	/**
-	 * "Cookie" and "X-Requested-With: XMLHttpRequest", as every "/admin/developer/" request sends them; the cookie only
-	 * to an address on the configured server, and not at all when it is empty.
-	 */
-	void AddAdminHeaders(const FHttpRequestRef& Request, const FString& CookieHeader);
 
 	/** Sends a GET of the server's Path with the administrative headers; OnReply as for SendRequest. */
 	void SendAdminGet(const FString& ServerUrl, const FString& Path, const FString& CookieHeader,

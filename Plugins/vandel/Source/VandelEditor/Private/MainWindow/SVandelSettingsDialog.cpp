@@ -93,12 +93,18 @@ namespace VandelSettingsDialog
 				return true;
 			}
 
-			void Restore() const
+			/** Puts every file back from its backup; one line per file that stays changed, naming its backup. */
+			FString Restore() const
 			{
+				FString Unrestored;
 				for (const FString& File : Files)
 				{
-					VandelFileReplace::ReplaceWithCopy(File, File + TEXT(".bak"));
+					if (!VandelFileReplace::ReplaceWithCopy(File, File + TEXT(".bak")))
+					{
+						Unrestored += FString::Printf(TEXT("\n  %s (原文件备份: %s.bak)"), *File, *File);
+					}
 				}
+				return Unrestored;
 			}
 		};
 
@@ -123,9 +129,12 @@ namespace VandelSettingsDialog
 			if (!FVandelRenderConfig::ApplyTemplateToProject(Updated, Added, false))
 			{
 				// The shader settings alone would leave the project half configured.
-				Backups.Restore();
-				Inform(FString::Printf(TEXT("渲染参数写入失败:\n  模板 %s\n  配置 %s\n\n配置未修改, 编辑器未重启。"),
-					*FVandelRenderConfig::GetTemplatePath(), *FVandelRenderConfig::GetProjectConfigPath()));
+				const FString Unrestored = Backups.Restore();
+				const FString Outcome = Unrestored.IsEmpty()
+					? FString(TEXT("配置未修改, 编辑器未重启。"))
+					: TEXT("以下文件已被修改且未能恢复:") + Unrestored + TEXT("\n编辑器未重启。");
+				Inform(FString::Printf(TEXT("渲染参数写入失败:\n  模板 %s\n  配置 %s\n\n%s"),
+					*FVandelRenderConfig::GetTemplatePath(), *FVandelRenderConfig::GetProjectConfigPath(), *Outcome));
 				return false;
 			}
 			Inform(FString::

@@ -8,6 +8,7 @@
 #include "Misc/Paths.h"
 #include "VandelLogin.h"
 #include "VandelSafeName.h"
+#include "VandelServerRequests.h"
 
 const TCHAR* const FVandelIconTools::UploadIconBoundary = TEXT("----VandelIconBoundary7dk39");
 
@@ -143,8 +144,7 @@ void FVandelIconTools::UploadNextIcon(const TSharedRef<UploadState>& State)
 		Request->SetURL(MakeUploadUrl(State->ServerUrl));
 		Request->SetHeader(TEXT("Content-Type"),
 			FString::Printf(TEXT("multipart/form-data; boundary=%s"), UploadIconBoundary));
-		Request->SetHeader(TEXT("Cookie"), State->CookieHeader);
-		Request->SetHeader(TEXT("X-Requested-With"), TEXT("XMLHttpRequest"));
+		Vandel::AddAdminHeaders(Request, State->CookieHeader);
 		Request->SetContent(MoveTemp(Body));
 		Request->OnProcessRequestComplete().BindLambda(
 			[State, Name](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnected)

@@ -79,24 +79,44 @@ namespace
 	}
 
 	/** Every zip archive begins with a local file header. */
-	bool IsZipArchive(const TArray<uint8>& Bytes)
+	bool IsZipArchive(const FString& Path)
 	{
-		return Bytes.Num() >= 4 && Bytes[0] == 'P' && Bytes[1] == 'K' && Bytes[2] == 0x03 && Bytes[3] == 0x04;
+		const TUniquePtr<FArchive> Reader(IFileManager::Get().CreateFileReader(*Path));
+		uint8 Signature[4] = {};
+		if (!Reader.IsValid() || Reader->TotalSize() < 4)
+		{
+			return false;
+		}
+		Reader->Serialize(Signature, 4);
+		return !Reader->IsError() && Signature[0] == 'P' && Signature[1] == 'K' && Signature[2] == 0x03
+			&& Signature[3] == 0x04;
 	}
 
-	/** Why a received archive must not be saved; empty when it may. */
-	FString CheckArchive(const TArray<uint8>& Bytes, int64 ExpectedSize)
+	/** Why the archive received into Path must not be kept; empty when it may. */
+	FString CheckArchive(const FString& Path, int64 ExpectedSize)
 	{
-		if (ExpectedSize > 0 && Bytes.Num() != ExpectedSize)
+		const int64 Size = IFileManager::Get().FileSize(*Path);
+		if (ExpectedSize > 0 && Size != ExpectedSize)
 		{
 			return FString::Printf(TEXT("下载插件失败: 更新包大小不符 (应为 %lld 字节, 收到 %lld 字节), 未保存"),
-				ExpectedSize, static_cast<int64>(Bytes.Num()));
+				ExpectedSize, Size);
 		}
-		if (!IsZipArchive(Bytes))
+		if (!IsZipArchive(Path))
 		{
 			return TEXT("下载插件失败: 下载内容不是 zip 更新包, 未保存");
 		}
 		return FString();
+	}
+
+	/** Why the download did not bring an archive to check; empty when it did. */
+	FString CheckReply(const FHttpResponsePtr& Response, bool bSucceeded)
+	{
+		if (bSucceeded && Response.IsValid() && Response->GetResponseCode() == 200)
+		{
+			return FString();
+		}
+		return Response.IsValid() ? FString::Printf(TEXT("下载插件失败: HTTP %d"), Response->GetResponseCode())
+								  : FString(TEXT("下载插件失败: 网络错误"));
 	}
 }
 
@@ -157,11 +177,29 @@ void FVandelPluginUpdater::StartDownload(const FString& Version, const FString& 
 		OnComplete(false, TEXT("找不到已安装的 vandel 插件"));
 		return;
 	}
+	const FString Dir = FPaths::ConvertRelativePathToFull(FPaths::ProjectPluginsDir());
+	const FString Path = FPaths::Combine(Dir, FString::Printf(TEXT("Vandel_Update_%s.zip"), *SanitizeVersion(Version)));
+	const FString SaveFailure =
+		FString::Printf(TEXT("保存更新包失败(插件目录可能不可写):\n%s\n\n请关闭工程后手动下载这个地址, "
+							 "保存到上面那个目录:\n%s"),
+			*Path, *Url);
+	// The archive goes to a file beside its name as it arrives: its size may be unknown, and large.
+	const FString PartPath = Path + TEXT(".part");
+	IFileManager::Get().MakeDirectory(*Dir, true);
+	FArchive* const PartWriter = IFileManager::Get().CreateFileWriter(*PartPath);
+	if (PartWriter == nullptr)
+	{
+		OnComplete(false, SaveFailure);
+		return;
+	}
+	const TSharedRef<FArchive> Part(PartWriter);
+
 	const TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = FHttpModule::Get().CreateRequest();
 	Request->SetVerb(TEXT("GET"));
 	Request->SetURL(Url);
 	Request->SetTimeout(0.0f);
 	Request->SetActivityTimeout(DownloadActivityTimeoutSeconds);
+	Request->SetResponseBodyReceiveStream(Part);
 	Request->OnRequestProgress64().BindLambda(
 		[ExpectedSize, OnProgress](FHttpRequestPtr, uint64 /*BytesSent*/, uint64 BytesReceived)
 	{
@@ -171,33 +209,24 @@ void FVandelPluginUpdater::StartDownload(const FString& Version, const FString& 
 		OnProgress(Percent, FString::Printf(TEXT("正在下载插件... %.1f MB"), Received / (1024.0 * 1024.0)));
 	});
 	Request->OnProcessRequestComplete().BindLambda(
-		[Version, Url, ExpectedSize, OnProgress, OnComplete = MoveTemp(OnComplete)](FHttpRequestPtr,
-			FHttpResponsePtr Response, bool bSucceeded)
+		[Version, Dir, Path, PartPath, Part, SaveFailure, ExpectedSize, OnProgress,
+			OnComplete = MoveTemp(OnComplete)](FHttpRequestPtr, FHttpResponsePtr Response, bool bSucceeded)
 	{
-		if (!bSucceeded || !Response.IsValid() || Response->GetResponseCode() != 200)
+		// A write that failed ended the download; whatever the reply, nothing whole was received.
+		FString Failure = Part->Close() ? CheckReply(Response, bSucceeded) : SaveFailure;
+		if (Failure.IsEmpty())
 		{
-			OnComplete(false,
-				Response.IsValid() ? FString::Printf(TEXT("下载插件失败: HTTP %d"), Response->GetResponseCode())
-								   : FString(TEXT("下载插件失败: 网络错误")));
-			return;
+			Failure = CheckArchive(PartPath, ExpectedSize);
 		}
-		const TArray<uint8>& Archive = Response->GetContent();
-		const FString Refusal = CheckArchive(Archive, ExpectedSize);
-		if (!Refusal.IsEmpty())
+		if (Failure.IsEmpty()
+			&& !VandelFileReplace::MoveOver(Path, PartPath))
 		{
-			OnComplete(false, Refusal);
-			return;
+			Failure = SaveFailure;
 		}
-		const FString Dir = FPaths::ConvertRelativePathToFull(FPaths::ProjectPluginsDir());
-		IFileManager::Get().MakeDirectory(*Dir, true);
-		const FString Path =
-			FPaths::Combine(Dir, FString::Printf(TEXT("Vandel_Update_%s.zip"), *SanitizeVersion(Version)));
-		if (!VandelFileReplace::ReplaceWithBytes(Path, Archive))
+		IFileManager::Get().Delete(*PartPath, false, false, true);
+		if (!Failure.IsEmpty())
 		{
-			OnComplete(false,
-				FString::Printf(TEXT("保存更新包失败(插件目录可能不可写):\n%s\n\n请关闭工程后手动下载这个地址, "
-									 "保存到上面那个目录:\n%s"),
-					*Path, *Url));
+			OnComplete(false, Failure);
 			return;
 		}
 		OnProgress(100.0f, TEXT("更新包已保存"));

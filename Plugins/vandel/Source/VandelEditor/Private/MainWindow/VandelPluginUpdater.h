@@ -32,7 +32,9 @@ public:
 	/**
 	 * Downloads the archive at Url and saves it as "Vandel_Update_<version>.zip" in the project's plug-ins folder.
 	 * OnProgress runs any number of times (percent 0 to 100 of ExpectedSize, and a text), then OnComplete exactly
-	 * once. An archive whose length differs from a positive ExpectedSize, or that is not a zip, is not saved.
+	 * once. The archive is written to "<file>.part" beside it as it arrives, so that its size never has to fit in
+	 * memory; it replaces an earlier archive only when whole. An archive whose length differs from a positive
+	 * ExpectedSize, or that is not a zip, is not saved.
 	 */
 	static void StartDownload(const FString& Version, const FString& Url, int64 ExpectedSize,
 		TFunction<void(float Percent, const FString& Text)> OnProgress,

@@ -31,9 +31,19 @@ bool SVandelPanel::DoPackage()
 		return false;
 	}
 
+	// A label left unsaved would cook other chunks, or not this one, from the rules on disk.
 	FString ScopeLog;
 	const bool bSceneChunk = IsSceneChunk(SelectedChunkId);
-	FVandelChunkTools::SetCookScope(SelectedChunkId, bSceneChunk, ScopeLog);
+	if (!FVandelChunkTools::SetCookScope(SelectedChunkId, bSceneChunk, ScopeLog))
+	{
+		FString RestoreLog;
+		if (!FVandelChunkTools::SetCookScope(SelectedChunkId, true, RestoreLog))
+		{
+			ScopeLog += TEXT("\n") + RestoreLog;
+		}
+		SetStatus(ScopeLog, VandelPanelColors::Error);
+		return false;
+	}
 	if (bSceneChunk)
 	{
 		UE_LOG(LogTemp, Display, TEXT("[Vandel] 场景 chunk %s: 跳过 NeverCook 范围限制(全量 cook)"), *SelectedChunkId);

@@ -1,14 +1,13 @@
 #include "Shots/VandelShotClient.h"
 
 #include "Dom/JsonObject.h"
-#include "HttpModule.h"
 #include "Interfaces/IHttpRequest.h"
 #include "Interfaces/IHttpResponse.h"
 #include "Misc/Guid.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
 #include "Serialization/JsonWriter.h"
-#include "VandelLogin.h"
+#include "VandelServerRequests.h"
 
 namespace
 {
@@ -35,28 +34,15 @@ namespace
 		return bConnected && Response.IsValid();
 	}
 
-	/** The login's cookie may only go to the server it belongs to; any other address gets none. */
-	FString CookieFor(const FString& ServerUrl, const FString& CookieHeader)
-	{
-		FString Configured = FVandelLogin::GetServerUrl();
-		FString Target = ServerUrl;
-		Configured.RemoveFromEnd(TEXT("/"));
-		Target.RemoveFromEnd(TEXT("/"));
-		return !Configured.IsEmpty() && Target.Equals(Configured, ESearchCase::IgnoreCase) ? CookieHeader : FString();
-	}
-
 	TSharedRef<IHttpRequest, ESPMode::ThreadSafe> MakeAdminRequest(const FString& Verb, const FString& Url,
-		const FString& ContentType, const FString& ServerUrl, const FString& CookieHeader)
+		const FString& ContentType, const FString& CookieHeader)
 	{
-		const TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = FHttpModule::Get().CreateRequest();
-		Request->SetVerb(Verb);
-		Request->SetURL(Url);
+		const TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = Vandel::MakeRequest(Verb, Url);
 		if (!ContentType.IsEmpty())
 		{
 			Request->SetHeader(TEXT("Content-Type"), ContentType);
 		}
-		Request->SetHeader(TEXT("Cookie"), CookieFor(ServerUrl, CookieHeader));
-		Request->SetHeader(TEXT("X-Requested-With"), TEXT("XMLHttpRequest"));
+		Vandel::AddAdminHeaders(Request, CookieHeader);
 		return Request;
 	}
 
@@ -157,7 +143,7 @@ void FVandelShotClient::ListScreenshots(const FString& ServerUrl, const FString&
 {
 	const TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeAdminRequest(TEXT("GET"),
 		JoinUrl(ServerUrl, TEXT("/admin/developer/list-screenshots?chunk_id=") + UrlEncode(ChunkId)), FString(),
-		ServerUrl, CookieHeader);
+		CookieHeader);
 	Request->OnProcessRequestComplete().BindLambda(
 		[OnDone = MoveTemp(OnDone)](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnected)
 	{
@@ -182,7 +168,7 @@ void FVandelShotClient::DeleteScreenshot(const FString& ServerUrl, const FString
 {
 	const TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request =
 		MakeAdminRequest(TEXT("POST"), JoinUrl(ServerUrl, TEXT("/admin/developer/delete-screenshot")),
-			TEXT("application/x-www-form-urlencoded"), ServerUrl, CookieHeader);
+			TEXT("application/x-www-form-urlencoded"), CookieHeader);
 	Request->SetContentAsString(
 		FString::Printf(TEXT("chunk_id=%s&filename=%s"), *UrlEncode(ChunkId), *UrlEncode(FileName)));
 	SendForStatus(Request, DeleteTexts, MoveTemp(OnDone));
@@ -209,7 +195,7 @@ void FVandelShotClient::UploadScreenshot(const FString& ServerUrl, const FString
 
 	const TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request =
 		MakeAdminRequest(TEXT("POST"), JoinUrl(ServerUrl, TEXT("/admin/developer/upload-screenshot")),
-			FString::Printf(TEXT("multipart/form-data; boundary=%s"), *Boundary), ServerUrl, CookieHeader);
+			FString::Printf(TEXT("multipart/form-data; boundary=%s"), *Boundary), CookieHeader);
 	Request->SetContent(MoveTemp(Body));
 	SendForStatus(Request, UploadTexts, MoveTemp(OnDone));
 }
@@ -225,7 +211,7 @@ void FVandelShotClient::SetSceneInfo(const FString& ServerUrl, const FString& Co
 	FJsonSerializer::Serialize(Info, TJsonWriterFactory<>::Create(&Json));
 
 	const TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeAdminRequest(TEXT("POST"),
-		JoinUrl(ServerUrl, TEXT("/admin/developer/set-scene-info")), TEXT("application/json"), ServerUrl, CookieHeader);
+		JoinUrl(ServerUrl, TEXT("/admin/developer/set-scene-info")), TEXT("application/json"), CookieHeader);
 	Request->SetContentAsString(Json);
 	SendForStatus(Request, SceneInfoTexts, MoveTemp(OnDone));
 }
@@ -241,9 +227,7 @@ void FVandelShotClient::FetchImage(const FString& Url, FOnVandelShotImage OnDone
 		}
 		return;
 	}
-	const TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = FHttpModule::Get().CreateRequest();
-	Request->SetVerb(TEXT("GET"));
-	Request->SetURL(Url);
+	const TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = Vandel::MakeRequest(TEXT("GET"), Url);
 	Request->OnProcessRequestComplete().BindLambda(
 		[OnDone = MoveTemp(OnDone)](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnected)
 	{

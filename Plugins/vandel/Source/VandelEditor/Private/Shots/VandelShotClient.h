@@ -12,7 +12,8 @@ using FOnVandelShotImage = TFunction<void(bool, const TArray<uint8>&)>;
 /**
  * The screenshot window's requests to the content server: list, delete and upload a chunk's screenshots, store a scene
  * chunk's name and description, and fetch a public picture. Stateless; each request calls its callback exactly once,
- * later, on the game thread. An unbound callback is allowed. The cookie goes only to the configured server.
+ * later, on the game thread. An unbound callback is allowed. The cookie goes only to the configured server. A request
+ * ends when no byte has moved for a while, never at a total time, so that a large upload on a slow line goes through.
  */
 class FVandelShotClient
 {
