@@ -288,7 +288,7 @@ bool FVandelShotUploadActivityTest::RunTest(const FString& Parameters)
 		return false;
 	}
 	const TCHAR* const UploadPath = TEXT("/admin/developer/upload-screenshot");
-	FCaptureViewports Viewports;
+	FVandelCaptureViewports Viewports;
 	const FIntPoint Size(48, 32);
 	Viewports.OpenLevelViewport(Size, MakeGradient(Size));
 	const FVandelShotWindowUnderTest Window(ChunkId);
