@@ -150,6 +150,7 @@ TSharedRef<SWidget> SVandelPanel::BuildChunkBar()
 			.VAlign(VAlign_Center)
 			[
 				SAssignNew(ChunkStatusText, STextBlock)
+				.Tag(TEXT("VandelChunkStatus"))
 				.Font(FCoreStyle::GetDefaultFontStyle("Regular", 11))
 			]
 			+ SHorizontalBox::Slot()
