@@ -251,8 +251,9 @@ void FVandelUploader::FetchUAssetManifest(const FString& ChunkId, const FString&
 				FOrskUAssetManifestEntry Entry;
 				(*Element)->TryGetStringField(TEXT("md5"), Entry.Md5);
 				Vandel::TryGetNumberMember(**Element, TEXT("mtime"), Entry.Mtime);
-				Manifest.Remove(Member.Key);
-				Manifest.Add(Member.Key, MoveTemp(Entry));
+				const FString Path = Vandel::ToListedFileName(Member.Key);
+				Manifest.Remove(Path);
+				Manifest.Add(Path, MoveTemp(Entry));
 			}
 		}
 		OnResult(true, Manifest, FString());
