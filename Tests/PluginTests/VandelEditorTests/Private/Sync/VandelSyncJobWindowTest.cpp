@@ -163,6 +163,27 @@ bool FVandelSyncSecondRequestTest::RunTest(const FString& Parameters)
 	return true;
 }
 
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSyncAnsweredWindowTest,
+	"VandelEditor.Sync.AnsweredWindowAnswersNothingMoreBeforeItCloses", JobWindowTestFlags)
+
+bool FVandelSyncAnsweredWindowTest::RunTest(const FString& Parameters)
+{
+	const FWaitingUpload Waiting(*this);
+	if (!Waiting.Upload.IsValid())
+	{
+		return false;
+	}
+	TestTrue(TEXT("cancelled"), Waiting.Upload->Click(TEXT("取消")));
+	TestTrue(TEXT("a new upload clicked at once"), Waiting.Main->Window.Click(TEXT("上传资产")));
+	TestTrue(TEXT("the answered window is still on screen until the next tick"), Waiting.Upload->IsOpen());
+	Waiting.Upload->Click(TEXT("取消"));
+	TestTrue(TEXT("its second cancel left the new upload running"), FVandelUploader::IsUploading());
+	TestTrue(TEXT("the new upload asks in a window of its own"),
+		PumpUntil([]() { return FVandelUploader::IsAwaitingSelection(); }) && !Waiting.Upload->IsOpen()
+			&& ListSelectionTitles().Num() == 1);
+	return true;
+}
+
 IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSyncExtrasOnlyTest,
 	"VandelEditor.Sync.FullSyncRemovesServerExtrasWithNoFileListed", JobWindowTestFlags)
 
