@@ -31,9 +31,17 @@ namespace FakeContent
 			return Text;
 		}
 
+		/** Like the Windows server it stands for, "\\" and "/" separate the same components. */
+		bool IsSamePath(const std::string& A, const std::string& B)
+		{
+			const auto SameChar = [](char X, char Y)
+			{ return X == Y || ((X == '/' || X == '\\') && (Y == '/' || Y == '\\')); };
+			return std::equal(A.begin(), A.end(), B.begin(), B.end(), SameChar);
+		}
+
 		auto HasPath(const std::string& Path)
 		{
-			return [&Path](const FFakeStoredFile& File) { return File.Path == Path; };
+			return [&Path](const FFakeStoredFile& File) { return IsSamePath(File.Path, Path); };
 		}
 	}
 
@@ -74,7 +82,7 @@ namespace FakeContent
 	{
 		for (const FFakeStoredFile& File : List(Folder))
 		{
-			if (File.Path == Path)
+			if (IsSamePath(File.Path, Path))
 			{
 				return File;
 			}

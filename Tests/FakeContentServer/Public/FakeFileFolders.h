@@ -23,11 +23,14 @@ namespace FakeContent
 		unsigned long long Size = 0;
 	};
 
-	/** Thread-safe: endpoints run on the server's threads while tests read and seed the store. */
+	/**
+	 * Thread-safe: endpoints run on the server's threads while tests read and seed the store. A path names the same
+	 * file with either separator, as on the Windows servers; a stored file keeps the path it was last stored under.
+	 */
 	class FFakeFileFolders
 	{
 	public:
-		/** Adds or replaces the file (same path, compared exactly); the MD5 is computed; a zero Mtime stands for now. */
+		/** Adds or replaces the file (same path, with case); the MD5 is computed; a zero Mtime stands for now. */
 		void Put(const std::string& Folder, const std::string& Path, std::string Bytes, double Mtime = 0.0);
 		/**
 		 * Records a file by its listing alone (MD5, size and time as given, no bytes), for folders too large to hold in

@@ -97,8 +97,8 @@ public:
 	/** Jobs advance on their replies alone; the editor's timer calls this anyway. */
 	static void Tick();
 	/**
-	 * Ends the running transfer and backup jobs and the pending status and plug-in content checks at once. Only a
-	 * pending plug-in content check is called back (as failed), so that its caller stops waiting; nothing else is.
+	 * Ends the running transfer and backup jobs and the pending status and plug-in content checks at once. Only the
+	 * pending checks are called back (as failed), so that their callers stop waiting; nothing else is.
 	 */
 	static void CancelAllTransfers();
 
@@ -149,7 +149,10 @@ public:
 	/** The file's modification time in Unix seconds, with its milliseconds. */
 	static double GetFileUnixTime(const FString& Path);
 
-	/** Compares the server's list of the chunk with its local folder; OnResult runs once, on the game thread. */
+	/**
+	 * Compares the server's list of the chunk with its local folder. OnResult runs once, on the game thread: with the
+	 * result, or as failed when CancelAllTransfers ends the check first.
+	 */
 	static void CheckChunkUpToDate(const FString& ChunkId, const FString& ServerUrl, const FString& CookieFile,
 		const FOnChunkStatusChecked& OnResult);
 	/** The server's manifest of the chunk's .uasset files; CookieHeader is sent as the "Cookie" header unchanged. */

@@ -28,27 +28,6 @@ namespace
 		Sync.PutServerFile(Chunk, TEXT("Mesh/Body.uasset"), TEXT("body v1"), Older);
 		Sync.PutServerFile(Chunk, TEXT("Only/Server.uasset"), TEXT("extra"), Older);
 	}
-
-	/** The main window on the panel with the test chunk selected. */
-	struct FSyncWindow
-	{
-		FSyncWindow() : Remembered(Chunk) { Window.GetContent()->SwitchToPanel(); }
-
-		/** Clicks the window's sync button and waits for the selection window. */
-		TSharedPtr<FVandelSelectionUnderTest> StartSync(FAutomationTestBase& Test, const TCHAR* Button) const
-		{
-			if (!Test.TestTrue(FString::Printf(TEXT("%s clicked"), Button), Window.Click(Button)))
-			{
-				return nullptr;
-			}
-			const TSharedPtr<FVandelSelectionUnderTest> Selection = FVandelSelectionUnderTest::WaitForWindow();
-			Test.TestTrue(TEXT("the selection window opened"), Selection.IsValid());
-			return Selection;
-		}
-
-		FVandelRememberedChunk Remembered;
-		FVandelMainWindowUnderTest Window;
-	};
 }
 
 IMPLEMENT_SIMPLE_AUTOMATION_TEST(FVandelSyncUploadWindowTest, "VandelEditor.Sync.UploadWindowShowsTheComparison",
@@ -63,7 +42,7 @@ bool FVandelSyncUploadWindowTest::RunTest(const FString& Parameters)
 	}
 	FScopedMessageDialogScript Dialogs;
 	PrepareUpload(Sync);
-	const FSyncWindow Main;
+	const FVandelSyncMainWindow Main;
 	TestTrue(TEXT("upload clicked"), Main.Window.Click(TEXT("上传资产")));
 	TestTrue(TEXT("comparing"),
 		FSlateTestDriver::FindWithText<STextBlock>(Main.Window.GetWindow(), TEXT("正在比对文件...")).IsValid());
@@ -173,7 +152,7 @@ bool FVandelSyncAnswersTest::RunTest(const FString& Parameters)
 		}
 		FScopedMessageDialogScript Dialogs;
 		PrepareUpload(Sync);
-		TUniquePtr<FSyncWindow> Main = MakeUnique<FSyncWindow>();
+		TUniquePtr<FVandelSyncMainWindow> Main = MakeUnique<FVandelSyncMainWindow>();
 		const TSharedPtr<FVandelSelectionUnderTest> Selection = Main->StartSync(*this, TEXT("上传资产"));
 		if (!Selection.IsValid())
 		{
@@ -261,7 +240,7 @@ bool FVandelSyncFilterTest::RunTest(const FString& Parameters)
 	{
 		WriteChunkFile(Chunk, Path, Path, Newer);
 	}
-	const FSyncWindow Main;
+	const FVandelSyncMainWindow Main;
 	const TSharedPtr<FVandelSelectionUnderTest> Selection = Main.StartSync(*this, TEXT("上传资产"));
 	if (!Selection.IsValid())
 	{
@@ -336,7 +315,7 @@ bool FVandelSyncDownloadWindowTest::RunTest(const FString& Parameters)
 	const FString Extra = WriteChunkFile(Chunk, TEXT("Extra.uasset"), TEXT("local only"), Older);
 	Sync.PutServerFile(Chunk, TEXT("Mesh/Body.uasset"), TEXT("body v2"), Newer);
 	Sync.PutServerFile(Chunk, TEXT("Textures/New.uasset"), TEXT("new"), Newer);
-	const FSyncWindow Main;
+	const FVandelSyncMainWindow Main;
 	const TSharedPtr<FVandelSelectionUnderTest> Selection = Main.StartSync(*this, TEXT("下载资产"));
 	if (!Selection.IsValid())
 	{

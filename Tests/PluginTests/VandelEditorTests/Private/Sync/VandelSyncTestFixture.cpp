@@ -2,6 +2,7 @@
 
 #if WITH_DEV_AUTOMATION_TESTS
 
+#include "MainWindow/SVandelWindow.h"
 #include "Misc/AutomationTest.h"
 #include "Misc/Paths.h"
 #include "Panel/VandelPanelTestFixture.h"
@@ -46,9 +47,9 @@ namespace
 		return Texts;
 	}
 
-	TSharedRef<SWidget> GetChunkStatus(const FVandelPanelUnderTest& Panel)
+	TSharedRef<SWidget> GetChunkStatus(const TSharedRef<SWidget>& Root)
 	{
-		return FSlateTestDriver::FindWithTag<STextBlock>(Panel.GetWindow(), TEXT("VandelChunkStatus")).ToSharedRef();
+		return FSlateTestDriver::FindWithTag(Root, TEXT("VandelChunkStatus")).ToSharedRef();
 	}
 }
 
@@ -99,6 +100,23 @@ void WriteBaseManifest(const FVandelTestProject& Project, const FString& ChunkId
 	}
 	Project.WriteCacheFile(FPaths::GetCleanFilename(FVandelChunkTools::ManifestPath(ChunkId)),
 		FString::Printf(TEXT("{\"files\":{%s}}"), *FString::Join(Entries, TEXT(","))));
+}
+
+FVandelSyncMainWindow::FVandelSyncMainWindow(const FString& ChunkId) : Remembered(ChunkId)
+{
+	Window.GetContent()->SwitchToPanel();
+}
+
+TSharedPtr<FVandelSelectionUnderTest> FVandelSyncMainWindow::StartSync(FAutomationTestBase& Test,
+	const TCHAR* Button) const
+{
+	if (!Test.TestTrue(FString::Printf(TEXT("%s clicked"), Button), Window.Click(Button)))
+	{
+		return nullptr;
+	}
+	const TSharedPtr<FVandelSelectionUnderTest> Selection = FVandelSelectionUnderTest::WaitForWindow();
+	Test.TestTrue(TEXT("the selection window opened"), Selection.IsValid());
+	return Selection;
 }
 
 TSharedPtr<FVandelSelectionUnderTest> FVandelSelectionUnderTest::WaitForWindow()
@@ -222,19 +240,46 @@ TSharedPtr<SWidget> FVandelSelectionUnderTest::FindRowName(int32 Row) const
 	return Rows.IsValidIndex(Row) ? FSlateTestDriver::FindByType<SButton>(Rows[Row]) : nullptr;
 }
 
+FString ReadChunkStatus(const TSharedRef<SWidget>& Root)
+{
+	return FSlateTestDriver::ReadText(GetChunkStatus(Root));
+}
+
+FLinearColor ReadChunkStatusColor(const TSharedRef<SWidget>& Root)
+{
+	return FSlateTestDriver::ReadColor(GetChunkStatus(Root)).GetSpecifiedColor();
+}
+
 FString ReadChunkStatus(const FVandelPanelUnderTest& Panel)
 {
-	return FSlateTestDriver::ReadText(GetChunkStatus(Panel));
+	return ReadChunkStatus(Panel.GetWindow());
 }
 
 FLinearColor ReadChunkStatusColor(const FVandelPanelUnderTest& Panel)
 {
-	return FSlateTestDriver::ReadColor(GetChunkStatus(Panel)).GetSpecifiedColor();
+	return ReadChunkStatusColor(Panel.GetWindow());
+}
+
+bool WaitForChunkStatus(const TSharedRef<SWidget>& Root, const FString& Text)
+{
+	return PumpUntil([&Root, &Text]() { return ReadChunkStatus(Root) == Text; });
 }
 
 bool WaitForChunkStatus(const FVandelPanelUnderTest& Panel, const FString& Text)
 {
-	return PumpUntil([&Panel, &Text]() { return ReadChunkStatus(Panel) == Text; });
+	return WaitForChunkStatus(Panel.GetWindow(), Text);
+}
+
+bool ClickChunkButton(const TSharedRef<SWidget>& Root, const FString& ChunkId)
+{
+	const FString ToolTipStart = FString::Printf(TEXT("Chunk %s ("), *ChunkId);
+	const TSharedPtr<SWidget> Button =
+		FSlateTestDriver::FindFirst(Root, [&ToolTipStart](const TSharedRef<SWidget>& Widget)
+	{
+		return dynamic_cast<SButton*>(&Widget.Get()) != nullptr
+			&& Widget->GetToolTipText().ToString().StartsWith(ToolTipStart, ESearchCase::CaseSensitive);
+	});
+	return Button.IsValid() && FSlateTestDriver::Click(Button.ToSharedRef());
 }
 
 bool WaitForShown(const TSharedRef<SWidget>& Root, const FString& Text)

@@ -6,11 +6,13 @@
 
 #if WITH_DEV_AUTOMATION_TESTS
 
+#include "MainWindow/VandelMainWindowTestFixture.h"
 #include "Styling/SlateTypes.h"
 #include "VandelTestWorld.h"
 
 class FAutomationTestBase;
 class FVandelPanelUnderTest;
+class FVandelSelectionUnderTest;
 class SWidget;
 class SWindow;
 
@@ -47,6 +49,18 @@ public:
 
 /** Writes the chunk's manifest of its last synchronised state: path -> MD5. */
 void WriteBaseManifest(const FVandelTestProject& Project, const FString& ChunkId, const TMap<FString, FString>& Md5s);
+
+/** The main window on the packaging panel, with the chunk selected that the panel restores. */
+struct FVandelSyncMainWindow
+{
+	explicit FVandelSyncMainWindow(const FString& ChunkId = VandelSyncTest::Chunk);
+
+	/** Clicks the window's sync button and waits for the selection window. */
+	TSharedPtr<FVandelSelectionUnderTest> StartSync(FAutomationTestBase& Test, const TCHAR* Button) const;
+
+	FVandelRememberedChunk Remembered;
+	FVandelMainWindowUnderTest Window;
+};
 
 /** The file-selection window, found among the open windows by its title. */
 class FVandelSelectionUnderTest
@@ -88,11 +102,16 @@ private:
 	TSharedRef<SWindow> Window;
 };
 
-/** The selected chunk's status text in the chunk bar and its colour. */
+/** The selected chunk's status text in the chunk bar (of the panel under Root) and its colour. */
+FString ReadChunkStatus(const TSharedRef<SWidget>& Root);
+FLinearColor ReadChunkStatusColor(const TSharedRef<SWidget>& Root);
 FString ReadChunkStatus(const FVandelPanelUnderTest& Panel);
 FLinearColor ReadChunkStatusColor(const FVandelPanelUnderTest& Panel);
 /** Runs frames until the chunk status shows Text; false when it did not within the bound. */
+bool WaitForChunkStatus(const TSharedRef<SWidget>& Root, const FString& Text);
 bool WaitForChunkStatus(const FVandelPanelUnderTest& Panel, const FString& Text);
+/** Clicks the chunk's button in the chunk bar under Root, as the user selects or deselects it. */
+bool ClickChunkButton(const TSharedRef<SWidget>& Root, const FString& ChunkId);
 /** Runs frames until a text block under Root shows Text; false when none did within the bound. */
 bool WaitForShown(const TSharedRef<SWidget>& Root, const FString& Text);
 

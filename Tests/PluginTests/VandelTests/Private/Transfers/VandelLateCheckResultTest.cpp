@@ -39,6 +39,7 @@ namespace
 	struct FStatusCalls
 	{
 		int32 Calls = 0;
+		bool bOk = false;
 		bool bUpToDate = false;
 	};
 
@@ -49,6 +50,7 @@ namespace
 			[Result](bool bOk, bool bUpToDate, const TArray<FString>&, const TArray<FString>&, const FString&)
 		{
 			++Result->Calls;
+			Result->bOk = bOk;
 			Result->bUpToDate = bOk && bUpToDate;
 		});
 		return Result;
@@ -110,9 +112,10 @@ bool FVandelLateStatusResultTest::RunTest(const FString& Parameters)
 	const TSharedRef<FStatusCalls> Cancelled = StartCheck(Url);
 	PumpUntilListAnswered(*World.Server, 0);
 	FVandelUploader::CancelAllTransfers();
+	TestTrue(TEXT("a cancelled check answers at the cancel, as failed"), Cancelled->Calls == 1 && !Cancelled->bOk);
 	CancelledHold.Release();
 	PumpFor(1.0);
-	TestEqual(TEXT("a cancelled check reports nothing"), Cancelled->Calls, 0);
+	TestEqual(TEXT("and its late result adds nothing"), Cancelled->Calls, 1);
 
 	FBackgroundHold OlderHold;
 	const TSharedRef<FStatusCalls> Older = StartCheck(Url);
@@ -214,6 +217,8 @@ bool FVandelCancelMidHashTest::RunTest(const FString& Parameters)
 	{
 		const TCHAR* What;
 		TFunction<void()> Start;
+		/** A cancelled check answers its caller at once, as ended; a cancelled sync reports nothing. */
+		int32 Reports;
 	};
 	int32 Calls = 0;
 	const FVandelJobCallbacks Callbacks;
@@ -223,24 +228,25 @@ bool FVandelCancelMidHashTest::RunTest(const FString& Parameters)
 	{
 		FVandelUploader::CheckChunkUpToDate(TEXT("61"), Url, FString(),
 			[&Calls](bool, bool, const TArray<FString>&, const TArray<FString>&, const FString&) { ++Calls; });
-	}},
+	}, 1},
 		{TEXT("upload sync"),
 			[&]()
 	{
 		FVandelUploader::UploadChunkUAssets(TEXT("61"), Url, FString(), Callbacks.OnDone, Callbacks.OnProgress,
 			nullptr);
-	}},
+	}, 0},
 		{TEXT("download sync"),
 			[&]()
 	{
 		FVandelUploader::DownloadChunkUAssets(TEXT("61"), Url, FString(), Callbacks.OnDone, Callbacks.OnProgress,
 			nullptr);
-	}},
+	}, 0},
 	};
 	for (const FHashCase& Case : Cases)
 	{
 		const FString What = Case.What;
 		const int32 ReadsBefore = FFileFaultInjection::GetNumHeldFileReads();
+		const int32 ReportsBefore = Calls + Callbacks.Record->DoneCalls;
 		Case.Start();
 		// Every hashing thread stops at the opening of a held file; the count stays put once all of them wait.
 		int32 Waiting = ReadsBefore;
@@ -259,7 +265,7 @@ bool FVandelCancelMidHashTest::RunTest(const FString& Parameters)
 		FFileFaultInjection::ReleaseHeldReads();
 		PumpFor(1.0);
 		TestEqual(What + TEXT(": no file begun after the cancel"), FFileFaultInjection::GetNumHeldFileReads(), Waiting);
-		TestEqual(What + TEXT(": nothing reported"), Calls + Callbacks.Record->DoneCalls, 0);
+		TestEqual(What + TEXT(": reports"), Calls + Callbacks.Record->DoneCalls - ReportsBefore, Case.Reports);
 		FFileFaultInjection::ClearAll();
 		for (int32 Index = 0; Index < NumFiles; ++Index)
 		{

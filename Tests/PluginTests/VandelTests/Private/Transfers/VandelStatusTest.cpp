@@ -235,6 +235,10 @@ bool FVandelStatusManifestTest::RunTest(const FString& Parameters)
 				TEXT(
 					"{\"files\": {\"../../Config/x\": {}, \"/etc/passwd\": {}, \"C:/x.uasset\": {}, \"Mesh\\\\..\\\\..\\\\x.uasset\": {}, \"\": {}, \"Mesh/Ok.uasset\": {}}}")),
 			true, 1, FString()},
+		{TEXT("one file under either separator"),
+			FVandelServerFault::Reply(200,
+				TEXT("{\"files\": {\"Mesh\\\\A.uasset\": {\"md5\": \"1\"}, \"Mesh/A.uasset\": {\"md5\": \"2\"}}}")),
+			true, 1, FString()},
 	};
 	for (const FCase& Case : Cases)
 	{

@@ -13,6 +13,8 @@
 
 namespace
 {
+	const TCHAR* const CancelledCheckSummary = TEXT("检查已取消");
+
 	/** What the server's list says of one file. */
 	struct FServerFileEntry
 	{
@@ -177,7 +179,9 @@ void FVandelUploader::CheckChunkUpToDate(const FString& ChunkId, const FString& 
 		return;
 	}
 	const FString Key = TEXT("status/") + ChunkId;
-	const int32 Ticket = Vandel::GetCheckGenerations().Start(Key);
+	// A cancel answers at once: the caller's row would otherwise wait for a result that never comes.
+	const int32 Ticket = Vandel::GetCheckGenerations().Start(Key,
+		[OnResult]() { OnResult(false, false, TArray<FString>(), TArray<FString>(), CancelledCheckSummary); });
 	const FString Folder = FPaths::ConvertRelativePathToFull(GetChunkContentDir(ChunkId));
 	Vandel::SendAdminGet(ServerUrl, TEXT("/admin/developer/list-uasset?chunk_id=") + PercentEncode(ChunkId), Cookie,
 		[ChunkId, Folder, Key, Ticket, OnResult](int32 Status, const FString& Body)
@@ -197,7 +201,7 @@ void FVandelUploader::CheckChunkUpToDate(const FString& ChunkId, const FString& 
 			return CompareWithServer(ChunkId, Folder, LocalRel, Status, Body, CancelCount);
 		}, [Key, Ticket, OnResult](TOptional<FChunkStatus>&& Compared)
 		{
-			if (Compared.IsSet() && Vandel::GetCheckGenerations().IsLatest(Key, Ticket))
+			if (Compared.IsSet() && Vandel::GetCheckGenerations().Finish(Key, Ticket))
 			{
 				const FChunkStatus& Result = *Compared;
 				OnResult(Result.bOk, Result.bUpToDate, Result.ToUpload, Result.ToUpdate, Result.Summary);
@@ -251,8 +255,9 @@ void FVandelUploader::FetchUAssetManifest(const FString& ChunkId, const FString&
 				FOrskUAssetManifestEntry Entry;
 				(*Element)->TryGetStringField(TEXT("md5"), Entry.Md5);
 				Vandel::TryGetNumberMember(**Element, TEXT("mtime"), Entry.Mtime);
-				Manifest.Remove(Member.Key);
-				Manifest.Add(Member.Key, MoveTemp(Entry));
+				const FString Path = Vandel::ToListedFileName(Member.Key);
+				Manifest.Remove(Path);
+				Manifest.Add(Path, MoveTemp(Entry));
 			}
 		}
 		OnResult(true, Manifest, FString());

@@ -53,6 +53,11 @@ FString Vandel::FormatFirstFailures(const TArray<FString>& Failed)
 	return Text;
 }
 
+FString Vandel::ToListedFileName(const FString& ServerPath)
+{
+	return ServerPath.Replace(TEXT("\\"), TEXT("/"));
+}
+
 bool Vandel::ForEachListedFile(const FJsonObject& Reply,
 	TFunctionRef<void(const FString& Path, const FJsonObject& Element)> Visit)
 {
@@ -72,7 +77,7 @@ bool Vandel::ForEachListedFile(const FJsonObject& Reply,
 		Element->TryGetStringField(TEXT("path"), Path);
 		if (FVandelSafeName::IsSafeRelativePath(Path))
 		{
-			Visit(Path, *Element);
+			Visit(ToListedFileName(Path), *Element);
 		}
 	}
 	return true;

@@ -31,9 +31,16 @@ namespace Vandel
 	FString FormatFirstFailures(const TArray<FString>& Failed);
 
 	/**
+	 * A path a server list gives, with slash separators: the server may write either, and a file must have one name
+	 * wherever a listed path is compared with a local one.
+	 */
+	FString ToListedFileName(const FString& ServerPath);
+
+	/**
 	 * Calls Visit for each element of the array "files" of a server list reply whose "path" may be joined onto a local
-	 * folder (other paths are skipped as if absent). False, without a call, when "files" is there but is no array or
-	 * holds an element that is no object: such a reply is no list. A reply without "files" lists nothing.
+	 * folder (other paths are skipped as if absent), with the path as ToListedFileName gives it. False, without a call,
+	 * when "files" is there but is no array or holds an element that is no object: such a reply is no list. A reply
+	 * without "files" lists nothing.
 	 */
 	bool ForEachListedFile(const FJsonObject& Reply,
 		TFunctionRef<void(const FString& Path, const FJsonObject& Element)> Visit);

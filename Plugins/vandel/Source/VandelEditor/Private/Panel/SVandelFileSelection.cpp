@@ -146,7 +146,33 @@ TSharedRef<SVandelFileSelection> SVandelFileSelection::OpenWindow(const FArgumen
 		}
 	}));
 	FSlateApplication::Get().AddWindow(Window, true);
+	Content->RegisterActiveTimer(0.0f,
+		FWidgetActiveTimerDelegate::CreateSP(Content, &SVandelFileSelection::CloseWhenRequestEnded));
 	return Content;
+}
+
+void FVandelFileSelectionState::Dismiss()
+{
+	bAnswered = true;
+	if (const TSharedPtr<SWindow> Open = Window.Pin())
+	{
+		Open->RequestDestroyWindow();
+	}
+}
+
+EActiveTimerReturnType SVandelFileSelection::CloseWhenRequestEnded(double, float)
+{
+	if (!State->IsAwaitingAnswer())
+	{
+		return EActiveTimerReturnType::Stop;
+	}
+	// Only one selection is pending at a time, and a new one replaces this window first: a pending one is this one's.
+	if (FVandelUploader::IsAwaitingSelection())
+	{
+		return EActiveTimerReturnType::Continue;
+	}
+	State->Dismiss();
+	return EActiveTimerReturnType::Stop;
 }
 
 void SVandelFileSelection::Construct(const FArguments& InArgs)
@@ -509,8 +535,10 @@ FReply SVandelFileSelection::OnConfirmClicked()
 	{
 		(*Checked)[Index] = RowCheckBoxes[Index]->IsChecked();
 	}
-	FinishAnswer();
-	FVandelUploader::SubmitSelection(*Checked, false);
+	if (FinishAnswer())
+	{
+		FVandelUploader::SubmitSelection(*Checked, false);
+	}
 	return FReply::Handled();
 }
 
@@ -527,20 +555,29 @@ FReply SVandelFileSelection::OnFullClicked()
 	{
 		Flag = true;
 	}
-	FinishAnswer();
-	FVandelUploader::SubmitSelection(*Checked, true);
+	if (FinishAnswer())
+	{
+		FVandelUploader::SubmitSelection(*Checked, true);
+	}
 	return FReply::Handled();
 }
 
 FReply SVandelFileSelection::OnCancelClicked()
 {
-	FinishAnswer();
-	FVandelUploader::CancelAllTransfers();
+	if (FinishAnswer())
+	{
+		FVandelUploader::CancelAllTransfers();
+	}
 	return FReply::Handled();
 }
 
-void SVandelFileSelection::FinishAnswer()
+bool SVandelFileSelection::FinishAnswer()
 {
+	// Until the deferred close, a window whose request has ended is still on screen: it answers nothing more.
+	if (!State->IsAwaitingAnswer())
+	{
+		return false;
+	}
 	State->bAnswered = true;
 	const TWeakPtr<SWindow> WeakWindow = State->Window;
 	FTSTicker::GetCoreTicker().AddTicker(FTickerDelegate::CreateLambda([WeakWindow](float)
@@ -551,6 +588,7 @@ void SVandelFileSelection::FinishAnswer()
 		}
 		return false;
 	}));
+	return true;
 }
 
 #undef LOCTEXT_NAMESPACE

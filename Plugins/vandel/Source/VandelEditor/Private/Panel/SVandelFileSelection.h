@@ -18,19 +18,22 @@ class SWindow;
 struct FVandelFileSelectionState
 {
 	TWeakPtr<SWindow> Window;
-	/** Confirmed, fully synced or cancelled: the uploader has its answer. */
+	/** Confirmed, fully synced or cancelled, or its job ended elsewhere: nothing more goes to the uploader. */
 	bool bAnswered = false;
 	bool bClosed = false;
 
 	/** The window is open and the uploader still waits for its answer. */
 	bool IsAwaitingAnswer() const { return !bAnswered && !bClosed; }
+	/** Closes the window of a request that no longer waits for it, without cancelling anything. */
+	void Dismiss();
 };
 
 /**
  * The candidate files of one selection request with their check boxes, a category filter and the two time stamps,
  * and the buttons that answer the uploader: confirm, cancel and, for a whole-chunk sync, the full sync or overwrite.
  * Every answer closes the window on the next tick of the core ticker; a window closed without an answer cancels the
- * transfer.
+ * transfer. The window belongs to its request: when the uploader stops waiting for it (the transfers were cancelled
+ * elsewhere), it closes without an answer.
  */
 class SVandelFileSelection : public SCompoundWidget
 {
@@ -70,11 +73,16 @@ private:
 	void OnFilterChosen(TSharedPtr<FString> Option, ESelectInfo::Type SelectInfo);
 	bool IsRowShown(int32 Index) const;
 
+	/** Closes the window once its request is no longer pending. */
+	EActiveTimerReturnType CloseWhenRequestEnded(double CurrentTime, float DeltaTime);
 	FReply OnConfirmClicked();
 	FReply OnFullClicked();
 	FReply OnCancelClicked();
-	/** Marks the request answered and destroys the window on the next core ticker tick. */
-	void FinishAnswer();
+	/**
+	 * Marks the request answered and destroys the window on the next core ticker tick; false, doing nothing, when the
+	 * request was answered or ended before.
+	 */
+	bool FinishAnswer();
 
 	EVandelTransferType Type = EVandelTransferType::UAssetUpload;
 	TArray<FString> Files;

@@ -1,5 +1,6 @@
 #include "Panel/SVandelPanel.h"
 
+#include "ChunkTools/VandelChunkAssets.h"
 #include "HAL/FileManager.h"
 #include "HAL/PlatformTime.h"
 #include "Misc/DateTime.h"
@@ -118,6 +119,14 @@ void SVandelPanel::CheckSelectedChunkStatus()
 	if (SelectedChunkId.IsEmpty())
 	{
 		ChunkStatusText->SetText(FText::GetEmpty());
+		return;
+	}
+	// The id becomes the folder walked below: one that could lead out of the chunk's folder is refused first.
+	FString Refusal;
+	if (!FVandelChunkAssets::CheckChunkId(SelectedChunkId, Refusal))
+	{
+		ChunkStatusText->SetText(FText::FromString(Refusal));
+		ChunkStatusText->SetColorAndOpacity(VandelPanelColors::Error);
 		return;
 	}
 	const FString Folder = FVandelChunkTools::ChunkDiskDir(SelectedChunkId);

@@ -101,14 +101,11 @@ void SVandelPanel::OnSelectTransferFiles(EVandelTransferType Type, const TArray<
 	const TArray<double>& ServerTimes, const TArray<double>& LocalTimes, TArray<bool>& Checked, bool& bRemoveExtras,
 	bool bWholeChunk)
 {
-	// A window that has answered only waits for its deferred close: a new request gets a window of its own.
+	// The uploader asks one selection at a time: a window still open belongs to an earlier job that has ended, and
+	// its buttons must not answer this one.
 	if (SelectionState.IsValid() && SelectionState->IsAwaitingAnswer())
 	{
-		if (const TSharedPtr<SWindow> Window = SelectionState->Window.Pin())
-		{
-			Window->BringToFront();
-			return;
-		}
+		SelectionState->Dismiss();
 	}
 	SelectionChecked = MakeShared<TArray<bool>>();
 	SelectionChecked->Init(true, Files.Num());
