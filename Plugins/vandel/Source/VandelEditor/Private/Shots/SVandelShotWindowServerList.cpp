@@ -3,7 +3,7 @@
 
 #include "HAL/FileManager.h"
 #include "ImageCore.h"
-#include "ImageUtils.h"
+#include "Images/VandelImageDecode.h"
 #include "MainWindow/VandelFileReplace.h"
 #include "Misc/FileHelper.h"
 #include "Misc/MessageDialog.h"
@@ -311,8 +311,16 @@ void SVandelShotWindow::ShowImageBytes(const TArray<uint8>& Bytes)
 		return;
 	}
 	FImage Decoded;
-	if (!FImageUtils::DecompressImage(Bytes.GetData(), Bytes.Num(), Decoded) || Decoded.SizeX <= 0
-		|| Decoded.SizeY <= 0)
+	int64 Width = 0;
+	int64 Height = 0;
+	const FVandelImageDecode::EResult Result =
+		FVandelImageDecode::Decode(Bytes.GetData(), Bytes.Num(), Decoded, Width, Height);
+	if (Result == FVandelImageDecode::EResult::TooLarge)
+	{
+		SetStatus(FString::Printf(TEXT("图片过大 (%lld × %lld), 未解码"), Width, Height), VandelShotStyle::Error);
+		return;
+	}
+	if (Result != FVandelImageDecode::EResult::Decoded)
 	{
 		SetStatus(TEXT("解码图片失败"), VandelShotStyle::Error);
 		return;
