@@ -116,8 +116,11 @@ def check(found, listed, complete):
 	"""The uses that are not on the list or differ from their row; with complete, the rows nothing uses any more."""
 	problems = []
 	for key in sorted(found.rows):
-		kind, name, header, declaration, _ = found.rows[key]
+		kind, name, header, declaration, rank = found.rows[key]
 		row = listed.get(key)
+		if row is not None and rank > 0:
+			# Only forward-declared in the sources read: its definition, checked where it is seen, is the row's.
+			continue
 		if row is None:
 			problems.append(f"{found.where[key]}: uses {kind} {name} ({header}: {declaration}), which is not on the "
 				f"reviewed list {LIST}")

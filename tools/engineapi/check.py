@@ -101,5 +101,5 @@ for problem in problems:
 failures += len(problems)
 
 print(f"{len(entries)} plug-in sources checked against engine API alone and against {apilist.LIST}, "
-	f"{len(must_not_compile)} refusals checked: {failures} problem(s)")
+	f"{0 if only else len(must_not_compile)} refusals checked: {failures} problem(s)")
 sys.exit(1 if failures else 0)
