@@ -64,7 +64,7 @@ TYPE_KINDS = {CK.STRUCT_DECL, CK.CLASS_DECL, CK.UNION_DECL, CK.CLASS_TEMPLATE,
 	CK.CLASS_TEMPLATE_PARTIAL_SPECIALIZATION}
 FUNCTION_KINDS = {CK.FUNCTION_DECL, CK.CXX_METHOD, CK.CONSTRUCTOR, CK.DESTRUCTOR, CK.CONVERSION_FUNCTION,
 	CK.FUNCTION_TEMPLATE}
-RECORD_KINDS = TYPE_KINDS
+# A C++ token, or a comment to drop.
 TOKEN = re.compile(r"//[^\n]*|/\*.*?\*/|\"(?:\\.|[^\"\\])*\"|'(?:\\.|[^'\\])*'|[A-Za-z_]\w*|\d[\w.']*|"
 	r"::|->\*?|\.\.\.|<<=|>>=|&&|\|\||[-+*/%&|^!=<>]=|\+\+|--|\S", re.S)
 REFERENCE_KINDS = {CK.TYPE_REF, CK.TEMPLATE_REF, CK.MEMBER_REF, CK.DECL_REF_EXPR, CK.MEMBER_REF_EXPR, CK.CALL_EXPR}
@@ -105,11 +105,9 @@ class Walker:
 		self.generated = os.path.join(os.path.abspath(build_dir), "Intermediate") + os.sep
 		self.plugin_modules = plugin_modules(root)
 		self.index = ci.Index.create()
-		self.visited = set()
 		self.texts = {}
 		self.headers = {}
 		self.macro_ranges = {}
-		self.engine_macros = {}
 
 	# Where declarations live.
 	def is_plugin_file(self, path):
@@ -164,7 +162,7 @@ class Walker:
 				continue
 			parent = cursor.semantic_parent
 			if cursor.kind in (CK.FIELD_DECL, CK.ENUM_CONSTANT_DECL, CK.VAR_DECL) and parent is not None \
-					and parent.kind in RECORD_KINDS | {CK.ENUM_DECL}:
+					and parent.kind in TYPE_KINDS | {CK.ENUM_DECL}:
 				parent_pattern = specialized_template(parent)
 				if parent_pattern is not None and parent_pattern != parent:
 					same = [c for c in parent_pattern.get_children() if c.spelling == cursor.spelling and c.kind == cursor.kind]
@@ -184,7 +182,7 @@ class Walker:
 	def kind_of(cursor):
 		kind = cursor.kind
 		parent = cursor.semantic_parent
-		in_record = parent is not None and parent.kind in RECORD_KINDS
+		in_record = parent is not None and parent.kind in TYPE_KINDS
 		if kind in TYPE_KINDS:
 			return "type"
 		if kind == CK.ENUM_DECL:
@@ -372,10 +370,6 @@ class Walker:
 			if not self.is_plugin_file(path) or top.kind in (CK.MACRO_INSTANTIATION, CK.INCLUSION_DIRECTIVE,
 					CK.MACRO_DEFINITION):
 				continue
-			mark = (path, top.extent.start.offset, top.kind)
-			if mark in self.visited and not path.endswith(".cpp"):
-				continue
-			self.visited.add(mark)
 			for cursor in top.walk_preorder():
 				kind = kind_or_none(cursor)
 				if kind in REFERENCE_KINDS:
@@ -448,7 +442,8 @@ _walker = None
 
 
 def uses_of(job):
-	"""One source's uses (run in a worker process; the walker skips plug-in headers it has already read)."""
+	"""One source's uses, its plug-in headers included: what a header's declarations resolve to depends on what the
+	source includes before it (a definition or only a forward declaration)."""
 	global _walker
 	root, build_dir, entry = job
 	if _walker is None:
