@@ -217,10 +217,12 @@ class Walker:
 	def join(tokens):
 		"""Tokens as a declaration is written: no space inside brackets or around scopes, & and * by the type."""
 		text = ""
-		previous = None
+		previous = before = None
 		for token in tokens:
 			if previous is None:
 				text = token
+			elif previous in ("-", "+") and before in ("=", "(", ",", "return"):
+				text += token
 			elif token in (",", ")", "]", ";", "::", ">", "...") or previous in ("(", "[", "::", "~", "!", "<") \
 					or (token in ("*", "&", "&&") and previous not in (",", "(", "=")) \
 					or (token in ("(", "[", "<") and re.match(r"^[\w>]", previous) and previous not in ("return",)) \
@@ -228,7 +230,7 @@ class Walker:
 				text += token
 			else:
 				text += " " + token
-			previous = token
+			before, previous = previous, token
 		return re.sub(r"\boperator\s*([^\w\s(]+|\(\)|\[\])\s*\(", r"operator\1(", text)
 
 	def tokens(self, cursor):
