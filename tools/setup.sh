@@ -7,6 +7,7 @@ packages=(
 	libgtest-dev libgmock-dev libbenchmark-dev
 	libssl-dev libcurl4-openssl-dev curl libicu-dev nlohmann-json3-dev libcpp-httplib-dev
 	libpng-dev libjpeg-dev zlib1g-dev zip unzip
+	python3-clang-14 libclang1-14
 )
 
 missing=()

@@ -3,6 +3,7 @@
 
 #include "Animation/AnimInstance.h"
 #include "Animation/AnimNodeReference.h"
+#include "Animation/BoneReference.h"
 #include "BoneControllers/AnimNode_SkeletalControlBase.h"
 #include "AnimGraphTestTypes.generated.h"
 

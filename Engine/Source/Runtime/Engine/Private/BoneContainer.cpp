@@ -1,5 +1,6 @@
 #include "BoneContainer.h"
 
+#include "Animation/BoneReference.h"
 #include "Animation/Skeleton.h"
 #include "Engine/SkeletalMesh.h"
 

@@ -1,5 +1,6 @@
 // Reference skeletons, bone containers, bone references and component-space poses.
 #include "AnimationRuntime.h"
+#include "Animation/BoneReference.h"
 #include "BoneContainer.h"
 #include "BonePose.h"
 #include "ReferenceSkeleton.h"

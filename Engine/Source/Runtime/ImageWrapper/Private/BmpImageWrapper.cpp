@@ -50,9 +50,13 @@ bool FBmpImageWrapper::Decode(const uint8* Data, int64 Size, FDecodedPixels& Out
 	const uint32 ColoursUsed = ReadU32(Info + 32);
 	const bool bTopDown = RawHeight < 0;
 	const int64 Height = bTopDown ? -int64(RawHeight) : int64(RawHeight);
-	if (InfoSize < 40 || FileHeaderSize + InfoSize > Size || !FitsDecodeLimits(Width, Height))
+	if (InfoSize < 40 || FileHeaderSize + InfoSize > Size)
 	{
 		return false;
+	}
+	if (!FitsDecodeLimits(Width, Height))
+	{
+		return KeepDeclaredSize(Width, Height, Out);
 	}
 
 	uint32 Masks[4] = {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0};

@@ -19,7 +19,7 @@ bool FImageWrapperBase::SetCompressed(const void* InCompressedData, int64 InComp
 		return false;
 	}
 	Pixels = MoveTemp(Decoded);
-	bHasPixels = true;
+	bHasPixels = FitsDecodeLimits(Pixels.Width, Pixels.Height);
 	return true;
 }
 

@@ -38,6 +38,22 @@ public:
 		return Width > 0 && Height > 0 && Width <= MaxSide && Height <= MaxSide && Width * Height <= MaxPixels;
 	}
 
+	/**
+	 * For a decoder whose header declares a size over the limits: keeps only that size, as the engine's wrappers
+	 * know a picture's size from its header before decoding it, so the caller can read and refuse it. Such a
+	 * wrapper has no pixels. False when the size is no size at all.
+	 */
+	static bool KeepDeclaredSize(int64 Width, int64 Height, FDecodedPixels& Out)
+	{
+		if (Width <= 0 || Height <= 0 || Width > MAX_int32 || Height > MAX_int32)
+		{
+			return false;
+		}
+		Out.Width = int32(Width);
+		Out.Height = int32(Height);
+		return true;
+	}
+
 protected:
 	virtual bool Decode(const uint8* Data, int64 Size, FDecodedPixels& Out) = 0;
 	virtual bool Encode(const FDecodedPixels& In, int32 Quality, TArray64<uint8>& Out) { return false; }

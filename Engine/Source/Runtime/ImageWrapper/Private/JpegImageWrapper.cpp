@@ -28,7 +28,10 @@ namespace
 
 	constexpr int32 DefaultQuality = 85;
 
-	/** Decodes into Pixels (malloc'd, Width * Height * Channels bytes); false on damaged or oversized data. */
+	/**
+	 * Decodes into Pixels (malloc'd, Width * Height * Channels bytes); false on damaged data. Of an oversized picture
+	 * only the size is read, and Pixels stays null.
+	 */
 	bool DecodeJpeg(const uint8* Data, int64 Size, uint8*& OutPixels, int32& OutWidth, int32& OutHeight, bool& bOutGray)
 	{
 		jpeg_decompress_struct Info;
@@ -45,11 +48,17 @@ namespace
 		}
 		jpeg_create_decompress(&Info);
 		jpeg_mem_src(&Info, Data, static_cast<unsigned long>(Size));
-		if (jpeg_read_header(&Info, TRUE) != JPEG_HEADER_OK
-			|| !FImageWrapperBase::FitsDecodeLimits(Info.image_width, Info.image_height))
+		if (jpeg_read_header(&Info, TRUE) != JPEG_HEADER_OK)
 		{
 			jpeg_destroy_decompress(&Info);
 			return false;
+		}
+		if (!FImageWrapperBase::FitsDecodeLimits(Info.image_width, Info.image_height))
+		{
+			OutWidth = int32(Info.image_width);
+			OutHeight = int32(Info.image_height);
+			jpeg_destroy_decompress(&Info);
+			return true;
 		}
 		const bool bGray = Info.jpeg_color_space == JCS_GRAYSCALE;
 		Info.out_color_space = bGray ? JCS_GRAYSCALE : JCS_EXT_BGRA;
@@ -118,6 +127,10 @@ bool FJpegImageWrapper::Decode(const uint8* Data, int64 Size, FDecodedPixels& Ou
 	if (!DecodeJpeg(Data, Size, Pixels, Width, Height, bGray))
 	{
 		return false;
+	}
+	if (Pixels == nullptr)
+	{
+		return KeepDeclaredSize(Width, Height, Out);
 	}
 	Out.Width = Width;
 	Out.Height = Height;

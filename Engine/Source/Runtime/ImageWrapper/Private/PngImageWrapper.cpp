@@ -16,7 +16,7 @@ bool FPngImageWrapper::Decode(const uint8* Data, int64 Size, FDecodedPixels& Out
 	if (!FitsDecodeLimits(Image.width, Image.height))
 	{
 		png_image_free(&Image);
-		return false;
+		return KeepDeclaredSize(Image.width, Image.height, Out);
 	}
 	const bool bGray = (Image.format & (PNG_FORMAT_FLAG_COLOR | PNG_FORMAT_FLAG_ALPHA)) == 0;
 	Image.format = bGray ? PNG_FORMAT_GRAY : PNG_FORMAT_BGRA;

@@ -62,7 +62,7 @@ bool FTgaImageWrapper::Decode(const uint8* Data, int64 Size, FDecodedPixels& Out
 	const uint8 Descriptor = Data[17];
 	if (!FitsDecodeLimits(Width, Height))
 	{
-		return false;
+		return KeepDeclaredSize(Width, Height, Out);
 	}
 	const int64 ColourMapBytes = Data[1] == 1 ? int64(ReadU16(Data + 5)) * ((Data[7] + 7) / 8) : 0;
 	int64 Offset = HeaderSize + Data[0] + ColourMapBytes;

@@ -305,6 +305,14 @@ TEST(ImageWrapper, DamagedOrOversizedFilesAreRefused)
 		FImage Image;
 		EXPECT_FALSE(Module().DecompressImage(Bytes.data(), int64(Bytes.size()), Image)) << Name;
 	}
+
+	// Of a picture too large to decode, the wrapper still tells the size its header declares, so callers can refuse it.
+	const TSharedPtr<IImageWrapper> Wrapper = Module().CreateImageWrapper(EImageFormat::PNG);
+	ASSERT_TRUE(Wrapper->SetCompressed(HugePng.data(), int64(HugePng.size())));
+	EXPECT_EQ(Wrapper->GetWidth(), 100000);
+	EXPECT_EQ(Wrapper->GetHeight(), 100000);
+	TArray64<uint8> Raw;
+	EXPECT_FALSE(Wrapper->GetRaw(ERGBFormat::BGRA, 8, Raw));
 }
 
 TEST(ImageWrapper, WrappersConvertRawLayoutsAndRefuseWhatTheyCannotWrite)

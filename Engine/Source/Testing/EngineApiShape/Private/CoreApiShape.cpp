@@ -4,6 +4,7 @@
 #include "CoreMinimal.h"
 #include "Containers/Ticker.h"
 #include "Misc/DateTime.h"
+#include "Misc/AutomationTest.h"
 #include "Misc/FileHelper.h"
 #include "Misc/OutputDevice.h"
 #include "Modules/ModuleInterface.h"
@@ -32,6 +33,7 @@ namespace
 	static_assert(std::is_constructible_v<FString, FStringView> && !std::is_convertible_v<FStringView, FString>);
 	static_assert(!std::is_constructible_v<FString, const std::u16string&>, "FString takes no standard string");
 
+	UE_API_SHAPE_VIRTUAL(FAutomationTestBase, bool RunTest(const FString& Parameters));
 	UE_API_SHAPE_VIRTUAL(IModuleInterface, void StartupModule());
 	UE_API_SHAPE_VIRTUAL(IModuleInterface, void ShutdownModule());
 	UE_API_SHAPE_VIRTUAL(FArchive, void Serialize(void* V, int64 Length));

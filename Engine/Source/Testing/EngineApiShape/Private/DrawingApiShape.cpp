@@ -8,6 +8,7 @@
 #include "EdMode.h"
 #include "Engine/Engine.h"
 #include "Engine/Font.h"
+#include "HitProxies.h"
 #include "IAnimNodeEditMode.h"
 #include "Materials/MaterialInstanceDynamic.h"
 #include "Materials/MaterialInterface.h"
@@ -90,4 +91,23 @@ namespace
 	UE_API_SHAPE_VIRTUAL(FAnimNodeEditMode,
 		void DrawHUD(FEditorViewportClient* ViewportClient, FViewport* Viewport, const FSceneView* View,
 			FCanvas* Canvas));
+
+	// The rest of what the edit mode and its hit proxy override.
+	UE_API_SHAPE_VIRTUAL(FAnimNodeEditMode,
+		bool InputKey(FEditorViewportClient* InViewportClient, FViewport* InViewport, FKey InKey, EInputEvent InEvent));
+	UE_API_SHAPE_VIRTUAL(FAnimNodeEditMode, ECoordSystem GetWidgetCoordinateSystem() const);
+	UE_API_SHAPE_VIRTUAL(FAnimNodeEditMode, void DoTranslation(FVector& InTranslation));
+	UE_API_SHAPE_VIRTUAL(FAnimNodeEditMode, void DoRotation(FRotator& InRotation));
+	UE_API_SHAPE_VIRTUAL(FAnimNodeEditMode, void DoScale(FVector& InScale));
+	UE_API_SHAPE_VIRTUAL(FAnimNodeEditMode,
+		void EnterMode(UAnimGraphNode_Base* InEditorNode, FAnimNode_Base* InRuntimeNode));
+	UE_API_SHAPE_VIRTUAL(FAnimNodeEditMode, void ExitMode());
+	UE_API_SHAPE_VIRTUAL(FAnimNodeEditMode, FVector GetWidgetLocation() const);
+	UE_API_SHAPE_VIRTUAL(FAnimNodeEditMode, bool ShouldDrawWidget() const);
+	UE_API_SHAPE_VIRTUAL(FAnimNodeEditMode, bool GetCustomDrawingCoordinateSystem(FMatrix& InMatrix, void* InData));
+	UE_API_SHAPE_VIRTUAL(FAnimNodeEditMode,
+		bool HandleClick(FEditorViewportClient* InViewportClient, HHitProxy* HitProxy, const FViewportClick& Click));
+	UE_API_SHAPE_VIRTUAL(FEdMode, void AddReferencedObjects(FReferenceCollector& Collector));
+	UE_API_SHAPE_VIRTUAL(FEdMode, FString GetReferencerName() const);
+	UE_API_SHAPE_VIRTUAL(HHitProxy, EMouseCursor::Type GetMouseCursor());
 }

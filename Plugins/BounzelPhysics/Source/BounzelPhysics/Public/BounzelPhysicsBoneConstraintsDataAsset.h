@@ -2,7 +2,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "BoneContainer.h"
+#include "Animation/BoneReference.h"
 #include "BounzelPhysicsBoneConstraintTypes.h"
 #include "Engine/DataAsset.h"
 #include "Interfaces/Interface_BoneReferenceSkeletonProvider.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "BoneContainer.h"
+#include "Animation/BoneReference.h"
 #include "BoneControllers/AnimNode_AnimDynamics.h"
 #include "BounzelPhysicsTypes.h"
 #include "HAL/UnrealMemory.h"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Animation/BoneReference.h"
 #include "BoneContainer.h"
 #include "BounzelPhysicsTypes.h"
 #include "Curves/CurveFloat.h"

@@ -14,6 +14,7 @@
 #include "Saves/SVandelSaveWindow.h"
 #include "Testing/DesktopPlatformScript.h"
 #include "VandelMainWindowTestFixture.h"
+#include "VandelTestImages.h"
 #include "VandelToolBoxTestFixture.h"
 #include "VandelTestWorld.h"
 #include "Widgets/Input/SButton.h"
@@ -364,6 +365,7 @@ bool FVandelChannelMixRefusesTest::RunTest(const FString& Parameters)
 	const FString Truncated = FPaths::Combine(Images, TEXT("truncated.png"));
 	const FString Out = FPaths::Combine(Images, TEXT("out.png"));
 	const FString Taken = FPaths::Combine(Images, TEXT("taken.png"));
+	const FString Huge = FPaths::Combine(Images, TEXT("huge.bmp"));
 	if (!WriteImage(Good, EImageFile::Png, 16, 16,
 			[](int32 X, int32 Y) { return FColor(uint8(X * 16), uint8(Y * 16), 0, 255); }))
 	{
@@ -375,6 +377,7 @@ bool FVandelChannelMixRefusesTest::RunTest(const FString& Parameters)
 	FFileHelper::SaveArrayToFile(FirstHalf, *Truncated);
 	FFileHelper::SaveStringToFile(TEXT("not a picture"), *Text);
 	FFileHelper::SaveArrayToFile(TArray<uint8>(), *Empty);
+	FFileHelper::SaveArrayToFile(VandelTestImages::BmpDeclaring(20000, 20000), *Huge);
 	// A folder where the output should go cannot be written over.
 	IFileManager::Get().MakeDirectory(*Taken, true);
 
@@ -392,6 +395,8 @@ bool FVandelChannelMixRefusesTest::RunTest(const FString& Parameters)
 		{Good, Text, Out, TEXT("通道图不是可识别的图片: ") + Text},
 		{Good, Empty, Out, TEXT("通道图不是可识别的图片: ") + Empty},
 		{Good, Truncated, Out, TEXT("通道图不是可识别的图片: ") + Truncated},
+		{Huge, Good, Out, TEXT("底图过大 (20000 × 20000): ") + Huge},
+		{Good, Huge, Out, TEXT("通道图过大 (20000 × 20000): ") + Huge},
 		{Good, Good, Taken, TEXT("保存失败: ") + Taken},
 	};
 	for (const FCase& Case : Cases)

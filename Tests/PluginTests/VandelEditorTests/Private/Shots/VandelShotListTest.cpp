@@ -11,6 +11,7 @@
 #include "Misc/Paths.h"
 #include "Testing/StandInTextures.h"
 #include "VandelShotTestFixture.h"
+#include "VandelTestImages.h"
 #include "VandelTestWorld.h"
 
 namespace
@@ -128,7 +129,7 @@ bool FVandelShotListPreviewTest::RunTest(const FString& Parameters)
 	FShotListWorld Shots(*this,
 		{{TEXT("wide.png"), MakePng(1920, 1080)}, {TEXT("small.png"), MakePng(300, 200)},
 			{TEXT("line.png"), MakePng(4000, 1)}, {TEXT("broken.png"), Utf8Bytes(TEXT("not a picture"))},
-			{TEXT("gone.png"), MakePng(2, 2)}});
+			{TEXT("gone.png"), MakePng(2, 2)}, {TEXT("huge.png"), VandelTestImages::BmpDeclaring(20000, 20000)}});
 	if (!Shots.bReady)
 	{
 		return false;
@@ -136,7 +137,8 @@ bool FVandelShotListPreviewTest::RunTest(const FString& Parameters)
 	const FVandelShotWindowUnderTest Window(ChunkId);
 	if (!TestTrue(TEXT("listed"),
 			WaitForRows(Window,
-				{TEXT("wide.png"), TEXT("small.png"), TEXT("line.png"), TEXT("broken.png"), TEXT("gone.png")})))
+				{TEXT("wide.png"), TEXT("small.png"), TEXT("line.png"), TEXT("broken.png"), TEXT("gone.png"),
+					TEXT("huge.png")})))
 	{
 		return false;
 	}
@@ -165,6 +167,10 @@ bool FVandelShotListPreviewTest::RunTest(const FString& Parameters)
 	Window.Click(TEXT("broken.png"));
 	TestTrue(TEXT("undecodable bytes"), Window.WaitForStatus(TEXT("解码图片失败")));
 	TestEqual(TEXT("undecodable: an error"), Window.ReadStatusColor(), ErrorColor);
+	// Refused on its declared size, before any decoding.
+	Window.Click(TEXT("huge.png"));
+	TestTrue(TEXT("too large"), Window.WaitForStatus(TEXT("图片过大 (20000 × 20000), 未解码")));
+	TestEqual(TEXT("too large: an error"), Window.ReadStatusColor(), ErrorColor);
 
 	Shots.World.Server->SetFault(PicturePath(TEXT("gone.png")), FVandelServerFault::Reply(404));
 	Window.Click(TEXT("gone.png"));

@@ -418,8 +418,8 @@ struct FMath
 		return Lerp(OutputRange.X, OutputRange.Y, GetRangePct(InputRange.X, InputRange.Y, Value));
 	}
 
-	// Random numbers. FRand and what is drawn from it come from the current random source (Math/RandomSource.h):
-	// the C library's rand() unless a test installed another.
+	// Random numbers. FRand and what is drawn from it come from the C library's rand(), unless a test installed
+	// another source (CoreTesting's Math/RandomSource.h).
 
 	/** The C library's rand(): an integer in [0, RAND_MAX]. */
 	static CORE_API int32 Rand();

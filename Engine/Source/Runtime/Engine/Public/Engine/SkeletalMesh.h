@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Animation/BoneReference.h"
 #include "BoneContainer.h"
 #include "Engine/SkinnedAsset.h"
 #include "UObject/Object.h"

@@ -3,7 +3,7 @@
 
 #include "CoreMinimal.h"
 #include "Animation/AnimNodeBase.h"
-#include "BoneContainer.h"
+#include "Animation/BoneReference.h"
 #include "BounzelPhysicsTypes.h"
 #include "StructUtils/InstancedStruct.h"
 #include "BounzelPhysics_ExternalForce.generated.h"

@@ -2,6 +2,7 @@
 // one image and whose alpha from another image's red channel.
 #include "MainWindow/VandelIconTools.h"
 
+#include "Images/VandelImageDecode.h"
 #include "IImageWrapperModule.h"
 #include "ImageCore.h"
 #include "Misc/FileHelper.h"
@@ -27,10 +28,18 @@ bool FVandelIconTools::LoadImageFile(const FString& Path, const TCHAR* Label, FI
 		OutMessage = FString::Printf(TEXT("%s读取失败: %s"), Label, *Path);
 		return false;
 	}
-	if (!Bytes.IsEmpty() && GetImageWrapper().DecompressImage(Bytes.GetData(), Bytes.Num(), OutImage)
-		&& OutImage.SizeX >= 1 && OutImage.SizeY >= 1)
+	int64 Width = 0;
+	int64 Height = 0;
+	const FVandelImageDecode::EResult Result =
+		FVandelImageDecode::Decode(Bytes.GetData(), Bytes.Num(), OutImage, Width, Height);
+	if (Result == FVandelImageDecode::EResult::Decoded)
 	{
 		return true;
+	}
+	if (Result == FVandelImageDecode::EResult::TooLarge)
+	{
+		OutMessage = FString::Printf(TEXT("%s过大 (%lld × %lld): %s"), Label, Width, Height, *Path);
+		return false;
 	}
 	OutMessage = FString::Printf(TEXT("%s不是可识别的图片: %s"), Label, *Path);
 	return false;

@@ -30,7 +30,8 @@ void SVandelShotWindow::LoadSceneRows()
 		UE_LOG(LogTemp, Warning, TEXT("[Vandel] 场景行名: Chunk ID 不合法: %s"), *ChunkId);
 		return;
 	}
-	const FString Path = FVandelChunkTools::ChunkContentPath(ChunkId) + TEXT("/DataTable");
+	// The table's object path: its package and the asset in it, which the engine's load functions expect.
+	const FString Path = FVandelChunkTools::ChunkContentPath(ChunkId) + TEXT("/DataTable.DataTable");
 	const UDataTable* const Table = LoadObject<UDataTable>(nullptr, *Path);
 	if (!Table)
 	{

@@ -3,8 +3,7 @@
 
 #include "HAL/FileManager.h"
 #include "ImageCore.h"
-#include "ImageUtils.h"
-#include "VandelFileReplace.h"
+#include "Images/VandelImageDecode.h"
 #include "Misc/FileHelper.h"
 #include "Misc/MessageDialog.h"
 #include "Shots/VandelShotClient.h"
@@ -12,6 +11,7 @@
 #include "Styling/AppStyle.h"
 #include "Styling/CoreStyle.h"
 #include "VandelLogin.h"
+#include "VandelFileReplace.h"
 #include "VandelSafeName.h"
 #include "Widgets/Input/SButton.h"
 #include "Widgets/Layout/SBorder.h"
@@ -316,8 +316,16 @@ void SVandelShotWindow::ShowImageBytes(const TArray<uint8>& Bytes)
 		return;
 	}
 	FImage Decoded;
-	if (!FImageUtils::DecompressImage(Bytes.GetData(), Bytes.Num(), Decoded) || Decoded.SizeX <= 0
-		|| Decoded.SizeY <= 0)
+	int64 Width = 0;
+	int64 Height = 0;
+	const FVandelImageDecode::EResult Result =
+		FVandelImageDecode::Decode(Bytes.GetData(), Bytes.Num(), Decoded, Width, Height);
+	if (Result == FVandelImageDecode::EResult::TooLarge)
+	{
+		SetStatus(FString::Printf(TEXT("图片过大 (%lld × %lld), 未解码"), Width, Height), VandelShotStyle::Error);
+		return;
+	}
+	if (Result != FVandelImageDecode::EResult::Decoded)
 	{
 		SetStatus(TEXT("解码图片失败"), VandelShotStyle::Error);
 		return;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <utility>
 
+// Stand-in only (not an engine API): the generator behind FMath::FRand, which tests replace to draw known values.
 namespace UE::Math
 {
 	/** Produces the values of FMath::FRand, each in [0, 1]. */
