@@ -218,8 +218,7 @@ void FVandelPluginUpdater::StartDownload(const FString& Version, const FString& 
 		{
 			Failure = CheckArchive(PartPath, ExpectedSize);
 		}
-		if (Failure.IsEmpty()
-			&& !VandelFileReplace::MoveOver(Path, PartPath))
+		if (Failure.IsEmpty() && !VandelFileReplace::MoveOver(Path, PartPath))
 		{
 			Failure = SaveFailure;
 		}
