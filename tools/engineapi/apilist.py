@@ -124,7 +124,7 @@ def check(found, listed, complete):
 		if row is None:
 			problems.append(f"{found.where[key]}: uses {kind} {name} ({header}: {declaration}), which is not on the "
 				f"reviewed list {LIST}")
-		elif row[:2] != [header, declaration]:
+		elif tuple(row[:2]) not in found.variants[key]:
 			problems.append(f"{found.where[key]}: uses {kind} {name}, whose stand-in declaration differs from its row in "
 				f"{LIST}:\n  row:       {row[0]}: {row[1]}\n  stand-in:  {header}: {declaration}")
 	if complete:

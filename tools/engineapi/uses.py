@@ -77,6 +77,7 @@ class Uses:
 
 	def __init__(self):
 		self.rows = {}
+		self.variants = {}
 		self.overrides = {}
 		self.where = {}
 		self.problems = []
@@ -84,13 +85,19 @@ class Uses:
 	def add(self, row, where):
 		kind, name, header, declaration, rank = row
 		key = (kind, name)
-		if key not in self.rows or rank < self.rows[key][4]:
+		self.variants.setdefault(key, set()).add((header, declaration))
+		known = self.rows.get(key)
+		# Sources may see one declaration through different cursors (an instantiation's or its template's), some with
+		# less of its written text: the best rank wins, then the fullest text, so the row never depends on the order
+		# in which the sources were read.
+		if known is None or (rank, -len(declaration), declaration) < (known[4], -len(known[3]), known[3]):
 			self.rows[key] = row
 		self.where.setdefault(key, where)
 
 	def merge(self, other):
 		for key, row in other.rows.items():
 			self.add(row, other.where[key])
+			self.variants[key] |= other.variants[key]
 		for usr, (name, sites, chain) in other.overrides.items():
 			known = self.overrides.setdefault(usr, (name, set(), chain))
 			known[1].update(sites)
