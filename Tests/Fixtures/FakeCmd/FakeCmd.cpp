@@ -19,6 +19,8 @@
 //   tasklist /FI "IMAGENAME eq X" 2>nul | find /I "X" >nul
 //                                       error level 0 when a process named X runs beside this one (a process of the
 //                                       same parent, the editor's or the test's), else 1
+//                                       (each look adds "X running" or "X not running" to the file named by
+//                                       FAKECMD_TASKLIST_LOG, when set, so that a test can wait for it)
 //   taskkill /F /IM X >nul 2>&1         ends those processes
 //   timeout /t N /nobreak >nul          waits N seconds, times the factor in FAKECMD_TIME_SCALE (default 1)
 //   rmdir /s /q "DIR" [2>nul]           removes DIR with everything in it
@@ -456,6 +458,14 @@ namespace
 		return Found;
 	}
 
+	void LogTaskList(const std::string& Name, bool bRunning)
+	{
+		if (const char* Log = std::getenv("FAKECMD_TASKLIST_LOG"))
+		{
+			std::ofstream(Log, std::ios::app) << Name << (bRunning ? " running" : " not running") << "\n";
+		}
+	}
+
 	double GetTimeScale()
 	{
 		const char* Scale = std::getenv("FAKECMD_TIME_SCALE");
@@ -792,7 +802,9 @@ namespace
 			}
 			else if (std::regex_match(Command, Match, TaskList))
 			{
-				ErrorLevel = FindSiblingProcesses(Match[1]).empty() ? 1 : 0;
+				const bool bRunning = !FindSiblingProcesses(Match[1]).empty();
+				ErrorLevel = bRunning ? 0 : 1;
+				LogTaskList(Match[1], bRunning);
 			}
 			else if (std::regex_match(Bare, Match, TaskKill))
 			{

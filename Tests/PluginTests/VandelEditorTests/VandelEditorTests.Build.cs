@@ -12,7 +12,7 @@ public class VandelEditorTests : ModuleRules
 		PrivateDependencyModuleNames.AddRange(new string[] { "Slate", "SlateCore", "ToolMenus", "MainFrame", "ContentBrowser", "LevelEditor" });
 		PrivateDependencyModuleNames.AddRange(new string[] { "DesktopPlatform", "ImageWrapper", "ImageCore" });
 		PrivateDependencyModuleNames.AddRange(new string[] { "CoreTesting", "CoreUObjectTesting", "AssetRegistryTesting", "SlateTesting", "ToolMenusTesting",
-			"ContentBrowserTesting", "LevelEditorTesting", "EngineTesting", "ProjectsTesting", "UnrealEdTesting", "DesktopPlatformTesting" });
+			"ContentBrowserTesting", "LevelEditorTesting", "EngineTesting", "ProjectsTesting", "UnrealEdTesting", "DesktopPlatformTesting", "HttpTesting" });
 		PrivateIncludePaths.Add(Path.Combine(ModuleDirectory, "../VandelTests/Private"));
 	}
 }

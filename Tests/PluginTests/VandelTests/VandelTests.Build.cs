@@ -5,6 +5,6 @@ public class VandelTests : ModuleRules
 {
 	public VandelTests(ReadOnlyTargetRules Target) : base(Target)
 	{
-		PrivateDependencyModuleNames.AddRange(new string[] { "Vandel", "Core", "CoreUObject", "Engine", "HTTP", "Json", "CoreTesting", "WindowsDataProtectionTesting" });
+		PrivateDependencyModuleNames.AddRange(new string[] { "Vandel", "Core", "CoreUObject", "Engine", "HTTP", "Json", "CoreTesting", "HttpTesting", "WindowsDataProtectionTesting" });
 	}
 }

@@ -12,6 +12,7 @@
 #include "Misc/ScopeLock.h"
 #include "Misc/StandInEngineLoop.h"
 #include "Misc/StandInPaths.h"
+#include "Testing/HttpRequestsInFlight.h"
 
 #include <filesystem>
 #include <optional>
@@ -91,6 +92,17 @@ bool PumpUntil(TFunctionRef<bool()> Done)
 {
 	constexpr double TimeoutSeconds = 60.0;
 	return FStandInEngineLoop::RunUntil(Done, TimeoutSeconds);
+}
+
+bool PumpUntilSettled(const FString& UrlPart)
+{
+	return PumpUntil([&UrlPart]()
+	{
+		// In this order: idle background threads start nothing, and an empty game-thread queue then only grows by
+		// HTTP completions, which still count as in flight.
+		return FStandInEngineLoop::WaitForBackgroundTasks(0.0) && FStandInEngineLoop::GetNumQueuedGameThreadTasks() == 0
+			&& FHttpRequestsInFlight::GetNum(UrlPart) == 0;
+	});
 }
 
 FString GetChunkOwnersText(const FVandelSession& Session)

@@ -64,6 +64,13 @@ FOnVandelLoginDone RecordInto(const TSharedRef<FVandelDoneResult>& Result);
 /** Runs engine frames (HTTP replies arrive in them) until Done holds; false when a bounded real time passed first. */
 bool PumpUntil(TFunctionRef<bool()> Done);
 
+/**
+ * Runs engine frames until no HTTP request whose URL contains UrlPart (any request when empty) is in flight, and the
+ * background work and game-thread tasks their completions started have run: the replies, late or not, have come and
+ * been dealt with. False when a bounded real time passed first.
+ */
+bool PumpUntilSettled(const FString& UrlPart = FString());
+
 /** The session's chunk owners as "chunk:owner" in map order, separated by ",". */
 FString GetChunkOwnersText(const FVandelSession& Session);
 

@@ -4,11 +4,9 @@
 
 #include "VandelTestEnvironment.h"
 #include "HAL/FileManager.h"
-#include "HAL/PlatformTime.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "Misc/SecureHash.h"
-#include "Misc/StandInEngineLoop.h"
 
 FVandelJobCallbacks::FVandelJobCallbacks()
 {
@@ -39,12 +37,6 @@ TSharedRef<FVandelJobRecord> RunJob(TFunctionRef<void(const FVandelJobCallbacks&
 	Start(Callbacks);
 	PumpUntilDone(Callbacks.Record);
 	return Callbacks.Record;
-}
-
-void PumpFor(double Seconds)
-{
-	const double End = FPlatformTime::Seconds() + Seconds;
-	FStandInEngineLoop::RunUntil([End]() { return FPlatformTime::Seconds() > End; }, Seconds + 5.0);
 }
 
 FVandelSelectionScript::FVandelSelectionScript()

@@ -45,9 +45,6 @@ bool PumpUntilDone(const TSharedRef<FVandelJobRecord>& Record);
 /** Starts a job with fresh callbacks and runs frames until it has called back. */
 TSharedRef<FVandelJobRecord> RunJob(TFunctionRef<void(const FVandelJobCallbacks&)> Start);
 
-/** Runs frames for Seconds of real time (late replies arrive meanwhile). */
-void PumpFor(double Seconds);
-
 /** One call of the file-selection handler. */
 struct FVandelSelectionCall
 {

@@ -1,6 +1,7 @@
 #include "CoreMinimal.h"
 #include "Async/Async.h"
 #include "Async/ParallelFor.h"
+#include "Misc/StandInEngineLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -66,4 +67,29 @@ TEST(ParallelFor, EndsWhenEveryWorkerRunsALoopOfItsOwn)
 		ASSERT_TRUE(Future.WaitFor(FTimespan::FromSeconds(30.0)));
 	}
 	EXPECT_EQ(Total.load(), Loops * Num);
+}
+
+TEST(ParallelFor, SpreadsOverEveryBackgroundWorkerAndItsCaller)
+{
+	const int32 Threads = FStandInEngineLoop::GetNumBackgroundWorkers() + 1;
+	std::atomic<int32> Running{0};
+	std::atomic<bool> bReleased{false};
+	std::atomic<int32> MostAtOnce{0};
+	const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+	ParallelFor(Threads * 4, [&](int32)
+	{
+		const int32 Now = ++Running;
+		int32 Most = MostAtOnce.load();
+		while (Now > Most && !MostAtOnce.compare_exchange_weak(Most, Now))
+		{
+		}
+		// Each index waits until every thread holds one (bounded, should fewer take part).
+		while (!bReleased && Running.load() < Threads && std::chrono::steady_clock::now() < Deadline)
+		{
+			std::this_thread::yield();
+		}
+		bReleased = true;
+		--Running;
+	});
+	EXPECT_EQ(MostAtOnce.load(), Threads);
 }

@@ -2,6 +2,7 @@
 #include "HAL/PlatformProcess.h"
 #include "HAL/PlatformTime.h"
 #include "HAL/RecordedLaunches.h"
+#include "HAL/RecordedProcessStarts.h"
 #include "HAL/StandInClock.h"
 #include "HAL/WindowsCommandLine.h"
 
@@ -375,6 +376,26 @@ TEST(FPlatformProcess, DesktopLaunchesAreRecordedNotPerformed)
 	EXPECT_EQ(Launches[2].Verb, ELaunchVerb::Edit);
 	FRecordedLaunches::Reset();
 	EXPECT_TRUE(FRecordedLaunches::Get().IsEmpty());
+}
+
+TEST(FPlatformProcess, ProcessStartsAreRecordedWhetherOrNotTheProgramRuns)
+{
+	const int32 Before = FRecordedProcessStarts::Get().Num();
+	FProcHandle Started =
+		FPlatformProcess::CreateProc(*FixtureEcho(), TEXT("--exit 0"), false, true, true, nullptr, 0, nullptr, nullptr);
+	FProcHandle Missing = FPlatformProcess::CreateProc(TEXT("no-such-program.exe"), TEXT("a \"b\""), true, false, false,
+		nullptr, 0, nullptr, nullptr);
+
+	EXPECT_TRUE(Started.IsValid());
+	EXPECT_FALSE(Missing.IsValid());
+	const TArray<FRecordedProcessStart> Starts = FRecordedProcessStarts::Get();
+	ASSERT_EQ(Starts.Num(), Before + 2);
+	EXPECT_EQ(Starts[Before].Program, FixtureEcho());
+	EXPECT_EQ(ToUtf8(Starts[Before].Parms), "--exit 0");
+	EXPECT_EQ(ToUtf8(Starts[Before + 1].Program), "no-such-program.exe");
+	EXPECT_EQ(ToUtf8(Starts[Before + 1].Parms), "a \"b\"");
+	ASSERT_TRUE(WaitUntilEnded(Started));
+	FPlatformProcess::CloseProc(Started);
 }
 
 TEST(FPlatformProcess, SleepOnTheGameThreadAlsoMovesTheManualClock)

@@ -9,7 +9,7 @@
 #include "Misc/AutomationTest.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
-#include "Misc/StandInEngineLoop.h"
+#include "Testing/HttpRequestsInFlight.h"
 #include "VandelLogin.h"
 #include "VandelMainWindowTestFixture.h"
 #include "VandelTestEnvironment.h"
@@ -62,8 +62,8 @@ namespace
 			Record->Message = Message;
 		});
 		PumpUntil([&Record]() { return Record->Calls > 0; });
-		// A second report would come in the frames after the first.
-		FStandInEngineLoop::RunUntil([]() { return false; }, 0.2);
+		// A second report would come with the replies still to be handled.
+		PumpUntilSettled();
 		return *Record;
 	}
 
@@ -202,10 +202,14 @@ bool FVandelIconUploadOrderTest::RunTest(const FString& Parameters)
 	const TSharedRef<int32> Calls = MakeShared<int32>(0);
 	FVandelIconTools::UploadIcons(TEXT("4001"), FVandelLogin::GetSession(), FVandelLogin::GetCookieHeader(),
 		[Calls](bool, const FString&) { ++*Calls; });
-	World.Server->WaitForRequests(UploadPath, 1);
-	FStandInEngineLoop::RunUntil([]() { return false; }, 0.2);
-	TestEqual(TEXT("the second file waits for the first answer"), World.Server->GetRequests(UploadPath).Num(), 1);
-	PumpUntil([&Calls]() { return *Calls > 0; });
+	// A request is sent and answered in different frames, so two sent at once show between frames.
+	int32 MostInFlight = 0;
+	PumpUntil([&Calls, &MostInFlight]()
+	{
+		MostInFlight = FMath::Max(MostInFlight, FHttpRequestsInFlight::GetNum(UploadPath));
+		return *Calls > 0;
+	});
+	TestEqual(TEXT("each file waits for the answer to the one before"), MostInFlight, 1);
 
 	const TArray<FVandelServerRequest> Requests = World.Server->GetRequests(UploadPath);
 	TestEqual(TEXT("the files in order"),

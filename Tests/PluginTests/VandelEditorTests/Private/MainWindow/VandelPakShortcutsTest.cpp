@@ -4,6 +4,7 @@
 
 #include "HAL/FileManager.h"
 #include "HAL/PlatformMisc.h"
+#include "HAL/RecordedProcessStarts.h"
 #include "Misc/AutomationTest.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
@@ -117,14 +118,14 @@ bool FVandelPakShortcutsTest::RunTest(const FString& Parameters)
 		FVandelMainWindowUnderTest Other;
 		Other.GetContent()->SwitchToPanel();
 		FScopedMessageDialogScript Script({EAppReturnType::Ok});
+		const int32 StartsBefore = FRecordedProcessStarts::Get().Num();
 		TestTrue(TEXT("failure button, unsafe chunk"), Other.Click(TEXT("打开pak目录")));
 		TestEqual(TEXT("refused"),
 			FSlateTestDriver::GetShownMessageDialogs().Num() == 1
 				? FSlateTestDriver::GetShownMessageDialogs()[0].Message.ToString()
 				: FString(),
 			FString::Printf(TEXT("Chunk ID 不合法: %s"), *Climbing));
-		FPlatformProcess::Sleep(0.2f);
-		TestFalse(TEXT("nothing started"), FPaths::FileExists(Viewers.ExplorerArgs));
+		TestEqual(TEXT("nothing started"), FRecordedProcessStarts::Get().Num(), StartsBefore);
 	}
 	FVandelPackager::ClearLastResult();
 	return true;

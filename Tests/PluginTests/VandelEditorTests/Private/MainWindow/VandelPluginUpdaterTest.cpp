@@ -6,7 +6,6 @@
 #include "Misc/AutomationTest.h"
 #include "Misc/FileHelper.h"
 #include "Misc/MessageDialogScript.h"
-#include "Misc/StandInEngineLoop.h"
 #include "HAL/FileFaultInjection.h"
 #include "Misc/Paths.h"
 #include "Testing/PluginManagerTesting.h"
@@ -27,12 +26,6 @@ namespace
 	const FString VersionFilePath(TEXT("/Patching/launcher/downloads/Vandel_version.json"));
 	const FString ArchivePath(TEXT("/Patching/launcher/downloads/Vandel_1.3.0.zip"));
 	const FString OfferTail(TEXT("\n点击「立即更新」下载更新包；下载完请退出工程，手动解压替换（Content 不会被删）。"));
-
-	/** Runs engine frames for a while: replies that should not come have had their chance. */
-	void PumpFor(double Seconds)
-	{
-		FStandInEngineLoop::RunUntil([]() { return false; }, Seconds);
-	}
 
 	TArray<uint8> ToUtf8(const FString& Text)
 	{
@@ -98,7 +91,7 @@ namespace
 			[Results](const FVandelPluginUpdateInfo& Info) { Results->Add(Info); });
 		PumpUntil([&Results]() { return !Results->IsEmpty(); });
 		// A second report would come with the same reply.
-		PumpFor(0.1);
+		PumpUntilSettled();
 		OutCalls = Results->Num();
 		return Results->IsEmpty() ? FVandelPluginUpdateInfo() : (*Results)[0];
 	}
@@ -167,7 +160,7 @@ namespace
 		void WaitForCheck(const FVandelServerWorld& World) const
 		{
 			World.Server->WaitForRequests(VersionFilePath, 1);
-			PumpFor(0.3);
+			PumpUntilSettled(VersionFilePath);
 		}
 
 		const FVandelMainWindowUnderTest& Window;
@@ -482,8 +475,7 @@ bool FVandelUpdateSecondClickTest::RunTest(const FString& Parameters)
 		World.Server->WaitForRequests(ArchivePath, 1);
 	}
 	// The main window is gone before the archive arrives: it is still saved, and nobody is told.
-	PumpUntil([]() { return IFileManager::Get().FileExists(*GetArchiveFile(TEXT("1.3.0"))); });
-	PumpFor(0.3);
+	TestTrue(TEXT("the archive arrived"), PumpUntilSettled(ArchivePath));
 	TArray<uint8> Saved;
 	TestTrue(TEXT("archive saved"), FFileHelper::LoadFileToArray(Saved, *GetArchiveFile(TEXT("1.3.0"))));
 	TestTrue(TEXT("the archive's bytes"), Saved == Archive);

@@ -252,6 +252,8 @@ bool FVandelSettingsRestartTest::RunTest(const FString& Parameters)
 	FVandelTestProject Project;
 	FVandelFakeEngine Engine(*this, Project);
 	FVandelScopedEnvironmentVariable Speed(TEXT("FAKECMD_TIME_SCALE"), FastBatchTime);
+	const FString TaskListLog = FPaths::Combine(Project.GetScratchDir(), TEXT("tasklist.log"));
+	FVandelScopedEnvironmentVariable Looks(TEXT("FAKECMD_TASKLIST_LOG"), TaskListLog);
 	const FString Win64 = FPaths::Combine(Engine.GetEngineDir(), TEXT("Binaries/Win64"));
 	const FString StartedWith = FPaths::Combine(Project.GetScratchDir(), TEXT("editor-args.txt"));
 	PlaceRecordingProgram(Win64, TEXT("UnrealEditor.exe"), StartedWith);
@@ -293,8 +295,14 @@ bool FVandelSettingsRestartTest::RunTest(const FString& Parameters)
 			{{TEXT("EDITOR"), FPaths::Combine(Engine.GetEngineDir(), TEXT("Binaries/Win64/UnrealEditor.exe"))},
 				{TEXT("PROJECT"), FPaths::ConvertRelativePathToFull(FPaths::GetProjectFilePath())}}));
 
-	// The restart waits for every editor to end, however long it takes.
-	FPlatformProcess::Sleep(0.5f);
+	// The restart waits for every editor to end, however long it takes: it looks again after finding one.
+	TestTrue(TEXT("the restart looked twice and found the editor running"),
+		PumpUntil([&TaskListLog]()
+	{
+		FString Text;
+		FFileHelper::LoadFileToString(Text, *TaskListLog);
+		return Text.StartsWith(TEXT("UnrealEditor.exe running\nUnrealEditor.exe running\n"));
+	}));
 	TestFalse(TEXT("no new editor while one runs"), FPaths::FileExists(StartedWith));
 	RunningEditor.End();
 	TestEqual(TEXT("the editor restarts on the project"), WaitForArguments(StartedWith),

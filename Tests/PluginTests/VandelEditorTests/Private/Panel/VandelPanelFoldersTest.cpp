@@ -4,6 +4,7 @@
 
 #include "HAL/FileManager.h"
 #include "HAL/PlatformMisc.h"
+#include "HAL/RecordedProcessStarts.h"
 #include "Misc/AutomationTest.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
@@ -308,7 +309,7 @@ bool FVandelActionBarFolderClicksTest::RunTest(const FString& Parameters)
 		FPaths::FileExists(FPaths::Combine(Client, TEXT("Windows/vensholm/Content/Paks/pakchunk4002-Windows.pak"))));
 
 	// The asset folder cannot be made (a file stands where the asset root should be): said so, nothing opened.
-	IFileManager::Get().Delete(*ExplorerArgs);
+	const int32 StartsBefore = FRecordedProcessStarts::Get().Num();
 	const FString Blocked = FPaths::Combine(Project.GetScratchDir(), TEXT("Blocked"));
 	WriteFile(Blocked, TEXT("a file"));
 	SVandelPanel::SaveAssetPath(Blocked);
@@ -319,7 +320,6 @@ bool FVandelActionBarFolderClicksTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("blocked folder: the file stays"), ReadFileText(Blocked).Get(FString()), FString(TEXT("a file")));
 
 	// A remembered id that leaves the chunk folders: the folder it points at exists, so only the id check refuses.
-	IFileManager::Get().Delete(*ClientArgs);
 	IFileManager::Get().MakeDirectory(*FPaths::Combine(FPaths::ProjectContentDir(), TEXT("x")), true);
 	FVandelRememberedChunk Unsafe(TEXT("../x"));
 	FVandelMainWindowUnderTest UnsafeWindow;
@@ -334,10 +334,8 @@ bool FVandelActionBarFolderClicksTest::RunTest(const FString& Parameters)
 			FString(TEXT("Chunk ID 无效: ../x")));
 	}
 	TestFalse(TEXT("unsafe id: nothing is packaged"), FVandelPackager::IsPackaging());
-	PumpFor(0.5);
-	TestFalse(TEXT("neither the blocked folder nor the unsafe id opened a file browser"),
-		FPaths::FileExists(ExplorerArgs));
-	TestFalse(TEXT("unsafe id: no client"), FPaths::FileExists(ClientArgs));
+	TestEqual(TEXT("neither the blocked folder nor the unsafe id started a file browser or the client"),
+		FRecordedProcessStarts::Get().Num(), StartsBefore);
 	return true;
 }
 

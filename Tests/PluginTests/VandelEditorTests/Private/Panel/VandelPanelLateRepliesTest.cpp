@@ -8,7 +8,6 @@
 #include "Misc/AutomationTest.h"
 #include "Panel/VandelPanelTestFixture.h"
 #include "VandelChunkTools.h"
-#include "VandelTestTransfers.h"
 #include "VandelTestWorld.h"
 #include "VandelUploader.h"
 
@@ -49,7 +48,7 @@ bool FVandelPanelLateOwnersTest::RunTest(const FString& Parameters)
 		TestTrue(TEXT("the owners are asked for"), World.Server->WaitForRequests(OwnersPath, AskedBefore + 1));
 	}
 	TestFalse(TEXT("the pending request keeps no panel alive"), WeakPanel.IsValid());
-	PumpFor(1.5);
+	TestTrue(TEXT("the late reply came"), PumpUntilSettled(OwnersPath));
 	TestFalse(TEXT("the late reply found no panel to rebuild"), WeakPanel.IsValid());
 
 	// A window opened afterwards works as before.

@@ -4,7 +4,6 @@
 
 #include "Framework/Docking/TabManager.h"
 #include "HAL/FileFaultInjection.h"
-#include "HAL/PlatformTime.h"
 #include "Misc/AutomationTest.h"
 #include "Misc/MessageDialogScript.h"
 #include "Misc/Paths.h"
@@ -58,13 +57,6 @@ namespace
 	bool WaitForDialogs(int32 Count)
 	{
 		return PumpUntil([Count]() { return FMessageDialogScript::GetShown().Num() >= Count; });
-	}
-
-	/** Runs frames for Seconds of real time, so late replies arrive. */
-	void PumpForSeconds(double Seconds)
-	{
-		const double End = FPlatformTime::Seconds() + Seconds;
-		PumpUntil([End]() { return FPlatformTime::Seconds() >= End; });
 	}
 
 	/** The rows a list shows for files of less than 1 KiB. */
@@ -252,7 +244,7 @@ bool FVandelSaveWindowStaleListTest::RunTest(const FString& Parameters)
 	FVandelSaveWindowUnderTest Window;
 	Window.Click(TEXT("场景"));
 	TestTrue(TEXT("the scene list"), Window.WaitForServerRows(SceneRows));
-	PumpForSeconds(2.0);
+	TestTrue(TEXT("the light list came late"), PumpUntilSettled(ListPath));
 	TestEqual(TEXT("the late light list is dropped"), Window.ReadServerRows(), SceneRows);
 
 	// Back to light, whose list is held back again: the scene rows still shown act on the scene's saves.
@@ -626,7 +618,7 @@ bool FVandelSaveWindowClosedTest::RunTest(const FString& Parameters)
 	{
 		TestTrue(FString::Printf(TEXT("%s arrived"), Path), Saves.World.Server->WaitForRequests(Path, 1));
 	}
-	PumpForSeconds(1.5);
+	TestTrue(TEXT("the late replies came"), PumpUntilSettled());
 	TestEqual(TEXT("the late download wrote nothing"),
 		ReadTextOrMissing(GetProjectSaveDir(TEXT("light")) / TEXT("down.sav")), FString(TEXT("<missing>")));
 	TestEqual(TEXT("the late upload refusal asked nothing"), FMessageDialogScript::GetShown().Num(), 1);

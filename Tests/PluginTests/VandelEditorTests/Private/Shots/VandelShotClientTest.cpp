@@ -3,7 +3,6 @@
 #if WITH_DEV_AUTOMATION_TESTS
 
 #include "Dom/JsonObject.h"
-#include "HAL/PlatformProcess.h"
 #include "HAL/UnrealMemory.h"
 #include "Interfaces/IPluginManager.h"
 #include "Misc/AutomationTest.h"
@@ -66,12 +65,11 @@ namespace
 		};
 	}
 
-	/** Waits for the reply, then a while longer, so that a second call would have shown. */
+	/** Waits for the reply, then until everything its request started is over, so that a second call would show. */
 	TSharedRef<FShotReply> Settle(const TSharedRef<FShotReply>& Reply)
 	{
 		PumpUntil([&Reply]() { return Reply->Calls > 0; });
-		FPlatformProcess::Sleep(0.05f);
-		PumpUntil([]() { return true; });
+		PumpUntilSettled();
 		return Reply;
 	}
 

@@ -171,7 +171,7 @@ bool FVandelPluginRowEdgesTest::RunTest(const FString& Parameters)
 		FVandelPanelUnderTest Closing;
 		Closing.Close();
 		TestTrue(TEXT("the check was sent"), Sync.World.Server->WaitForRequests(PluginManifestPath, 1));
-		PumpFor(1.0);
+		TestTrue(TEXT("its late answer came"), PumpUntilSettled(PluginManifestPath));
 	}
 
 	const FVandelPanelUnderTest Panel;
@@ -223,7 +223,7 @@ bool FVandelPluginRowCancelTest::RunTest(const FString& Parameters)
 	TestTrue(TEXT("cancelled"), Selection->Click(TEXT("取消")));
 	TestEqual(TEXT("the cancelled check no longer shows as running"), ReadRowState(Panel),
 		FString(TEXT("检查失败 (1.00, 0.70, 0.30)")));
-	PumpFor(DelaySeconds + 0.5);
+	TestTrue(TEXT("the late answer came"), PumpUntilSettled(PluginManifestPath));
 	TestEqual(TEXT("its late answer changes nothing"), ReadRowState(Panel),
 		FString(TEXT("检查失败 (1.00, 0.70, 0.30)")));
 

@@ -63,7 +63,7 @@ bool FVandelSyncCancelledStatusTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("the cancelled check no longer shows as running"), ReadChunkStatus(Root), FString(TEXT("检查失败")));
 	TestEqual(TEXT("in the error colour"), ReadChunkStatusColor(Root), VandelPanelTestColors::Error);
 	TestEqual(TEXT("no pending button"), Panel.Describe(PendingUpload), FString(TEXT("hidden")));
-	PumpFor(DelaySeconds + 0.5);
+	TestTrue(TEXT("the late answer came"), PumpUntilSettled(ListPath));
 	TestEqual(TEXT("its late answer changes nothing"), ReadChunkStatus(Root), FString(TEXT("检查失败")));
 
 	TestTrue(TEXT("chunk deselected"), ClickChunkButton(Root, Chunk));

@@ -172,7 +172,7 @@ bool FVandelSyncLateStatusTest::RunTest(const FString& Parameters)
 	TestEqual(TEXT("the other chunk has no folder"), ReadChunkStatus(Panel),
 		FString(TEXT("本机未下载,请先下载该 Chunk")));
 	TestTrue(TEXT("the first answer arrived"), Sync.World.Server->WaitForRequests(ListPath, 1));
-	PumpFor(1.5);
+	TestTrue(TEXT("and was dealt with"), PumpUntilSettled(ListPath));
 	TestEqual(TEXT("and changed nothing"), ReadChunkStatus(Panel), FString(TEXT("本机未下载,请先下载该 Chunk")));
 	TestEqual(TEXT("no pending button"), DescribePending(Panel, UploadPendingTip), FString(TEXT("hidden")));
 	return true;

@@ -3,6 +3,7 @@
 #include "VandelTestEnvironment.h"
 #include "VandelTestPackaging.h"
 #include "HAL/FileManager.h"
+#include "HAL/PlatformTime.h"
 #include "HAL/StandInClock.h"
 #include "Misc/AutomationTest.h"
 #include "Misc/FileHelper.h"
@@ -422,7 +423,13 @@ bool FVandelPackagerPakToolLimitTest::RunTest(const FString& Parameters)
 			FStandInClock::Advance(Case.Elapsed);
 			if (Case.bRelease)
 			{
-				FPlatformProcess::Sleep(0.5f);
+				// The repack's wait loop sleeps 0.01 s a round on the game thread, which moves the manual clock: two
+				// of its sleeps after the advance, it has read the advanced clock at least once.
+				const double Advanced = FPlatformTime::Seconds();
+				for (int32 Poll = 0; Poll < 6000 && FPlatformTime::Seconds() < Advanced + 0.015; ++Poll)
+				{
+					FPlatformProcess::Sleep(0.01f);
+				}
 				FFileHelper::SaveStringToFile(TEXT("go"), *Go);
 			}
 		});

@@ -305,7 +305,7 @@ bool FVandelBackupFailuresTest::RunTest(const FString& Parameters)
 	World.Server->SetFault(UploadPath, FVandelServerFault());
 	const TSharedRef<FVandelJobRecord> Next = StartBackup(Url, TEXT("61_e"));
 	PumpUntilDone(Next);
-	PumpFor(0.5);
+	PumpUntilSettled();
 	TestEqual(TEXT("no callback after a cancel"), Cancelled->DoneCalls, 0);
 	TestEqual(TEXT("the late reply does not advance the next backup"), Next->Message,
 		FString(TEXT("备份完成: 61_e (4 个文件) ✅")));

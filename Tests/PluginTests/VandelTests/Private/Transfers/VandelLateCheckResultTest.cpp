@@ -5,9 +5,10 @@
 #include "Async/Async.h"
 #include "HAL/FileFaultInjection.h"
 #include "HAL/PlatformProcess.h"
-#include "HAL/PlatformTime.h"
 #include "Misc/AutomationTest.h"
 #include "Misc/Paths.h"
+#include "Misc/StandInEngineLoop.h"
+#include "Testing/HttpRequestsInFlight.h"
 
 #include <atomic>
 
@@ -87,11 +88,10 @@ namespace
 			MakeShared<std::atomic<bool>, ESPMode::ThreadSafe>(false);
 	};
 
-	/** Runs frames until the server has answered one more list request, and long enough that its reply has come in. */
-	void PumpUntilListAnswered(FVandelTestServer& Server, int32 ListsBefore)
+	/** Runs frames until one more list reply than RepliesBefore has reached its completion handler. */
+	void PumpUntilListReplied(int32 RepliesBefore)
 	{
-		PumpUntil([&Server, ListsBefore]() { return Server.GetRequests(ListPath).Num() > ListsBefore; });
-		PumpFor(0.5);
+		PumpUntil([RepliesBefore]() { return FHttpRequestsInFlight::GetNumCompleted(ListPath) > RepliesBefore; });
 	}
 }
 
@@ -110,20 +110,19 @@ bool FVandelLateStatusResultTest::RunTest(const FString& Parameters)
 
 	FBackgroundHold CancelledHold;
 	const TSharedRef<FStatusCalls> Cancelled = StartCheck(Url);
-	PumpUntilListAnswered(*World.Server, 0);
+	PumpUntilListReplied(FHttpRequestsInFlight::GetNumCompleted(ListPath));
 	FVandelUploader::CancelAllTransfers();
 	TestTrue(TEXT("a cancelled check answers at the cancel, as failed"), Cancelled->Calls == 1 && !Cancelled->bOk);
 	CancelledHold.Release();
-	PumpFor(1.0);
+	PumpUntilSettled();
 	TestEqual(TEXT("and its late result adds nothing"), Cancelled->Calls, 1);
 
 	FBackgroundHold OlderHold;
 	const TSharedRef<FStatusCalls> Older = StartCheck(Url);
-	PumpUntilListAnswered(*World.Server, 1);
+	PumpUntilListReplied(FHttpRequestsInFlight::GetNumCompleted(ListPath));
 	const TSharedRef<FStatusCalls> Newer = StartCheck(Url);
 	OlderHold.Release();
-	PumpUntil([&Newer]() { return Newer->Calls > 0; });
-	PumpFor(0.5);
+	PumpUntilSettled();
 	TestEqual(TEXT("a superseded check reports nothing"), Older->Calls, 0);
 	TestTrue(TEXT("the newer check reports once, up to date"), Newer->Calls == 1 && Newer->bUpToDate);
 	return true;
@@ -170,14 +169,14 @@ bool FVandelLateSyncComparisonTest::RunTest(const FString& Parameters)
 		FVandelSelectionScript Selection;
 		Selection.AnswerInside({true}, false);
 		const FVandelJobCallbacks Callbacks;
-		const int32 ListsBefore = World.Server->GetRequests(ListPath).Num();
+		const int32 RepliesBefore = FHttpRequestsInFlight::GetNumCompleted(ListPath);
 		FBackgroundHold Hold;
 		Case.Start(TEXT("61"), Url, FString(), Callbacks.OnDone, Callbacks.OnProgress, nullptr);
-		PumpUntilListAnswered(*World.Server, ListsBefore);
+		PumpUntilListReplied(RepliesBefore);
 		FVandelUploader::CancelAllTransfers();
 		Hold.Release();
 		const int32 ReportsAtCancel = Callbacks.Record->Progress.Num();
-		PumpFor(1.0);
+		PumpUntilSettled();
 		TestEqual(What + TEXT(": no callback after the cancel"), Callbacks.Record->DoneCalls, 0);
 		TestEqual(What + TEXT(": no progress after the cancel"), Callbacks.Record->Progress.Num(), ReportsAtCancel);
 		TestEqual(What + TEXT(": no selection asked"), Selection.GetCalls().Num(), 0);
@@ -203,8 +202,10 @@ bool FVandelCancelMidHashTest::RunTest(const FString& Parameters)
 		return false;
 	}
 	const FString Url = World.Server->GetBaseUrl();
-	// Many more files than threads, each listed with its own content, so that every one of them would be hashed.
+	// More files than threads, each listed with its own content, so that every one of them would be hashed.
 	constexpr int32 NumFiles = 64;
+	// The hashing runs on a worker and spreads over the others; each of them stops at the opening of a held file.
+	const int32 HashingThreads = FMath::Min(FStandInEngineLoop::GetNumBackgroundWorkers(), NumFiles);
 	for (int32 Index = 0; Index < NumFiles; ++Index)
 	{
 		const FString Name = FString::Printf(TEXT("Asset%d.uasset"), Index);
@@ -248,22 +249,13 @@ bool FVandelCancelMidHashTest::RunTest(const FString& Parameters)
 		const int32 ReadsBefore = FFileFaultInjection::GetNumHeldFileReads();
 		const int32 ReportsBefore = Calls + Callbacks.Record->DoneCalls;
 		Case.Start();
-		// Every hashing thread stops at the opening of a held file; the count stays put once all of them wait.
-		int32 Waiting = ReadsBefore;
-		for (double Stable = FPlatformTime::Seconds() + 0.5, Deadline = FPlatformTime::Seconds() + 30.0;
-			FPlatformTime::Seconds() < Stable && FPlatformTime::Seconds() < Deadline;)
-		{
-			PumpFor(0.05);
-			if (FFileFaultInjection::GetNumHeldFileReads() != Waiting)
-			{
-				Waiting = FFileFaultInjection::GetNumHeldFileReads();
-				Stable = FPlatformTime::Seconds() + 0.5;
-			}
-		}
-		TestTrue(What + TEXT(": hashes on several threads at once"), Waiting - ReadsBefore >= 2);
+		TestTrue(What + TEXT(": hashes on every thread at once"),
+			PumpUntil([ReadsBefore, HashingThreads]()
+		{ return FFileFaultInjection::GetNumHeldFileReads() - ReadsBefore == HashingThreads; }));
+		const int32 Waiting = FFileFaultInjection::GetNumHeldFileReads();
 		FVandelUploader::CancelAllTransfers();
 		FFileFaultInjection::ReleaseHeldReads();
-		PumpFor(1.0);
+		PumpUntilSettled();
 		TestEqual(What + TEXT(": no file begun after the cancel"), FFileFaultInjection::GetNumHeldFileReads(), Waiting);
 		TestEqual(What + TEXT(": reports"), Calls + Callbacks.Record->DoneCalls - ReportsBefore, Case.Reports);
 		FFileFaultInjection::ClearAll();
@@ -288,7 +280,7 @@ bool FVandelCancelledPluginCheckTest::RunTest(const FString& Parameters)
 		return false;
 	}
 	const FString Url = World.Server->GetBaseUrl();
-	const TCHAR* const ManifestPath = TEXT("/api/plugin_content/manifest");
+	const FString ManifestPath(TEXT("/api/plugin_content/manifest"));
 	World.Server->PutFile(TEXT("plugin"), FString(), TEXT("Big.uasset"), ToUtf8(BigContent()), 1700000000.0);
 	WriteFileAt(FPaths::Combine(FVandelUploader::GetPluginContentDir(), TEXT("Big.uasset")), BigContent());
 
@@ -317,21 +309,26 @@ bool FVandelCancelledPluginCheckTest::RunTest(const FString& Parameters)
 	{
 		const FString What = Case.What;
 		const int32 RequestsBefore = World.Server->GetRequests(ManifestPath).Num();
+		const int32 RepliesBefore = FHttpRequestsInFlight::GetNumCompleted(ManifestPath);
 		FVandelServerFault Slow;
 		Slow.DelayMilliseconds = Case.bReplyPending ? 1000 : 0;
 		World.Server->SetFault(ManifestPath, Slow);
 		FBackgroundHold Hold;
 		const TSharedRef<FCalls> Cancelled = StartPluginCheck();
-		PumpUntil([&World, ManifestPath, RequestsBefore]()
-		{ return World.Server->GetRequests(ManifestPath).Num() > RequestsBefore; });
-		if (!Case.bReplyPending)
+		if (Case.bReplyPending)
 		{
-			PumpFor(0.5);
+			PumpUntil([&World, &ManifestPath, RequestsBefore]()
+			{ return World.Server->GetRequests(ManifestPath).Num() > RequestsBefore; });
+		}
+		else
+		{
+			PumpUntil([&ManifestPath, RepliesBefore]()
+			{ return FHttpRequestsInFlight::GetNumCompleted(ManifestPath) > RepliesBefore; });
 		}
 		FVandelUploader::CancelAllTransfers();
 		TestEqual(What + TEXT(": told at the cancel, as failed"), FString::Join(Cancelled->Results, TEXT(" ")), Failed);
 		Hold.Release();
-		PumpFor(Case.bReplyPending ? 1.5 : 1.0);
+		PumpUntilSettled();
 		TestEqual(What + TEXT(": the late result adds nothing"), FString::Join(Cancelled->Results, TEXT(" ")), Failed);
 	}
 

@@ -5,12 +5,10 @@
 #include "VandelTestWorld.h"
 #include "HAL/FileFaultInjection.h"
 #include "HAL/FileManager.h"
-#include "HAL/PlatformTime.h"
 #include "Misc/AutomationTest.h"
 #include "Misc/FileHelper.h"
 #include "Misc/MessageDialogScript.h"
 #include "Misc/Paths.h"
-#include "Misc/StandInEngineLoop.h"
 
 #if WITH_DEV_AUTOMATION_TESTS
 
@@ -398,9 +396,8 @@ bool FVandelTransferCancelTest::RunTest(const FString& Parameters)
 	FVandelUploader::CancelAllTransfers();
 	TestFalse(TEXT("cancelled at once"), FVandelUploader::IsUploading());
 	World.Server->WaitForRequests(CheckPath, 1);
-	// The late reply arrives within these frames (the server holds it for 0.2 s) and must do nothing.
-	const double End = FPlatformTime::Seconds() + 1.5;
-	FStandInEngineLoop::RunUntil([End]() { return FPlatformTime::Seconds() > End; }, 5.0);
+	// The server holds its reply for 0.2 s; once it has come, it must have done nothing.
+	TestTrue(TEXT("the late reply came"), PumpUntilSettled());
 	TestEqual(TEXT("no callback after a cancel"), Cancelled->Done.Calls, 0);
 	TestEqual(TEXT("only the first progress report"), Cancelled->Progress.Num(), 1);
 	TestEqual(TEXT("no question"), FMessageDialogScript::GetShown().Num(), 0);

@@ -183,7 +183,7 @@ bool FVandelPluginContentRulesTest::RunTest(const FString& Parameters)
 		const TSharedRef<FVandelJobRecord> Busy = StartDownload(Url);
 		TestTrue(TEXT("busy"), Busy->Message == TEXT("已有传输任务在进行中") && Busy->Subject.IsEmpty());
 		FVandelUploader::CancelAllTransfers();
-		PumpFor(0.2);
+		PumpUntilSettled();
 		TestEqual(TEXT("a cancelled selection calls nothing back"), Pending->DoneCalls, 0);
 	}
 

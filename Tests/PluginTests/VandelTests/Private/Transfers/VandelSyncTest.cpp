@@ -377,7 +377,7 @@ bool FVandelSyncSelectionOutcomesTest::RunTest(const FString& Parameters)
 		TestFalse(TEXT("cancelled: the job has ended"),
 			FVandelUploader::IsUploading() || FVandelUploader::IsAwaitingSelection());
 		FVandelUploader::SubmitSelection({true, true, true}, false);
-		PumpFor(0.3);
+		PumpUntilSettled();
 		TestEqual(TEXT("cancelled: no callback"), Cancelled->DoneCalls, 0);
 		TestEqual(TEXT("cancelled: nothing uploaded"), World.Server->GetRequests(UploadPath).Num(), 0);
 
@@ -388,7 +388,7 @@ bool FVandelSyncSelectionOutcomesTest::RunTest(const FString& Parameters)
 		TestEqual(TEXT("the ticked candidate was uploaded"), GetServerPaths(*World.Server),
 			TArray<FString>{Selection.GetCalls().Last().Files[1]});
 		FVandelUploader::SubmitSelection({true, true, true}, true);
-		PumpFor(0.2);
+		PumpUntilSettled();
 		TestEqual(TEXT("a second answer has no effect"), World.Server->GetRequests(UploadPath).Num(), 1);
 	}
 	RunToEnd(StartUpload(Url));
@@ -690,7 +690,7 @@ bool FVandelSyncLateRepliesTest::RunTest(const FString& Parameters)
 		FVandelUploader::CancelAllTransfers();
 		const int32 ReportsAtCancel = Cancelled->Progress.Num();
 		World.Server->SetFault(Direction.FilePath, FVandelServerFault());
-		PumpFor(2.0);
+		PumpUntilSettled();
 		TestEqual(FString::Printf(TEXT("%s: no callback after the cancel"), Direction.Name), Cancelled->DoneCalls, 0);
 		TestEqual(FString::Printf(TEXT("%s: no progress after the cancel"), Direction.Name), Cancelled->Progress.Num(),
 			ReportsAtCancel);

@@ -1,11 +1,13 @@
 #include "HAL/PlatformProcess.h"
 #include "Containers/StringConversion.h"
+#include "HAL/RecordedProcessStarts.h"
 #include "HAL/StandInClock.h"
 #include "PlatformPipe.h"
 #include "ProcState.h"
 #include "ProcessSpawn.h"
 #include "ProcessTree.h"
 #include "ProgramLookup.h"
+#include "ThreadSafeRecord.h"
 #include "Containers/StringConv.h"
 #include "CoreGlobals.h"
 
@@ -20,6 +22,8 @@ using namespace UE::Process::Private;
 
 namespace
 {
+	UE::Platform::Private::TThreadSafeRecord<FRecordedProcessStart> ProcessStarts;
+
 	std::string ToWorkingDirectory(const TCHAR* OptionalWorkingDirectory)
 	{
 		if (!OptionalWorkingDirectory)
@@ -100,10 +104,16 @@ namespace
 	}
 }
 
+TArray<FRecordedProcessStart> FRecordedProcessStarts::Get()
+{
+	return ProcessStarts.Get();
+}
+
 FProcHandle FGenericPlatformProcess::CreateProc(const TCHAR* URL, const TCHAR* Parms, bool bLaunchDetached,
 	bool bLaunchHidden, bool bLaunchReallyHidden, uint32* OutProcessID, int32 PriorityModifier,
 	const TCHAR* OptionalWorkingDirectory, void* PipeWriteChild, void* PipeReadChild, void* PipeStdErrChild)
 {
+	ProcessStarts.Add({URL, Parms});
 	FSpawnOptions Options;
 	Options.StdIn = GetPipeDescriptor(PipeReadChild);
 	Options.StdOut = GetPipeDescriptor(PipeWriteChild);

@@ -7,7 +7,7 @@
 
 namespace UE::Platform::Private
 {
-	/** What the stand-in records instead of doing (a launch, an exit request), readable from any thread. */
+	/** What the stand-in records of what it was asked (a launch, an exit request, a process start); any thread. */
 	template <typename EntryType>
 	class TThreadSafeRecord
 	{

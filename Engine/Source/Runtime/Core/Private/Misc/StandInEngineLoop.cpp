@@ -69,6 +69,11 @@ bool FStandInEngineLoop::WaitForBackgroundTasks(double TimeoutSeconds)
 	return UE::Core::Private::FStandInThreadPool::Get().WaitUntilIdle(TimeoutSeconds);
 }
 
+int32 FStandInEngineLoop::GetNumBackgroundWorkers()
+{
+	return UE::Core::Private::FStandInThreadPool::Get().GetNumWorkers();
+}
+
 FOnStandInEngineTick& FStandInEngineLoop::OnEngineTick()
 {
 	// Never destroyed, for the same reason as the core ticker.

@@ -6,6 +6,7 @@
 #include "HAL/FileManager.h"
 #include "HAL/PlatformTime.h"
 #include "HttpGameThread.h"
+#include "HttpRequestsInFlightRecord.h"
 #include "HttpModule.h"
 
 #include <cmath>
@@ -227,6 +228,8 @@ bool FCurlHttpRequest::ProcessRequest()
 	LastReportedReceived = 0;
 	StartSeconds = FPlatformTime::Seconds();
 	ElapsedSeconds = 0.0;
+	StartedURL = URL;
+	UE::Http::Private::NoteRequestStarted(StartedURL);
 
 	FCurlRequestSetup Setup;
 	const FString SetupError = MakeSetup(Setup);
@@ -253,6 +256,8 @@ void FCurlHttpRequest::CancelRequest()
 	{
 		Status = EHttpRequestStatus::Processing;
 		StartSeconds = FPlatformTime::Seconds();
+		StartedURL = URL;
+		UE::Http::Private::NoteRequestStarted(StartedURL);
 		QueueLocalFailure(EHttpFailureReason::Cancelled, TEXT("cancelled"));
 		return;
 	}
@@ -343,5 +348,8 @@ void FCurlHttpRequest::DeliverCompletion(const TSharedPtr<FCurlTransfer, ESPMode
 	FailureReason = bConnected ? EHttpFailureReason::None : Reason;
 	Response = Reply;
 	ElapsedSeconds = FPlatformTime::Seconds() - StartSeconds;
+	// Taken first: the delegate may start the request again.
+	const FString SettledURL = MoveTemp(StartedURL);
 	CompleteDelegate.ExecuteIfBound(AsShared(), Response, bConnected);
+	UE::Http::Private::NoteRequestSettled(SettledURL);
 }

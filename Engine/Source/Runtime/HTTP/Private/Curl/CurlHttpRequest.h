@@ -89,4 +89,6 @@ private:
 	uint64 LastReportedReceived = 0;
 	double StartSeconds = 0.0;
 	double ElapsedSeconds = 0.0;
+	/** The URL of the run in flight, as counted by the testing record of requests in flight. */
+	FString StartedURL;
 };

@@ -37,6 +37,8 @@ struct CORE_API FStandInEngineLoop
 
 	// Waits (at most TimeoutSeconds) until no background task is queued or running; false on time-out.
 	static bool WaitForBackgroundTasks(double TimeoutSeconds);
+	// The background threads that run tasks; ParallelFor spreads its indexes over them and its calling thread.
+	static int32 GetNumBackgroundWorkers();
 
 	// Where per-frame work of other stand-in modules hooks in (Slate active timers, deferred window destruction).
 	static FOnStandInEngineTick& OnEngineTick();
