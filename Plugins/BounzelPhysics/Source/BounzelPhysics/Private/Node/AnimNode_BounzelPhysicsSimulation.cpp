@@ -678,11 +678,16 @@ void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& O
 	// Simulated in component space, the records' values are the output's as they stand.
 	const bool bConvert = SimulationSpace != ComponentSpace;
 
-	OutBoneTransforms.Reserve(OutBoneTransforms.Num() + ModifyBones.Num());
-	for (const FBounzelPhysicsModifyBone& Bone : ModifyBones)
+	// Each entry's every field is set in place: the pose is copied once, not built aside and copied in.
+	const int32 FirstEntry = OutBoneTransforms.AddUninitialized(ModifyBones.Num());
+	for (int32 Index = 0; Index < ModifyBones.Num(); ++Index)
 	{
-		FBoneTransform& Entry = OutBoneTransforms.Emplace_GetRef(Bone.BoneRef.GetCompactPoseIndex(BoneContainer),
-			FTransform(Bone.PoseRotation, Bone.PoseLocation, Bone.PoseScale));
+		const FBounzelPhysicsModifyBone& Bone = ModifyBones.GetData()[Index];
+		FBoneTransform& Entry = OutBoneTransforms.GetData()[FirstEntry + Index];
+		Entry.BoneIndex = Bone.BoneRef.GetCompactPoseIndex(BoneContainer);
+		Entry.Transform.SetRotation(Bone.PoseRotation);
+		Entry.Transform.SetTranslation(Bone.PoseLocation);
+		Entry.Transform.SetScale3D(Bone.PoseScale);
 		if (bConvert)
 		{
 			Entry.Transform = ConvertSimulationSpaceTransform(Output, SimulationSpace, ComponentSpace, Entry.Transform);
