@@ -633,11 +633,14 @@ protected:
 	// Every bone of the step that is integrated, in array order.
 	void SimulateBones(const FSceneInterface* Scene, float Exponent, const USkeletalMeshComponent* SkelComp,
 		FComponentSpacePoseContext& Output);
+	// bMayHaveForces false: the node has no forces for this step, and none is looked for.
 	void Simulate(FBounzelPhysicsModifyBone& Bone, const FVerletStepTerms& Terms, const FSceneInterface* Scene,
-		float Exponent, const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output);
+		float Exponent, const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output,
+		bool bMayHaveForces);
 	// After the velocity: integration, world-move follow, forces and the stiffness pull.
 	void FinishVerletStep(FBounzelPhysicsModifyBone& Bone, const FVector& Velocity, const FVerletStepTerms& Terms,
-		float Exponent, const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output);
+		float Exponent, const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output,
+		bool bMayHaveForces);
 	void ApplyWorldMoveFollowBaseBone(FBounzelPhysicsModifyBone& Bone, FComponentSpacePoseContext& Output);
 	// The custom and instanced forces' Apply on one bone, after its integration.
 	void ApplyExternalForces(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& Parent,
@@ -681,7 +684,8 @@ private:
 	void AdvancePrevComponentTransform(const FTransform& ComponentTransform);
 
 	// Verlet step helpers
-	void StepFixedSubsteps(FComponentSpacePoseContext& Output, const FTransform& ComponentTransform,
+	// Whether the substeps blended the records' pose rotations.
+	bool StepFixedSubsteps(FComponentSpacePoseContext& Output, const FTransform& ComponentTransform,
 		const FSceneInterface* Scene, const USkeletalMeshComponent* SkelComp);
 	void PlaceInterBoneDummies();
 	void PlaceBridgeDummies();
@@ -818,6 +822,8 @@ private:
 	FTransform GetComponentToSimulation(FComponentSpacePoseContext& Output) const;
 	mutable TArray<FCollisionLimitBoneSpace> DrivingBoneSpaces;
 	TArray<FVector> BridgeFeedbackDeltas;
+	// The chain has inter-bone or bridge dummies, which the step places apart from the Verlet step.
+	bool bAnyPlacedDummy = true;
 	TArray<float> BridgeFeedbackWeights;
 
 	float DeltaTimeOld = 0.0f;

@@ -152,10 +152,28 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	const USkeletalMeshComponent* SkelComp =
 		Output.AnimInstanceProxy ? Output.AnimInstanceProxy->GetSkelMeshComponent() : nullptr;
 
+	const auto TakeFramePose = [this](FBounzelPhysicsModifyBone& Bone)
+	{
+		Bone.FramePoseLocation = Bone.PoseLocation;
+		Bone.FramePoseRotation = Bone.PoseRotation;
+		if (!bHasPrevPose)
+		{
+			Bone.PrevPoseLocation = Bone.PoseLocation;
+			Bone.PrevPoseRotation = Bone.PoseRotation;
+		}
+	};
+	// Forces are handed the node before the step: the frame's pose is taken after them, otherwise in the same walk.
+	const bool bForcesBeforeStep = !CustomExternalForces.IsEmpty() || !ExternalForces.IsEmpty();
+	bAnyPlacedDummy = false;
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
 		Bone.bSkipSimulate =
 			!(Bone.bBridgeDummy || ((Bone.BoneRef.BoneIndex != INDEX_NONE || Bone.bDummy) && Bone.ParentIndex >= 0));
+		bAnyPlacedDummy |= Bone.bInterBoneDummy || Bone.bBridgeDummy;
+		if (!bForcesBeforeStep)
+		{
+			TakeFramePose(Bone);
+		}
 	}
 
 	const EBounzelPhysicsSimulationSpace GravitySpace = bUseWorldSpaceGravity
@@ -208,21 +226,19 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	const UWorld* World = SkelComp ? SkelComp->GetWorld() : nullptr;
 	const FSceneInterface* Scene = World ? World->Scene : nullptr;
 
-	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
+	if (bForcesBeforeStep)
 	{
-		Bone.FramePoseLocation = Bone.PoseLocation;
-		Bone.FramePoseRotation = Bone.PoseRotation;
-		if (!bHasPrevPose)
+		for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 		{
-			Bone.PrevPoseLocation = Bone.PoseLocation;
-			Bone.PrevPoseRotation = Bone.PoseRotation;
+			TakeFramePose(Bone);
 		}
 	}
 	bHasPrevPose = true;
 
+	bool bRotationsBlended = false;
 	if (bUseFixedSubsteppingCached)
 	{
-		StepFixedSubsteps(Output, ComponentTransform, Scene, SkelComp);
+		bRotationsBlended = StepFixedSubsteps(Output, ComponentTransform, Scene, SkelComp);
 	}
 	else
 	{
@@ -239,6 +255,9 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 		if (bRestorePose)
 		{
 			Bone.PoseLocation = Bone.FramePoseLocation;
+		}
+		if (bRotationsBlended)
+		{
 			Bone.PoseRotation = Bone.FramePoseRotation;
 		}
 		Bone.PrevPoseLocation = Bone.FramePoseLocation;
@@ -246,7 +265,7 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	}
 }
 
-void FAnimNode_BounzelPhysics::StepFixedSubsteps(FComponentSpacePoseContext& Output,
+bool FAnimNode_BounzelPhysics::StepFixedSubsteps(FComponentSpacePoseContext& Output,
 	const FTransform& ComponentTransform, const FSceneInterface* Scene, const USkeletalMeshComponent* SkelComp)
 {
 	// Single precision throughout, so that the floor lands where the float schedule puts it.
@@ -287,9 +306,11 @@ void FAnimNode_BounzelPhysics::StepFixedSubsteps(FComponentSpacePoseContext& Out
 	}
 
 	bInSubstep = false;
+	const bool bRotationsBlended = bStepPoseRotationsBlended;
 	bStepPoseRotationsBlended = true;
 	SkelCompMoveVector = SavedMoveVector;
 	SkelCompMoveRotation = SavedMoveRotation;
+	return bRotationsBlended;
 }
 
 FQuat FAnimNode_BounzelPhysics::GetStepPoseRotation(const FBounzelPhysicsModifyBone& Bone) const
@@ -317,11 +338,14 @@ void FAnimNode_BounzelPhysics::SimulateOnce(FComponentSpacePoseContext& Output, 
 	}
 	SimulateBones(Scene, Exponent, SkelComp, Output);
 
-	if (bBoneSubdivisionCollisionOnly)
+	if (bAnyPlacedDummy)
 	{
-		PlaceInterBoneDummies();
+		if (bBoneSubdivisionCollisionOnly)
+		{
+			PlaceInterBoneDummies();
+		}
+		PlaceBridgeDummies();
 	}
-	PlaceBridgeDummies();
 	PostApplyExternalForces(Output);
 	RunBoneConstraintPasses(BoneConstraintIterationCountBeforeCollision);
 	AdjustByCollision(Output, SkelComp);
@@ -654,11 +678,16 @@ void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& O
 	// Simulated in component space, the records' values are the output's as they stand.
 	const bool bConvert = SimulationSpace != ComponentSpace;
 
-	OutBoneTransforms.Reserve(OutBoneTransforms.Num() + ModifyBones.Num());
-	for (const FBounzelPhysicsModifyBone& Bone : ModifyBones)
+	// Each entry's every field is set in place: the pose is copied once, not built aside and copied in.
+	const int32 FirstEntry = OutBoneTransforms.AddUninitialized(ModifyBones.Num());
+	for (int32 Index = 0; Index < ModifyBones.Num(); ++Index)
 	{
-		FBoneTransform& Entry = OutBoneTransforms.Emplace_GetRef(Bone.BoneRef.GetCompactPoseIndex(BoneContainer),
-			FTransform(Bone.PoseRotation, Bone.PoseLocation, Bone.PoseScale));
+		const FBounzelPhysicsModifyBone& Bone = ModifyBones.GetData()[Index];
+		FBoneTransform& Entry = OutBoneTransforms.GetData()[FirstEntry + Index];
+		Entry.BoneIndex = Bone.BoneRef.GetCompactPoseIndex(BoneContainer);
+		Entry.Transform.SetRotation(Bone.PoseRotation);
+		Entry.Transform.SetTranslation(Bone.PoseLocation);
+		Entry.Transform.SetScale3D(Bone.PoseScale);
 		if (bConvert)
 		{
 			Entry.Transform = ConvertSimulationSpaceTransform(Output, SimulationSpace, ComponentSpace, Entry.Transform);

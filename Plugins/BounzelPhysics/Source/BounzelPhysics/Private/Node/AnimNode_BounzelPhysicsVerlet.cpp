@@ -10,16 +10,16 @@
 // Inline where every bone of a step takes it; the rarer parts (wind, forces, the base bone's space) are calls.
 FORCEINLINE void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const FVerletStepTerms& StepTerms,
 	const FSceneInterface* Scene, float Exponent, const USkeletalMeshComponent* SkelComp,
-	FComponentSpacePoseContext& Output)
+	FComponentSpacePoseContext& Output, bool bMayHaveForces)
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_Simulate);
 	const FVector Accel = bEnableWind && Scene
 		? GetWindVelocity(Output, Scene, Bone) * static_cast<float>(GetEffectiveTargetFramerate())
 		: FVector::ZeroVector;
 	FVector Velocity = ComputeVerletStepVelocity(Bone, Accel, StepTerms);
-	if (ExternalForces.IsEmpty())
+	if (!bMayHaveForces || ExternalForces.IsEmpty())
 	{
-		FinishVerletStep(Bone, Velocity, StepTerms, Exponent, SkelComp, Output);
+		FinishVerletStep(Bone, Velocity, StepTerms, Exponent, SkelComp, Output, bMayHaveForces);
 		return;
 	}
 	for (FInstancedStruct& Element : ExternalForces)
@@ -31,12 +31,12 @@ FORCEINLINE void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& B
 		}
 	}
 	// A force is handed the node: what the rest of the step reads is taken again after the forces ran.
-	FinishVerletStep(Bone, Velocity, GetVerletStepTerms(), Exponent, SkelComp, Output);
+	FinishVerletStep(Bone, Velocity, GetVerletStepTerms(), Exponent, SkelComp, Output, true);
 }
 
 FORCEINLINE void FAnimNode_BounzelPhysics::FinishVerletStep(FBounzelPhysicsModifyBone& Bone, const FVector& Velocity,
 	const FVerletStepTerms& Terms, float Exponent, const USkeletalMeshComponent* SkelComp,
-	FComponentSpacePoseContext& Output)
+	FComponentSpacePoseContext& Output, bool bMayHaveForces)
 {
 	ApplyVerletStepPosition(Bone, Velocity, Terms);
 	if (SimulationSpace == EBounzelPhysicsSimulationSpace::BaseBoneSpace)
@@ -51,7 +51,7 @@ FORCEINLINE void FAnimNode_BounzelPhysics::FinishVerletStep(FBounzelPhysicsModif
 	// A simulated record always has a parent in the chain.
 	const FBounzelPhysicsModifyBone& Parent = ModifyBones.GetData()[Bone.ParentIndex];
 	// Without forces a bone's step needs neither its transform nor the forces' loops.
-	if (!CustomExternalForces.IsEmpty() || !ExternalForces.IsEmpty())
+	if (bMayHaveForces && (!CustomExternalForces.IsEmpty() || !ExternalForces.IsEmpty()))
 	{
 		ApplyExternalForces(Bone, Parent, SkelComp, Output);
 	}
@@ -63,18 +63,32 @@ void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const F
 	const FTransform& ComponentTransform, float Exponent, const USkeletalMeshComponent* SkelComp,
 	FComponentSpacePoseContext& Output)
 {
-	Simulate(Bone, GetVerletStepTerms(), Scene, Exponent, SkelComp, Output);
+	Simulate(Bone, GetVerletStepTerms(), Scene, Exponent, SkelComp, Output, true);
 }
 
 void FAnimNode_BounzelPhysics::SimulateBones(const FSceneInterface* Scene, float Exponent,
 	const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output)
 {
 	const bool bSkipInterBoneDummies = bBoneSubdivisionCollisionOnly;
+	const auto IsStepped = [bSkipInterBoneDummies](const FBounzelPhysicsModifyBone& Bone)
+	{ return !(Bone.bSkipSimulate || Bone.bBridgeDummy || (Bone.bInterBoneDummy && bSkipInterBoneDummies)); };
 	// Taken once for the step; again for each bone once forces, which are handed the node, run between bones.
 	FVerletStepTerms Terms = GetVerletStepTerms();
+	// Only a force can bring or change forces: a step that starts without any has none throughout.
+	if (ExternalForces.IsEmpty() && CustomExternalForces.IsEmpty())
+	{
+		for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
+		{
+			if (IsStepped(Bone))
+			{
+				Simulate(Bone, Terms, Scene, Exponent, SkelComp, Output, false);
+			}
+		}
+		return;
+	}
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
-		if (Bone.bSkipSimulate || Bone.bBridgeDummy || (Bone.bInterBoneDummy && bSkipInterBoneDummies))
+		if (!IsStepped(Bone))
 		{
 			continue;
 		}
@@ -82,7 +96,7 @@ void FAnimNode_BounzelPhysics::SimulateBones(const FSceneInterface* Scene, float
 		{
 			Terms = GetVerletStepTerms();
 		}
-		Simulate(Bone, Terms, Scene, Exponent, SkelComp, Output);
+		Simulate(Bone, Terms, Scene, Exponent, SkelComp, Output, true);
 	}
 }
 
