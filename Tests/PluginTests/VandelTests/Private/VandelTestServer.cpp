@@ -107,19 +107,33 @@ FVandelServerFault FVandelServerFault::Reply(int32 InStatus, const FString& InBo
 	return Fault;
 }
 
+bool FVandelTestServer::StartShared()
+{
+	if (SharedServer)
+	{
+		return true;
+	}
+	TUniquePtr<FVandelTestServer> Server(new FVandelTestServer());
+	if (!Server->Launch())
+	{
+		return false;
+	}
+	GConfig->SetString(TEXT("Vandel"), TEXT("ServerBaseUrl"), *Server->BaseUrl, GEngineIni);
+	SharedServer = MoveTemp(Server);
+	return true;
+}
+
+void FVandelTestServer::EndShared()
+{
+	SharedServer.Reset();
+}
+
 FVandelTestServer* FVandelTestServer::Begin(FAutomationTestBase& Test)
 {
-	if (!SharedServer)
+	if (!StartShared())
 	{
-		TUniquePtr<FVandelTestServer> Server(new FVandelTestServer());
-		if (!Server->Launch())
-		{
-			Test.AddError(TEXT("The fake content server process could not be started"));
-			return nullptr;
-		}
-		// The module reads its server address once, on first use: it must find this server's.
-		GConfig->SetString(TEXT("Vandel"), TEXT("ServerBaseUrl"), *Server->BaseUrl, GEngineIni);
-		SharedServer = MoveTemp(Server);
+		Test.AddError(TEXT("The fake content server process could not be started"));
+		return nullptr;
 	}
 	if (FVandelLogin::GetServerUrl() != SharedServer->BaseUrl)
 	{

@@ -72,11 +72,17 @@ class FVandelTestServer
 {
 public:
 	/**
-	 * The one server of this editor process, started on first use, before the module reads its server address, and
-	 * made fresh (empty stores, no faults, an empty request log) for the calling test. Null, with an error on Test,
-	 * when it cannot be started.
+	 * The one server of this editor process, made fresh (empty stores, no faults, an empty request log) for the calling
+	 * test. Null, with an error on Test, when it cannot be started.
 	 */
 	static FVandelTestServer* Begin(FAutomationTestBase& Test);
+
+	/**
+	 * Starts the shared server and names it as the module's server. The module reads its address once, on first use,
+	 * which may be a test that needs no server: started with the test module, the server's address is the one read.
+	 */
+	static bool StartShared();
+	static void EndShared();
 
 	~FVandelTestServer();
 
