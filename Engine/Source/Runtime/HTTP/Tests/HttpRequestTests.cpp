@@ -13,7 +13,8 @@ namespace
 		ASSERT_TRUE(Request->ProcessRequest());
 		EXPECT_EQ(Request->GetStatus(), EHttpRequestStatus::Processing);
 		ASSERT_TRUE(Server.WaitForRequests("/hello", 1, std::chrono::seconds(30)));
-		std::this_thread::sleep_for(std::chrono::milliseconds(50));
+		ASSERT_TRUE(WaitUntil([]() { return FStandInEngineLoop::GetNumQueuedGameThreadTasks() > 0; }))
+			<< "the reply's completion is queued for the game thread";
 		EXPECT_EQ(Record.Completions, 0) << "completions wait for the game thread's queue";
 
 		ASSERT_TRUE(PumpGameThreadUntil([&]() { return Record.IsComplete(); }));

@@ -13,17 +13,31 @@
 #include <string>
 #include <thread>
 
-/** Runs the game thread's queue until Done() holds or TimeoutSeconds of real time have passed; returns Done(). */
-template <typename PredicateType>
-bool PumpGameThreadUntil(PredicateType&& Done, double TimeoutSeconds = 30.0)
+/** Runs Step between checks until Done() holds or TimeoutSeconds of real time have passed; returns Done(). */
+template <typename PredicateType, typename StepType>
+bool PollUntil(PredicateType&& Done, StepType&& Step, double TimeoutSeconds)
 {
 	const auto Deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(TimeoutSeconds);
 	while (!Done() && std::chrono::steady_clock::now() < Deadline)
 	{
-		FStandInEngineLoop::PumpGameThread();
+		Step();
 		std::this_thread::sleep_for(std::chrono::milliseconds(1));
 	}
 	return Done();
+}
+
+/** Waits, leaving the game thread's queue as it is, until Done() holds; returns Done(). */
+template <typename PredicateType>
+bool WaitUntil(PredicateType&& Done, double TimeoutSeconds = 30.0)
+{
+	return PollUntil(Done, []() {}, TimeoutSeconds);
+}
+
+/** Runs the game thread's queue until Done() holds or TimeoutSeconds of real time have passed; returns Done(). */
+template <typename PredicateType>
+bool PumpGameThreadUntil(PredicateType&& Done, double TimeoutSeconds = 30.0)
+{
+	return PollUntil(Done, []() { FStandInEngineLoop::PumpGameThread(); }, TimeoutSeconds);
 }
 
 inline FString ToFString(const std::string& Utf8)
