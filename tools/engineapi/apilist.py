@@ -48,9 +48,14 @@ class Notes:
 			with open(path, encoding="utf-8") as f:
 				for line in f:
 					if line.startswith("#"):
-						section = line.strip("# \n").split(" — ")[0]
+						section = self.section_title(line)
 					elif line.strip():
 						self.lines.append((f"{name}: {section}", line))
+
+	@staticmethod
+	def section_title(heading):
+		"""A heading's title without its asides: what it covers, not what it was written for."""
+		return re.split(r" — | \(| for ", heading.strip("# \n"))[0]
 
 	def cite(self, kind, name):
 		words = self.patterns(kind, name)
@@ -95,8 +100,9 @@ def shape_coverage(root, build_dir, all_entries, jobs):
 
 
 def review_of(kind, name, row, known, notes):
-	"""A row keeps its review while its header and declaration stay as they were reviewed."""
-	if known and known[:2] == list(row[2:4]) and known[2] != UNVERIFIED:
+	"""A row keeps a reviewer's review while its header and declaration stay as they were reviewed; a citation of the
+	notes is taken from them anew."""
+	if known and known[:2] == list(row[2:4]) and known[2] != UNVERIFIED and not known[2].startswith("notes/"):
 		return known[2]
 	cited = notes.cite(kind, name) if notes else None
 	return f"notes/{cited}" if cited else UNVERIFIED
