@@ -71,14 +71,17 @@ namespace BounzelPhysics::Step
 
 	/**
 	 * True when two directions are so far apart (more than about 1e-5 radians) that their unit vectors cannot come out
-	 * equal whatever the rounding; tiny, nearly parallel and opposite vectors are left to the exact comparison.
+	 * equal whatever the rounding; tiny, nearly parallel and opposite vectors are left to the exact comparison. Taken
+	 * from the sizes and the dot product, whose rounding lies far below that margin, because the rotation between the
+	 * two works them out as well.
 	 */
 	FORCEINLINE bool AreClearlyApart(const FVector& A, const FVector& B)
 	{
 		const double SquaredA = A.SizeSquared();
 		const double SquaredB = B.SizeSquared();
+		const double Dot = A | B;
 		return SquaredA >= UE_SMALL_NUMBER && SquaredB >= UE_SMALL_NUMBER
-			&& (A ^ B).SizeSquared() > 1e-10 * SquaredA * SquaredB;
+			&& SquaredA * SquaredB - Dot * Dot > 1e-10 * SquaredA * SquaredB;
 	}
 
 	bool IsSameSettings(const FBounzelPhysicsSettings& A, const FBounzelPhysicsSettings& B)
