@@ -60,7 +60,7 @@ namespace UE::Math
 		TQuat& operator-=(const TQuat& Q) { return *this = *this - Q; }
 
 		/** The Hamilton product: the rotation Q first, then this one. */
-		constexpr TQuat operator*(const TQuat& Q) const
+		FORCEINLINE constexpr TQuat operator*(const TQuat& Q) const
 		{
 			return TQuat(W * Q.X + X * Q.W + Y * Q.Z - Z * Q.Y, W * Q.Y - X * Q.Z + Y * Q.W + Z * Q.X,
 				W * Q.Z + X * Q.Y - Y * Q.X + Z * Q.W, W * Q.W - X * Q.X - Y * Q.Y - Z * Q.Z);
@@ -122,7 +122,7 @@ namespace UE::Math
 		bool IsNormalized() const { return FMath::Abs(1 - SizeSquared()) < UE_THRESH_QUAT_NORMALIZED; }
 
 		/** Scales to unit length when the squared size is at least Tolerance; otherwise becomes the identity. */
-		void Normalize(T Tolerance = UE_SMALL_NUMBER)
+		FORCEINLINE void Normalize(T Tolerance = UE_SMALL_NUMBER)
 		{
 			const T SquareSum = SizeSquared();
 			if (SquareSum >= Tolerance)
@@ -132,7 +132,7 @@ namespace UE::Math
 			}
 			*this = Identity;
 		}
-		TQuat GetNormalized(T Tolerance = UE_SMALL_NUMBER) const
+		FORCEINLINE TQuat GetNormalized(T Tolerance = UE_SMALL_NUMBER) const
 		{
 			TQuat Result(*this);
 			Result.Normalize(Tolerance);
@@ -261,7 +261,7 @@ namespace UE::Math
 		}
 
 	private:
-		static TQuat FindBetweenHelper(const TVector<T>& A, const TVector<T>& B, T NormAB)
+		static FORCEINLINE TQuat FindBetweenHelper(const TVector<T>& A, const TVector<T>& B, T NormAB)
 		{
 			T NewW = NormAB + (A | B);
 			TQuat Result;
