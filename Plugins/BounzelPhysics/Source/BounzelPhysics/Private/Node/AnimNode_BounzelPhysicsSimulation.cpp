@@ -700,21 +700,12 @@ void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& O
 	// Through the raw data: a record's parent is a record of the chain, and each record has its entry.
 	FBounzelPhysicsModifyBone* const Bones = ModifyBones.GetData();
 	FBoneTransform* const Entries = OutBoneTransforms.GetData();
-	const int32 NumBones = ModifyBones.Num();
-	for (int32 Index = 0; Index < NumBones; ++Index)
+	const auto Apply = [&](int32 Index, FBounzelPhysicsModifyBone& Parent, const FWriteBack& WriteBack)
 	{
 		const FBounzelPhysicsModifyBone& Bone = Bones[Index];
-		if (Bone.ParentIndex < 0)
-		{
-			continue;
-		}
-		FBounzelPhysicsModifyBone& Parent = Bones[Bone.ParentIndex];
-		const FWriteBack WriteBack = bWriteBacksCurrent
-			? WriteBacks.GetData()[Index]
-			: GetWriteBack(Bone, Parent, Bone.PoseLocation, Parent.PoseLocation, Parent.PoseRotation);
 		if (WriteBack.Kind == EWriteBack::KeepPose)
 		{
-			continue;
+			return;
 		}
 		if (WriteBack.Kind == EWriteBack::Swing)
 		{
@@ -729,6 +720,23 @@ void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& O
 					? ConvertSimulationSpaceLocation(Output, SimulationSpace, ComponentSpace, Bone.Location)
 					: Bone.Location);
 		}
+	};
+	const int32 NumBones = ModifyBones.Num();
+	for (int32 Index = 0; Index < NumBones; ++Index)
+	{
+		const FBounzelPhysicsModifyBone& Bone = Bones[Index];
+		if (Bone.ParentIndex < 0)
+		{
+			continue;
+		}
+		FBounzelPhysicsModifyBone& Parent = Bones[Bone.ParentIndex];
+		// The recorded write-back is read where it lies rather than copied out first.
+		if (bWriteBacksCurrent)
+		{
+			Apply(Index, Parent, WriteBacks.GetData()[Index]);
+			continue;
+		}
+		Apply(Index, Parent, GetWriteBack(Bone, Parent, Bone.PoseLocation, Parent.PoseLocation, Parent.PoseRotation));
 	}
 	bWriteBacksCurrent = false;
 
