@@ -143,10 +143,7 @@ public:
 		const int32 Index = BoneIndex.GetInt();
 		if (!ComponentSpaceFlags[Index])
 		{
-			const BoneIndexType ParentIndex = Pose.GetParentBoneIndex(BoneIndex);
-			ComponentSpaceTransforms[Index] =
-				ParentIndex.IsValid() ? Pose[BoneIndex] * GetComponentSpaceTransform(ParentIndex) : Pose[BoneIndex];
-			ComponentSpaceFlags[Index] = 1;
+			CalculateComponentSpaceTransform(BoneIndex);
 		}
 		return ComponentSpaceTransforms[Index];
 	}
@@ -207,6 +204,15 @@ public:
 	}
 
 private:
+	// Out of line and recursive: the cached case above is the common one, small enough to inline into its callers.
+	FORCENOINLINE void CalculateComponentSpaceTransform(BoneIndexType BoneIndex)
+	{
+		const BoneIndexType ParentIndex = Pose.GetParentBoneIndex(BoneIndex);
+		ComponentSpaceTransforms[BoneIndex.GetInt()] =
+			ParentIndex.IsValid() ? Pose[BoneIndex] * GetComponentSpaceTransform(ParentIndex) : Pose[BoneIndex];
+		ComponentSpaceFlags[BoneIndex.GetInt()] = 1;
+	}
+
 	void ResetCache()
 	{
 		ComponentSpaceTransforms.SetNum(Pose.GetNumBones());
