@@ -852,6 +852,35 @@ private:
 	bool bSimulationSpaceCacheValid = false;
 	FSimulationSpaceCache WorldSpaceCache;
 	bool bWorldSpaceCacheValid = false;
+
+	// What an evaluation works out again only when what it is worked out from changes in a bit.
+	// SimulationSpaceCache was built by UpdateSimulationSpaceCaches for SimulationSpaceCacheSpace and not written since.
+	bool bSimulationSpaceCacheKept = false;
+	EBounzelPhysicsSimulationSpace SimulationSpaceCacheSpace = EBounzelPhysicsSimulationSpace::ComponentSpace;
+	// Changes with WorldSpaceCache or SimulationSpaceCache.
+	uint64 SimulationSpaceCachesVersion = 0;
+	// The gravity in the simulation space and what it was converted from.
+	struct FGravityConversion
+	{
+		FVector Gravity = FVector::ZeroVector;
+		EBounzelPhysicsSimulationSpace From = EBounzelPhysicsSimulationSpace::ComponentSpace;
+		EBounzelPhysicsSimulationSpace To = EBounzelPhysicsSimulationSpace::ComponentSpace;
+		uint64 CachesVersion = 0;
+		FVector InSimSpace = FVector::ZeroVector;
+		bool bTaken = false;
+	};
+	FGravityConversion GravityConversion;
+	// The component's move and the transforms and scale it was taken from.
+	struct FSkelCompMoveTaken
+	{
+		FTransform ComponentTransform = FTransform::Identity;
+		FTransform PrevComponentTransform = FTransform::Identity;
+		FVector MoveScale = FVector::OneVector;
+		FVector MoveVector = FVector::ZeroVector;
+		FQuat MoveRotation = FQuat::Identity;
+		bool bTaken = false;
+	};
+	FSkelCompMoveTaken SkelCompMoveTaken;
 };
 
 // The terms of a bone's Verlet step, inline: every bone of every step takes them.

@@ -102,6 +102,8 @@ void FAnimNode_BounzelPhysics::Initialize_AnyThread(const FAnimationInitializeCo
 				SimulationBaseBone.BoneIndex);
 		PrevBaseBoneSpace2ComponentSpace = BaseBoneRefPose;
 		SimulationSpaceCache.SimSpace2ComponentSpace = BaseBoneRefPose;
+		bSimulationSpaceCacheKept = false;
+		++SimulationSpaceCachesVersion;
 	}
 
 	LastEvaluatedTime = FPlatformTime::Seconds();
