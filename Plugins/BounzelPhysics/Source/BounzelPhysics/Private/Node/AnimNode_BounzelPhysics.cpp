@@ -22,6 +22,44 @@ namespace BounzelPhysics::Pipeline
 	constexpr float RebuildTolerance = 1e-8f;
 	constexpr int32 DefaultInterBoneDummyWarningThreshold = 100;
 	constexpr int32 DefaultBridgeDummyWarningThreshold = 200;
+
+	// Out of line: the entries of most evaluations are in place already, and their check stays small.
+	FORCENOINLINE void SortValidUnique(TArray<FBoneTransform>& InOutBoneTransforms)
+	{
+		InOutBoneTransforms.RemoveAll([](const FBoneTransform& Entry) { return !Entry.BoneIndex.IsValid(); });
+		// Insertion sort: stable and without a scratch allocation at every evaluation. The chain lists bones parents first,
+		// as skeletons do, so the entries arrive almost in order and the sort is close to linear.
+		for (int32 Index = 1; Index < InOutBoneTransforms.Num(); ++Index)
+		{
+			if (!(InOutBoneTransforms[Index].BoneIndex < InOutBoneTransforms[Index - 1].BoneIndex))
+			{
+				continue;
+			}
+			const FBoneTransform Entry = InOutBoneTransforms[Index];
+			int32 Hole = Index;
+			for (; Hole > 0 && Entry.BoneIndex < InOutBoneTransforms[Hole - 1].BoneIndex; --Hole)
+			{
+				InOutBoneTransforms[Hole] = InOutBoneTransforms[Hole - 1];
+			}
+			InOutBoneTransforms[Hole] = Entry;
+		}
+		int32 WriteIndex = 0;
+		for (int32 ReadIndex = 0; ReadIndex < InOutBoneTransforms.Num(); ++ReadIndex)
+		{
+			if (WriteIndex > 0
+				&& InOutBoneTransforms[WriteIndex - 1].BoneIndex == InOutBoneTransforms[ReadIndex].BoneIndex)
+			{
+				continue;
+			}
+			// Until the first duplicate every entry is already where it belongs.
+			if (WriteIndex != ReadIndex)
+			{
+				InOutBoneTransforms[WriteIndex] = InOutBoneTransforms[ReadIndex];
+			}
+			++WriteIndex;
+		}
+		InOutBoneTransforms.SetNum(WriteIndex);
+	}
 }
 
 FAnimNode_BounzelPhysics::FAnimNode_BounzelPhysics() = default;
@@ -464,8 +502,15 @@ void FAnimNode_BounzelPhysics::EvaluateSkeletalControl_AnyThread(FComponentSpace
 	UpdateCapsuleLimits(CapsuleLimitsData, Output, RequiredBones, ComponentTransform);
 	UpdateBoxLimits(BoxLimits, Output, RequiredBones, ComponentTransform);
 	UpdateBoxLimits(BoxLimitsData, Output, RequiredBones, ComponentTransform);
-	UpdatePlanerLimits(PlanarLimits, Output, RequiredBones, ComponentTransform);
-	UpdatePlanerLimits(PlanarLimitsData, Output, RequiredBones, ComponentTransform);
+	// Most nodes have no planes: the call is left out for them.
+	if (!PlanarLimits.IsEmpty())
+	{
+		UpdatePlanerLimits(PlanarLimits, Output, RequiredBones, ComponentTransform);
+	}
+	if (!PlanarLimitsData.IsEmpty())
+	{
+		UpdatePlanerLimits(PlanarLimitsData, Output, RequiredBones, ComponentTransform);
+	}
 
 	ResolveSharedCollision(Output);
 	SetColliderStats();
@@ -504,51 +549,25 @@ void FAnimNode_BounzelPhysics::EvaluateSkeletalControl_AnyThread(FComponentSpace
 
 void FAnimNode_BounzelPhysics::FinalizeBoneTransforms(TArray<FBoneTransform>& InOutBoneTransforms)
 {
-	// A chain of real bones listed parents first, as skeletons list them, arrives valid, sorted and unique.
-	const auto IsInPlace = [&InOutBoneTransforms](int32 Index)
-	{
-		const FCompactPoseBoneIndex& BoneIndex = InOutBoneTransforms[Index].BoneIndex;
-		return BoneIndex.IsValid() && (Index == 0 || InOutBoneTransforms[Index - 1].BoneIndex < BoneIndex);
-	};
-	int32 InPlace = 0;
-	while (InPlace < InOutBoneTransforms.Num() && IsInPlace(InPlace))
-	{
-		++InPlace;
-	}
-	if (InPlace == InOutBoneTransforms.Num())
+	// A chain of real bones listed parents first, as skeletons list them, arrives valid, sorted and unique. Rising from
+	// a first index of 0 or more, every index is valid.
+	const FBoneTransform* const Entries = InOutBoneTransforms.GetData();
+	const int32 NumEntries = InOutBoneTransforms.Num();
+	if (NumEntries == 0)
 	{
 		return;
 	}
-	InOutBoneTransforms.RemoveAll([](const FBoneTransform& Entry) { return !Entry.BoneIndex.IsValid(); });
-	// Insertion sort: stable and without a scratch allocation at every evaluation. The chain lists bones parents first,
-	// as skeletons do, so the entries arrive almost in order and the sort is close to linear.
-	for (int32 Index = 1; Index < InOutBoneTransforms.Num(); ++Index)
+	if (Entries[0].BoneIndex.GetInt() >= 0)
 	{
-		if (!(InOutBoneTransforms[Index].BoneIndex < InOutBoneTransforms[Index - 1].BoneIndex))
+		int32 InPlace = 1;
+		while (InPlace < NumEntries && Entries[InPlace - 1].BoneIndex < Entries[InPlace].BoneIndex)
 		{
-			continue;
+			++InPlace;
 		}
-		const FBoneTransform Entry = InOutBoneTransforms[Index];
-		int32 Hole = Index;
-		for (; Hole > 0 && Entry.BoneIndex < InOutBoneTransforms[Hole - 1].BoneIndex; --Hole)
+		if (InPlace == NumEntries)
 		{
-			InOutBoneTransforms[Hole] = InOutBoneTransforms[Hole - 1];
+			return;
 		}
-		InOutBoneTransforms[Hole] = Entry;
 	}
-	int32 WriteIndex = 0;
-	for (int32 ReadIndex = 0; ReadIndex < InOutBoneTransforms.Num(); ++ReadIndex)
-	{
-		if (WriteIndex > 0 && InOutBoneTransforms[WriteIndex - 1].BoneIndex == InOutBoneTransforms[ReadIndex].BoneIndex)
-		{
-			continue;
-		}
-		// Until the first duplicate every entry is already where it belongs.
-		if (WriteIndex != ReadIndex)
-		{
-			InOutBoneTransforms[WriteIndex] = InOutBoneTransforms[ReadIndex];
-		}
-		++WriteIndex;
-	}
-	InOutBoneTransforms.SetNum(WriteIndex);
+	BounzelPhysics::Pipeline::SortValidUnique(InOutBoneTransforms);
 }

@@ -43,8 +43,9 @@ namespace BounzelPhysics::Step
 			&& A.LeaveTangent == B.LeaveTangent && A.LeaveTangentWeight == B.LeaveTangentWeight;
 	}
 
-	// Everything Eval reads: the keys, the default and the extrapolations.
-	bool IsSameCurve(const FRichCurve& A, const FRichCurve& B)
+	// Everything Eval reads: the keys, the default and the extrapolations. Inlined: it runs for every settings curve at
+	// every evaluation, and most curves have no keys.
+	FORCEINLINE bool IsSameCurve(const FRichCurve& A, const FRichCurve& B)
 	{
 		const TArray<FRichCurveKey>& KeysA = A.GetConstRefOfKeys();
 		const TArray<FRichCurveKey>& KeysB = B.GetConstRefOfKeys();
