@@ -602,6 +602,7 @@ protected:
 	void CollectSyncBoneChildTargets(FBounzelPhysicsSyncTargetRoot& Root);
 	// Inter-bone dummies and subdivided tip dummies follow their real bones, so they are never targets of their own.
 	bool IsExcludedFromSyncBoneChildTarget(const FBounzelPhysicsModifyBone& Bone) const;
+	// For a node with sync bones.
 	void ApplySyncBones(FComponentSpacePoseContext& Context, const FBoneContainer& BoneContainer);
 	void UpdateSubdivisionDummyPoseAfterSyncBones(const FBoneContainer& BoneContainer);
 	void InitializeSharedCollision();
@@ -677,6 +678,7 @@ private:
 	// The held entry or slot was removed by the registry's cleanup.
 	bool IsSharedCollisionDetached() const;
 	void UpdateSharedCollisionFamilyRoot();
+	// For a node sharing collision in a group: sets the sharing up, and a user takes the group's limits.
 	void ResolveSharedCollision(FComponentSpacePoseContext& Output);
 	void SetColliderStats() const;
 	void SetChainBuildStats() const;

@@ -314,11 +314,6 @@ void FAnimNode_BounzelPhysics::SetColliderStats() const
 
 void FAnimNode_BounzelPhysics::ResolveSharedCollision(FComponentSpacePoseContext& Output)
 {
-	if (!(bSharedCollisionSource || bUseSharedCollision) || !SharedCollisionGroupTag.IsValid())
-	{
-		return;
-	}
-
 	if (!bSharedCollisionInitialized)
 	{
 		const int32 Threshold = CVarBounzelPhysicsSharedCollisionInitRetryThreshold.GetValueOnAnyThread();
@@ -448,9 +443,21 @@ void FAnimNode_BounzelPhysics::EvaluateSkeletalControl_AnyThread(FComponentSpace
 		bBaseBoneWarningLogged = false;
 	}
 
-	ApplyLimitsDataAsset(RequiredBones);
-	ApplyPhysicsAsset(RequiredBones);
-	ApplyBoneConstraintDataAsset(RequiredBones);
+	// Without an asset and without limits or constraints taken from one, there is nothing to take in or drop.
+	const bool bAnyAssetLimits = !SphericalLimitsData.IsEmpty() || !CapsuleLimitsData.IsEmpty()
+		|| !BoxLimitsData.IsEmpty() || !PlanarLimitsData.IsEmpty();
+	if (LimitsDataAsset || bAnyAssetLimits)
+	{
+		ApplyLimitsDataAsset(RequiredBones);
+	}
+	if (PhysicsAssetForLimits || bAnyAssetLimits)
+	{
+		ApplyPhysicsAsset(RequiredBones);
+	}
+	if (BoneConstraintsDataAsset || !BoneConstraintsData.IsEmpty())
+	{
+		ApplyBoneConstraintDataAsset(RequiredBones);
+	}
 
 	// Edits of bone references in the editor take effect without a rebuild.
 	if (GIsEditor)
@@ -512,11 +519,18 @@ void FAnimNode_BounzelPhysics::EvaluateSkeletalControl_AnyThread(FComponentSpace
 		UpdatePlanerLimits(PlanarLimitsData, Output, RequiredBones, ComponentTransform);
 	}
 
-	ResolveSharedCollision(Output);
+	// Few nodes share collision or have sync bones: the calls are made for those.
+	if ((bSharedCollisionSource || bUseSharedCollision) && SharedCollisionGroupTag.IsValid())
+	{
+		ResolveSharedCollision(Output);
+	}
 	SetColliderStats();
 
 	UpdateModifyBonesPoseTransform(Output, RequiredBones);
-	ApplySyncBones(Output, RequiredBones);
+	if (!SyncBones.IsEmpty())
+	{
+		ApplySyncBones(Output, RequiredBones);
+	}
 	UpdateSkelCompMove(Output, ComponentTransform);
 
 	if (bNeedWarmUp && WarmUpFrames > 0)
