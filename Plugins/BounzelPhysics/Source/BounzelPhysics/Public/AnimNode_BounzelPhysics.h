@@ -602,6 +602,7 @@ protected:
 	void CollectSyncBoneChildTargets(FBounzelPhysicsSyncTargetRoot& Root);
 	// Inter-bone dummies and subdivided tip dummies follow their real bones, so they are never targets of their own.
 	bool IsExcludedFromSyncBoneChildTarget(const FBounzelPhysicsModifyBone& Bone) const;
+	// For a node with sync bones.
 	void ApplySyncBones(FComponentSpacePoseContext& Context, const FBoneContainer& BoneContainer);
 	void UpdateSubdivisionDummyPoseAfterSyncBones(const FBoneContainer& BoneContainer);
 	void InitializeSharedCollision();
@@ -677,6 +678,7 @@ private:
 	// The held entry or slot was removed by the registry's cleanup.
 	bool IsSharedCollisionDetached() const;
 	void UpdateSharedCollisionFamilyRoot();
+	// For a node sharing collision in a group: sets the sharing up, and a user takes the group's limits.
 	void ResolveSharedCollision(FComponentSpacePoseContext& Output);
 	void SetColliderStats() const;
 	void SetChainBuildStats() const;
@@ -852,6 +854,35 @@ private:
 	bool bSimulationSpaceCacheValid = false;
 	FSimulationSpaceCache WorldSpaceCache;
 	bool bWorldSpaceCacheValid = false;
+
+	// What an evaluation works out again only when what it is worked out from changes in a bit.
+	// SimulationSpaceCache was built by UpdateSimulationSpaceCaches for SimulationSpaceCacheSpace and not written since.
+	bool bSimulationSpaceCacheKept = false;
+	EBounzelPhysicsSimulationSpace SimulationSpaceCacheSpace = EBounzelPhysicsSimulationSpace::ComponentSpace;
+	// Changes with WorldSpaceCache or SimulationSpaceCache.
+	uint64 SimulationSpaceCachesVersion = 0;
+	// The gravity in the simulation space and what it was converted from.
+	struct FGravityConversion
+	{
+		FVector Gravity = FVector::ZeroVector;
+		EBounzelPhysicsSimulationSpace From = EBounzelPhysicsSimulationSpace::ComponentSpace;
+		EBounzelPhysicsSimulationSpace To = EBounzelPhysicsSimulationSpace::ComponentSpace;
+		uint64 CachesVersion = 0;
+		FVector InSimSpace = FVector::ZeroVector;
+		bool bTaken = false;
+	};
+	FGravityConversion GravityConversion;
+	// The component's move and the transforms and scale it was taken from.
+	struct FSkelCompMoveTaken
+	{
+		FTransform ComponentTransform = FTransform::Identity;
+		FTransform PrevComponentTransform = FTransform::Identity;
+		FVector MoveScale = FVector::OneVector;
+		FVector MoveVector = FVector::ZeroVector;
+		FQuat MoveRotation = FQuat::Identity;
+		bool bTaken = false;
+	};
+	FSkelCompMoveTaken SkelCompMoveTaken;
 };
 
 // The terms of a bone's Verlet step, inline: every bone of every step takes them.

@@ -1,6 +1,8 @@
 #include "AnimNode_BounzelPhysics.h"
 #include "BounzelPhysicsTestWorld.h"
+#include "Components/SkeletalMeshComponent.h"
 #include "Misc/AutomationTest.h"
+#include "Tests/BounzelPhysicsTestHarness.h"
 
 #if WITH_DEV_AUTOMATION_TESTS
 
@@ -211,6 +213,54 @@ bool FBounzelPhysicsSpaceMirroredTest::RunTest(const FString& Parameters)
 		TestEqual(FString::Printf(TEXT("%s: a direction back"), Case.What),
 			Node.ConvertSimulationSpaceVector(Output, Case.Outer, Case.Inner, FVector(0.0, -1.0, 0.0)),
 			FVector(-1.0, 0.0, 0.0), 1e-12);
+	}
+	return true;
+}
+
+// The gravity the step uses follows every change of what it is converted from, also while the component stands still:
+// each change is followed by two frames, and both must see it.
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsSpaceGravityTest, "BounzelPhysics.Space.GravityFollowsEachChange",
+	BounzelPhysics::SpaceTest::Flags)
+
+bool FBounzelPhysicsSpaceGravityTest::RunTest(const FString& Parameters)
+{
+	using namespace BounzelPhysics::SpaceTest;
+	FBounzelPhysicsTestWorld TestWorld;
+	FAnimNode_BounzelPhysics Node;
+	Node.RootBone.BoneName = TEXT("hair_01");
+	Node.Gravity = FVector(0.0, 0.0, -980.0);
+	const int32 Index = TestWorld.StartNode(Node, ComponentTransform);
+	USkeletalMeshComponent* Component = TestWorld.Runner->GetComponent(Index);
+	const FTransform Moved(FQuat(FVector::ForwardVector, -1.1), FVector(-30.0, 80.0, 5.0), FVector(0.5, 0.5, 0.5));
+	const FVector Slanted(300.0, -20.0, -500.0);
+
+	struct FStep
+	{
+		const TCHAR* What;
+		TFunction<void()> Change;
+		FVector Expected;
+	};
+	const FStep Steps[] = {
+		{TEXT("world gravity in component space"), [] {}, ComponentTransform.InverseTransformVector(Node.Gravity)},
+		{TEXT("a new gravity"), [&] { Node.Gravity = Slanted; }, ComponentTransform.InverseTransformVector(Slanted)},
+		{TEXT("gravity given in component space"), [&] { Node.bUseWorldSpaceGravity = false; }, Slanted},
+		{TEXT("simulated in world space"), [&] { Node.SimulationSpace = ESpace::WorldSpace; },
+			ComponentTransform.TransformVector(Slanted)},
+		{TEXT("world gravity in world space"), [&] { Node.bUseWorldSpaceGravity = true; }, Slanted},
+		{TEXT("back in component space"), [&] { Node.SimulationSpace = ESpace::ComponentSpace; },
+			ComponentTransform.InverseTransformVector(Slanted)},
+		{TEXT("the component moved"), [&] { Component->SetWorldTransform(Moved); },
+			Moved.InverseTransformVector(Slanted)},
+	};
+	for (const FStep& Step : Steps)
+	{
+		Step.Change();
+		for (int32 Frame = 1; Frame <= 2; ++Frame)
+		{
+			TestWorld.Runner->Tick(1.0f / 60.0f);
+			TestEqual(FString::Printf(TEXT("%s, frame %d"), Step.What, Frame),
+				FBounzelPhysicsTestAccessor::GravityInSimSpace(Node), Step.Expected, 1e-6);
+		}
 	}
 	return true;
 }

@@ -32,10 +32,12 @@ namespace
 	{
 		std::atomic<FSlotChunk*> Chunks[MaxChunks] = {};
 
+		// Indices are never negative: unsigned, the chunk and slot are a shift and a mask.
 		FThreadSlot* Find(int32 Index) const
 		{
-			FSlotChunk* Chunk = Chunks[Index / SlotsPerChunk].load(std::memory_order_acquire);
-			return Chunk ? &Chunk->Slots[Index % SlotsPerChunk] : nullptr;
+			const uint32 Position = static_cast<uint32>(Index);
+			FSlotChunk* Chunk = Chunks[Position / SlotsPerChunk].load(std::memory_order_acquire);
+			return Chunk ? &Chunk->Slots[Position % SlotsPerChunk] : nullptr;
 		}
 
 		FThreadSlot& FindOrAdd(int32 Index)
@@ -44,9 +46,10 @@ namespace
 			{
 				return *Slot;
 			}
+			const uint32 Position = static_cast<uint32>(Index);
 			FSlotChunk* Chunk = new FSlotChunk();
-			Chunks[Index / SlotsPerChunk].store(Chunk, std::memory_order_release);
-			return Chunk->Slots[Index % SlotsPerChunk];
+			Chunks[Position / SlotsPerChunk].store(Chunk, std::memory_order_release);
+			return Chunk->Slots[Position % SlotsPerChunk];
 		}
 	};
 
@@ -65,22 +68,32 @@ namespace
 		return *Registry;
 	}
 
+	// The calling thread's values (null until it sets a stat). Core is loaded with the program, so the variable sits in
+	// the static thread-local block and is read without a call into the loader.
+	thread_local FThreadValues* ThreadValues __attribute__((tls_model("initial-exec"))) = nullptr;
+
 	FThreadValues& GetThreadValues()
 	{
-		thread_local FThreadValues* Values = nullptr;
-		if (!Values)
+		if (!ThreadValues)
 		{
-			Values = new FThreadValues();
+			ThreadValues = new FThreadValues();
 			FCounterRegistry& Registry = GetRegistry();
 			const std::lock_guard<std::mutex> Lock(Registry.Mutex);
-			Registry.Threads.push_back(Values);
+			Registry.Threads.push_back(ThreadValues);
 		}
-		return *Values;
+		return *ThreadValues;
 	}
 
 	int64 Now()
 	{
 		return std::chrono::steady_clock::now().time_since_epoch().count();
+	}
+
+	FORCENOINLINE void StoreThreadValue(int32 Index, int64 Value)
+	{
+		FThreadSlot& Slot = GetThreadValues().FindOrAdd(Index);
+		Slot.Value.store(Value, std::memory_order_relaxed);
+		Slot.Stamp.store(Now(), std::memory_order_relaxed);
 	}
 
 	// The value of the thread that changed the stat last; the registry's lock is held.
@@ -108,13 +121,14 @@ void FStandInStatCounter::Set(int64 InValue)
 	{
 		Added.store(0, std::memory_order_relaxed);
 	}
-	FThreadSlot& Slot = GetThreadValues().FindOrAdd(Index);
-	if (Slot.Stamp.load(std::memory_order_relaxed) != 0 && Slot.Value.load(std::memory_order_relaxed) == InValue)
+	// Most sets repeat the thread's value: they only read it, and leave the rest out of line.
+	const FThreadSlot* Slot = ThreadValues ? ThreadValues->Find(Index) : nullptr;
+	if (Slot && Slot->Stamp.load(std::memory_order_relaxed) != 0
+		&& Slot->Value.load(std::memory_order_relaxed) == InValue)
 	{
 		return;
 	}
-	Slot.Value.store(InValue, std::memory_order_relaxed);
-	Slot.Stamp.store(Now(), std::memory_order_relaxed);
+	StoreThreadValue(Index, InValue);
 }
 
 void FStandInStatCounter::Add(int64 Amount)

@@ -22,6 +22,44 @@ namespace BounzelPhysics::Pipeline
 	constexpr float RebuildTolerance = 1e-8f;
 	constexpr int32 DefaultInterBoneDummyWarningThreshold = 100;
 	constexpr int32 DefaultBridgeDummyWarningThreshold = 200;
+
+	// Out of line: the entries of most evaluations are in place already, and their check stays small.
+	FORCENOINLINE void SortValidUnique(TArray<FBoneTransform>& InOutBoneTransforms)
+	{
+		InOutBoneTransforms.RemoveAll([](const FBoneTransform& Entry) { return !Entry.BoneIndex.IsValid(); });
+		// Insertion sort: stable and without a scratch allocation at every evaluation. The chain lists bones parents first,
+		// as skeletons do, so the entries arrive almost in order and the sort is close to linear.
+		for (int32 Index = 1; Index < InOutBoneTransforms.Num(); ++Index)
+		{
+			if (!(InOutBoneTransforms[Index].BoneIndex < InOutBoneTransforms[Index - 1].BoneIndex))
+			{
+				continue;
+			}
+			const FBoneTransform Entry = InOutBoneTransforms[Index];
+			int32 Hole = Index;
+			for (; Hole > 0 && Entry.BoneIndex < InOutBoneTransforms[Hole - 1].BoneIndex; --Hole)
+			{
+				InOutBoneTransforms[Hole] = InOutBoneTransforms[Hole - 1];
+			}
+			InOutBoneTransforms[Hole] = Entry;
+		}
+		int32 WriteIndex = 0;
+		for (int32 ReadIndex = 0; ReadIndex < InOutBoneTransforms.Num(); ++ReadIndex)
+		{
+			if (WriteIndex > 0
+				&& InOutBoneTransforms[WriteIndex - 1].BoneIndex == InOutBoneTransforms[ReadIndex].BoneIndex)
+			{
+				continue;
+			}
+			// Until the first duplicate every entry is already where it belongs.
+			if (WriteIndex != ReadIndex)
+			{
+				InOutBoneTransforms[WriteIndex] = InOutBoneTransforms[ReadIndex];
+			}
+			++WriteIndex;
+		}
+		InOutBoneTransforms.SetNum(WriteIndex);
+	}
 }
 
 FAnimNode_BounzelPhysics::FAnimNode_BounzelPhysics() = default;
@@ -102,6 +140,8 @@ void FAnimNode_BounzelPhysics::Initialize_AnyThread(const FAnimationInitializeCo
 				SimulationBaseBone.BoneIndex);
 		PrevBaseBoneSpace2ComponentSpace = BaseBoneRefPose;
 		SimulationSpaceCache.SimSpace2ComponentSpace = BaseBoneRefPose;
+		bSimulationSpaceCacheKept = false;
+		++SimulationSpaceCachesVersion;
 	}
 
 	LastEvaluatedTime = FPlatformTime::Seconds();
@@ -274,11 +314,6 @@ void FAnimNode_BounzelPhysics::SetColliderStats() const
 
 void FAnimNode_BounzelPhysics::ResolveSharedCollision(FComponentSpacePoseContext& Output)
 {
-	if (!(bSharedCollisionSource || bUseSharedCollision) || !SharedCollisionGroupTag.IsValid())
-	{
-		return;
-	}
-
 	if (!bSharedCollisionInitialized)
 	{
 		const int32 Threshold = CVarBounzelPhysicsSharedCollisionInitRetryThreshold.GetValueOnAnyThread();
@@ -408,9 +443,21 @@ void FAnimNode_BounzelPhysics::EvaluateSkeletalControl_AnyThread(FComponentSpace
 		bBaseBoneWarningLogged = false;
 	}
 
-	ApplyLimitsDataAsset(RequiredBones);
-	ApplyPhysicsAsset(RequiredBones);
-	ApplyBoneConstraintDataAsset(RequiredBones);
+	// Without an asset and without limits or constraints taken from one, there is nothing to take in or drop.
+	const bool bAnyAssetLimits = !SphericalLimitsData.IsEmpty() || !CapsuleLimitsData.IsEmpty()
+		|| !BoxLimitsData.IsEmpty() || !PlanarLimitsData.IsEmpty();
+	if (LimitsDataAsset || bAnyAssetLimits)
+	{
+		ApplyLimitsDataAsset(RequiredBones);
+	}
+	if (PhysicsAssetForLimits || bAnyAssetLimits)
+	{
+		ApplyPhysicsAsset(RequiredBones);
+	}
+	if (BoneConstraintsDataAsset || !BoneConstraintsData.IsEmpty())
+	{
+		ApplyBoneConstraintDataAsset(RequiredBones);
+	}
 
 	// Edits of bone references in the editor take effect without a rebuild.
 	if (GIsEditor)
@@ -462,14 +509,28 @@ void FAnimNode_BounzelPhysics::EvaluateSkeletalControl_AnyThread(FComponentSpace
 	UpdateCapsuleLimits(CapsuleLimitsData, Output, RequiredBones, ComponentTransform);
 	UpdateBoxLimits(BoxLimits, Output, RequiredBones, ComponentTransform);
 	UpdateBoxLimits(BoxLimitsData, Output, RequiredBones, ComponentTransform);
-	UpdatePlanerLimits(PlanarLimits, Output, RequiredBones, ComponentTransform);
-	UpdatePlanerLimits(PlanarLimitsData, Output, RequiredBones, ComponentTransform);
+	// Most nodes have no planes: the call is left out for them.
+	if (!PlanarLimits.IsEmpty())
+	{
+		UpdatePlanerLimits(PlanarLimits, Output, RequiredBones, ComponentTransform);
+	}
+	if (!PlanarLimitsData.IsEmpty())
+	{
+		UpdatePlanerLimits(PlanarLimitsData, Output, RequiredBones, ComponentTransform);
+	}
 
-	ResolveSharedCollision(Output);
+	// Few nodes share collision or have sync bones: the calls are made for those.
+	if ((bSharedCollisionSource || bUseSharedCollision) && SharedCollisionGroupTag.IsValid())
+	{
+		ResolveSharedCollision(Output);
+	}
 	SetColliderStats();
 
 	UpdateModifyBonesPoseTransform(Output, RequiredBones);
-	ApplySyncBones(Output, RequiredBones);
+	if (!SyncBones.IsEmpty())
+	{
+		ApplySyncBones(Output, RequiredBones);
+	}
 	UpdateSkelCompMove(Output, ComponentTransform);
 
 	if (bNeedWarmUp && WarmUpFrames > 0)
@@ -502,51 +563,25 @@ void FAnimNode_BounzelPhysics::EvaluateSkeletalControl_AnyThread(FComponentSpace
 
 void FAnimNode_BounzelPhysics::FinalizeBoneTransforms(TArray<FBoneTransform>& InOutBoneTransforms)
 {
-	// A chain of real bones listed parents first, as skeletons list them, arrives valid, sorted and unique.
-	const auto IsInPlace = [&InOutBoneTransforms](int32 Index)
-	{
-		const FCompactPoseBoneIndex& BoneIndex = InOutBoneTransforms[Index].BoneIndex;
-		return BoneIndex.IsValid() && (Index == 0 || InOutBoneTransforms[Index - 1].BoneIndex < BoneIndex);
-	};
-	int32 InPlace = 0;
-	while (InPlace < InOutBoneTransforms.Num() && IsInPlace(InPlace))
-	{
-		++InPlace;
-	}
-	if (InPlace == InOutBoneTransforms.Num())
+	// A chain of real bones listed parents first, as skeletons list them, arrives valid, sorted and unique. Rising from
+	// a first index of 0 or more, every index is valid.
+	const FBoneTransform* const Entries = InOutBoneTransforms.GetData();
+	const int32 NumEntries = InOutBoneTransforms.Num();
+	if (NumEntries == 0)
 	{
 		return;
 	}
-	InOutBoneTransforms.RemoveAll([](const FBoneTransform& Entry) { return !Entry.BoneIndex.IsValid(); });
-	// Insertion sort: stable and without a scratch allocation at every evaluation. The chain lists bones parents first,
-	// as skeletons do, so the entries arrive almost in order and the sort is close to linear.
-	for (int32 Index = 1; Index < InOutBoneTransforms.Num(); ++Index)
+	if (Entries[0].BoneIndex.GetInt() >= 0)
 	{
-		if (!(InOutBoneTransforms[Index].BoneIndex < InOutBoneTransforms[Index - 1].BoneIndex))
+		int32 InPlace = 1;
+		while (InPlace < NumEntries && Entries[InPlace - 1].BoneIndex < Entries[InPlace].BoneIndex)
 		{
-			continue;
+			++InPlace;
 		}
-		const FBoneTransform Entry = InOutBoneTransforms[Index];
-		int32 Hole = Index;
-		for (; Hole > 0 && Entry.BoneIndex < InOutBoneTransforms[Hole - 1].BoneIndex; --Hole)
+		if (InPlace == NumEntries)
 		{
-			InOutBoneTransforms[Hole] = InOutBoneTransforms[Hole - 1];
+			return;
 		}
-		InOutBoneTransforms[Hole] = Entry;
 	}
-	int32 WriteIndex = 0;
-	for (int32 ReadIndex = 0; ReadIndex < InOutBoneTransforms.Num(); ++ReadIndex)
-	{
-		if (WriteIndex > 0 && InOutBoneTransforms[WriteIndex - 1].BoneIndex == InOutBoneTransforms[ReadIndex].BoneIndex)
-		{
-			continue;
-		}
-		// Until the first duplicate every entry is already where it belongs.
-		if (WriteIndex != ReadIndex)
-		{
-			InOutBoneTransforms[WriteIndex] = InOutBoneTransforms[ReadIndex];
-		}
-		++WriteIndex;
-	}
-	InOutBoneTransforms.SetNum(WriteIndex);
+	BounzelPhysics::Pipeline::SortValidUnique(InOutBoneTransforms);
 }

@@ -48,10 +48,15 @@ namespace BounzelPhysics::DebugDraw
 void FAnimNode_BounzelPhysics::AnimDrawDebug(FComponentSpacePoseContext& Output)
 {
 	using namespace BounzelPhysics::DebugDraw;
+	// Drawing is off unless asked for: that is looked at before the component and its world.
+	if (!CVarBounzelPhysicsDebug.GetValueOnAnyThread())
+	{
+		return;
+	}
 	FAnimInstanceProxy* Proxy = Output.AnimInstanceProxy;
 	const USkeletalMeshComponent* SkelComp = Proxy ? Proxy->GetSkelMeshComponent() : nullptr;
 	const UWorld* World = SkelComp ? SkelComp->GetWorld() : nullptr;
-	if (!World || World->IsPreviewWorld() || !SkelComp->IsVisible() || !CVarBounzelPhysicsDebug.GetValueOnAnyThread())
+	if (!World || World->IsPreviewWorld() || !SkelComp->IsVisible())
 	{
 		return;
 	}

@@ -2,6 +2,7 @@
 
 #include "Animation/Skeleton.h"
 #include "BounzelPhysicsConsoleVariables.h"
+#include "BounzelPhysicsSameBits.h"
 #include "BounzelPhysicsStats.h"
 #include "BounzelPhysicsSubdivision.h"
 
@@ -481,9 +482,23 @@ void FAnimNode_BounzelPhysics::UpdateTipDummyPose(FBounzelPhysicsModifyBone& Bon
 void FAnimNode_BounzelPhysics::UpdateSkelCompMove(FComponentSpacePoseContext& Output,
 	const FTransform& ComponentTransform)
 {
-	SkelCompMoveVector =
-		ComponentTransform.InverseTransformPosition(PrevComponentTransform.GetTranslation()) * SkelCompMoveScale;
-	SkelCompMoveRotation = ComponentTransform.GetRotation().Inverse() * PrevComponentTransform.GetRotation();
+	// A component that stands as it stood gives the move it gave before.
+	if (!SkelCompMoveTaken.bTaken
+		|| !BounzelPhysics::IsSameBits(SkelCompMoveTaken.ComponentTransform, ComponentTransform)
+		|| !BounzelPhysics::IsSameBits(SkelCompMoveTaken.PrevComponentTransform, PrevComponentTransform)
+		|| !BounzelPhysics::IsSameBits(SkelCompMoveTaken.MoveScale, SkelCompMoveScale))
+	{
+		SkelCompMoveTaken.MoveVector =
+			ComponentTransform.InverseTransformPosition(PrevComponentTransform.GetTranslation()) * SkelCompMoveScale;
+		SkelCompMoveTaken.MoveRotation =
+			ComponentTransform.GetRotation().Inverse() * PrevComponentTransform.GetRotation();
+		SkelCompMoveTaken.ComponentTransform = ComponentTransform;
+		SkelCompMoveTaken.PrevComponentTransform = PrevComponentTransform;
+		SkelCompMoveTaken.MoveScale = SkelCompMoveScale;
+		SkelCompMoveTaken.bTaken = true;
+	}
+	SkelCompMoveVector = SkelCompMoveTaken.MoveVector;
+	SkelCompMoveRotation = SkelCompMoveTaken.MoveRotation;
 
 	if (TeleportDistanceThreshold > 0.0f
 		&& SkelCompMoveVector.SizeSquared() > FMath::Square(static_cast<double>(TeleportDistanceThreshold)))

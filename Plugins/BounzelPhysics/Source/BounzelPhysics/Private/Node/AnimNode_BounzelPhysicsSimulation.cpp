@@ -2,6 +2,7 @@
 
 #include "Animation/AnimInstanceProxy.h"
 #include "BounzelPhysicsDeveloperSettings.h"
+#include "BounzelPhysicsSameBits.h"
 #include "BounzelPhysicsStats.h"
 #include "BounzelPhysicsTolerances.h"
 #include "Components/SkeletalMeshComponent.h"
@@ -42,8 +43,9 @@ namespace BounzelPhysics::Step
 			&& A.LeaveTangent == B.LeaveTangent && A.LeaveTangentWeight == B.LeaveTangentWeight;
 	}
 
-	// Everything Eval reads: the keys, the default and the extrapolations.
-	bool IsSameCurve(const FRichCurve& A, const FRichCurve& B)
+	// Everything Eval reads: the keys, the default and the extrapolations. Inlined: it runs for every settings curve at
+	// every evaluation, and most curves have no keys.
+	FORCEINLINE bool IsSameCurve(const FRichCurve& A, const FRichCurve& B)
 	{
 		const TArray<FRichCurveKey>& KeysA = A.GetConstRefOfKeys();
 		const TArray<FRichCurveKey>& KeysB = B.GetConstRefOfKeys();
@@ -182,7 +184,20 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	const EBounzelPhysicsSimulationSpace GravitySpace = bUseWorldSpaceGravity
 		? EBounzelPhysicsSimulationSpace::WorldSpace
 		: EBounzelPhysicsSimulationSpace::ComponentSpace;
-	GravityInSimSpace = ConvertSimulationSpaceVector(Output, GravitySpace, SimulationSpace, Gravity);
+	// Converted with the evaluation's caches: again only when they or the gravity changed.
+	if (!GravityConversion.bTaken || GravityConversion.CachesVersion != SimulationSpaceCachesVersion
+		|| GravityConversion.From != GravitySpace || GravityConversion.To != SimulationSpace
+		|| !BounzelPhysics::IsSameBits(GravityConversion.Gravity, Gravity))
+	{
+		GravityConversion.InSimSpace = ConvertSimulationSpaceVector(Output, GravitySpace, SimulationSpace, Gravity);
+		GravityConversion.Gravity = Gravity;
+		GravityConversion.From = GravitySpace;
+		GravityConversion.To = SimulationSpace;
+		GravityConversion.CachesVersion = SimulationSpaceCachesVersion;
+		// A cache built aside for the conversion follows the pose, not the version.
+		GravityConversion.bTaken = bWorldSpaceCacheValid && bSimulationSpaceCacheValid;
+	}
+	GravityInSimSpace = GravityConversion.InSimSpace;
 	if (bUseDefaultGravityZProjectSetting)
 	{
 		GravityInSimSpace *= FMath::Abs(GetDefault<UPhysicsSettings>()->DefaultGravityZ);

@@ -30,17 +30,28 @@ FAnimNode_BounzelPhysics::FSimulationSpaceCache FAnimNode_BounzelPhysics::
 void FAnimNode_BounzelPhysics::UpdateSimulationSpaceCaches(FComponentSpacePoseContext& Output)
 {
 	// A component that has not moved since the last evaluation keeps its inverse: only a move takes a new one.
+	bool bChanged = false;
 	if (!bWorldSpaceCacheValid
 		|| !BounzelPhysics::IsSameBits(WorldSpaceCache.ComponentSpace2SimSpace,
 			Output.AnimInstanceProxy->GetComponentTransform()))
 	{
 		WorldSpaceCache = BuildSimulationSpaceCache(Output, EBounzelPhysicsSimulationSpace::WorldSpace);
 		bWorldSpaceCacheValid = true;
+		bChanged = true;
 	}
-	SimulationSpaceCache = SimulationSpace == EBounzelPhysicsSimulationSpace::WorldSpace
-		? WorldSpaceCache
-		: BuildSimulationSpaceCache(Output, SimulationSpace);
+	// Component space's identities and the unmoved world space's pair stay; the base bone's pair follows the pose.
+	if (bChanged || !bSimulationSpaceCacheKept || SimulationSpaceCacheSpace != SimulationSpace
+		|| SimulationSpace == EBounzelPhysicsSimulationSpace::BaseBoneSpace)
+	{
+		SimulationSpaceCache = SimulationSpace == EBounzelPhysicsSimulationSpace::WorldSpace
+			? WorldSpaceCache
+			: BuildSimulationSpaceCache(Output, SimulationSpace);
+		SimulationSpaceCacheSpace = SimulationSpace;
+		bSimulationSpaceCacheKept = true;
+		bChanged = true;
+	}
 	bSimulationSpaceCacheValid = true;
+	SimulationSpaceCachesVersion += bChanged ? 1 : 0;
 }
 
 const FAnimNode_BounzelPhysics::FSimulationSpaceCache& FAnimNode_BounzelPhysics::
