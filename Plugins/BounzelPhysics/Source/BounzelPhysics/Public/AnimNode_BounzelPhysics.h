@@ -60,17 +60,14 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 		float Radius;
 	};
 
-	/** A run of consecutive step spheres or capsules, with the box around their centres or axes and their largest
-	 radius: a bone clear of the box by more than any contact distance touches none of them. */
+	/** A run of consecutive step spheres or capsules, with the box around their centres or axes widened by their
+	 largest radius and the margins of the test: a bone clear of it by more than its own radius touches none of them. */
 	struct FStepLimitGroup
 	{
+		FVector Low;
+		FVector High;
 		int32 Begin;
 		int32 End;
-		FVector Min;
-		FVector Max;
-		// Covers the rounding of a closest point on a capsule's axis, which grows with the coordinates.
-		double Slack;
-		float MaxRadius;
 		// False with an inner sphere, which acts on bones far from it, or a limit without a finite place.
 		bool bCanSkip;
 	};
@@ -817,6 +814,8 @@ private:
 	TArray<FStepLimitGroup> StepCapsuleGroups;
 	int32 NumOwnStepSphereGroups = 0;
 	int32 NumOwnStepCapsuleGroups = 0;
+	// The node's own step spheres, then capsules, for every simulated bone.
+	void AdjustBonesByOwnStepSpheresAndCapsules();
 	// Limit placement: the transform from component space into the simulation space (the identity in component space),
 	// and each driving bone's own space by compact pose index, shared by the limits on the bone.
 	FTransform GetComponentToSimulation(FComponentSpacePoseContext& Output) const;

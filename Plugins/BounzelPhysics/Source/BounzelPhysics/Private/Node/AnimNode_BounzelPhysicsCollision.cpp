@@ -55,6 +55,8 @@ namespace BounzelPhysics::Collision
 	// a limit by the numbers is also far by the tests; beyond them nothing is passed over.
 	constexpr double ModestCoordinate = 1e150;
 	constexpr double ModestRadius = 1e18;
+	// The relative margin over the contact distance that covers the rounding of the push-outs' tests.
+	constexpr double ReachScale = 1.01;
 
 	FORCEINLINE bool IsModest(const FVector& Vector)
 	{
@@ -63,7 +65,8 @@ namespace BounzelPhysics::Collision
 	}
 
 	// A group's box, its largest radius and the sums that show whether its limits can be passed over: the sums of the
-	// coordinates' and of the radii's sizes, which a NaN or an infinity makes non-finite.
+	// coordinates' and of the radii's sizes, which a NaN or an infinity makes non-finite. The sum of the coordinates
+	// also sizes the slack for the rounding of a closest point on a capsule's axis, which grows with them.
 	struct FStepGroupBuilder
 	{
 		FVector Min = FVector(UE_DOUBLE_BIG_NUMBER);
@@ -105,12 +108,12 @@ namespace BounzelPhysics::Collision
 
 		void Finish(FStepLimitGroup& Group) const
 		{
-			Group.Min = Min;
-			Group.Max = Max;
-			Group.MaxRadius = MaxRadius;
+			// The bone's own radius, with the same margin, is added by the test.
+			const double Reach = MaxRadius * ReachScale + 0.01 + 1e-9 * CoordinateSum;
+			Group.Low = Min - Reach;
+			Group.High = Max + Reach;
 			// Written so that NaN fails.
 			Group.bCanSkip = bOnlyOuter && CoordinateSum < ModestCoordinate && RadiusSum < ModestRadius;
-			Group.Slack = 1e-9 * CoordinateSum;
 		}
 	};
 
@@ -132,18 +135,28 @@ namespace BounzelPhysics::Collision
 		}
 	}
 
-	// Whether the bone is farther from every limit of the group than it could touch, with a wide margin over the
-	// rounding of the tests this stands for.
-	FORCEINLINE bool IsClearOf(const FStepLimitGroup& Group, const FVector& Location, float BoneRadius)
+	// A bone's part of the reach of the group tests, taken once per bone; unset for a radius too large to pass any
+	// group over.
+	FORCEINLINE TOptional<double> GetBoneReach(float BoneRadius)
 	{
-		const double ContactBound = FMath::Abs(BoneRadius) + Group.MaxRadius;
-		if (!Group.bCanSkip || !IsModest(Location) || !(ContactBound < ModestRadius))
+		const double Size = FMath::Abs(BoneRadius);
+		// Written so that NaN fails.
+		if (!(Size < ModestRadius))
 		{
-			return false;
+			return {};
 		}
-		const double Reach = ContactBound * 1.01 + 0.01 + Group.Slack;
-		return Location.X < Group.Min.X - Reach || Location.X > Group.Max.X + Reach || Location.Y < Group.Min.Y - Reach
-			|| Location.Y > Group.Max.Y + Reach || Location.Z < Group.Min.Z - Reach || Location.Z > Group.Max.Z + Reach;
+		return Size * ReachScale;
+	}
+
+	// Whether the bone is farther from every limit of the group than it could touch, with a wide margin over the
+	// rounding of the tests this stands for. The box is tested first: most bones that are not clear fail there.
+	FORCEINLINE bool IsClearOf(const FStepLimitGroup& Group, const FVector& Location, double BoneReach)
+	{
+		return Group.bCanSkip
+			&& (Location.X + BoneReach < Group.Low.X || Location.X - BoneReach > Group.High.X
+				|| Location.Y + BoneReach < Group.Low.Y || Location.Y - BoneReach > Group.High.Y
+				|| Location.Z + BoneReach < Group.Low.Z || Location.Z - BoneReach > Group.High.Z)
+			&& IsModest(Location);
 	}
 
 	// Moves Location out of (outer) or into (inner) the sphere; the root is taken only for a bone in contact, as most
@@ -301,27 +314,52 @@ namespace BounzelPhysics::Collision
 		}
 	}
 
-	// Pushes Location out of the limits of groups [FirstGroup, EndGroup) in their order, passing over the groups it is
-	// clear of.
+	// A run of step groups and the limits they index, as raw data: the bounds are those of the arrays, and this is
+	// the innermost loop of a step.
 	template <typename TStepLimit>
-	FORCEINLINE void PushOutByGroups(FVector& Location, float BoneRadius, const TArray<TStepLimit>& Limits,
-		const TArray<FStepLimitGroup>& Groups, int32 FirstGroup, int32 EndGroup,
-		void (*PushOut)(FVector&, float, const TStepLimit&))
+	struct TStepGroupRange
 	{
-		// Through the raw data: the bounds are those of the arrays, and this is the innermost loop of a step.
-		const TStepLimit* const Data = Limits.GetData();
-		for (int32 GroupIndex = FirstGroup; GroupIndex < EndGroup; ++GroupIndex)
+		const TStepLimit* Limits;
+		const FStepLimitGroup* First;
+		const FStepLimitGroup* End;
+
+		TStepGroupRange(const TArray<TStepLimit>& InLimits, const TArray<FStepLimitGroup>& Groups, int32 FirstGroup,
+			int32 EndGroup)
+			: Limits(InLimits.GetData()), First(Groups.GetData() + FirstGroup), End(Groups.GetData() + EndGroup)
 		{
-			const FStepLimitGroup& Group = Groups[GroupIndex];
-			if (IsClearOf(Group, Location, BoneRadius))
+		}
+	};
+
+	// Pushes Location out of the limits of the groups in their order, passing over the groups it is clear of.
+	template <typename TStepLimit>
+	FORCEINLINE void PushOutByGroups(FVector& Location, float BoneRadius, const TOptional<double>& BoneReach,
+		const TStepGroupRange<TStepLimit>& Range, void (*PushOut)(FVector&, float, const TStepLimit&))
+	{
+		for (const FStepLimitGroup* Group = Range.First; Group != Range.End; ++Group)
+		{
+			if (BoneReach.IsSet() && IsClearOf(*Group, Location, BoneReach.GetValue()))
 			{
 				continue;
 			}
-			for (int32 Index = Group.Begin; Index < Group.End; ++Index)
+			const TStepLimit* const End = Range.Limits + Group->End;
+			for (const TStepLimit* Limit = Range.Limits + Group->Begin; Limit != End; ++Limit)
 			{
-				PushOut(Location, BoneRadius, Data[Index]);
+				PushOut(Location, BoneRadius, *Limit);
 			}
 		}
+	}
+
+	// The step spheres, then capsules, of the ranges for one bone.
+	FORCEINLINE void PushOutOfStepSpheresAndCapsules(FBounzelPhysicsModifyBone& Bone,
+		const TStepGroupRange<FAnimNode_BounzelPhysics::FStepSphere>& Spheres,
+		const TStepGroupRange<FAnimNode_BounzelPhysics::FStepCapsule>& Capsules)
+	{
+		const float BoneRadius = Bone.PhysicsSettings.Radius;
+		const TOptional<double> BoneReach = GetBoneReach(BoneRadius);
+		FVector Location = Bone.Location;
+		PushOutByGroups(Location, BoneRadius, BoneReach, Spheres, PushOutOfSphere);
+		PushOutByGroups(Location, BoneRadius, BoneReach, Capsules, PushOutOfCapsule);
+		Bone.Location = Location;
 	}
 
 	template <typename TLimit>
@@ -539,13 +577,30 @@ void FAnimNode_BounzelPhysics::PrepareStepCollision(bool bUseShared)
 void FAnimNode_BounzelPhysics::AdjustByStepSpheresAndCapsules(FBounzelPhysicsModifyBone& Bone, bool bShared) const
 {
 	using namespace BounzelPhysics::Collision;
-	const float BoneRadius = Bone.PhysicsSettings.Radius;
-	FVector Location = Bone.Location;
-	PushOutByGroups(Location, BoneRadius, StepSpheres, StepSphereGroups, bShared ? NumOwnStepSphereGroups : 0,
-		bShared ? StepSphereGroups.Num() : NumOwnStepSphereGroups, PushOutOfSphere);
-	PushOutByGroups(Location, BoneRadius, StepCapsules, StepCapsuleGroups, bShared ? NumOwnStepCapsuleGroups : 0,
-		bShared ? StepCapsuleGroups.Num() : NumOwnStepCapsuleGroups, PushOutOfCapsule);
-	Bone.Location = Location;
+	PushOutOfStepSpheresAndCapsules(Bone,
+		{StepSpheres, StepSphereGroups, bShared ? NumOwnStepSphereGroups : 0,
+			bShared ? StepSphereGroups.Num() : NumOwnStepSphereGroups},
+		{StepCapsules, StepCapsuleGroups, bShared ? NumOwnStepCapsuleGroups : 0,
+			bShared ? StepCapsuleGroups.Num() : NumOwnStepCapsuleGroups});
+}
+
+void FAnimNode_BounzelPhysics::AdjustBonesByOwnStepSpheresAndCapsules()
+{
+	using namespace BounzelPhysics::Collision;
+	// A chain without its own spheres and capsules has nothing to walk.
+	if (NumOwnStepSphereGroups == 0 && NumOwnStepCapsuleGroups == 0)
+	{
+		return;
+	}
+	const TStepGroupRange<FStepSphere> Spheres(StepSpheres, StepSphereGroups, 0, NumOwnStepSphereGroups);
+	const TStepGroupRange<FStepCapsule> Capsules(StepCapsules, StepCapsuleGroups, 0, NumOwnStepCapsuleGroups);
+	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
+	{
+		if (!Bone.bSkipSimulate)
+		{
+			PushOutOfStepSpheresAndCapsules(Bone, Spheres, Capsules);
+		}
+	}
 }
 
 void FAnimNode_BounzelPhysics::AdjustByBoxCollision(FBounzelPhysicsModifyBone& Bone,
