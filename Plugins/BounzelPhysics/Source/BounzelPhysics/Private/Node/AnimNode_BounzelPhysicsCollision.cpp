@@ -6,12 +6,13 @@
 #include "BounzelPhysicsStats.h"
 #include "PhysicsEngine/PhysicsAsset.h"
 
-FAnimNode_BounzelPhysics::FStepSphere::FStepSphere(const FSphericalLimit& Limit)
+FORCEINLINE FAnimNode_BounzelPhysics::FStepSphere::FStepSphere(const FSphericalLimit& Limit)
 	: Center(Limit.Location), Radius(Limit.Radius), bOuter(Limit.LimitType == ESphericalLimitType::Outer)
 {
 }
 
-FAnimNode_BounzelPhysics::FStepCapsule::FStepCapsule(const FCapsuleLimit& Limit) : Source(&Limit), Radius(Limit.Radius)
+FORCEINLINE FAnimNode_BounzelPhysics::FStepCapsule::FStepCapsule(const FCapsuleLimit& Limit)
+	: Source(&Limit), Radius(Limit.Radius)
 {
 	const FVector HalfAxis = Limit.GetAxis() * (Limit.Length * 0.5f);
 	SegmentStart = Limit.Location + HalfAxis;
@@ -35,17 +36,66 @@ namespace BounzelPhysics::Collision
 		return Limit.bEnable && Limit.Radius > 0.0f && Limit.Length > 0.0f;
 	}
 
-	template <typename TLimit, typename TStepLimit>
-	void AppendStepLimits(const TArray<TLimit>& Limits, TArray<TStepLimit>& OutStepLimits)
+	// What a step group is built from: equal values, whatever their bits, give the same groups.
+	FORCEINLINE bool IsSameForGroups(const FAnimNode_BounzelPhysics::FStepSphere& A,
+		const FAnimNode_BounzelPhysics::FStepSphere& B)
 	{
-		for (const TLimit& Limit : Limits)
+		return A.Center == B.Center && A.Radius == B.Radius && A.bOuter == B.bOuter;
+	}
+
+	FORCEINLINE bool IsSameForGroups(const FAnimNode_BounzelPhysics::FStepCapsule& A,
+		const FAnimNode_BounzelPhysics::FStepCapsule& B)
+	{
+		return A.SegmentStart == B.SegmentStart && A.SegmentEnd == B.SegmentEnd && A.Segment == B.Segment
+			&& A.Radius == B.Radius;
+	}
+
+	// A step's limits written over the last step's, noting whether any differs from the one it replaces as groups see
+	// it: when none does, the last step's groups hold for this one.
+	template <typename TStepLimit>
+	struct TStepLimitGathering
+	{
+		TArray<TStepLimit>& StepLimits;
+		int32 Num = 0;
+		bool bMoved = false;
+
+		explicit TStepLimitGathering(TArray<TStepLimit>& InStepLimits) : StepLimits(InStepLimits) {}
+
+		template <typename TLimit>
+		void Gather(const TArray<TLimit>& Limits)
 		{
-			if (IsEffective(Limit))
+			for (const TLimit& Limit : Limits)
 			{
-				OutStepLimits.Emplace(Limit);
+				if (!IsEffective(Limit))
+				{
+					continue;
+				}
+				const TStepLimit StepLimit(Limit);
+				if (Num < StepLimits.Num())
+				{
+					TStepLimit& Slot = StepLimits.GetData()[Num];
+					bMoved |= !IsSameForGroups(Slot, StepLimit);
+					Slot = StepLimit;
+				}
+				else
+				{
+					StepLimits.Add(StepLimit);
+					bMoved = true;
+				}
+				++Num;
 			}
 		}
-	}
+
+		// Drops the last step's limits beyond this step's.
+		void Finish()
+		{
+			if (Num < StepLimits.Num())
+			{
+				StepLimits.RemoveAt(Num, StepLimits.Num() - Num, EAllowShrinking::No);
+				bMoved = true;
+			}
+		}
+	};
 
 	using FStepLimitGroup = FAnimNode_BounzelPhysics::FStepLimitGroup;
 
@@ -76,16 +126,20 @@ namespace BounzelPhysics::Collision
 		float MaxRadius = 0.0f;
 		bool bOnlyOuter = true;
 
+		// A NaN leaves the box as it may, as it also makes the group one that is never passed over; written so that
+		// each bound is a single instruction.
 		FORCEINLINE void AddPoint(const FVector& Point)
 		{
-			Min = Min.ComponentMin(Point);
-			Max = Max.ComponentMax(Point);
+			Min = FVector(Point.X < Min.X ? Point.X : Min.X, Point.Y < Min.Y ? Point.Y : Min.Y,
+				Point.Z < Min.Z ? Point.Z : Min.Z);
+			Max = FVector(Point.X > Max.X ? Point.X : Max.X, Point.Y > Max.Y ? Point.Y : Max.Y,
+				Point.Z > Max.Z ? Point.Z : Max.Z);
 			CoordinateSum += FMath::Abs(Point.X) + FMath::Abs(Point.Y) + FMath::Abs(Point.Z);
 		}
 
 		FORCEINLINE void AddRadius(float Radius)
 		{
-			MaxRadius = FMath::Max(MaxRadius, Radius);
+			MaxRadius = Radius > MaxRadius ? Radius : MaxRadius;
 			RadiusSum += FMath::Abs(Radius);
 		}
 
@@ -110,8 +164,8 @@ namespace BounzelPhysics::Collision
 		{
 			// The bone's own radius, with the same margin, is added by the test.
 			const double Reach = MaxRadius * ReachScale + 0.01 + 1e-9 * CoordinateSum;
-			Group.Low = Min - Reach;
-			Group.High = Max + Reach;
+			Group.Low = Min - FVector(Reach);
+			Group.High = Max + FVector(Reach);
 			// Written so that NaN fails.
 			Group.bCanSkip = bOnlyOuter && CoordinateSum < ModestCoordinate && RadiusSum < ModestRadius;
 		}
@@ -133,6 +187,23 @@ namespace BounzelPhysics::Collision
 			}
 			Builder.Finish(Group);
 		}
+	}
+
+	// The groups of the node's own limits, then of the shared ones, built again only when the limits moved or were
+	// split otherwise.
+	template <typename TStepLimit>
+	void UpdateStepGroups(const TStepLimitGathering<TStepLimit>& Gathering, int32 NumOwn, int32& InOutNumOwn,
+		TArray<FStepLimitGroup>& Groups, int32& InOutNumOwnGroups)
+	{
+		if (!Gathering.bMoved && NumOwn == InOutNumOwn)
+		{
+			return;
+		}
+		InOutNumOwn = NumOwn;
+		Groups.Reset();
+		AppendStepGroups(Gathering.StepLimits, 0, NumOwn, Groups);
+		InOutNumOwnGroups = Groups.Num();
+		AppendStepGroups(Gathering.StepLimits, NumOwn, Gathering.Num, Groups);
 	}
 
 	// A bone's part of the reach of the group tests, taken once per bone; unset for a radius too large to pass any
@@ -543,35 +614,35 @@ void FAnimNode_BounzelPhysics::AdjustByCapsuleCollision(FBounzelPhysicsModifyBon
 void FAnimNode_BounzelPhysics::PrepareStepCollision(bool bUseShared)
 {
 	using namespace BounzelPhysics::Collision;
-	StepSpheres.Reset();
-	StepCapsules.Reset();
-	StepSphereGroups.Reset();
-	StepCapsuleGroups.Reset();
-	NumOwnStepSpheres = NumOwnStepCapsules = NumOwnStepSphereGroups = NumOwnStepCapsuleGroups = 0;
 	// A chain without spheres and capsules has none to gather.
 	if (SphericalLimits.IsEmpty() && SphericalLimitsData.IsEmpty() && CapsuleLimits.IsEmpty()
 		&& CapsuleLimitsData.IsEmpty()
 		&& (!bUseShared || (SharedSphericalLimits.IsEmpty() && SharedCapsuleLimits.IsEmpty())))
 	{
+		StepSpheres.Reset();
+		StepCapsules.Reset();
+		StepSphereGroups.Reset();
+		StepCapsuleGroups.Reset();
+		NumOwnStepSpheres = NumOwnStepCapsules = NumOwnStepSphereGroups = NumOwnStepCapsuleGroups = 0;
 		return;
 	}
-	AppendStepLimits(SphericalLimits, StepSpheres);
-	AppendStepLimits(SphericalLimitsData, StepSpheres);
-	AppendStepLimits(CapsuleLimits, StepCapsules);
-	AppendStepLimits(CapsuleLimitsData, StepCapsules);
-	NumOwnStepSpheres = StepSpheres.Num();
-	NumOwnStepCapsules = StepCapsules.Num();
+	TStepLimitGathering<FStepSphere> Spheres(StepSpheres);
+	TStepLimitGathering<FStepCapsule> Capsules(StepCapsules);
+	Spheres.Gather(SphericalLimits);
+	Spheres.Gather(SphericalLimitsData);
+	Capsules.Gather(CapsuleLimits);
+	Capsules.Gather(CapsuleLimitsData);
+	const int32 NumOwnSpheres = Spheres.Num;
+	const int32 NumOwnCapsules = Capsules.Num;
 	if (bUseShared)
 	{
-		AppendStepLimits(SharedSphericalLimits, StepSpheres);
-		AppendStepLimits(SharedCapsuleLimits, StepCapsules);
+		Spheres.Gather(SharedSphericalLimits);
+		Capsules.Gather(SharedCapsuleLimits);
 	}
-	AppendStepGroups(StepSpheres, 0, NumOwnStepSpheres, StepSphereGroups);
-	AppendStepGroups(StepCapsules, 0, NumOwnStepCapsules, StepCapsuleGroups);
-	NumOwnStepSphereGroups = StepSphereGroups.Num();
-	NumOwnStepCapsuleGroups = StepCapsuleGroups.Num();
-	AppendStepGroups(StepSpheres, NumOwnStepSpheres, StepSpheres.Num(), StepSphereGroups);
-	AppendStepGroups(StepCapsules, NumOwnStepCapsules, StepCapsules.Num(), StepCapsuleGroups);
+	Spheres.Finish();
+	Capsules.Finish();
+	UpdateStepGroups(Spheres, NumOwnSpheres, NumOwnStepSpheres, StepSphereGroups, NumOwnStepSphereGroups);
+	UpdateStepGroups(Capsules, NumOwnCapsules, NumOwnStepCapsules, StepCapsuleGroups, NumOwnStepCapsuleGroups);
 }
 
 void FAnimNode_BounzelPhysics::AdjustByStepSpheresAndCapsules(FBounzelPhysicsModifyBone& Bone, bool bShared) const
