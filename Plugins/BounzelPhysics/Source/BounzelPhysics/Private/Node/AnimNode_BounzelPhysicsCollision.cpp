@@ -6,6 +6,9 @@
 #include "BounzelPhysicsStats.h"
 #include "PhysicsEngine/PhysicsAsset.h"
 
+#include <cstring>
+#include <utility>
+
 FORCEINLINE FAnimNode_BounzelPhysics::FStepSphere::FStepSphere(const FSphericalLimit& Limit)
 	: Center(Limit.Location), Radius(Limit.Radius), bOuter(Limit.LimitType == ESphericalLimitType::Outer)
 {
@@ -329,51 +332,65 @@ namespace BounzelPhysics::Collision
 		TArray<FCollisionLimitBoneSpace>& DrivingBoneSpaces;
 	};
 
+	FORCEINLINE uint64 GetWord(const void* Value, SIZE_T Word)
+	{
+		uint64 Bits;
+		std::memcpy(&Bits, static_cast<const uint8*>(Value) + Word * sizeof(uint64), sizeof(uint64));
+		return Bits;
+	}
+
+	template <typename TValue, SIZE_T... Words>
+	FORCEINLINE uint64 GetDifferingBits(const TValue& A, const TValue& B, std::index_sequence<Words...>)
+	{
+		return ((GetWord(&A, Words) ^ GetWord(&B, Words)) | ...);
+	}
+
+	// The bits in which two values differ, whole words at a time: a placement usually holds, so every word of it is
+	// compared anyway, and one test at the end does for all of them.
+	template <typename TValue>
+	FORCEINLINE uint64 GetDifferingBits(const TValue& A, const TValue& B)
+	{
+		static_assert(sizeof(TValue) % sizeof(uint64) == 0, "compared as whole words");
+		return GetDifferingBits(A, B, std::make_index_sequence<sizeof(TValue) / sizeof(uint64)>());
+	}
+
 	// A placement depends on nothing but the driving bone's component-space transform, the offsets and the space.
 	FORCEINLINE bool IsPlacedFrom(const FCollisionLimitPlacement& Placement, const FTransform& DrivingBoneTransform,
 		const FCollisionLimitBase& Limit, const FPlacementSpace& Space)
 	{
-		return Placement.bTaken && IsSameBits(Placement.DrivingBoneTransform, DrivingBoneTransform)
-			&& IsSameBits(Placement.OffsetLocation, Limit.OffsetLocation)
-			&& IsSameBits(Placement.OffsetRotation, Limit.OffsetRotation)
-			&& Placement.SimulationSpace == Space.SimulationSpace
+		const uint64 Difference =
+			GetDifferingBits(Placement.DrivingBoneTransform.GetRotation(), DrivingBoneTransform.GetRotation())
+			| GetDifferingBits(Placement.DrivingBoneTransform.GetTranslation(), DrivingBoneTransform.GetTranslation())
+			| GetDifferingBits(Placement.DrivingBoneTransform.GetScale3D(), DrivingBoneTransform.GetScale3D())
+			| GetDifferingBits(Placement.OffsetLocation, Limit.OffsetLocation)
+			| GetDifferingBits(Placement.OffsetRotation, Limit.OffsetRotation);
+		return Placement.bTaken && Difference == 0 && Placement.SimulationSpace == Space.SimulationSpace
 			&& (Space.SimulationSpace == EBounzelPhysicsSimulationSpace::ComponentSpace
 				|| IsSameBits(Placement.ComponentToSimulation, Space.ComponentToSimulation));
 	}
 
-	// Places a sphere, capsule or box: on its driving bone when that bone is evaluable, disabled otherwise. The same
-	// inputs as at the last placement give its result again; other inputs are worked out as ever.
-	void PlaceOnDrivingBone(const FAnimNode_BounzelPhysics& Node, FCollisionLimitBase& Limit,
-		FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform,
-		const FPlacementSpace& Space)
+	// Works the placement out from the driving bone and keeps what it was worked out from; apart from the loop, as it
+	// is seldom taken.
+	FORCENOINLINE void PlaceAnew(const FAnimNode_BounzelPhysics& Node, FCollisionLimitBase& Limit,
+		const FTransform& DrivingBoneTransform, FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer,
+		const FTransform& ComponentTransform, const FPlacementSpace& Space)
 	{
-		if (!Limit.DrivingBone.IsValidToEvaluate(BoneContainer))
-		{
-			Limit.bEnable = false;
-			return;
-		}
+		const FTransform Transform = Node.ConvertSimulationSpaceTransform(Output,
+			EBounzelPhysicsSimulationSpace::ComponentSpace, Space.SimulationSpace,
+			GetOffsetTransformOnBone(Limit, Space.DrivingBoneSpaces, Output, BoneContainer, ComponentTransform));
 		FCollisionLimitPlacement& Placement = Limit.Placement;
-		const FTransform& DrivingBoneTransform =
-			Output.Pose.GetComponentSpaceTransform(Limit.DrivingBone.GetCompactPoseIndex(BoneContainer));
-		if (!IsPlacedFrom(Placement, DrivingBoneTransform, Limit, Space))
-		{
-			const FTransform Transform = Node.ConvertSimulationSpaceTransform(Output,
-				EBounzelPhysicsSimulationSpace::ComponentSpace, Space.SimulationSpace,
-				GetOffsetTransformOnBone(Limit, Space.DrivingBoneSpaces, Output, BoneContainer, ComponentTransform));
-			Placement.DrivingBoneTransform = DrivingBoneTransform;
-			Placement.OffsetLocation = Limit.OffsetLocation;
-			Placement.OffsetRotation = Limit.OffsetRotation;
-			Placement.SimulationSpace = Space.SimulationSpace;
-			Placement.ComponentToSimulation = Space.ComponentToSimulation;
-			Placement.Location = Transform.GetTranslation();
-			Placement.Rotation = Transform.GetRotation();
-			Placement.bTaken = true;
-		}
-		Limit.Location = Placement.Location;
-		Limit.Rotation = Placement.Rotation;
-		Limit.bEnable = true;
+		Placement.DrivingBoneTransform = DrivingBoneTransform;
+		Placement.OffsetLocation = Limit.OffsetLocation;
+		Placement.OffsetRotation = Limit.OffsetRotation;
+		Placement.SimulationSpace = Space.SimulationSpace;
+		Placement.ComponentToSimulation = Space.ComponentToSimulation;
+		Placement.Location = Transform.GetTranslation();
+		Placement.Rotation = Transform.GetRotation();
+		Placement.bTaken = true;
 	}
 
+	// Places spheres, capsules or boxes: each on its driving bone when that bone is evaluable, disabled otherwise. The
+	// same inputs as at a limit's last placement give its result again; other inputs are worked out as ever.
 	template <typename TLimit>
 	void PlaceOnDrivingBones(const FAnimNode_BounzelPhysics& Node, TArray<TLimit>& Limits,
 		FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform,
@@ -381,7 +398,20 @@ namespace BounzelPhysics::Collision
 	{
 		for (TLimit& Limit : Limits)
 		{
-			PlaceOnDrivingBone(Node, Limit, Output, BoneContainer, ComponentTransform, Space);
+			if (!Limit.DrivingBone.IsValidToEvaluate(BoneContainer))
+			{
+				Limit.bEnable = false;
+				continue;
+			}
+			const FTransform& DrivingBoneTransform =
+				Output.Pose.GetComponentSpaceTransform(Limit.DrivingBone.GetCompactPoseIndex(BoneContainer));
+			if (!IsPlacedFrom(Limit.Placement, DrivingBoneTransform, Limit, Space))
+			{
+				PlaceAnew(Node, Limit, DrivingBoneTransform, Output, BoneContainer, ComponentTransform, Space);
+			}
+			Limit.Location = Limit.Placement.Location;
+			Limit.Rotation = Limit.Placement.Rotation;
+			Limit.bEnable = true;
 		}
 	}
 
