@@ -47,7 +47,8 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 		bool bOuter;
 	};
 
-	/** A capsule limit as one step's collision reads it: the ends of its axis, found once per step. */
+	/** A capsule limit as one step's collision reads it: the ends of its axis, found again only when the limit's place,
+	 rotation or size changed. */
 	struct FStepCapsule
 	{
 		explicit FStepCapsule(const FCapsuleLimit& Limit);
@@ -55,9 +56,11 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 		FVector SegmentEnd;
 		FVector Segment;
 		double SegmentLengthSquared;
-		// Its rotation is read only for a bone on the axis.
-		const FCapsuleLimit* Source;
 		float Radius;
+		float Length;
+		// Read only for a bone on the axis, and to tell whether the limit changed.
+		FQuat Rotation;
+		FVector Location;
 	};
 
 	/** A run of consecutive step spheres or capsules, with the box around their centres or axes widened by their

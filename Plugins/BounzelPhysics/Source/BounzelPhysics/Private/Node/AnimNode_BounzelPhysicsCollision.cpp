@@ -7,6 +7,7 @@
 #include "PhysicsEngine/PhysicsAsset.h"
 
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 FORCEINLINE FAnimNode_BounzelPhysics::FStepSphere::FStepSphere(const FSphericalLimit& Limit)
@@ -15,7 +16,7 @@ FORCEINLINE FAnimNode_BounzelPhysics::FStepSphere::FStepSphere(const FSphericalL
 }
 
 FORCEINLINE FAnimNode_BounzelPhysics::FStepCapsule::FStepCapsule(const FCapsuleLimit& Limit)
-	: Source(&Limit), Radius(Limit.Radius)
+	: Radius(Limit.Radius), Length(Limit.Length), Rotation(Limit.Rotation), Location(Limit.Location)
 {
 	const FVector HalfAxis = Limit.GetAxis() * (Limit.Length * 0.5f);
 	SegmentStart = Limit.Location + HalfAxis;
@@ -28,6 +29,34 @@ namespace BounzelPhysics::Collision
 {
 	// A bone centre this close to a limit's centre or axis has no direction to be pushed along.
 	constexpr double DirectionTolerance = 1e-4;
+
+	// A value's bits in whole words: 64-bit ones where its size allows.
+	template <typename TValue>
+	using TWordOf = std::conditional_t<sizeof(TValue) % sizeof(uint64) == 0, uint64, uint32>;
+
+	template <typename TWord>
+	FORCEINLINE TWord GetWord(const void* Value, SIZE_T Word)
+	{
+		TWord Bits;
+		std::memcpy(&Bits, static_cast<const uint8*>(Value) + Word * sizeof(TWord), sizeof(TWord));
+		return Bits;
+	}
+
+	template <typename TValue, SIZE_T... Words>
+	FORCEINLINE uint64 GetDifferingBits(const TValue& A, const TValue& B, std::index_sequence<Words...>)
+	{
+		using TWord = TWordOf<TValue>;
+		return ((GetWord<TWord>(&A, Words) ^ GetWord<TWord>(&B, Words)) | ...);
+	}
+
+	// The bits in which two values differ, whole words at a time: a cached result usually holds, so every word it
+	// was worked out from is compared anyway, and one test at the end does for all of them.
+	template <typename TValue>
+	FORCEINLINE uint64 GetDifferingBits(const TValue& A, const TValue& B)
+	{
+		static_assert(sizeof(TValue) % sizeof(uint32) == 0, "compared as whole words");
+		return GetDifferingBits(A, B, std::make_index_sequence<sizeof(TValue) / sizeof(TWordOf<TValue>)>());
+	}
 
 	bool IsEffective(const FSphericalLimit& Limit)
 	{
@@ -53,6 +82,20 @@ namespace BounzelPhysics::Collision
 			&& A.Radius == B.Radius;
 	}
 
+	// Whether the step limit was taken from these very values: it then stands as it is, for the groups too.
+	FORCEINLINE bool IsTakenFrom(const FAnimNode_BounzelPhysics::FStepSphere& Sphere, const FSphericalLimit& Limit)
+	{
+		return (GetDifferingBits(Sphere.Center, Limit.Location) | GetDifferingBits(Sphere.Radius, Limit.Radius)) == 0
+			&& Sphere.bOuter == (Limit.LimitType == ESphericalLimitType::Outer);
+	}
+
+	FORCEINLINE bool IsTakenFrom(const FAnimNode_BounzelPhysics::FStepCapsule& Capsule, const FCapsuleLimit& Limit)
+	{
+		return (GetDifferingBits(Capsule.Location, Limit.Location) | GetDifferingBits(Capsule.Rotation, Limit.Rotation)
+				   | GetDifferingBits(Capsule.Radius, Limit.Radius) | GetDifferingBits(Capsule.Length, Limit.Length))
+			== 0;
+	}
+
 	// A step's limits written over the last step's, noting whether any differs from the one it replaces as groups see
 	// it: when none does, the last step's groups hold for this one.
 	template <typename TStepLimit>
@@ -73,16 +116,19 @@ namespace BounzelPhysics::Collision
 				{
 					continue;
 				}
-				const TStepLimit StepLimit(Limit);
 				if (Num < StepLimits.Num())
 				{
 					TStepLimit& Slot = StepLimits.GetData()[Num];
-					bMoved |= !IsSameForGroups(Slot, StepLimit);
-					Slot = StepLimit;
+					if (!IsTakenFrom(Slot, Limit))
+					{
+						const TStepLimit StepLimit(Limit);
+						bMoved |= !IsSameForGroups(Slot, StepLimit);
+						Slot = StepLimit;
+					}
 				}
 				else
 				{
-					StepLimits.Add(StepLimit);
+					StepLimits.Emplace(Limit);
 					bMoved = true;
 				}
 				++Num;
@@ -284,7 +330,7 @@ namespace BounzelPhysics::Collision
 		if (Direction.IsNearlyZero(DirectionTolerance))
 		{
 			// On the axis: out along the capsule's local X.
-			Direction = Capsule.Source->Rotation.RotateVector(FVector::ForwardVector);
+			Direction = Capsule.Rotation.RotateVector(FVector::ForwardVector);
 		}
 		Location = ClosestPoint + Direction * ContactRadius;
 	}
@@ -331,28 +377,6 @@ namespace BounzelPhysics::Collision
 		FTransform ComponentToSimulation;
 		TArray<FCollisionLimitBoneSpace>& DrivingBoneSpaces;
 	};
-
-	FORCEINLINE uint64 GetWord(const void* Value, SIZE_T Word)
-	{
-		uint64 Bits;
-		std::memcpy(&Bits, static_cast<const uint8*>(Value) + Word * sizeof(uint64), sizeof(uint64));
-		return Bits;
-	}
-
-	template <typename TValue, SIZE_T... Words>
-	FORCEINLINE uint64 GetDifferingBits(const TValue& A, const TValue& B, std::index_sequence<Words...>)
-	{
-		return ((GetWord(&A, Words) ^ GetWord(&B, Words)) | ...);
-	}
-
-	// The bits in which two values differ, whole words at a time: a placement usually holds, so every word of it is
-	// compared anyway, and one test at the end does for all of them.
-	template <typename TValue>
-	FORCEINLINE uint64 GetDifferingBits(const TValue& A, const TValue& B)
-	{
-		static_assert(sizeof(TValue) % sizeof(uint64) == 0, "compared as whole words");
-		return GetDifferingBits(A, B, std::make_index_sequence<sizeof(TValue) / sizeof(uint64)>());
-	}
 
 	// A placement depends on nothing but the driving bone's component-space transform, the offsets and the space.
 	FORCEINLINE bool IsPlacedFrom(const FCollisionLimitPlacement& Placement, const FTransform& DrivingBoneTransform,
