@@ -7,6 +7,7 @@
 #include "PhysicsEngine/PhysicsAsset.h"
 
 #include <cstring>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -255,28 +256,23 @@ namespace BounzelPhysics::Collision
 		AppendStepGroups(Gathering.StepLimits, NumOwn, Gathering.Num, Groups);
 	}
 
-	// A bone's part of the reach of the group tests, taken once per bone; unset for a radius too large to pass any
-	// group over.
-	FORCEINLINE TOptional<double> GetBoneReach(float BoneRadius)
+	// A bone's part of the reach of the group tests, taken once per bone: infinite, so that no group is passed over,
+	// for a radius too large (or NaN).
+	FORCEINLINE double GetBoneReach(float BoneRadius)
 	{
 		const double Size = FMath::Abs(BoneRadius);
 		// Written so that NaN fails.
-		if (!(Size < ModestRadius))
-		{
-			return {};
-		}
-		return Size * ReachScale;
+		return Size < ModestRadius ? Size * ReachScale : std::numeric_limits<double>::infinity();
 	}
 
 	// Whether the bone is farther from every limit of the group than it could touch, with a wide margin over the
 	// rounding of the tests this stands for. The box is tested first: most bones that are not clear fail there.
 	FORCEINLINE bool IsClearOf(const FStepLimitGroup& Group, const FVector& Location, double BoneReach)
 	{
-		return Group.bCanSkip
-			&& (Location.X + BoneReach < Group.Low.X || Location.X - BoneReach > Group.High.X
-				|| Location.Y + BoneReach < Group.Low.Y || Location.Y - BoneReach > Group.High.Y
-				|| Location.Z + BoneReach < Group.Low.Z || Location.Z - BoneReach > Group.High.Z)
-			&& IsModest(Location);
+		return (Location.X + BoneReach < Group.Low.X || Location.X - BoneReach > Group.High.X
+				   || Location.Y + BoneReach < Group.Low.Y || Location.Y - BoneReach > Group.High.Y
+				   || Location.Z + BoneReach < Group.Low.Z || Location.Z - BoneReach > Group.High.Z)
+			&& Group.bCanSkip && IsModest(Location);
 	}
 
 	// Moves Location out of (outer) or into (inner) the sphere; the root is taken only for a bone in contact, as most
@@ -457,12 +453,12 @@ namespace BounzelPhysics::Collision
 
 	// Pushes Location out of the limits of the groups in their order, passing over the groups it is clear of.
 	template <typename TStepLimit>
-	FORCEINLINE void PushOutByGroups(FVector& Location, float BoneRadius, const TOptional<double>& BoneReach,
+	FORCEINLINE void PushOutByGroups(FVector& Location, float BoneRadius, double BoneReach,
 		const TStepGroupRange<TStepLimit>& Range, void (*PushOut)(FVector&, float, const TStepLimit&))
 	{
 		for (const FStepLimitGroup* Group = Range.First; Group != Range.End; ++Group)
 		{
-			if (BoneReach.IsSet() && IsClearOf(*Group, Location, BoneReach.GetValue()))
+			if (IsClearOf(*Group, Location, BoneReach))
 			{
 				continue;
 			}
@@ -480,7 +476,7 @@ namespace BounzelPhysics::Collision
 		const TStepGroupRange<FAnimNode_BounzelPhysics::FStepCapsule>& Capsules)
 	{
 		const float BoneRadius = Bone.PhysicsSettings.Radius;
-		const TOptional<double> BoneReach = GetBoneReach(BoneRadius);
+		const double BoneReach = GetBoneReach(BoneRadius);
 		FVector Location = Bone.Location;
 		PushOutByGroups(Location, BoneRadius, BoneReach, Spheres, PushOutOfSphere);
 		PushOutByGroups(Location, BoneRadius, BoneReach, Capsules, PushOutOfCapsule);
