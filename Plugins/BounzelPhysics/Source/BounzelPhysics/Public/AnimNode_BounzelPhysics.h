@@ -67,8 +67,8 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 	 largest radius and the margins of the test: a bone clear of it by more than its own radius touches none of them. */
 	struct FStepLimitGroup
 	{
-		FVector Low;
-		FVector High;
+		FVector Center;
+		FVector HalfSize;
 		int32 Begin;
 		int32 End;
 		// False with an inner sphere, which acts on bones far from it, or a limit without a finite place.

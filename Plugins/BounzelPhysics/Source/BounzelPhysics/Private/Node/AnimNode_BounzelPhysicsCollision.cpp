@@ -214,8 +214,8 @@ namespace BounzelPhysics::Collision
 		{
 			// The bone's own radius, with the same margin, is added by the test.
 			const double Reach = MaxRadius * ReachScale + 0.01 + 1e-9 * CoordinateSum;
-			Group.Low = Min - FVector(Reach);
-			Group.High = Max + FVector(Reach);
+			Group.Center = (Min + Max) * 0.5;
+			Group.HalfSize = (Max - Min) * 0.5 + FVector(Reach);
 			// Written so that NaN fails.
 			Group.bCanSkip = bOnlyOuter && CoordinateSum < ModestCoordinate && RadiusSum < ModestRadius;
 		}
@@ -266,12 +266,13 @@ namespace BounzelPhysics::Collision
 	}
 
 	// Whether the bone is farther from every limit of the group than it could touch, with a wide margin over the
-	// rounding of the tests this stands for. The box is tested first: most bones that are not clear fail there.
+	// rounding of the tests this stands for. The box is tested first, an axis at a time: most bones that are not clear
+	// fail there.
 	FORCEINLINE bool IsClearOf(const FStepLimitGroup& Group, const FVector& Location, double BoneReach)
 	{
-		return (Location.X + BoneReach < Group.Low.X || Location.X - BoneReach > Group.High.X
-				   || Location.Y + BoneReach < Group.Low.Y || Location.Y - BoneReach > Group.High.Y
-				   || Location.Z + BoneReach < Group.Low.Z || Location.Z - BoneReach > Group.High.Z)
+		return (FMath::Abs(Location.X - Group.Center.X) - BoneReach > Group.HalfSize.X
+				   || FMath::Abs(Location.Y - Group.Center.Y) - BoneReach > Group.HalfSize.Y
+				   || FMath::Abs(Location.Z - Group.Center.Z) - BoneReach > Group.HalfSize.Z)
 			&& Group.bCanSkip && IsModest(Location);
 	}
 
