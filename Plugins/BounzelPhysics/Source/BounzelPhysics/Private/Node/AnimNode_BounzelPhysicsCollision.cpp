@@ -108,18 +108,21 @@ namespace BounzelPhysics::Collision
 
 		explicit TStepLimitGathering(TArray<TStepLimit>& InStepLimits) : StepLimits(InStepLimits) {}
 
+		// Counts in locals, which the writes to the step limits cannot change.
 		template <typename TLimit>
 		void Gather(const TArray<TLimit>& Limits)
 		{
+			int32 Taken = Num;
+			const int32 NumSlots = StepLimits.Num();
 			for (const TLimit& Limit : Limits)
 			{
 				if (!IsEffective(Limit))
 				{
 					continue;
 				}
-				if (Num < StepLimits.Num())
+				if (Taken < NumSlots)
 				{
-					TStepLimit& Slot = StepLimits.GetData()[Num];
+					TStepLimit& Slot = StepLimits.GetData()[Taken];
 					if (!IsTakenFrom(Slot, Limit))
 					{
 						const TStepLimit StepLimit(Limit);
@@ -132,8 +135,9 @@ namespace BounzelPhysics::Collision
 					StepLimits.Emplace(Limit);
 					bMoved = true;
 				}
-				++Num;
+				++Taken;
 			}
+			Num = Taken;
 		}
 
 		// Drops the last step's limits beyond this step's.
