@@ -6,6 +6,7 @@
 #include "BounzelPhysicsStats.h"
 #include "PhysicsEngine/PhysicsAsset.h"
 
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -36,14 +37,14 @@ namespace BounzelPhysics::Collision
 	using TWordOf = std::conditional_t<sizeof(TValue) % sizeof(uint64) == 0, uint64, uint32>;
 
 	template <typename TWord>
-	FORCEINLINE TWord GetWord(const void* Value, SIZE_T Word)
+	FORCEINLINE TWord GetWord(const void* Value, std::size_t Word)
 	{
 		TWord Bits;
 		std::memcpy(&Bits, static_cast<const uint8*>(Value) + Word * sizeof(TWord), sizeof(TWord));
 		return Bits;
 	}
 
-	template <typename TValue, SIZE_T... Words>
+	template <typename TValue, std::size_t... Words>
 	FORCEINLINE uint64 GetDifferingBits(const TValue& A, const TValue& B, std::index_sequence<Words...>)
 	{
 		using TWord = TWordOf<TValue>;
@@ -394,9 +395,8 @@ namespace BounzelPhysics::Collision
 				|| IsSameBits(Placement.ComponentToSimulation, Space.ComponentToSimulation));
 	}
 
-	// Works the placement out from the driving bone and keeps what it was worked out from; apart from the loop, as it
-	// is seldom taken.
-	FORCENOINLINE void PlaceAnew(const FAnimNode_BounzelPhysics& Node, FCollisionLimitBase& Limit,
+	// Works the placement out from the driving bone and keeps what it was worked out from.
+	void PlaceAnew(const FAnimNode_BounzelPhysics& Node, FCollisionLimitBase& Limit,
 		const FTransform& DrivingBoneTransform, FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer,
 		const FTransform& ComponentTransform, const FPlacementSpace& Space)
 	{
