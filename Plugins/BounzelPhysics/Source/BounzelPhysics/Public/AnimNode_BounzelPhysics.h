@@ -47,7 +47,8 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 		bool bOuter;
 	};
 
-	/** A capsule limit as one step's collision reads it: the ends of its axis, found once per step. */
+	/** A capsule limit as one step's collision reads it: the ends of its axis, found again only when the limit's place,
+	 rotation or size changed. */
 	struct FStepCapsule
 	{
 		explicit FStepCapsule(const FCapsuleLimit& Limit);
@@ -55,22 +56,21 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 		FVector SegmentEnd;
 		FVector Segment;
 		double SegmentLengthSquared;
-		// Its rotation is read only for a bone on the axis.
-		const FCapsuleLimit* Source;
 		float Radius;
+		float Length;
+		// Read only for a bone on the axis, and to tell whether the limit changed.
+		FQuat Rotation;
+		FVector Location;
 	};
 
-	/** A run of consecutive step spheres or capsules, with the box around their centres or axes and their largest
-	 radius: a bone clear of the box by more than any contact distance touches none of them. */
+	/** A run of consecutive step spheres or capsules, with the box around their centres or axes widened by their
+	 largest radius and the margins of the test: a bone clear of it by more than its own radius touches none of them. */
 	struct FStepLimitGroup
 	{
+		FVector Center;
+		FVector HalfSize;
 		int32 Begin;
 		int32 End;
-		FVector Min;
-		FVector Max;
-		// Covers the rounding of a closest point on a capsule's axis, which grows with the coordinates.
-		double Slack;
-		float MaxRadius;
 		// False with an inner sphere, which acts on bones far from it, or a limit without a finite place.
 		bool bCanSkip;
 	};
@@ -819,6 +819,8 @@ private:
 	TArray<FStepLimitGroup> StepCapsuleGroups;
 	int32 NumOwnStepSphereGroups = 0;
 	int32 NumOwnStepCapsuleGroups = 0;
+	// The node's own step spheres, then capsules, for every simulated bone.
+	void AdjustBonesByOwnStepSpheresAndCapsules();
 	// Limit placement: the transform from component space into the simulation space (the identity in component space),
 	// and each driving bone's own space by compact pose index, shared by the limits on the bone.
 	FTransform GetComponentToSimulation(FComponentSpacePoseContext& Output) const;

@@ -6,12 +6,19 @@
 #include "BounzelPhysicsStats.h"
 #include "PhysicsEngine/PhysicsAsset.h"
 
-FAnimNode_BounzelPhysics::FStepSphere::FStepSphere(const FSphericalLimit& Limit)
+#include <cstddef>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+#include <utility>
+
+FORCEINLINE FAnimNode_BounzelPhysics::FStepSphere::FStepSphere(const FSphericalLimit& Limit)
 	: Center(Limit.Location), Radius(Limit.Radius), bOuter(Limit.LimitType == ESphericalLimitType::Outer)
 {
 }
 
-FAnimNode_BounzelPhysics::FStepCapsule::FStepCapsule(const FCapsuleLimit& Limit) : Source(&Limit), Radius(Limit.Radius)
+FORCEINLINE FAnimNode_BounzelPhysics::FStepCapsule::FStepCapsule(const FCapsuleLimit& Limit)
+	: Radius(Limit.Radius), Length(Limit.Length), Rotation(Limit.Rotation), Location(Limit.Location)
 {
 	const FVector HalfAxis = Limit.GetAxis() * (Limit.Length * 0.5f);
 	SegmentStart = Limit.Location + HalfAxis;
@@ -25,6 +32,34 @@ namespace BounzelPhysics::Collision
 	// A bone centre this close to a limit's centre or axis has no direction to be pushed along.
 	constexpr double DirectionTolerance = 1e-4;
 
+	// A value's bits in whole words: 64-bit ones where its size allows.
+	template <typename TValue>
+	using TWordOf = std::conditional_t<sizeof(TValue) % sizeof(uint64) == 0, uint64, uint32>;
+
+	template <typename TWord>
+	FORCEINLINE TWord GetWord(const void* Value, std::size_t Word)
+	{
+		TWord Bits;
+		std::memcpy(&Bits, static_cast<const uint8*>(Value) + Word * sizeof(TWord), sizeof(TWord));
+		return Bits;
+	}
+
+	template <typename TValue, std::size_t... Words>
+	FORCEINLINE uint64 GetDifferingBits(const TValue& A, const TValue& B, std::index_sequence<Words...>)
+	{
+		using TWord = TWordOf<TValue>;
+		return ((GetWord<TWord>(&A, Words) ^ GetWord<TWord>(&B, Words)) | ...);
+	}
+
+	// The bits in which two values differ, whole words at a time: a cached result usually holds, so every word it
+	// was worked out from is compared anyway, and one test at the end does for all of them.
+	template <typename TValue>
+	FORCEINLINE uint64 GetDifferingBits(const TValue& A, const TValue& B)
+	{
+		static_assert(sizeof(TValue) % sizeof(uint32) == 0, "compared as whole words");
+		return GetDifferingBits(A, B, std::make_index_sequence<sizeof(TValue) / sizeof(TWordOf<TValue>)>());
+	}
+
 	bool IsEffective(const FSphericalLimit& Limit)
 	{
 		return Limit.bEnable && Limit.Radius > 0.0f;
@@ -35,17 +70,87 @@ namespace BounzelPhysics::Collision
 		return Limit.bEnable && Limit.Radius > 0.0f && Limit.Length > 0.0f;
 	}
 
-	template <typename TLimit, typename TStepLimit>
-	void AppendStepLimits(const TArray<TLimit>& Limits, TArray<TStepLimit>& OutStepLimits)
+	// What a step group is built from: equal values, whatever their bits, give the same groups.
+	FORCEINLINE bool IsSameForGroups(const FAnimNode_BounzelPhysics::FStepSphere& A,
+		const FAnimNode_BounzelPhysics::FStepSphere& B)
 	{
-		for (const TLimit& Limit : Limits)
+		return A.Center == B.Center && A.Radius == B.Radius && A.bOuter == B.bOuter;
+	}
+
+	FORCEINLINE bool IsSameForGroups(const FAnimNode_BounzelPhysics::FStepCapsule& A,
+		const FAnimNode_BounzelPhysics::FStepCapsule& B)
+	{
+		return A.SegmentStart == B.SegmentStart && A.SegmentEnd == B.SegmentEnd && A.Segment == B.Segment
+			&& A.Radius == B.Radius;
+	}
+
+	// Whether the step limit was taken from these very values: it then stands as it is, for the groups too.
+	FORCEINLINE bool IsTakenFrom(const FAnimNode_BounzelPhysics::FStepSphere& Sphere, const FSphericalLimit& Limit)
+	{
+		return (GetDifferingBits(Sphere.Center, Limit.Location) | GetDifferingBits(Sphere.Radius, Limit.Radius)) == 0
+			&& Sphere.bOuter == (Limit.LimitType == ESphericalLimitType::Outer);
+	}
+
+	FORCEINLINE bool IsTakenFrom(const FAnimNode_BounzelPhysics::FStepCapsule& Capsule, const FCapsuleLimit& Limit)
+	{
+		return (GetDifferingBits(Capsule.Location, Limit.Location) | GetDifferingBits(Capsule.Rotation, Limit.Rotation)
+				   | GetDifferingBits(Capsule.Radius, Limit.Radius) | GetDifferingBits(Capsule.Length, Limit.Length))
+			== 0;
+	}
+
+	// A step's limits written over the last step's, noting whether any differs from the one it replaces as groups see
+	// it: when none does, the last step's groups hold for this one.
+	template <typename TStepLimit>
+	struct TStepLimitGathering
+	{
+		TArray<TStepLimit>& StepLimits;
+		int32 Num = 0;
+		bool bMoved = false;
+
+		explicit TStepLimitGathering(TArray<TStepLimit>& InStepLimits) : StepLimits(InStepLimits) {}
+
+		// Counts in locals, which the writes to the step limits cannot change.
+		template <typename TLimit>
+		void Gather(const TArray<TLimit>& Limits)
 		{
-			if (IsEffective(Limit))
+			int32 Taken = Num;
+			const int32 NumSlots = StepLimits.Num();
+			for (const TLimit& Limit : Limits)
 			{
-				OutStepLimits.Emplace(Limit);
+				if (!IsEffective(Limit))
+				{
+					continue;
+				}
+				if (Taken < NumSlots)
+				{
+					TStepLimit& Slot = StepLimits.GetData()[Taken];
+					if (!IsTakenFrom(Slot, Limit))
+					{
+						const TStepLimit StepLimit(Limit);
+						bMoved |= !IsSameForGroups(Slot, StepLimit);
+						Slot = StepLimit;
+					}
+				}
+				else
+				{
+					StepLimits.Emplace(Limit);
+					bMoved = true;
+				}
+				++Taken;
+			}
+			Num = Taken;
+		}
+
+		// Drops the last step's limits beyond this step's.
+		void Finish()
+		{
+			if (Num < StepLimits.Num())
+			{
+				StepLimits.RemoveAt(Num, StepLimits.Num() - Num, EAllowShrinking::No);
+				bMoved = true;
 			}
 		}
-	}
+	};
 
 	using FStepLimitGroup = FAnimNode_BounzelPhysics::FStepLimitGroup;
 
@@ -55,6 +160,8 @@ namespace BounzelPhysics::Collision
 	// a limit by the numbers is also far by the tests; beyond them nothing is passed over.
 	constexpr double ModestCoordinate = 1e150;
 	constexpr double ModestRadius = 1e18;
+	// The relative margin over the contact distance that covers the rounding of the push-outs' tests.
+	constexpr double ReachScale = 1.01;
 
 	FORCEINLINE bool IsModest(const FVector& Vector)
 	{
@@ -63,7 +170,8 @@ namespace BounzelPhysics::Collision
 	}
 
 	// A group's box, its largest radius and the sums that show whether its limits can be passed over: the sums of the
-	// coordinates' and of the radii's sizes, which a NaN or an infinity makes non-finite.
+	// coordinates' and of the radii's sizes, which a NaN or an infinity makes non-finite. The sum of the coordinates
+	// also sizes the slack for the rounding of a closest point on a capsule's axis, which grows with them.
 	struct FStepGroupBuilder
 	{
 		FVector Min = FVector(UE_DOUBLE_BIG_NUMBER);
@@ -73,16 +181,20 @@ namespace BounzelPhysics::Collision
 		float MaxRadius = 0.0f;
 		bool bOnlyOuter = true;
 
+		// A NaN leaves the box as it may, as it also makes the group one that is never passed over; written so that
+		// each bound is a single instruction.
 		FORCEINLINE void AddPoint(const FVector& Point)
 		{
-			Min = Min.ComponentMin(Point);
-			Max = Max.ComponentMax(Point);
+			Min = FVector(Point.X < Min.X ? Point.X : Min.X, Point.Y < Min.Y ? Point.Y : Min.Y,
+				Point.Z < Min.Z ? Point.Z : Min.Z);
+			Max = FVector(Point.X > Max.X ? Point.X : Max.X, Point.Y > Max.Y ? Point.Y : Max.Y,
+				Point.Z > Max.Z ? Point.Z : Max.Z);
 			CoordinateSum += FMath::Abs(Point.X) + FMath::Abs(Point.Y) + FMath::Abs(Point.Z);
 		}
 
 		FORCEINLINE void AddRadius(float Radius)
 		{
-			MaxRadius = FMath::Max(MaxRadius, Radius);
+			MaxRadius = Radius > MaxRadius ? Radius : MaxRadius;
 			RadiusSum += FMath::Abs(Radius);
 		}
 
@@ -105,12 +217,12 @@ namespace BounzelPhysics::Collision
 
 		void Finish(FStepLimitGroup& Group) const
 		{
-			Group.Min = Min;
-			Group.Max = Max;
-			Group.MaxRadius = MaxRadius;
+			// The bone's own radius, with the same margin, is added by the test.
+			const double Reach = MaxRadius * ReachScale + 0.01 + 1e-9 * CoordinateSum;
+			Group.Center = (Min + Max) * 0.5;
+			Group.HalfSize = (Max - Min) * 0.5 + FVector(Reach);
 			// Written so that NaN fails.
 			Group.bCanSkip = bOnlyOuter && CoordinateSum < ModestCoordinate && RadiusSum < ModestRadius;
-			Group.Slack = 1e-9 * CoordinateSum;
 		}
 	};
 
@@ -132,18 +244,41 @@ namespace BounzelPhysics::Collision
 		}
 	}
 
-	// Whether the bone is farther from every limit of the group than it could touch, with a wide margin over the
-	// rounding of the tests this stands for.
-	FORCEINLINE bool IsClearOf(const FStepLimitGroup& Group, const FVector& Location, float BoneRadius)
+	// The groups of the node's own limits, then of the shared ones, built again only when the limits moved or were
+	// split otherwise.
+	template <typename TStepLimit>
+	void UpdateStepGroups(const TStepLimitGathering<TStepLimit>& Gathering, int32 NumOwn, int32& InOutNumOwn,
+		TArray<FStepLimitGroup>& Groups, int32& InOutNumOwnGroups)
 	{
-		const double ContactBound = FMath::Abs(BoneRadius) + Group.MaxRadius;
-		if (!Group.bCanSkip || !IsModest(Location) || !(ContactBound < ModestRadius))
+		if (!Gathering.bMoved && NumOwn == InOutNumOwn)
 		{
-			return false;
+			return;
 		}
-		const double Reach = ContactBound * 1.01 + 0.01 + Group.Slack;
-		return Location.X < Group.Min.X - Reach || Location.X > Group.Max.X + Reach || Location.Y < Group.Min.Y - Reach
-			|| Location.Y > Group.Max.Y + Reach || Location.Z < Group.Min.Z - Reach || Location.Z > Group.Max.Z + Reach;
+		InOutNumOwn = NumOwn;
+		Groups.Reset();
+		AppendStepGroups(Gathering.StepLimits, 0, NumOwn, Groups);
+		InOutNumOwnGroups = Groups.Num();
+		AppendStepGroups(Gathering.StepLimits, NumOwn, Gathering.Num, Groups);
+	}
+
+	// A bone's part of the reach of the group tests, taken once per bone: infinite, so that no group is passed over,
+	// for a radius too large (or NaN).
+	FORCEINLINE double GetBoneReach(float BoneRadius)
+	{
+		const double Size = FMath::Abs(BoneRadius);
+		// Written so that NaN fails.
+		return Size < ModestRadius ? Size * ReachScale : std::numeric_limits<double>::infinity();
+	}
+
+	// Whether the bone is farther from every limit of the group than it could touch, with a wide margin over the
+	// rounding of the tests this stands for. The box is tested first, an axis at a time: most bones that are not clear
+	// fail there.
+	FORCEINLINE bool IsClearOf(const FStepLimitGroup& Group, const FVector& Location, double BoneReach)
+	{
+		return (FMath::Abs(Location.X - Group.Center.X) - BoneReach > Group.HalfSize.X
+				   || FMath::Abs(Location.Y - Group.Center.Y) - BoneReach > Group.HalfSize.Y
+				   || FMath::Abs(Location.Z - Group.Center.Z) - BoneReach > Group.HalfSize.Z)
+			&& Group.bCanSkip && IsModest(Location);
 	}
 
 	// Moves Location out of (outer) or into (inner) the sphere; the root is taken only for a bone in contact, as most
@@ -197,7 +332,7 @@ namespace BounzelPhysics::Collision
 		if (Direction.IsNearlyZero(DirectionTolerance))
 		{
 			// On the axis: out along the capsule's local X.
-			Direction = Capsule.Source->Rotation.RotateVector(FVector::ForwardVector);
+			Direction = Capsule.Rotation.RotateVector(FVector::ForwardVector);
 		}
 		Location = ClosestPoint + Direction * ContactRadius;
 	}
@@ -249,47 +384,38 @@ namespace BounzelPhysics::Collision
 	FORCEINLINE bool IsPlacedFrom(const FCollisionLimitPlacement& Placement, const FTransform& DrivingBoneTransform,
 		const FCollisionLimitBase& Limit, const FPlacementSpace& Space)
 	{
-		return Placement.bTaken && IsSameBits(Placement.DrivingBoneTransform, DrivingBoneTransform)
-			&& IsSameBits(Placement.OffsetLocation, Limit.OffsetLocation)
-			&& IsSameBits(Placement.OffsetRotation, Limit.OffsetRotation)
-			&& Placement.SimulationSpace == Space.SimulationSpace
+		const uint64 Difference =
+			GetDifferingBits(Placement.DrivingBoneTransform.GetRotation(), DrivingBoneTransform.GetRotation())
+			| GetDifferingBits(Placement.DrivingBoneTransform.GetTranslation(), DrivingBoneTransform.GetTranslation())
+			| GetDifferingBits(Placement.DrivingBoneTransform.GetScale3D(), DrivingBoneTransform.GetScale3D())
+			| GetDifferingBits(Placement.OffsetLocation, Limit.OffsetLocation)
+			| GetDifferingBits(Placement.OffsetRotation, Limit.OffsetRotation);
+		return Placement.bTaken && Difference == 0 && Placement.SimulationSpace == Space.SimulationSpace
 			&& (Space.SimulationSpace == EBounzelPhysicsSimulationSpace::ComponentSpace
 				|| IsSameBits(Placement.ComponentToSimulation, Space.ComponentToSimulation));
 	}
 
-	// Places a sphere, capsule or box: on its driving bone when that bone is evaluable, disabled otherwise. The same
-	// inputs as at the last placement give its result again; other inputs are worked out as ever.
-	void PlaceOnDrivingBone(const FAnimNode_BounzelPhysics& Node, FCollisionLimitBase& Limit,
-		FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform,
-		const FPlacementSpace& Space)
+	// Works the placement out from the driving bone and keeps what it was worked out from.
+	void PlaceAnew(const FAnimNode_BounzelPhysics& Node, FCollisionLimitBase& Limit,
+		const FTransform& DrivingBoneTransform, FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer,
+		const FTransform& ComponentTransform, const FPlacementSpace& Space)
 	{
-		if (!Limit.DrivingBone.IsValidToEvaluate(BoneContainer))
-		{
-			Limit.bEnable = false;
-			return;
-		}
+		const FTransform Transform = Node.ConvertSimulationSpaceTransform(Output,
+			EBounzelPhysicsSimulationSpace::ComponentSpace, Space.SimulationSpace,
+			GetOffsetTransformOnBone(Limit, Space.DrivingBoneSpaces, Output, BoneContainer, ComponentTransform));
 		FCollisionLimitPlacement& Placement = Limit.Placement;
-		const FTransform& DrivingBoneTransform =
-			Output.Pose.GetComponentSpaceTransform(Limit.DrivingBone.GetCompactPoseIndex(BoneContainer));
-		if (!IsPlacedFrom(Placement, DrivingBoneTransform, Limit, Space))
-		{
-			const FTransform Transform = Node.ConvertSimulationSpaceTransform(Output,
-				EBounzelPhysicsSimulationSpace::ComponentSpace, Space.SimulationSpace,
-				GetOffsetTransformOnBone(Limit, Space.DrivingBoneSpaces, Output, BoneContainer, ComponentTransform));
-			Placement.DrivingBoneTransform = DrivingBoneTransform;
-			Placement.OffsetLocation = Limit.OffsetLocation;
-			Placement.OffsetRotation = Limit.OffsetRotation;
-			Placement.SimulationSpace = Space.SimulationSpace;
-			Placement.ComponentToSimulation = Space.ComponentToSimulation;
-			Placement.Location = Transform.GetTranslation();
-			Placement.Rotation = Transform.GetRotation();
-			Placement.bTaken = true;
-		}
-		Limit.Location = Placement.Location;
-		Limit.Rotation = Placement.Rotation;
-		Limit.bEnable = true;
+		Placement.DrivingBoneTransform = DrivingBoneTransform;
+		Placement.OffsetLocation = Limit.OffsetLocation;
+		Placement.OffsetRotation = Limit.OffsetRotation;
+		Placement.SimulationSpace = Space.SimulationSpace;
+		Placement.ComponentToSimulation = Space.ComponentToSimulation;
+		Placement.Location = Transform.GetTranslation();
+		Placement.Rotation = Transform.GetRotation();
+		Placement.bTaken = true;
 	}
 
+	// Places spheres, capsules or boxes: each on its driving bone when that bone is evaluable, disabled otherwise. The
+	// same inputs as at a limit's last placement give its result again; other inputs are worked out as ever.
 	template <typename TLimit>
 	void PlaceOnDrivingBones(const FAnimNode_BounzelPhysics& Node, TArray<TLimit>& Limits,
 		FComponentSpacePoseContext& Output, const FBoneContainer& BoneContainer, const FTransform& ComponentTransform,
@@ -297,31 +423,69 @@ namespace BounzelPhysics::Collision
 	{
 		for (TLimit& Limit : Limits)
 		{
-			PlaceOnDrivingBone(Node, Limit, Output, BoneContainer, ComponentTransform, Space);
+			if (!Limit.DrivingBone.IsValidToEvaluate(BoneContainer))
+			{
+				Limit.bEnable = false;
+				continue;
+			}
+			const FTransform& DrivingBoneTransform =
+				Output.Pose.GetComponentSpaceTransform(Limit.DrivingBone.GetCompactPoseIndex(BoneContainer));
+			if (!IsPlacedFrom(Limit.Placement, DrivingBoneTransform, Limit, Space))
+			{
+				PlaceAnew(Node, Limit, DrivingBoneTransform, Output, BoneContainer, ComponentTransform, Space);
+			}
+			Limit.Location = Limit.Placement.Location;
+			Limit.Rotation = Limit.Placement.Rotation;
+			Limit.bEnable = true;
 		}
 	}
 
-	// Pushes Location out of the limits of groups [FirstGroup, EndGroup) in their order, passing over the groups it is
-	// clear of.
+	// A run of step groups and the limits they index, as raw data: the bounds are those of the arrays, and this is
+	// the innermost loop of a step.
 	template <typename TStepLimit>
-	FORCEINLINE void PushOutByGroups(FVector& Location, float BoneRadius, const TArray<TStepLimit>& Limits,
-		const TArray<FStepLimitGroup>& Groups, int32 FirstGroup, int32 EndGroup,
-		void (*PushOut)(FVector&, float, const TStepLimit&))
+	struct TStepGroupRange
 	{
-		// Through the raw data: the bounds are those of the arrays, and this is the innermost loop of a step.
-		const TStepLimit* const Data = Limits.GetData();
-		for (int32 GroupIndex = FirstGroup; GroupIndex < EndGroup; ++GroupIndex)
+		const TStepLimit* Limits;
+		const FStepLimitGroup* First;
+		const FStepLimitGroup* End;
+
+		TStepGroupRange(const TArray<TStepLimit>& InLimits, const TArray<FStepLimitGroup>& Groups, int32 FirstGroup,
+			int32 EndGroup)
+			: Limits(InLimits.GetData()), First(Groups.GetData() + FirstGroup), End(Groups.GetData() + EndGroup)
 		{
-			const FStepLimitGroup& Group = Groups[GroupIndex];
-			if (IsClearOf(Group, Location, BoneRadius))
+		}
+	};
+
+	// Pushes Location out of the limits of the groups in their order, passing over the groups it is clear of.
+	template <typename TStepLimit>
+	FORCEINLINE void PushOutByGroups(FVector& Location, float BoneRadius, double BoneReach,
+		const TStepGroupRange<TStepLimit>& Range, void (*PushOut)(FVector&, float, const TStepLimit&))
+	{
+		for (const FStepLimitGroup* Group = Range.First; Group != Range.End; ++Group)
+		{
+			if (IsClearOf(*Group, Location, BoneReach))
 			{
 				continue;
 			}
-			for (int32 Index = Group.Begin; Index < Group.End; ++Index)
+			const TStepLimit* const End = Range.Limits + Group->End;
+			for (const TStepLimit* Limit = Range.Limits + Group->Begin; Limit != End; ++Limit)
 			{
-				PushOut(Location, BoneRadius, Data[Index]);
+				PushOut(Location, BoneRadius, *Limit);
 			}
 		}
+	}
+
+	// The step spheres, then capsules, of the ranges for one bone.
+	FORCEINLINE void PushOutOfStepSpheresAndCapsules(FBounzelPhysicsModifyBone& Bone,
+		const TStepGroupRange<FAnimNode_BounzelPhysics::FStepSphere>& Spheres,
+		const TStepGroupRange<FAnimNode_BounzelPhysics::FStepCapsule>& Capsules)
+	{
+		const float BoneRadius = Bone.PhysicsSettings.Radius;
+		const double BoneReach = GetBoneReach(BoneRadius);
+		FVector Location = Bone.Location;
+		PushOutByGroups(Location, BoneRadius, BoneReach, Spheres, PushOutOfSphere);
+		PushOutByGroups(Location, BoneRadius, BoneReach, Capsules, PushOutOfCapsule);
+		Bone.Location = Location;
 	}
 
 	template <typename TLimit>
@@ -505,47 +669,64 @@ void FAnimNode_BounzelPhysics::AdjustByCapsuleCollision(FBounzelPhysicsModifyBon
 void FAnimNode_BounzelPhysics::PrepareStepCollision(bool bUseShared)
 {
 	using namespace BounzelPhysics::Collision;
-	StepSpheres.Reset();
-	StepCapsules.Reset();
-	StepSphereGroups.Reset();
-	StepCapsuleGroups.Reset();
-	NumOwnStepSpheres = NumOwnStepCapsules = NumOwnStepSphereGroups = NumOwnStepCapsuleGroups = 0;
 	// A chain without spheres and capsules has none to gather.
 	if (SphericalLimits.IsEmpty() && SphericalLimitsData.IsEmpty() && CapsuleLimits.IsEmpty()
 		&& CapsuleLimitsData.IsEmpty()
 		&& (!bUseShared || (SharedSphericalLimits.IsEmpty() && SharedCapsuleLimits.IsEmpty())))
 	{
+		StepSpheres.Reset();
+		StepCapsules.Reset();
+		StepSphereGroups.Reset();
+		StepCapsuleGroups.Reset();
+		NumOwnStepSpheres = NumOwnStepCapsules = NumOwnStepSphereGroups = NumOwnStepCapsuleGroups = 0;
 		return;
 	}
-	AppendStepLimits(SphericalLimits, StepSpheres);
-	AppendStepLimits(SphericalLimitsData, StepSpheres);
-	AppendStepLimits(CapsuleLimits, StepCapsules);
-	AppendStepLimits(CapsuleLimitsData, StepCapsules);
-	NumOwnStepSpheres = StepSpheres.Num();
-	NumOwnStepCapsules = StepCapsules.Num();
+	TStepLimitGathering<FStepSphere> Spheres(StepSpheres);
+	TStepLimitGathering<FStepCapsule> Capsules(StepCapsules);
+	Spheres.Gather(SphericalLimits);
+	Spheres.Gather(SphericalLimitsData);
+	Capsules.Gather(CapsuleLimits);
+	Capsules.Gather(CapsuleLimitsData);
+	const int32 NumOwnSpheres = Spheres.Num;
+	const int32 NumOwnCapsules = Capsules.Num;
 	if (bUseShared)
 	{
-		AppendStepLimits(SharedSphericalLimits, StepSpheres);
-		AppendStepLimits(SharedCapsuleLimits, StepCapsules);
+		Spheres.Gather(SharedSphericalLimits);
+		Capsules.Gather(SharedCapsuleLimits);
 	}
-	AppendStepGroups(StepSpheres, 0, NumOwnStepSpheres, StepSphereGroups);
-	AppendStepGroups(StepCapsules, 0, NumOwnStepCapsules, StepCapsuleGroups);
-	NumOwnStepSphereGroups = StepSphereGroups.Num();
-	NumOwnStepCapsuleGroups = StepCapsuleGroups.Num();
-	AppendStepGroups(StepSpheres, NumOwnStepSpheres, StepSpheres.Num(), StepSphereGroups);
-	AppendStepGroups(StepCapsules, NumOwnStepCapsules, StepCapsules.Num(), StepCapsuleGroups);
+	Spheres.Finish();
+	Capsules.Finish();
+	UpdateStepGroups(Spheres, NumOwnSpheres, NumOwnStepSpheres, StepSphereGroups, NumOwnStepSphereGroups);
+	UpdateStepGroups(Capsules, NumOwnCapsules, NumOwnStepCapsules, StepCapsuleGroups, NumOwnStepCapsuleGroups);
 }
 
 void FAnimNode_BounzelPhysics::AdjustByStepSpheresAndCapsules(FBounzelPhysicsModifyBone& Bone, bool bShared) const
 {
 	using namespace BounzelPhysics::Collision;
-	const float BoneRadius = Bone.PhysicsSettings.Radius;
-	FVector Location = Bone.Location;
-	PushOutByGroups(Location, BoneRadius, StepSpheres, StepSphereGroups, bShared ? NumOwnStepSphereGroups : 0,
-		bShared ? StepSphereGroups.Num() : NumOwnStepSphereGroups, PushOutOfSphere);
-	PushOutByGroups(Location, BoneRadius, StepCapsules, StepCapsuleGroups, bShared ? NumOwnStepCapsuleGroups : 0,
-		bShared ? StepCapsuleGroups.Num() : NumOwnStepCapsuleGroups, PushOutOfCapsule);
-	Bone.Location = Location;
+	PushOutOfStepSpheresAndCapsules(Bone,
+		{StepSpheres, StepSphereGroups, bShared ? NumOwnStepSphereGroups : 0,
+			bShared ? StepSphereGroups.Num() : NumOwnStepSphereGroups},
+		{StepCapsules, StepCapsuleGroups, bShared ? NumOwnStepCapsuleGroups : 0,
+			bShared ? StepCapsuleGroups.Num() : NumOwnStepCapsuleGroups});
+}
+
+void FAnimNode_BounzelPhysics::AdjustBonesByOwnStepSpheresAndCapsules()
+{
+	using namespace BounzelPhysics::Collision;
+	// A chain without its own spheres and capsules has nothing to walk.
+	if (NumOwnStepSphereGroups == 0 && NumOwnStepCapsuleGroups == 0)
+	{
+		return;
+	}
+	const TStepGroupRange<FStepSphere> Spheres(StepSpheres, StepSphereGroups, 0, NumOwnStepSphereGroups);
+	const TStepGroupRange<FStepCapsule> Capsules(StepCapsules, StepCapsuleGroups, 0, NumOwnStepCapsuleGroups);
+	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
+	{
+		if (!Bone.bSkipSimulate)
+		{
+			PushOutOfStepSpheresAndCapsules(Bone, Spheres, Capsules);
+		}
+	}
 }
 
 void FAnimNode_BounzelPhysics::AdjustByBoxCollision(FBounzelPhysicsModifyBone& Bone,

@@ -477,6 +477,13 @@ void FAnimNode_BounzelPhysics::AdjustByCollision(FComponentSpacePoseContext& Out
 		SET_DWORD_STAT(STAT_BounzelPhysics_NumWorldCollisionChecks, 0);
 		return;
 	}
+	// Each bone is pushed by its own location alone, so the bones may take the spheres and capsules first, all together.
+	AdjustBonesByOwnStepSpheresAndCapsules();
+	if (!bOwnBoxes && !bOwnPlanes && !bUseShared && !bAllowWorldCollision)
+	{
+		SET_DWORD_STAT(STAT_BounzelPhysics_NumWorldCollisionChecks, 0);
+		return;
+	}
 	int32 WorldCollisionChecks = 0;
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
@@ -484,7 +491,6 @@ void FAnimNode_BounzelPhysics::AdjustByCollision(FComponentSpacePoseContext& Out
 		{
 			continue;
 		}
-		AdjustByStepSpheresAndCapsules(Bone, false);
 		if (bOwnBoxes)
 		{
 			AdjustByBoxCollision(Bone, BoxLimits);

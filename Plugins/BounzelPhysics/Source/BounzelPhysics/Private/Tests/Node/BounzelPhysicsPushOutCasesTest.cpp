@@ -299,4 +299,81 @@ bool FBounzelPhysicsPushOutCasesStepGroupsTest::RunTest(const FString& Parameter
 	return true;
 }
 
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsPushOutCasesStepLimitEditsTest,
+	"BounzelPhysics.PushOutCases.StepLimitEdits", BounzelPhysics::PushOutCasesTest::Flags)
+
+bool FBounzelPhysicsPushOutCasesStepLimitEditsTest::RunTest(const FString& Parameters)
+{
+	using namespace BounzelPhysics::PushOutCasesTest;
+	// Edits of the limits between one step and the next: the next step pushes by the limits as they are then.
+	struct FEdit
+	{
+		const TCHAR* What;
+		TFunction<void(FAnimNode_BounzelPhysics& Node)> Apply;
+	};
+	const FEdit Edits[] = {
+		{TEXT("a sphere moved"), [](FAnimNode_BounzelPhysics& Node) { Node.SphericalLimits[0].Location.X += 1.5; }},
+		{TEXT("a sphere grown"), [](FAnimNode_BounzelPhysics& Node) { Node.SphericalLimits[0].Radius += 1.5f; }},
+		{TEXT("a sphere made inner"),
+			[](FAnimNode_BounzelPhysics& Node) { Node.SphericalLimits[1].LimitType = ESphericalLimitType::Inner; }},
+		{TEXT("a sphere disabled"), [](FAnimNode_BounzelPhysics& Node) { Node.SphericalLimits[0].bEnable = false; }},
+		{TEXT("a capsule moved"), [](FAnimNode_BounzelPhysics& Node) { Node.CapsuleLimits[1].Location.Z += 1.5; }},
+		{TEXT("a capsule turned"),
+			[](FAnimNode_BounzelPhysics& Node) { Node.CapsuleLimits[0].Rotation = FQuat(FVector::RightVector, 0.7); }},
+		{TEXT("a capsule lengthened"), [](FAnimNode_BounzelPhysics& Node) { Node.CapsuleLimits[1].Length += 6.0f; }},
+		{TEXT("a capsule grown"), [](FAnimNode_BounzelPhysics& Node) { Node.CapsuleLimits[0].Radius += 1.5f; }},
+		{TEXT("a capsule added"), [](FAnimNode_BounzelPhysics& Node)
+	{ Node.CapsuleLimits.Add_GetRef(MakeCapsule(2.0f, 6.0f)).Location = FVector(6.0, 0.0, 0.0); }},
+	};
+	TArray<FVector> Starts;
+	for (double X = -6.0; X <= 44.0; X += 1.1)
+	{
+		for (double Z = -8.0; Z <= 10.0; Z += 1.3)
+		{
+			Starts.Emplace(X, 0.5, Z);
+		}
+	}
+	const auto PushLimitByLimit = [](const FAnimNode_BounzelPhysics& Node, const FVector& Start)
+	{
+		FBounzelPhysicsModifyBone Bone = BounzelPhysics::Checks::MakeCheckBone(Start, 1.0f);
+		Node.AdjustBySphereCollision(Bone, Node.SphericalLimits);
+		Node.AdjustByCapsuleCollision(Bone, Node.CapsuleLimits);
+		return Bone.Location;
+	};
+	for (const FEdit& Edit : Edits)
+	{
+		FAnimNode_BounzelPhysics Node;
+		Node.SphericalLimits.Add_GetRef(MakeSphere(4.0f)).Location = FVector(0.0, 0.0, 0.0);
+		Node.SphericalLimits.Add_GetRef(MakeSphere(3.0f)).Location = FVector(12.0, 0.0, 0.0);
+		Node.CapsuleLimits.Add_GetRef(MakeCapsule(2.0f, 8.0f, FQuat(FVector::ForwardVector, 0.4))).Location =
+			FVector(24.0, 0.0, 0.0);
+		Node.CapsuleLimits.Add_GetRef(MakeCapsule(2.5f, 10.0f)).Location = FVector(36.0, 0.0, 4.0);
+		// A first step takes the limits before the edit.
+		FBounzelPhysicsModifyBone First = BounzelPhysics::Checks::MakeCheckBone(Starts[0], 1.0f);
+		FBounzelPhysicsTestAccessor::AdjustByStepSpheresAndCapsules(Node, First);
+		TArray<FVector> BeforeEdit;
+		for (const FVector& Start : Starts)
+		{
+			BeforeEdit.Add(PushLimitByLimit(Node, Start));
+		}
+		Edit.Apply(Node);
+		bool bAnyChanged = false;
+		for (int32 Index = 0; Index < Starts.Num(); ++Index)
+		{
+			const FVector Expected = PushLimitByLimit(Node, Starts[Index]);
+			FBounzelPhysicsModifyBone Bone = BounzelPhysics::Checks::MakeCheckBone(Starts[Index], 1.0f);
+			FBounzelPhysicsTestAccessor::AdjustByStepSpheresAndCapsules(Node, Bone);
+			bAnyChanged |= Expected != BeforeEdit[Index];
+			if (!TestTrue(FString::Printf(TEXT("%s: from %s: %s as limit by limit, got %s"), Edit.What,
+							  *Starts[Index].ToString(), *Expected.ToString(), *Bone.Location.ToString()),
+					FMemory::Memcmp(&Bone.Location, &Expected, sizeof(FVector)) == 0))
+			{
+				break;
+			}
+		}
+		TestTrue(FString::Printf(TEXT("%s: the edit changes where bones are pushed"), Edit.What), bAnyChanged);
+	}
+	return true;
+}
+
 #endif
