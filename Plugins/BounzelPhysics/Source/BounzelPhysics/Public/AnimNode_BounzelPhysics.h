@@ -593,6 +593,8 @@ protected:
 		const FBoneContainer& BoneContainer, const FTransform& ComponentTransform) const;
 	void ApplyLimitsDataAsset(const FBoneContainer& BoneContainer);
 	void ApplyPhysicsAsset(const FBoneContainer& BoneContainer);
+	// Some limits taken from the limits data asset or the physics asset are held.
+	bool HasLimitsFromAssets() const;
 	void ApplyBoneConstraintDataAsset(const FBoneContainer& BoneContainer);
 	void InitBoneConstraints();
 	// Sync bones
@@ -602,7 +604,6 @@ protected:
 	void CollectSyncBoneChildTargets(FBounzelPhysicsSyncTargetRoot& Root);
 	// Inter-bone dummies and subdivided tip dummies follow their real bones, so they are never targets of their own.
 	bool IsExcludedFromSyncBoneChildTarget(const FBounzelPhysicsModifyBone& Bone) const;
-	// For a node with sync bones.
 	void ApplySyncBones(FComponentSpacePoseContext& Context, const FBoneContainer& BoneContainer);
 	void UpdateSubdivisionDummyPoseAfterSyncBones(const FBoneContainer& BoneContainer);
 	void InitializeSharedCollision();
@@ -678,7 +679,6 @@ private:
 	// The held entry or slot was removed by the registry's cleanup.
 	bool IsSharedCollisionDetached() const;
 	void UpdateSharedCollisionFamilyRoot();
-	// For a node sharing collision in a group: sets the sharing up, and a user takes the group's limits.
 	void ResolveSharedCollision(FComponentSpacePoseContext& Output);
 	void SetColliderStats() const;
 	void SetChainBuildStats() const;

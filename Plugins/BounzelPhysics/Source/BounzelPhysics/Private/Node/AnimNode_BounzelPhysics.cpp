@@ -314,6 +314,11 @@ void FAnimNode_BounzelPhysics::SetColliderStats() const
 
 void FAnimNode_BounzelPhysics::ResolveSharedCollision(FComponentSpacePoseContext& Output)
 {
+	if (!(bSharedCollisionSource || bUseSharedCollision) || !SharedCollisionGroupTag.IsValid())
+	{
+		return;
+	}
+
 	if (!bSharedCollisionInitialized)
 	{
 		const int32 Threshold = CVarBounzelPhysicsSharedCollisionInitRetryThreshold.GetValueOnAnyThread();
@@ -443,21 +448,9 @@ void FAnimNode_BounzelPhysics::EvaluateSkeletalControl_AnyThread(FComponentSpace
 		bBaseBoneWarningLogged = false;
 	}
 
-	// Without an asset and without limits or constraints taken from one, there is nothing to take in or drop.
-	const bool bAnyAssetLimits = !SphericalLimitsData.IsEmpty() || !CapsuleLimitsData.IsEmpty()
-		|| !BoxLimitsData.IsEmpty() || !PlanarLimitsData.IsEmpty();
-	if (LimitsDataAsset || bAnyAssetLimits)
-	{
-		ApplyLimitsDataAsset(RequiredBones);
-	}
-	if (PhysicsAssetForLimits || bAnyAssetLimits)
-	{
-		ApplyPhysicsAsset(RequiredBones);
-	}
-	if (BoneConstraintsDataAsset || !BoneConstraintsData.IsEmpty())
-	{
-		ApplyBoneConstraintDataAsset(RequiredBones);
-	}
+	ApplyLimitsDataAsset(RequiredBones);
+	ApplyPhysicsAsset(RequiredBones);
+	ApplyBoneConstraintDataAsset(RequiredBones);
 
 	// Edits of bone references in the editor take effect without a rebuild.
 	if (GIsEditor)
@@ -509,28 +502,14 @@ void FAnimNode_BounzelPhysics::EvaluateSkeletalControl_AnyThread(FComponentSpace
 	UpdateCapsuleLimits(CapsuleLimitsData, Output, RequiredBones, ComponentTransform);
 	UpdateBoxLimits(BoxLimits, Output, RequiredBones, ComponentTransform);
 	UpdateBoxLimits(BoxLimitsData, Output, RequiredBones, ComponentTransform);
-	// Most nodes have no planes: the call is left out for them.
-	if (!PlanarLimits.IsEmpty())
-	{
-		UpdatePlanerLimits(PlanarLimits, Output, RequiredBones, ComponentTransform);
-	}
-	if (!PlanarLimitsData.IsEmpty())
-	{
-		UpdatePlanerLimits(PlanarLimitsData, Output, RequiredBones, ComponentTransform);
-	}
+	UpdatePlanerLimits(PlanarLimits, Output, RequiredBones, ComponentTransform);
+	UpdatePlanerLimits(PlanarLimitsData, Output, RequiredBones, ComponentTransform);
 
-	// Few nodes share collision or have sync bones: the calls are made for those.
-	if ((bSharedCollisionSource || bUseSharedCollision) && SharedCollisionGroupTag.IsValid())
-	{
-		ResolveSharedCollision(Output);
-	}
+	ResolveSharedCollision(Output);
 	SetColliderStats();
 
 	UpdateModifyBonesPoseTransform(Output, RequiredBones);
-	if (!SyncBones.IsEmpty())
-	{
-		ApplySyncBones(Output, RequiredBones);
-	}
+	ApplySyncBones(Output, RequiredBones);
 	UpdateSkelCompMove(Output, ComponentTransform);
 
 	if (bNeedWarmUp && WarmUpFrames > 0)

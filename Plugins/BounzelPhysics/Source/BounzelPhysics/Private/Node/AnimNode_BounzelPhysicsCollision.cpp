@@ -6,11 +6,7 @@
 #include "BounzelPhysicsStats.h"
 #include "PhysicsEngine/PhysicsAsset.h"
 
-#include <cstddef>
-#include <cstring>
 #include <limits>
-#include <type_traits>
-#include <utility>
 
 FORCEINLINE FAnimNode_BounzelPhysics::FStepSphere::FStepSphere(const FSphericalLimit& Limit)
 	: Center(Limit.Location), Radius(Limit.Radius), bOuter(Limit.LimitType == ESphericalLimitType::Outer)
@@ -31,34 +27,6 @@ namespace BounzelPhysics::Collision
 {
 	// A bone centre this close to a limit's centre or axis has no direction to be pushed along.
 	constexpr double DirectionTolerance = 1e-4;
-
-	// A value's bits in whole words: 64-bit ones where its size allows.
-	template <typename TValue>
-	using TWordOf = std::conditional_t<sizeof(TValue) % sizeof(uint64) == 0, uint64, uint32>;
-
-	template <typename TWord>
-	FORCEINLINE TWord GetWord(const void* Value, std::size_t Word)
-	{
-		TWord Bits;
-		std::memcpy(&Bits, static_cast<const uint8*>(Value) + Word * sizeof(TWord), sizeof(TWord));
-		return Bits;
-	}
-
-	template <typename TValue, std::size_t... Words>
-	FORCEINLINE uint64 GetDifferingBits(const TValue& A, const TValue& B, std::index_sequence<Words...>)
-	{
-		using TWord = TWordOf<TValue>;
-		return ((GetWord<TWord>(&A, Words) ^ GetWord<TWord>(&B, Words)) | ...);
-	}
-
-	// The bits in which two values differ, whole words at a time: a cached result usually holds, so every word it
-	// was worked out from is compared anyway, and one test at the end does for all of them.
-	template <typename TValue>
-	FORCEINLINE uint64 GetDifferingBits(const TValue& A, const TValue& B)
-	{
-		static_assert(sizeof(TValue) % sizeof(uint32) == 0, "compared as whole words");
-		return GetDifferingBits(A, B, std::make_index_sequence<sizeof(TValue) / sizeof(TWordOf<TValue>)>());
-	}
 
 	bool IsEffective(const FSphericalLimit& Limit)
 	{
@@ -384,10 +352,7 @@ namespace BounzelPhysics::Collision
 	FORCEINLINE bool IsPlacedFrom(const FCollisionLimitPlacement& Placement, const FTransform& DrivingBoneTransform,
 		const FCollisionLimitBase& Limit, const FPlacementSpace& Space)
 	{
-		const uint64 Difference =
-			GetDifferingBits(Placement.DrivingBoneTransform.GetRotation(), DrivingBoneTransform.GetRotation())
-			| GetDifferingBits(Placement.DrivingBoneTransform.GetTranslation(), DrivingBoneTransform.GetTranslation())
-			| GetDifferingBits(Placement.DrivingBoneTransform.GetScale3D(), DrivingBoneTransform.GetScale3D())
+		const uint64 Difference = GetDifferingBits(Placement.DrivingBoneTransform, DrivingBoneTransform)
 			| GetDifferingBits(Placement.OffsetLocation, Limit.OffsetLocation)
 			| GetDifferingBits(Placement.OffsetRotation, Limit.OffsetRotation);
 		return Placement.bTaken && Difference == 0 && Placement.SimulationSpace == Space.SimulationSpace
@@ -453,6 +418,14 @@ namespace BounzelPhysics::Collision
 			int32 EndGroup)
 			: Limits(InLimits.GetData()), First(Groups.GetData() + FirstGroup), End(Groups.GetData() + EndGroup)
 		{
+		}
+
+		// The groups of the node's own limits, which come first, or of the shared ones after them.
+		static TStepGroupRange Of(const TArray<TStepLimit>& InLimits, const TArray<FStepLimitGroup>& Groups,
+			int32 NumOwnGroups, bool bShared)
+		{
+			return bShared ? TStepGroupRange(InLimits, Groups, NumOwnGroups, Groups.Num())
+						   : TStepGroupRange(InLimits, Groups, 0, NumOwnGroups);
 		}
 	};
 
@@ -704,10 +677,8 @@ void FAnimNode_BounzelPhysics::AdjustByStepSpheresAndCapsules(FBounzelPhysicsMod
 {
 	using namespace BounzelPhysics::Collision;
 	PushOutOfStepSpheresAndCapsules(Bone,
-		{StepSpheres, StepSphereGroups, bShared ? NumOwnStepSphereGroups : 0,
-			bShared ? StepSphereGroups.Num() : NumOwnStepSphereGroups},
-		{StepCapsules, StepCapsuleGroups, bShared ? NumOwnStepCapsuleGroups : 0,
-			bShared ? StepCapsuleGroups.Num() : NumOwnStepCapsuleGroups});
+		TStepGroupRange<FStepSphere>::Of(StepSpheres, StepSphereGroups, NumOwnStepSphereGroups, bShared),
+		TStepGroupRange<FStepCapsule>::Of(StepCapsules, StepCapsuleGroups, NumOwnStepCapsuleGroups, bShared));
 }
 
 void FAnimNode_BounzelPhysics::AdjustBonesByOwnStepSpheresAndCapsules()
@@ -718,8 +689,9 @@ void FAnimNode_BounzelPhysics::AdjustBonesByOwnStepSpheresAndCapsules()
 	{
 		return;
 	}
-	const TStepGroupRange<FStepSphere> Spheres(StepSpheres, StepSphereGroups, 0, NumOwnStepSphereGroups);
-	const TStepGroupRange<FStepCapsule> Capsules(StepCapsules, StepCapsuleGroups, 0, NumOwnStepCapsuleGroups);
+	const auto Spheres = TStepGroupRange<FStepSphere>::Of(StepSpheres, StepSphereGroups, NumOwnStepSphereGroups, false);
+	const auto Capsules =
+		TStepGroupRange<FStepCapsule>::Of(StepCapsules, StepCapsuleGroups, NumOwnStepCapsuleGroups, false);
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
 		if (!Bone.bSkipSimulate)
@@ -793,9 +765,20 @@ void FAnimNode_BounzelPhysics::AdjustByPlanerCollision(FBounzelPhysicsModifyBone
 	}
 }
 
+bool FAnimNode_BounzelPhysics::HasLimitsFromAssets() const
+{
+	return !SphericalLimitsData.IsEmpty() || !CapsuleLimitsData.IsEmpty() || !BoxLimitsData.IsEmpty()
+		|| !PlanarLimitsData.IsEmpty();
+}
+
 void FAnimNode_BounzelPhysics::ApplyLimitsDataAsset(const FBoneContainer& BoneContainer)
 {
 	using namespace BounzelPhysics::Collision;
+	// Without the asset and without limits taken from one there is nothing to take in or drop.
+	if (!LimitsDataAsset && !HasLimitsFromAssets())
+	{
+		return;
+	}
 	RemoveLimitsOfSource(SphericalLimitsData, ECollisionSourceType::DataAsset);
 	RemoveLimitsOfSource(CapsuleLimitsData, ECollisionSourceType::DataAsset);
 	RemoveLimitsOfSource(BoxLimitsData, ECollisionSourceType::DataAsset);
@@ -817,6 +800,10 @@ void FAnimNode_BounzelPhysics::ApplyLimitsDataAsset(const FBoneContainer& BoneCo
 void FAnimNode_BounzelPhysics::ApplyPhysicsAsset(const FBoneContainer& BoneContainer)
 {
 	using namespace BounzelPhysics::Collision;
+	if (!PhysicsAssetForLimits && !HasLimitsFromAssets())
+	{
+		return;
+	}
 	RemoveLimitsOfSource(SphericalLimitsData, ECollisionSourceType::PhysicsAsset);
 	RemoveLimitsOfSource(CapsuleLimitsData, ECollisionSourceType::PhysicsAsset);
 	RemoveLimitsOfSource(BoxLimitsData, ECollisionSourceType::PhysicsAsset);
