@@ -138,7 +138,7 @@ public:
 	// Per bone: 1 while its component-space transform is cached.
 	const TArray<uint8>& GetComponentSpaceFlags() const { return ComponentSpaceFlags; }
 
-	const FTransform& GetComponentSpaceTransform(BoneIndexType BoneIndex)
+	FORCEINLINE const FTransform& GetComponentSpaceTransform(BoneIndexType BoneIndex)
 	{
 		const int32 Index = BoneIndex.GetInt();
 		if (!ComponentSpaceFlags[Index])
