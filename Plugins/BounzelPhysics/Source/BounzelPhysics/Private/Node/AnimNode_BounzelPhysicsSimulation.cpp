@@ -702,12 +702,16 @@ void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& O
 	// Simulated in component space, the records' values are the output's as they stand.
 	const bool bConvert = SimulationSpace != ComponentSpace;
 
+	// Through the raw data: a record's parent is a record of the chain, and each record has its entry.
+	const int32 NumBones = ModifyBones.Num();
+	const int32 FirstEntry = OutBoneTransforms.AddUninitialized(NumBones);
+	FBounzelPhysicsModifyBone* const Bones = ModifyBones.GetData();
+	FBoneTransform* const Entries = OutBoneTransforms.GetData() + FirstEntry;
 	// Each entry's every field is set in place: the pose is copied once, not built aside and copied in.
-	const int32 FirstEntry = OutBoneTransforms.AddUninitialized(ModifyBones.Num());
-	for (int32 Index = 0; Index < ModifyBones.Num(); ++Index)
+	const auto SetPose = [&](int32 Index)
 	{
-		const FBounzelPhysicsModifyBone& Bone = ModifyBones.GetData()[Index];
-		FBoneTransform& Entry = OutBoneTransforms.GetData()[FirstEntry + Index];
+		const FBounzelPhysicsModifyBone& Bone = Bones[Index];
+		FBoneTransform& Entry = Entries[Index];
 		Entry.BoneIndex = Bone.BoneRef.GetCompactPoseIndex(BoneContainer);
 		Entry.Transform.SetRotation(Bone.PoseRotation);
 		Entry.Transform.SetTranslation(Bone.PoseLocation);
@@ -716,12 +720,8 @@ void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& O
 		{
 			Entry.Transform = ConvertSimulationSpaceTransform(Output, SimulationSpace, ComponentSpace, Entry.Transform);
 		}
-	}
-
-	// Through the raw data: a record's parent is a record of the chain, and each record has its entry.
-	FBounzelPhysicsModifyBone* const Bones = ModifyBones.GetData();
-	FBoneTransform* const Entries = OutBoneTransforms.GetData();
-	const auto Apply = [&](int32 Index, FBounzelPhysicsModifyBone& Parent, const FWriteBack& WriteBack)
+	};
+	const auto ApplyWriteBack = [&](int32 Index, FBounzelPhysicsModifyBone& Parent, const FWriteBack& WriteBack)
 	{
 		const FBounzelPhysicsModifyBone& Bone = Bones[Index];
 		if (WriteBack.Kind == EWriteBack::KeepPose)
@@ -742,24 +742,81 @@ void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& O
 					: Bone.Location);
 		}
 	};
-	const int32 NumBones = ModifyBones.Num();
-	for (int32 Index = 0; Index < NumBones; ++Index)
+	const auto Apply = [&](int32 Index)
 	{
 		const FBounzelPhysicsModifyBone& Bone = Bones[Index];
-		if (Bone.ParentIndex < 0)
-		{
-			continue;
-		}
 		FBounzelPhysicsModifyBone& Parent = Bones[Bone.ParentIndex];
 		// The recorded write-back is read where it lies rather than copied out first.
 		if (bWriteBacksCurrent)
 		{
-			Apply(Index, Parent, WriteBacks.GetData()[Index]);
-			continue;
+			ApplyWriteBack(Index, Parent, WriteBacks.GetData()[Index]);
+			return;
 		}
-		Apply(Index, Parent, GetWriteBack(Bone, Parent, Bone.PoseLocation, Parent.PoseLocation, Parent.PoseRotation));
+		ApplyWriteBack(Index, Parent,
+			GetWriteBack(Bone, Parent, Bone.PoseLocation, Parent.PoseLocation, Parent.PoseRotation));
+	};
+	// In component space a chain listed parents first has each entry written once with its final translation, and a
+	// turned parent's entry, set by then, takes its new rotation over the pose's. A parent listed after its child would
+	// set its pose over the turn: from there on, the poses are all set first and the write-backs applied after, in
+	// the same order, as they are when converted.
+	int32 Walked = 0;
+	// The entries' bone indices rise from 0 or more: they are valid, sorted and unique as they stand.
+	bool bRising = FirstEntry == 0;
+	int32 LastBoneIndex = INDEX_NONE;
+	for (; !bConvert && Walked < NumBones; ++Walked)
+	{
+		const FBounzelPhysicsModifyBone& Bone = Bones[Walked];
+		const int32 ParentIndex = Bone.ParentIndex;
+		if (ParentIndex > Walked)
+		{
+			break;
+		}
+		FBoneTransform& Entry = Entries[Walked];
+		Entry.BoneIndex = Bone.BoneRef.GetCompactPoseIndex(BoneContainer);
+		bRising &= LastBoneIndex < Entry.BoneIndex.GetInt();
+		LastBoneIndex = Entry.BoneIndex.GetInt();
+		Entry.Transform.SetRotation(Bone.PoseRotation);
+		Entry.Transform.SetScale3D(Bone.PoseScale);
+		const FVector* Translation = &Bone.PoseLocation;
+		if (ParentIndex >= 0)
+		{
+			FBounzelPhysicsModifyBone& Parent = Bones[ParentIndex];
+			FWriteBack Worked;
+			if (!bWriteBacksCurrent)
+			{
+				Worked = GetWriteBack(Bone, Parent, Bone.PoseLocation, Parent.PoseLocation, Parent.PoseRotation);
+			}
+			const FWriteBack& WriteBack = bWriteBacksCurrent ? WriteBacks.GetData()[Walked] : Worked;
+			if (WriteBack.Kind == EWriteBack::Swing)
+			{
+				Parent.PrevRotation = WriteBack.ParentRotation;
+				Entries[ParentIndex].Transform.SetRotation(WriteBack.ParentRotation);
+			}
+			if (WriteBack.Kind != EWriteBack::KeepPose && Bone.BoneRef.BoneIndex != INDEX_NONE && !Bone.bDummy)
+			{
+				Translation = &Bone.Location;
+			}
+		}
+		Entry.Transform.SetTranslation(*Translation);
+	}
+	if (Walked < NumBones)
+	{
+		for (int32 Index = 0; Index < NumBones; ++Index)
+		{
+			SetPose(Index);
+		}
+		for (int32 Index = 0; Index < NumBones; ++Index)
+		{
+			if (Bones[Index].ParentIndex >= 0)
+			{
+				Apply(Index);
+			}
+		}
 	}
 	bWriteBacksCurrent = false;
 
-	FinalizeBoneTransforms(OutBoneTransforms);
+	if (!bRising || Walked < NumBones)
+	{
+		FinalizeBoneTransforms(OutBoneTransforms);
+	}
 }
