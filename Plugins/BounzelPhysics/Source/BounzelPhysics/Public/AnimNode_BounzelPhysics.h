@@ -752,6 +752,27 @@ private:
 		bool bTaken = false;
 	};
 	TArray<FPoseSegmentLength> PoseSegmentLengths;
+	// The pose refresh took the frame's pose and flagged the records for the step, in its own walk over them: nothing
+	// between it and the evaluation's step could change them. Cleared by the step that would have taken them.
+	bool bFramePoseTakenWithPose = false;
+	// The frame's pose as the step takes it from the record's pose, and for a chain without a last frame's pose
+	// (bFirstPose) that one too.
+	static void TakeFramePose(FBounzelPhysicsModifyBone& Bone, const FVector& Location, const FQuat& Rotation,
+		bool bFirstPose)
+	{
+		Bone.FramePoseLocation = Location;
+		Bone.FramePoseRotation = Rotation;
+		if (bFirstPose)
+		{
+			Bone.PrevPoseLocation = Location;
+			Bone.PrevPoseRotation = Rotation;
+		}
+	}
+	// The step leaves the record where it is.
+	static bool IsLeftByStep(const FBounzelPhysicsModifyBone& Bone)
+	{
+		return !(Bone.bBridgeDummy || ((Bone.BoneRef.BoneIndex != INDEX_NONE || Bone.bDummy) && Bone.ParentIndex >= 0));
+	}
 	// Per record of the chain: what the write-back does with it and, for a swung bone, its parent's new rotation.
 	enum class EWriteBack : uint8
 	{

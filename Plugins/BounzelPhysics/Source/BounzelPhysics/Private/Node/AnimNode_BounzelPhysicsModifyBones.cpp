@@ -395,21 +395,58 @@ void FAnimNode_BounzelPhysics::UpdateModifyBonesPoseTransform(FComponentSpacePos
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdateModifyBonesPoseTransform);
 	// Simulated in component space, the pose's transforms are taken as they stand, without a copy per conversion.
 	const bool bConvert = SimulationSpace != EBounzelPhysicsSimulationSpace::ComponentSpace;
-	const auto SetPose = [](FBounzelPhysicsModifyBone& Bone, const FTransform& Pose)
+	// The step that follows takes the frame's pose as this walk leaves it when no sync bone or force moves the pose in
+	// between and the step runs: with a delta time, and not given up for carrying the chain with a teleported component
+	// (in world space alone). This walk then takes it and flags the records for the step as it goes.
+	const bool bTake = DeltaTime > 0.0f && SyncBones.IsEmpty() && CustomExternalForces.IsEmpty()
+		&& ExternalForces.IsEmpty() && SimulationSpace != EBounzelPhysicsSimulationSpace::WorldSpace;
+	bFramePoseTakenWithPose = bTake;
+	const bool bFirstPose = !bHasPrevPose;
+	const auto Take = [bTake, bFirstPose](FBounzelPhysicsModifyBone& Bone)
 	{
-		Bone.PoseLocation = Pose.GetTranslation();
-		Bone.PoseRotation = Pose.GetRotation();
-		Bone.PoseScale = Pose.GetScale3D();
+		if (bTake)
+		{
+			TakeFramePose(Bone, Bone.PoseLocation, Bone.PoseRotation, bFirstPose);
+		}
 	};
+	// The pose's parts are read once, for the record's pose and, taken here, its frame's pose.
+	const auto SetPose = [bTake, bFirstPose](FBounzelPhysicsModifyBone& Bone, const FTransform& Pose)
+	{
+		const FVector Location = Pose.GetTranslation();
+		const FQuat Rotation = Pose.GetRotation();
+		Bone.PoseLocation = Location;
+		Bone.PoseRotation = Rotation;
+		Bone.PoseScale = Pose.GetScale3D();
+		if (bTake)
+		{
+			TakeFramePose(Bone, Location, Rotation, bFirstPose);
+		}
+	};
+	// Inter-bone dummies follow both their real bones, so they take their pose once every real bone has its own.
+	bool bAnyInterBoneDummy = false;
+	bool bAnyPlaced = false;
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
-		if (Bone.bBridgeDummy || Bone.bInterBoneDummy)
+		const bool bInterBoneDummy = Bone.bInterBoneDummy;
+		bAnyInterBoneDummy |= bInterBoneDummy;
+		bAnyPlaced |= bInterBoneDummy || Bone.bBridgeDummy;
+		if (bTake)
 		{
+			Bone.bSkipSimulate = IsLeftByStep(Bone);
+		}
+		if (bInterBoneDummy)
+		{
+			continue;
+		}
+		if (Bone.bBridgeDummy)
+		{
+			Take(Bone);
 			continue;
 		}
 		if (Bone.bDummy)
 		{
 			UpdateTipDummyPose(Bone);
+			Take(Bone);
 			continue;
 		}
 		const FCompactPoseBoneIndex CompactIndex = Bone.BoneRef.GetCompactPoseIndex(RequiredBones);
@@ -418,7 +455,9 @@ void FAnimNode_BounzelPhysics::UpdateModifyBonesPoseTransform(FComponentSpacePos
 			if (ResetBoneTransformWhenBoneNotFound)
 			{
 				SetPose(Bone, FTransform::Identity);
+				continue;
 			}
+			Take(Bone);
 			continue;
 		}
 		if (bConvert)
@@ -428,11 +467,20 @@ void FAnimNode_BounzelPhysics::UpdateModifyBonesPoseTransform(FComponentSpacePos
 		}
 		SetPose(Bone, Output.Pose.GetComponentSpaceTransform(CompactIndex));
 	}
+	if (bTake)
+	{
+		bAnyPlacedDummy = bAnyPlaced;
+	}
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
+		if (!bAnyInterBoneDummy)
+		{
+			break;
+		}
 		if (Bone.bInterBoneDummy)
 		{
 			UpdateInterBoneDummyPose(Bone, RequiredBones);
+			Take(Bone);
 		}
 	}
 }

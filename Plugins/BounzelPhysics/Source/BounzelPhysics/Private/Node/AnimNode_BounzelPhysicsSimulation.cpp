@@ -157,27 +157,21 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	const USkeletalMeshComponent* SkelComp =
 		Output.AnimInstanceProxy ? Output.AnimInstanceProxy->GetSkelMeshComponent() : nullptr;
 
-	const auto TakeFramePose = [this](FBounzelPhysicsModifyBone& Bone)
-	{
-		Bone.FramePoseLocation = Bone.PoseLocation;
-		Bone.FramePoseRotation = Bone.PoseRotation;
-		if (!bHasPrevPose)
-		{
-			Bone.PrevPoseLocation = Bone.PoseLocation;
-			Bone.PrevPoseRotation = Bone.PoseRotation;
-		}
-	};
 	// Forces are handed the node before the step: the frame's pose is taken after them, otherwise in the same walk.
 	const bool bForcesBeforeStep = !CustomExternalForces.IsEmpty() || !ExternalForces.IsEmpty();
-	bAnyPlacedDummy = false;
-	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
+	const bool bTakenWithPose = bFramePoseTakenWithPose;
+	bFramePoseTakenWithPose = false;
+	if (!bTakenWithPose)
 	{
-		Bone.bSkipSimulate =
-			!(Bone.bBridgeDummy || ((Bone.BoneRef.BoneIndex != INDEX_NONE || Bone.bDummy) && Bone.ParentIndex >= 0));
-		bAnyPlacedDummy |= Bone.bInterBoneDummy || Bone.bBridgeDummy;
-		if (!bForcesBeforeStep)
+		bAnyPlacedDummy = false;
+		for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 		{
-			TakeFramePose(Bone);
+			Bone.bSkipSimulate = IsLeftByStep(Bone);
+			bAnyPlacedDummy |= Bone.bInterBoneDummy || Bone.bBridgeDummy;
+			if (!bForcesBeforeStep)
+			{
+				TakeFramePose(Bone, Bone.PoseLocation, Bone.PoseRotation, !bHasPrevPose);
+			}
 		}
 	}
 
@@ -248,7 +242,7 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	{
 		for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 		{
-			TakeFramePose(Bone);
+			TakeFramePose(Bone, Bone.PoseLocation, Bone.PoseRotation, !bHasPrevPose);
 		}
 	}
 	bHasPrevPose = true;
