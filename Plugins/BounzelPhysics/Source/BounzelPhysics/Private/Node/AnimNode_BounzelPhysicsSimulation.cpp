@@ -11,6 +11,8 @@
 #include "ExternalForces/BounzelPhysics_ExternalForce.h"
 #include "PhysicsEngine/PhysicsSettings.h"
 
+#include <type_traits>
+
 namespace BounzelPhysics::Step
 {
 	// One settings curve over the chain: a curve without keys gives one rate everywhere, taken once.
@@ -260,20 +262,35 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 		SubstepMoveAlpha = 1.0f;
 	}
 
-	// The substeps blended the pose on their way: the frame's pose is the records' again.
-	const bool bRestorePose = bUseFixedSubsteppingCached;
-	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
+	// The substeps blended the pose on their way: the frame's pose is the records' again. A walk of its own for each
+	// case, so that no record tests it.
+	const auto Restore = [this](auto bLocations, auto bRotations)
 	{
-		if (bRestorePose)
+		for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 		{
-			Bone.PoseLocation = Bone.FramePoseLocation;
+			if constexpr (decltype(bLocations)::value)
+			{
+				Bone.PoseLocation = Bone.FramePoseLocation;
+			}
+			if constexpr (decltype(bRotations)::value)
+			{
+				Bone.PoseRotation = Bone.FramePoseRotation;
+			}
+			Bone.PrevPoseLocation = Bone.FramePoseLocation;
+			Bone.PrevPoseRotation = Bone.FramePoseRotation;
 		}
-		if (bRotationsBlended)
-		{
-			Bone.PoseRotation = Bone.FramePoseRotation;
-		}
-		Bone.PrevPoseLocation = Bone.FramePoseLocation;
-		Bone.PrevPoseRotation = Bone.FramePoseRotation;
+	};
+	if (bRotationsBlended)
+	{
+		Restore(std::true_type(), std::true_type());
+	}
+	else if (bUseFixedSubsteppingCached)
+	{
+		Restore(std::true_type(), std::false_type());
+	}
+	else
+	{
+		Restore(std::false_type(), std::false_type());
 	}
 }
 
@@ -299,17 +316,29 @@ bool FAnimNode_BounzelPhysics::StepFixedSubsteps(FComponentSpacePoseContext& Out
 	// it reads (GetStepPoseRotation).
 	bStepPoseRotationsBlended = !ExternalForces.IsEmpty() || !CustomExternalForces.IsEmpty();
 
+	// A walk of its own with rotations and one without, so that no record tests which.
+	const auto BlendPose = [this](float Alpha, auto bRotations)
+	{
+		for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
+		{
+			Bone.PoseLocation = FMath::Lerp(Bone.PrevPoseLocation, Bone.FramePoseLocation, static_cast<double>(Alpha));
+			if constexpr (decltype(bRotations)::value)
+			{
+				Bone.PoseRotation = FQuat::Slerp(Bone.PrevPoseRotation, Bone.FramePoseRotation, Alpha);
+			}
+		}
+	};
 	for (int32 Step = 1; Step <= Steps; ++Step)
 	{
 		const float Alpha = static_cast<float>(Step) / static_cast<float>(Steps);
 		StepPoseAlpha = Alpha;
-		for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
+		if (bStepPoseRotationsBlended)
 		{
-			Bone.PoseLocation = FMath::Lerp(Bone.PrevPoseLocation, Bone.FramePoseLocation, static_cast<double>(Alpha));
-			if (bStepPoseRotationsBlended)
-			{
-				Bone.PoseRotation = FQuat::Slerp(Bone.PrevPoseRotation, Bone.FramePoseRotation, Alpha);
-			}
+			BlendPose(Alpha, std::true_type());
+		}
+		else
+		{
+			BlendPose(Alpha, std::false_type());
 		}
 		SkelCompMoveVector = SavedMoveVector * MoveFraction;
 		SkelCompMoveRotation = FQuat::Slerp(FQuat::Identity, SavedMoveRotation, MoveFraction).GetNormalized();
