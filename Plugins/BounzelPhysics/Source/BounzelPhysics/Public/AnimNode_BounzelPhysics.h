@@ -780,12 +780,12 @@ private:
 	mutable TArray<FStiffnessPull> StiffnessPulls;
 	// The bits of the exponent StiffnessPulls were taken for.
 	mutable uint32 StiffnessPullExponentBits = 0;
-	// Per record of the chain: the length of the pose's segment from the parent and the offset it was taken from.
+	// Per record of the chain: the length of the pose's segment from the parent and the offset it was taken from. A NaN
+	// offset equals none: an entry not yet taken holds one.
 	struct FPoseSegmentLength
 	{
-		FVector Offset = FVector::ZeroVector;
+		FVector Offset = FVector(std::numeric_limits<double>::quiet_NaN());
 		float Length = 0.0f;
-		bool bTaken = false;
 	};
 	TArray<FPoseSegmentLength> PoseSegmentLengths;
 	// Per record of the chain: what the write-back does with it and, for a swung bone, its parent's new rotation.

@@ -572,12 +572,14 @@ void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength(bool bRecordWriteBacks)
 	// longest run of dependent arithmetic.
 	FBounzelPhysicsModifyBone* const Bones = ModifyBones.GetData();
 	FWriteBack* const Records = WriteBacks.GetData();
+	FPoseSegmentLength* const Segments = PoseSegmentLengths.GetData();
 	const auto RecordWriteBack = [this, Bones, Records](int32 Index)
 	{
 		const FBounzelPhysicsModifyBone& Bone = Bones[Index];
 		const FBounzelPhysicsModifyBone& Parent = Bones[Bone.ParentIndex];
-		Records[Index] =
-			GetWriteBack(Bone, Parent, Bone.FramePoseLocation, Parent.FramePoseLocation, Parent.FramePoseRotation);
+		// Returned straight into its record rather than into a temporary that is then copied.
+		new (&Records[Index]) FWriteBack(
+			GetWriteBack(Bone, Parent, Bone.FramePoseLocation, Parent.FramePoseLocation, Parent.FramePoseRotation));
 	};
 	// A record's parent listed before it has its final place once the record has; a parent listed after it, only at
 	// the end of the pass.
@@ -604,10 +606,11 @@ void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength(bool bRecordWriteBacks)
 			}
 			// The pose's segment keeps its length from step to step unless the animation moves it.
 			const FVector PoseOffset = Bone.PoseLocation - Parent.PoseLocation;
-			FPoseSegmentLength& Segment = PoseSegmentLengths.GetData()[Index];
-			if (!Segment.bTaken || Segment.Offset != PoseOffset)
+			FPoseSegmentLength& Segment = Segments[Index];
+			if (Segment.Offset != PoseOffset)
 			{
-				Segment = {PoseOffset, static_cast<float>(PoseOffset.Size()), true};
+				Segment.Offset = PoseOffset;
+				Segment.Length = static_cast<float>(PoseOffset.Size());
 			}
 			Bone.Location = Parent.Location + (Bone.Location - Parent.Location).GetSafeNormal() * Segment.Length;
 		}
