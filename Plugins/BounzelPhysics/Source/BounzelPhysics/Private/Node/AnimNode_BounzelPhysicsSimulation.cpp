@@ -589,6 +589,8 @@ void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength(bool bRecordWriteBacks)
 		return ParentIndex >= 0 && ParentIndex < Index;
 	};
 	bool bParentAfterChild = false;
+	// The previous record's parent is listed before it: told while that record was at hand.
+	bool bPrevParentBefore = false;
 	const int32 NumBones = ModifyBones.Num();
 	for (int32 Index = 0; Index < NumBones; ++Index)
 	{
@@ -621,19 +623,19 @@ void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength(bool bRecordWriteBacks)
 		bParentAfterChild |= Bone.ParentIndex > Index;
 		// The previous record's write-back, taken after this record's length: the length's square root, on which the
 		// rest of the chain waits, goes first to the divider they share.
-		if (Index > 0 && HasParentBefore(Index - 1))
+		if (bPrevParentBefore)
 		{
 			RecordWriteBack(Index - 1);
 		}
+		bPrevParentBefore = HasParentBefore(Index);
 	}
 	if (!bRecordWriteBacks)
 	{
 		return;
 	}
-	const int32 Last = NumBones - 1;
-	if (Last >= 0 && HasParentBefore(Last))
+	if (bPrevParentBefore)
 	{
-		RecordWriteBack(Last);
+		RecordWriteBack(NumBones - 1);
 	}
 	for (int32 Index = 0; bParentAfterChild && Index < NumBones; ++Index)
 	{
