@@ -86,6 +86,15 @@ namespace BounzelPhysics::Step
 			&& SquaredA * SquaredB - Dot * Dot > 1e-10 * SquaredA * SquaredB;
 	}
 
+	// A pose segment's offset and length, taken anew. A call, which works the offset out again: the length pass need not
+	// keep it past its test.
+	template <typename TSegment>
+	FORCENOINLINE void TakePoseSegment(TSegment& Segment, const FVector& BonePose, const FVector& ParentPose)
+	{
+		Segment.Offset = BonePose - ParentPose;
+		Segment.Length = static_cast<float>(Segment.Offset.Size());
+	}
+
 	bool IsSameSettings(const FBounzelPhysicsSettings& A, const FBounzelPhysicsSettings& B)
 	{
 		return A.Damping == B.Damping && A.Stiffness == B.Stiffness && A.WorldDampingLocation == B.WorldDampingLocation
@@ -607,12 +616,10 @@ void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength(bool bRecordWriteBacks)
 				AdjustByPlanarConstraint(Bone, Parent);
 			}
 			// The pose's segment keeps its length from step to step unless the animation moves it.
-			const FVector PoseOffset = Bone.PoseLocation - Parent.PoseLocation;
 			FPoseSegmentLength& Segment = Segments[Index];
-			if (Segment.Offset != PoseOffset)
+			if (Segment.Offset != Bone.PoseLocation - Parent.PoseLocation)
 			{
-				Segment.Offset = PoseOffset;
-				Segment.Length = static_cast<float>(PoseOffset.Size());
+				BounzelPhysics::Step::TakePoseSegment(Segment, Bone.PoseLocation, Parent.PoseLocation);
 			}
 			Bone.Location = Parent.Location + (Bone.Location - Parent.Location).GetSafeNormal() * Segment.Length;
 		}
