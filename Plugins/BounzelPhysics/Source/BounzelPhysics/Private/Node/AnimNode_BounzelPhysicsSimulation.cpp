@@ -359,10 +359,6 @@ void FAnimNode_BounzelPhysics::SimulateOnce(FComponentSpacePoseContext& Output, 
 	}
 
 	const float Exponent = static_cast<float>(GetEffectiveTargetFramerate()) * GetStepDeltaTime();
-	if (StiffnessPulls.Num() != ModifyBones.Num())
-	{
-		StiffnessPulls.Init(FStiffnessPull(), ModifyBones.Num());
-	}
 	SimulateBones(Scene, Exponent, SkelComp, Output);
 
 	if (bAnyPlacedDummy)

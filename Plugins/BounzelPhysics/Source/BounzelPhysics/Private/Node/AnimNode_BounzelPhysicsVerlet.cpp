@@ -99,6 +99,11 @@ FORCEINLINE void FAnimNode_BounzelPhysics::SimulateBonesWithoutForces(const FVer
 void FAnimNode_BounzelPhysics::SimulateBones(const FSceneInterface* Scene, float Exponent,
 	const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output)
 {
+	// One entry per record, which the step without forces reads by the record's place.
+	if (StiffnessPulls.Num() != ModifyBones.Num())
+	{
+		StiffnessPulls.Init(FStiffnessPull(), ModifyBones.Num());
+	}
 	// Taken once for the step; again for each bone once forces, which are handed the node, run between bones.
 	FVerletStepTerms Terms = GetVerletStepTerms();
 	// Only a force can bring or change forces: a step that starts without any has none throughout, and nothing changes
