@@ -681,6 +681,8 @@ protected:
 	FVector ComputeVerletStepVelocity(FBounzelPhysicsModifyBone& Bone, const FVerletStepTerms& Terms) const;
 	// The damped velocity the bone keeps from its last step.
 	static FVector GetVerletDrift(const FBounzelPhysicsModifyBone& Bone, const FVerletStepTerms& Terms);
+	// The bone's location becomes its previous one.
+	static void KeepLocationAsPrevious(FBounzelPhysicsModifyBone& Bone);
 	static void ApplyVerletStepPosition(FBounzelPhysicsModifyBone& Bone, const FVector& Velocity,
 		const FVerletStepTerms& Terms);
 	void ApplyWorldMoveFollowNonBaseBone(FBounzelPhysicsModifyBone& Bone, const FVerletStepTerms& Terms) const;
@@ -977,11 +979,20 @@ FORCEINLINE FVector FAnimNode_BounzelPhysics::GetVerletDrift(const FBounzelPhysi
 	return (Bone.Location - Bone.PrevLocation) * Terms.InvDeltaTimeOld * (1.0f - Bone.PhysicsSettings.Damping);
 }
 
+FORCEINLINE void FAnimNode_BounzelPhysics::KeepLocationAsPrevious(FBounzelPhysicsModifyBone& Bone)
+{
+	// Component by component: a whole-vector copy is a copy of bytes, after which the step's loop reads again from
+	// memory what it held in registers.
+	Bone.PrevLocation.X = Bone.Location.X;
+	Bone.PrevLocation.Y = Bone.Location.Y;
+	Bone.PrevLocation.Z = Bone.Location.Z;
+}
+
 FORCEINLINE FVector FAnimNode_BounzelPhysics::ComputeVerletStepVelocity(FBounzelPhysicsModifyBone& Bone,
 	const FVector& Accel, const FVerletStepTerms& Terms) const
 {
 	FVector Velocity = GetVerletDrift(Bone, Terms) + Accel;
-	Bone.PrevLocation = Bone.Location;
+	KeepLocationAsPrevious(Bone);
 	if (Terms.bLegacyGravity)
 	{
 		Bone.Location += Terms.GravityStep;
@@ -999,7 +1010,7 @@ FORCEINLINE FVector FAnimNode_BounzelPhysics::ComputeVerletStepVelocity(FBounzel
 		return ComputeVerletStepVelocity(Bone, FVector::ZeroVector, Terms);
 	}
 	const FVector Drift = GetVerletDrift(Bone, Terms);
-	Bone.PrevLocation = Bone.Location;
+	KeepLocationAsPrevious(Bone);
 	return Drift + Terms.GravityStep;
 }
 
