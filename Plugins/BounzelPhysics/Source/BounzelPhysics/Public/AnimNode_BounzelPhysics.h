@@ -17,6 +17,11 @@
 #include "GameplayTagContainer.h"
 #include "PhysicsEngine/BodyInstance.h"
 #include "StructUtils/InstancedStruct.h"
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
 #include "AnimNode_BounzelPhysics.generated.h"
 
 class AActor;
@@ -615,17 +620,30 @@ protected:
 	// force runs between them.
 	struct FVerletStepTerms
 	{
-		float InvDeltaTimeOld;
-		float StepTime;
+		// Widened once here rather than for every bone: the vector products widen them all the same.
+		double InvDeltaTimeOld;
+		double StepTime;
 		bool bLegacyGravity;
 		// Added to the velocity, or with legacy gravity to the position.
 		FVector GravityStep;
+		// Gravity is added to the velocity and has no -0 component: a zero acceleration added before it changes no bit.
+		bool bGravityHidesZeroAccel;
 		bool bSimpleExternalForce;
 		FVector SimpleExternalForceStep;
 		bool bFollowWorldMove;
 		bool bTurned;
+		// The component's move, held here so that no store to a bone makes it be read again.
+		FVector MoveVector;
+		FQuat MoveRotation;
+		// The node's wind switch; the wind also needs a scene.
+		bool bWind;
+		bool bBaseBoneSpace;
 	};
 	FVerletStepTerms GetVerletStepTerms() const;
+	// The terms of a step with none of its rarer parts (wind, simple force, a turn, legacy gravity, the base bone's
+	// space), as constants: a loop given them tests none of these per bone.
+	static bool IsPlainStep(const FVerletStepTerms& Terms, const FSceneInterface* Scene);
+	static FVerletStepTerms MakePlainStepTerms(const FVerletStepTerms& Terms);
 	// Verlet step: one step of the whole chain, one bone's integration, and the terms of that integration. The last
 	// fixed substep of an evaluation records the write-backs (bRecordWriteBacks).
 	void SimulateOnce(FComponentSpacePoseContext& Output, const FTransform& ComponentTransform,
@@ -635,14 +653,18 @@ protected:
 	// Every bone of the step that is integrated, in array order.
 	void SimulateBones(const FSceneInterface* Scene, float Exponent, const USkeletalMeshComponent* SkelComp,
 		FComponentSpacePoseContext& Output);
-	// bMayHaveForces false: the node has no forces for this step, and none is looked for.
-	void Simulate(FBounzelPhysicsModifyBone& Bone, const FVerletStepTerms& Terms, const FSceneInterface* Scene,
-		float Exponent, const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output,
-		bool bMayHaveForces);
+	// bMayHaveForces false: the node has no forces for this step, and none is looked for; Index is then the bone's
+	// place in ModifyBones, and the step's stiffness pulls were taken for Exponent (TakeStiffnessPullExponent).
+	void Simulate(FBounzelPhysicsModifyBone& Bone, int32 Index, const FVerletStepTerms& Terms,
+		const FSceneInterface* Scene, float Exponent, const USkeletalMeshComponent* SkelComp,
+		FComponentSpacePoseContext& Output, bool bMayHaveForces);
+	// Every bone of a step without forces.
+	void SimulateBonesWithoutForces(const FVerletStepTerms& Terms, const FSceneInterface* Scene, float Exponent,
+		const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output);
 	// After the velocity: integration, world-move follow, forces and the stiffness pull.
-	void FinishVerletStep(FBounzelPhysicsModifyBone& Bone, const FVector& Velocity, const FVerletStepTerms& Terms,
-		float Exponent, const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output,
-		bool bMayHaveForces);
+	void FinishVerletStep(FBounzelPhysicsModifyBone& Bone, int32 Index, const FVector& Velocity,
+		const FVerletStepTerms& Terms, float Exponent, const USkeletalMeshComponent* SkelComp,
+		FComponentSpacePoseContext& Output, bool bMayHaveForces);
 	void ApplyWorldMoveFollowBaseBone(FBounzelPhysicsModifyBone& Bone, FComponentSpacePoseContext& Output);
 	// The custom and instanced forces' Apply on one bone, after its integration.
 	void ApplyExternalForces(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& Parent,
@@ -655,11 +677,26 @@ protected:
 		float Exponent) const;
 	FVector ComputeVerletStepVelocity(FBounzelPhysicsModifyBone& Bone, const FVector& Accel,
 		const FVerletStepTerms& Terms) const;
+	// The velocity of a step without wind: its acceleration is zero.
+	FVector ComputeVerletStepVelocity(FBounzelPhysicsModifyBone& Bone, const FVerletStepTerms& Terms) const;
+	// The damped velocity the bone keeps from its last step.
+	static FVector GetVerletDrift(const FBounzelPhysicsModifyBone& Bone, const FVerletStepTerms& Terms);
+	// The bone's location becomes its previous one.
+	static void KeepLocationAsPrevious(FBounzelPhysicsModifyBone& Bone);
 	static void ApplyVerletStepPosition(FBounzelPhysicsModifyBone& Bone, const FVector& Velocity,
 		const FVerletStepTerms& Terms);
 	void ApplyWorldMoveFollowNonBaseBone(FBounzelPhysicsModifyBone& Bone, const FVerletStepTerms& Terms) const;
 	// The fraction of the way back to the pose a bone goes in one step of Exponent target frames.
 	float GetStiffnessPull(const FBounzelPhysicsModifyBone& Bone, float Exponent) const;
+	// The same for the record at Index of ModifyBones, once StiffnessPulls hold one entry per record and were taken
+	// for Exponent.
+	float GetStepStiffnessPull(int32 Index, float Stiffness, float Exponent) const;
+	static float ComputeStiffnessPull(float Stiffness, float Exponent);
+	// Keeps StiffnessPulls for Exponent: they are forgotten when it differs from the one they were taken for.
+	void TakeStiffnessPullExponent(float Exponent) const;
+	// Moves the bone the fraction Pull of the way to where its pose puts it from its parent.
+	static void PullTowardsPose(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& ParentBone,
+		float Pull);
 	FVector GetWindVelocity(FComponentSpacePoseContext& Output, const FSceneInterface* Scene,
 		const FBounzelPhysicsModifyBone& Bone) const;
 	// Angle and planar limits: each moves only Bone's Location, on the direction from its parent.
@@ -735,21 +772,22 @@ private:
 	static constexpr int32 NumSettingsCurves = 6;
 	FRichCurve DerivedFromCurves[NumSettingsCurves];
 
-	// Per record of the chain: the stiffness pull and the stiffness and exponent it was taken for.
+	// Per record of the chain: the stiffness pull and the stiffness it was taken for, at StiffnessPullExponent. A NaN
+	// stiffness equals none: an entry not yet taken holds one.
 	struct FStiffnessPull
 	{
-		float Stiffness = 0.0f;
-		float Exponent = 0.0f;
+		float Stiffness = std::numeric_limits<float>::quiet_NaN();
 		float Pull = 0.0f;
-		bool bTaken = false;
 	};
 	mutable TArray<FStiffnessPull> StiffnessPulls;
-	// Per record of the chain: the length of the pose's segment from the parent and the offset it was taken from.
+	// The bits of the exponent StiffnessPulls were taken for.
+	mutable uint32 StiffnessPullExponentBits = 0;
+	// Per record of the chain: the length of the pose's segment from the parent and the offset it was taken from. A NaN
+	// offset equals none: an entry not yet taken holds one.
 	struct FPoseSegmentLength
 	{
-		FVector Offset = FVector::ZeroVector;
+		FVector Offset = FVector(std::numeric_limits<double>::quiet_NaN());
 		float Length = 0.0f;
-		bool bTaken = false;
 	};
 	TArray<FPoseSegmentLength> PoseSegmentLengths;
 	// The pose refresh took the frame's pose and flagged the records for the step, in its own walk over them: nothing
@@ -918,6 +956,10 @@ FORCEINLINE FAnimNode_BounzelPhysics::FVerletStepTerms FAnimNode_BounzelPhysics:
 	Terms.StepTime = Dt;
 	Terms.bLegacyGravity = bUseLegacyGravity;
 	Terms.GravityStep = bUseLegacyGravity ? GravityInSimSpace * (0.5f * Dt * Dt) : GravityInSimSpace * Dt;
+	// x + 0 differs from x only for x = -0, giving +0: the gravity added next gives the same for both unless it is -0.
+	const auto IsNegativeZero = [](double Value) { return Value == 0.0 && std::signbit(Value); };
+	Terms.bGravityHidesZeroAccel = !bUseLegacyGravity && !IsNegativeZero(Terms.GravityStep.X)
+		&& !IsNegativeZero(Terms.GravityStep.Y) && !IsNegativeZero(Terms.GravityStep.Z);
 	Terms.bSimpleExternalForce = !SimpleExternalForceInSimSpace.IsNearlyZero(BounzelPhysics::NearlyZero);
 	Terms.SimpleExternalForceStep =
 		Terms.bSimpleExternalForce ? SimpleExternalForceInSimSpace * Dt : FVector::ZeroVector;
@@ -925,15 +967,53 @@ FORCEINLINE FAnimNode_BounzelPhysics::FVerletStepTerms FAnimNode_BounzelPhysics:
 		SimulationSpace != EBounzelPhysicsSimulationSpace::WorldSpace && TeleportType != ETeleportType::TeleportPhysics;
 	// Without a turn the rotated offset is exactly zero for any finite position: the rotation is not worked out.
 	Terms.bTurned = SkelCompMoveRotation != FQuat::Identity;
+	Terms.MoveVector = SkelCompMoveVector;
+	Terms.MoveRotation = SkelCompMoveRotation;
+	Terms.bWind = bEnableWind;
+	Terms.bBaseBoneSpace = SimulationSpace == EBounzelPhysicsSimulationSpace::BaseBoneSpace;
 	return Terms;
+}
+
+FORCEINLINE bool FAnimNode_BounzelPhysics::IsPlainStep(const FVerletStepTerms& Terms, const FSceneInterface* Scene)
+{
+	return !(Terms.bWind && Scene) && !Terms.bBaseBoneSpace && !Terms.bLegacyGravity && Terms.bGravityHidesZeroAccel
+		&& !Terms.bSimpleExternalForce && Terms.bFollowWorldMove && !Terms.bTurned;
+}
+
+FORCEINLINE FAnimNode_BounzelPhysics::FVerletStepTerms FAnimNode_BounzelPhysics::MakePlainStepTerms(
+	const FVerletStepTerms& Terms)
+{
+	FVerletStepTerms Plain = Terms;
+	Plain.bWind = false;
+	Plain.bBaseBoneSpace = false;
+	Plain.bLegacyGravity = false;
+	Plain.bGravityHidesZeroAccel = true;
+	Plain.bSimpleExternalForce = false;
+	Plain.bFollowWorldMove = true;
+	Plain.bTurned = false;
+	return Plain;
+}
+
+FORCEINLINE FVector FAnimNode_BounzelPhysics::GetVerletDrift(const FBounzelPhysicsModifyBone& Bone,
+	const FVerletStepTerms& Terms)
+{
+	return (Bone.Location - Bone.PrevLocation) * Terms.InvDeltaTimeOld * (1.0f - Bone.PhysicsSettings.Damping);
+}
+
+FORCEINLINE void FAnimNode_BounzelPhysics::KeepLocationAsPrevious(FBounzelPhysicsModifyBone& Bone)
+{
+	// Component by component: a whole-vector copy is a copy of bytes, after which the step's loop reads again from
+	// memory what it held in registers.
+	Bone.PrevLocation.X = Bone.Location.X;
+	Bone.PrevLocation.Y = Bone.Location.Y;
+	Bone.PrevLocation.Z = Bone.Location.Z;
 }
 
 FORCEINLINE FVector FAnimNode_BounzelPhysics::ComputeVerletStepVelocity(FBounzelPhysicsModifyBone& Bone,
 	const FVector& Accel, const FVerletStepTerms& Terms) const
 {
-	FVector Velocity =
-		(Bone.Location - Bone.PrevLocation) * Terms.InvDeltaTimeOld * (1.0f - Bone.PhysicsSettings.Damping) + Accel;
-	Bone.PrevLocation = Bone.Location;
+	FVector Velocity = GetVerletDrift(Bone, Terms) + Accel;
+	KeepLocationAsPrevious(Bone);
 	if (Terms.bLegacyGravity)
 	{
 		Bone.Location += Terms.GravityStep;
@@ -941,6 +1021,18 @@ FORCEINLINE FVector FAnimNode_BounzelPhysics::ComputeVerletStepVelocity(FBounzel
 	}
 	Velocity += Terms.GravityStep;
 	return Velocity;
+}
+
+FORCEINLINE FVector FAnimNode_BounzelPhysics::ComputeVerletStepVelocity(FBounzelPhysicsModifyBone& Bone,
+	const FVerletStepTerms& Terms) const
+{
+	if (!Terms.bGravityHidesZeroAccel)
+	{
+		return ComputeVerletStepVelocity(Bone, FVector::ZeroVector, Terms);
+	}
+	const FVector Drift = GetVerletDrift(Bone, Terms);
+	KeepLocationAsPrevious(Bone);
+	return Drift + Terms.GravityStep;
 }
 
 FORCEINLINE FVector FAnimNode_BounzelPhysics::ComputeVerletStepVelocity(FBounzelPhysicsModifyBone& Bone,
@@ -983,9 +1075,15 @@ FORCEINLINE void FAnimNode_BounzelPhysics::ApplyWorldMoveFollowNonBaseBone(FBoun
 		return;
 	}
 	const FBounzelPhysicsSettings& Settings = Bone.PhysicsSettings;
-	Bone.Location += SkelCompMoveVector * (1.0f - Settings.WorldDampingLocation);
-	const FVector Turn =
-		Terms.bTurned ? SkelCompMoveRotation.RotateVector(Bone.PrevLocation) - Bone.PrevLocation : FVector::ZeroVector;
+	Bone.Location += Terms.MoveVector * (1.0f - Settings.WorldDampingLocation);
+	if (!Terms.bTurned)
+	{
+		// The zero offset's product, taken once for the three components.
+		const double Zero = 0.0 * static_cast<double>(1.0f - Settings.WorldDampingRotation);
+		Bone.Location += FVector(Zero);
+		return;
+	}
+	const FVector Turn = Terms.MoveRotation.RotateVector(Bone.PrevLocation) - Bone.PrevLocation;
 	Bone.Location += Turn * (1.0f - Settings.WorldDampingRotation);
 }
 
@@ -994,30 +1092,59 @@ FORCEINLINE void FAnimNode_BounzelPhysics::ApplyWorldMoveFollowNonBaseBone(FBoun
 	ApplyWorldMoveFollowNonBaseBone(Bone, GetVerletStepTerms());
 }
 
+FORCEINLINE void FAnimNode_BounzelPhysics::PullTowardsPose(FBounzelPhysicsModifyBone& Bone,
+	const FBounzelPhysicsModifyBone& ParentBone, float Pull)
+{
+	const FVector Target = ParentBone.Location + (Bone.PoseLocation - ParentBone.PoseLocation);
+	Bone.Location += (Target - Bone.Location) * Pull;
+}
+
 FORCEINLINE void FAnimNode_BounzelPhysics::ApplyStiffnessPull(FBounzelPhysicsModifyBone& Bone,
 	const FBounzelPhysicsModifyBone& ParentBone, float Exponent) const
 {
-	const float Pull = GetStiffnessPull(Bone, Exponent);
-	const FVector Target = ParentBone.Location + (Bone.PoseLocation - ParentBone.PoseLocation);
-	Bone.Location += (Target - Bone.Location) * Pull;
+	PullTowardsPose(Bone, ParentBone, GetStiffnessPull(Bone, Exponent));
+}
+
+FORCEINLINE void FAnimNode_BounzelPhysics::TakeStiffnessPullExponent(float Exponent) const
+{
+	// By its bits: a NaN exponent keeps the pulls it gave, as any other.
+	const uint32 Bits = std::bit_cast<uint32>(Exponent);
+	if (Bits == StiffnessPullExponentBits)
+	{
+		return;
+	}
+	for (FStiffnessPull& Cached : StiffnessPulls)
+	{
+		Cached = FStiffnessPull();
+	}
+	StiffnessPullExponentBits = Bits;
+}
+
+FORCEINLINE float FAnimNode_BounzelPhysics::ComputeStiffnessPull(float Stiffness, float Exponent)
+{
+	// Raised to the number of target frames the step spans, so that the pull per second is the same at any step time.
+	return 1.0f - FMath::Pow(1.0f - Stiffness, Exponent);
+}
+
+FORCEINLINE float FAnimNode_BounzelPhysics::GetStepStiffnessPull(int32 Index, float Stiffness, float Exponent) const
+{
+	// The power is the dearest term of a bone's step and its inputs rarely change: a record of the chain keeps it.
+	FStiffnessPull& Cached = StiffnessPulls.GetData()[Index];
+	if (Cached.Stiffness != Stiffness)
+	{
+		Cached = {Stiffness, ComputeStiffnessPull(Stiffness, Exponent)};
+	}
+	return Cached.Pull;
 }
 
 FORCEINLINE float FAnimNode_BounzelPhysics::GetStiffnessPull(const FBounzelPhysicsModifyBone& Bone,
 	float Exponent) const
 {
-	// Raised to the number of target frames the step spans, so that the pull per second is the same at any step time.
-	const float Stiffness = Bone.PhysicsSettings.Stiffness;
-	const auto Compute = [Stiffness, Exponent]() { return 1.0f - FMath::Pow(1.0f - Stiffness, Exponent); };
-	// The power is the dearest term of a bone's step and its inputs rarely change: a record of the chain keeps it.
 	if (!StiffnessPulls.IsValidIndex(Bone.Index) || !ModifyBones.IsValidIndex(Bone.Index)
 		|| ModifyBones.GetData() + Bone.Index != &Bone)
 	{
-		return Compute();
+		return ComputeStiffnessPull(Bone.PhysicsSettings.Stiffness, Exponent);
 	}
-	FStiffnessPull& Cached = StiffnessPulls.GetData()[Bone.Index];
-	if (!Cached.bTaken || Cached.Stiffness != Stiffness || Cached.Exponent != Exponent)
-	{
-		Cached = {Stiffness, Exponent, Compute(), true};
-	}
-	return Cached.Pull;
+	TakeStiffnessPullExponent(Exponent);
+	return GetStepStiffnessPull(Bone.Index, Bone.PhysicsSettings.Stiffness, Exponent);
 }

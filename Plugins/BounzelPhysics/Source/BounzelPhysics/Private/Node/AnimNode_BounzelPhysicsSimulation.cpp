@@ -88,6 +88,15 @@ namespace BounzelPhysics::Step
 			&& SquaredA * SquaredB - Dot * Dot > 1e-10 * SquaredA * SquaredB;
 	}
 
+	// A pose segment's offset and length, taken anew. A call, which works the offset out again: the length pass need not
+	// keep it past its test.
+	template <typename TSegment>
+	FORCENOINLINE void TakePoseSegment(TSegment& Segment, const FVector& BonePose, const FVector& ParentPose)
+	{
+		Segment.Offset = BonePose - ParentPose;
+		Segment.Length = static_cast<float>(Segment.Offset.Size());
+	}
+
 	bool IsSameSettings(const FBounzelPhysicsSettings& A, const FBounzelPhysicsSettings& B)
 	{
 		return A.Damping == B.Damping && A.Stiffness == B.Stiffness && A.WorldDampingLocation == B.WorldDampingLocation
@@ -373,10 +382,6 @@ void FAnimNode_BounzelPhysics::SimulateOnce(FComponentSpacePoseContext& Output, 
 	}
 
 	const float Exponent = static_cast<float>(GetEffectiveTargetFramerate()) * GetStepDeltaTime();
-	if (StiffnessPulls.Num() != ModifyBones.Num())
-	{
-		StiffnessPulls.Init(FStiffnessPull(), ModifyBones.Num());
-	}
 	SimulateBones(Scene, Exponent, SkelComp, Output);
 
 	if (bAnyPlacedDummy)
@@ -595,12 +600,14 @@ void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength(bool bRecordWriteBacks)
 	// longest run of dependent arithmetic.
 	FBounzelPhysicsModifyBone* const Bones = ModifyBones.GetData();
 	FWriteBack* const Records = WriteBacks.GetData();
+	FPoseSegmentLength* const Segments = PoseSegmentLengths.GetData();
 	const auto RecordWriteBack = [this, Bones, Records](int32 Index)
 	{
 		const FBounzelPhysicsModifyBone& Bone = Bones[Index];
 		const FBounzelPhysicsModifyBone& Parent = Bones[Bone.ParentIndex];
-		Records[Index] =
-			GetWriteBack(Bone, Parent, Bone.FramePoseLocation, Parent.FramePoseLocation, Parent.FramePoseRotation);
+		// Returned straight into its record rather than into a temporary that is then copied.
+		new (&Records[Index]) FWriteBack(
+			GetWriteBack(Bone, Parent, Bone.FramePoseLocation, Parent.FramePoseLocation, Parent.FramePoseRotation));
 	};
 	// A record's parent listed before it has its final place once the record has; a parent listed after it, only at
 	// the end of the pass.
@@ -610,6 +617,8 @@ void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength(bool bRecordWriteBacks)
 		return ParentIndex >= 0 && ParentIndex < Index;
 	};
 	bool bParentAfterChild = false;
+	// The previous record's parent is listed before it: told while that record was at hand.
+	bool bPrevParentBefore = false;
 	const int32 NumBones = ModifyBones.Num();
 	for (int32 Index = 0; Index < NumBones; ++Index)
 	{
@@ -626,11 +635,10 @@ void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength(bool bRecordWriteBacks)
 				AdjustByPlanarConstraint(Bone, Parent);
 			}
 			// The pose's segment keeps its length from step to step unless the animation moves it.
-			const FVector PoseOffset = Bone.PoseLocation - Parent.PoseLocation;
-			FPoseSegmentLength& Segment = PoseSegmentLengths.GetData()[Index];
-			if (!Segment.bTaken || Segment.Offset != PoseOffset)
+			FPoseSegmentLength& Segment = Segments[Index];
+			if (Segment.Offset != Bone.PoseLocation - Parent.PoseLocation)
 			{
-				Segment = {PoseOffset, static_cast<float>(PoseOffset.Size()), true};
+				BounzelPhysics::Step::TakePoseSegment(Segment, Bone.PoseLocation, Parent.PoseLocation);
 			}
 			Bone.Location = Parent.Location + (Bone.Location - Parent.Location).GetSafeNormal() * Segment.Length;
 		}
@@ -641,19 +649,19 @@ void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength(bool bRecordWriteBacks)
 		bParentAfterChild |= Bone.ParentIndex > Index;
 		// The previous record's write-back, taken after this record's length: the length's square root, on which the
 		// rest of the chain waits, goes first to the divider they share.
-		if (Index > 0 && HasParentBefore(Index - 1))
+		if (bPrevParentBefore)
 		{
 			RecordWriteBack(Index - 1);
 		}
+		bPrevParentBefore = HasParentBefore(Index);
 	}
 	if (!bRecordWriteBacks)
 	{
 		return;
 	}
-	const int32 Last = NumBones - 1;
-	if (Last >= 0 && HasParentBefore(Last))
+	if (bPrevParentBefore)
 	{
-		RecordWriteBack(Last);
+		RecordWriteBack(NumBones - 1);
 	}
 	for (int32 Index = 0; bParentAfterChild && Index < NumBones; ++Index)
 	{

@@ -7,19 +7,28 @@
 #include "ExternalForces/BounzelPhysics_ExternalForce.h"
 #include "SceneInterface.h"
 
+namespace BounzelPhysics::Verlet
+{
+	// Bridge dummies, and inter-bone dummies that only collide, are placed apart from the Verlet step.
+	FORCEINLINE bool IsStepped(const FBounzelPhysicsModifyBone& Bone, bool bSkipInterBoneDummies)
+	{
+		return !(Bone.bSkipSimulate || Bone.bBridgeDummy || (Bone.bInterBoneDummy && bSkipInterBoneDummies));
+	}
+}
+
 // Inline where every bone of a step takes it; the rarer parts (wind, forces, the base bone's space) are calls.
-FORCEINLINE void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const FVerletStepTerms& StepTerms,
-	const FSceneInterface* Scene, float Exponent, const USkeletalMeshComponent* SkelComp,
-	FComponentSpacePoseContext& Output, bool bMayHaveForces)
+FORCEINLINE void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, int32 Index,
+	const FVerletStepTerms& StepTerms, const FSceneInterface* Scene, float Exponent,
+	const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output, bool bMayHaveForces)
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_Simulate);
-	const FVector Accel = bEnableWind && Scene
-		? GetWindVelocity(Output, Scene, Bone) * static_cast<float>(GetEffectiveTargetFramerate())
-		: FVector::ZeroVector;
-	FVector Velocity = ComputeVerletStepVelocity(Bone, Accel, StepTerms);
+	FVector Velocity = StepTerms.bWind && Scene
+		? ComputeVerletStepVelocity(Bone,
+			  GetWindVelocity(Output, Scene, Bone) * static_cast<float>(GetEffectiveTargetFramerate()), StepTerms)
+		: ComputeVerletStepVelocity(Bone, StepTerms);
 	if (!bMayHaveForces || ExternalForces.IsEmpty())
 	{
-		FinishVerletStep(Bone, Velocity, StepTerms, Exponent, SkelComp, Output, bMayHaveForces);
+		FinishVerletStep(Bone, Index, Velocity, StepTerms, Exponent, SkelComp, Output, bMayHaveForces);
 		return;
 	}
 	for (FInstancedStruct& Element : ExternalForces)
@@ -31,15 +40,15 @@ FORCEINLINE void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& B
 		}
 	}
 	// A force is handed the node: what the rest of the step reads is taken again after the forces ran.
-	FinishVerletStep(Bone, Velocity, GetVerletStepTerms(), Exponent, SkelComp, Output, true);
+	FinishVerletStep(Bone, Index, Velocity, GetVerletStepTerms(), Exponent, SkelComp, Output, true);
 }
 
-FORCEINLINE void FAnimNode_BounzelPhysics::FinishVerletStep(FBounzelPhysicsModifyBone& Bone, const FVector& Velocity,
-	const FVerletStepTerms& Terms, float Exponent, const USkeletalMeshComponent* SkelComp,
+FORCEINLINE void FAnimNode_BounzelPhysics::FinishVerletStep(FBounzelPhysicsModifyBone& Bone, int32 Index,
+	const FVector& Velocity, const FVerletStepTerms& Terms, float Exponent, const USkeletalMeshComponent* SkelComp,
 	FComponentSpacePoseContext& Output, bool bMayHaveForces)
 {
 	ApplyVerletStepPosition(Bone, Velocity, Terms);
-	if (SimulationSpace == EBounzelPhysicsSimulationSpace::BaseBoneSpace)
+	if (Terms.bBaseBoneSpace)
 	{
 		ApplyWorldMoveFollowBaseBone(Bone, Output);
 	}
@@ -51,11 +60,15 @@ FORCEINLINE void FAnimNode_BounzelPhysics::FinishVerletStep(FBounzelPhysicsModif
 	// A simulated record always has a parent in the chain.
 	const FBounzelPhysicsModifyBone& Parent = ModifyBones.GetData()[Bone.ParentIndex];
 	// Without forces a bone's step needs neither its transform nor the forces' loops.
-	if (bMayHaveForces && (!CustomExternalForces.IsEmpty() || !ExternalForces.IsEmpty()))
+	if (!bMayHaveForces)
+	{
+		PullTowardsPose(Bone, Parent, GetStepStiffnessPull(Index, Bone.PhysicsSettings.Stiffness, Exponent));
+		return;
+	}
+	if (!CustomExternalForces.IsEmpty() || !ExternalForces.IsEmpty())
 	{
 		ApplyExternalForces(Bone, Parent, SkelComp, Output);
 	}
-
 	ApplyStiffnessPull(Bone, Parent, Exponent);
 }
 
@@ -63,32 +76,53 @@ void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const F
 	const FTransform& ComponentTransform, float Exponent, const USkeletalMeshComponent* SkelComp,
 	FComponentSpacePoseContext& Output)
 {
-	Simulate(Bone, GetVerletStepTerms(), Scene, Exponent, SkelComp, Output, true);
+	Simulate(Bone, Bone.Index, GetVerletStepTerms(), Scene, Exponent, SkelComp, Output, true);
+}
+
+FORCEINLINE void FAnimNode_BounzelPhysics::SimulateBonesWithoutForces(const FVerletStepTerms& Terms,
+	const FSceneInterface* Scene, float Exponent, const USkeletalMeshComponent* SkelComp,
+	FComponentSpacePoseContext& Output)
+{
+	const bool bSkipInterBoneDummies = bBoneSubdivisionCollisionOnly;
+	FBounzelPhysicsModifyBone* const Bones = ModifyBones.GetData();
+	const int32 NumBones = ModifyBones.Num();
+	for (int32 Index = 0; Index < NumBones; ++Index)
+	{
+		FBounzelPhysicsModifyBone& Bone = Bones[Index];
+		if (BounzelPhysics::Verlet::IsStepped(Bone, bSkipInterBoneDummies))
+		{
+			Simulate(Bone, Index, Terms, Scene, Exponent, SkelComp, Output, false);
+		}
+	}
 }
 
 void FAnimNode_BounzelPhysics::SimulateBones(const FSceneInterface* Scene, float Exponent,
 	const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output)
 {
-	const bool bSkipInterBoneDummies = bBoneSubdivisionCollisionOnly;
-	const auto IsStepped = [bSkipInterBoneDummies](const FBounzelPhysicsModifyBone& Bone)
-	{ return !(Bone.bSkipSimulate || Bone.bBridgeDummy || (Bone.bInterBoneDummy && bSkipInterBoneDummies)); };
+	// One entry per record, which the step without forces reads by the record's place.
+	if (StiffnessPulls.Num() != ModifyBones.Num())
+	{
+		StiffnessPulls.Init(FStiffnessPull(), ModifyBones.Num());
+	}
 	// Taken once for the step; again for each bone once forces, which are handed the node, run between bones.
 	FVerletStepTerms Terms = GetVerletStepTerms();
-	// Only a force can bring or change forces: a step that starts without any has none throughout.
+	// Only a force can bring or change forces: a step that starts without any has none throughout, and nothing changes
+	// the terms between its bones.
 	if (ExternalForces.IsEmpty() && CustomExternalForces.IsEmpty())
 	{
-		for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
+		TakeStiffnessPullExponent(Exponent);
+		if (IsPlainStep(Terms, Scene))
 		{
-			if (IsStepped(Bone))
-			{
-				Simulate(Bone, Terms, Scene, Exponent, SkelComp, Output, false);
-			}
+			SimulateBonesWithoutForces(MakePlainStepTerms(Terms), Scene, Exponent, SkelComp, Output);
+			return;
 		}
+		SimulateBonesWithoutForces(Terms, Scene, Exponent, SkelComp, Output);
 		return;
 	}
+	const bool bSkipInterBoneDummies = bBoneSubdivisionCollisionOnly;
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
-		if (!IsStepped(Bone))
+		if (!BounzelPhysics::Verlet::IsStepped(Bone, bSkipInterBoneDummies))
 		{
 			continue;
 		}
@@ -96,7 +130,7 @@ void FAnimNode_BounzelPhysics::SimulateBones(const FSceneInterface* Scene, float
 		{
 			Terms = GetVerletStepTerms();
 		}
-		Simulate(Bone, Terms, Scene, Exponent, SkelComp, Output, true);
+		Simulate(Bone, Bone.Index, Terms, Scene, Exponent, SkelComp, Output, true);
 	}
 }
 
