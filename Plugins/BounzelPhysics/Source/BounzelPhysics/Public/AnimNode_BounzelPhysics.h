@@ -68,11 +68,11 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 	struct FStepLimitGroup
 	{
 		FVector Center;
+		// Infinite for a group no bone is clear of: one with an inner sphere, which acts on bones far from it, or with a
+		// limit without a finite place.
 		FVector HalfSize;
 		int32 Begin;
 		int32 End;
-		// False with an inner sphere, which acts on bones far from it, or a limit without a finite place.
-		bool bCanSkip;
 	};
 
 	/** The pair of transforms between component space and one simulation space. */
