@@ -885,6 +885,15 @@ private:
 		bool bTaken = false;
 	};
 	FSkelCompMoveTaken SkelCompMoveTaken;
+	// A fixed substep's share of the component's turn and the turn and share it was taken from.
+	struct FSubstepTurnTaken
+	{
+		FQuat MoveRotation = FQuat::Identity;
+		float MoveFraction = 0.0f;
+		FQuat SubstepRotation = FQuat::Identity;
+		bool bTaken = false;
+	};
+	FSubstepTurnTaken SubstepTurnTaken;
 };
 
 // The terms of a bone's Verlet step, inline: every bone of every step takes them.
