@@ -63,16 +63,14 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 		FVector Location;
 	};
 
-	/** A run of consecutive step spheres or capsules, with the box around their centres or axes widened by their
-	 largest radius and the margins of the test: a bone clear of it by more than its own radius touches none of them. */
+	/** The box around a step sphere's centre or a step capsule's axis, widened by its radius and the margins of the
+	 test: a bone clear of it by more than its own radius does not touch the limit. Kept in the order of the limits. */
 	struct FStepLimitGroup
 	{
 		FVector Center;
-		// Infinite for a group no bone is clear of: one with an inner sphere, which acts on bones far from it, or with a
-		// limit without a finite place.
+		// Infinite for a limit no bone is clear of: an inner sphere, which acts on bones far from it, or a limit without
+		// a finite place.
 		FVector HalfSize;
-		int32 Begin;
-		int32 End;
 	};
 
 	/** The pair of transforms between component space and one simulation space. */

@@ -122,9 +122,8 @@ namespace BounzelPhysics::Collision
 
 	using FStepLimitGroup = FAnimNode_BounzelPhysics::FStepLimitGroup;
 
-	// Step limits are tested for a bone a group at a time: a group the bone is clear of is passed over. A group of one
-	// limit: the box test is cheaper than a push-out's own test, and a bone is clear of most limits of a chain.
-	constexpr int32 StepGroupSize = 1;
+	// A bone is tested against each step limit's box before the limit itself: the box test is cheaper than a
+	// push-out's own, and a bone is clear of most limits of a chain.
 	// Coordinates and radii below these keep every product and square of the push-outs finite, so that a bone far from
 	// a limit by the numbers is also far by the tests; beyond them nothing is passed over.
 	constexpr double ModestCoordinate = 1e150;
@@ -132,10 +131,10 @@ namespace BounzelPhysics::Collision
 	// The relative margin over the contact distance that covers the rounding of the push-outs' tests.
 	constexpr double ReachScale = 1.01;
 
+	// The sum is modest only when every coordinate is (and NaN fails): one test instead of three.
 	FORCEINLINE bool IsModest(const FVector& Vector)
 	{
-		return FMath::Abs(Vector.X) < ModestCoordinate && FMath::Abs(Vector.Y) < ModestCoordinate
-			&& FMath::Abs(Vector.Z) < ModestCoordinate;
+		return FMath::Abs(Vector.X) + FMath::Abs(Vector.Y) + FMath::Abs(Vector.Z) < ModestCoordinate;
 	}
 
 	// A group's box, its largest radius and the sums that show whether its limits can be passed over: the sums of the
@@ -200,17 +199,11 @@ namespace BounzelPhysics::Collision
 	void AppendStepGroups(const TArray<TStepLimit>& Limits, int32 Begin, int32 End, TArray<FStepLimitGroup>& OutGroups)
 	{
 		const TStepLimit* const Data = Limits.GetData();
-		for (int32 First = Begin; First < End; First += StepGroupSize)
+		for (int32 Index = Begin; Index < End; ++Index)
 		{
-			FStepLimitGroup& Group = OutGroups.AddDefaulted_GetRef();
-			Group.Begin = First;
-			Group.End = FMath::Min(First + StepGroupSize, End);
 			FStepGroupBuilder Builder;
-			for (int32 Index = First; Index < Group.End; ++Index)
-			{
-				Builder.Add(Data[Index]);
-			}
-			Builder.Finish(Group);
+			Builder.Add(Data[Index]);
+			Builder.Finish(OutGroups.AddDefaulted_GetRef());
 		}
 	}
 
@@ -415,18 +408,20 @@ namespace BounzelPhysics::Collision
 		}
 	}
 
-	// A run of step groups and the limits they index, as raw data: the bounds are those of the arrays, and this is
-	// the innermost loop of a step.
+	// A run of step limits and their boxes, as raw data: the bounds are those of the arrays, and this is the innermost
+	// loop of a step.
 	template <typename TStepLimit>
 	struct TStepGroupRange
 	{
 		const TStepLimit* Limits;
-		const FStepLimitGroup* First;
-		const FStepLimitGroup* End;
+		const FStepLimitGroup* Groups;
+		int32 Num;
 
-		TStepGroupRange(const TArray<TStepLimit>& InLimits, const TArray<FStepLimitGroup>& Groups, int32 FirstGroup,
+		TStepGroupRange(const TArray<TStepLimit>& InLimits, const TArray<FStepLimitGroup>& InGroups, int32 FirstGroup,
 			int32 EndGroup)
-			: Limits(InLimits.GetData()), First(Groups.GetData() + FirstGroup), End(Groups.GetData() + EndGroup)
+			: Limits(InLimits.GetData() + FirstGroup)
+			, Groups(InGroups.GetData() + FirstGroup)
+			, Num(EndGroup - FirstGroup)
 		{
 		}
 
@@ -439,24 +434,17 @@ namespace BounzelPhysics::Collision
 		}
 	};
 
-	// Pushes Location out of the limits of the groups in their order, passing over the groups it is clear of.
+	// Pushes Location out of the limits in their order, passing over those whose box it is clear of.
 	template <typename TStepLimit>
 	FORCEINLINE void PushOutByGroups(FVector& Location, float BoneRadius, double RadiusReach, double& InOutBoneReach,
 		const TStepGroupRange<TStepLimit>& Range, bool (*PushOut)(FVector&, float, const TStepLimit&))
 	{
-		for (const FStepLimitGroup* Group = Range.First; Group != Range.End; ++Group)
+		for (int32 Index = 0; Index < Range.Num; ++Index)
 		{
-			if (IsClearOf(*Group, Location, InOutBoneReach))
+			if (!IsClearOf(Range.Groups[Index], Location, InOutBoneReach)
+				&& PushOut(Location, BoneRadius, Range.Limits[Index]))
 			{
-				continue;
-			}
-			const TStepLimit* const End = Range.Limits + Group->End;
-			for (const TStepLimit* Limit = Range.Limits + Group->Begin; Limit != End; ++Limit)
-			{
-				if (PushOut(Location, BoneRadius, *Limit))
-				{
-					InOutBoneReach = GetBoneReach(Location, RadiusReach);
-				}
+				InOutBoneReach = GetBoneReach(Location, RadiusReach);
 			}
 		}
 	}
