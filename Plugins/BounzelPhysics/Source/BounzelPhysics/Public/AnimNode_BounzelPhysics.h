@@ -892,6 +892,8 @@ private:
 		bool bTaken = false;
 	};
 	FSubstepTurnTaken SubstepTurnTaken;
+	// The step spheres and capsules of a chain that has any, and their groups.
+	void GatherStepSpheresAndCapsules(bool bUseShared);
 };
 
 // The terms of a bone's Verlet step, inline: every bone of every step takes them.

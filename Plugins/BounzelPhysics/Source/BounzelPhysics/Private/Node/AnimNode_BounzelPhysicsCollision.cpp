@@ -77,9 +77,10 @@ namespace BounzelPhysics::Collision
 
 		explicit TStepLimitGathering(TArray<TStepLimit>& InStepLimits) : StepLimits(InStepLimits) {}
 
-		// Counts in locals, which the writes to the step limits cannot change.
+		// Counts in locals, which the writes to the step limits cannot change. Inline: a step gathers from each of the
+		// node's arrays, most of them empty.
 		template <typename TLimit>
-		void Gather(const TArray<TLimit>& Limits)
+		FORCEINLINE void Gather(const TArray<TLimit>& Limits)
 		{
 			int32 Taken = Num;
 			const int32 NumSlots = StepLimits.Num();
@@ -656,6 +657,13 @@ void FAnimNode_BounzelPhysics::PrepareStepCollision(bool bUseShared)
 		NumOwnStepSpheres = NumOwnStepCapsules = NumOwnStepSphereGroups = NumOwnStepCapsuleGroups = 0;
 		return;
 	}
+	GatherStepSpheresAndCapsules(bUseShared);
+}
+
+// Out of line: a chain without spheres and capsules, the most common, then takes none of its registers.
+FORCENOINLINE void FAnimNode_BounzelPhysics::GatherStepSpheresAndCapsules(bool bUseShared)
+{
+	using namespace BounzelPhysics::Collision;
 	TStepLimitGathering<FStepSphere> Spheres(StepSpheres);
 	TStepLimitGathering<FStepCapsule> Capsules(StepCapsules);
 	Spheres.Gather(SphericalLimits);
