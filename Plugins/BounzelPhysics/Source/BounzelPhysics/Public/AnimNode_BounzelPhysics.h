@@ -68,16 +68,14 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 		FVector Location;
 	};
 
-	/** A run of consecutive step spheres or capsules, with the box around their centres or axes widened by their
-	 largest radius and the margins of the test: a bone clear of it by more than its own radius touches none of them. */
+	/** The box around a step sphere's centre or a step capsule's axis, widened by its radius and the margins of the
+	 test: a bone clear of it by more than its own radius does not touch the limit. Kept in the order of the limits. */
 	struct FStepLimitGroup
 	{
 		FVector Center;
+		// Infinite for a limit no bone is clear of: an inner sphere, which acts on bones far from it, or a limit without
+		// a finite place.
 		FVector HalfSize;
-		int32 Begin;
-		int32 End;
-		// False with an inner sphere, which acts on bones far from it, or a limit without a finite place.
-		bool bCanSkip;
 	};
 
 	/** The pair of transforms between component space and one simulation space. */
@@ -944,6 +942,17 @@ private:
 		bool bTaken = false;
 	};
 	FSkelCompMoveTaken SkelCompMoveTaken;
+	// A fixed substep's share of the component's turn and the turn and share it was taken from.
+	struct FSubstepTurnTaken
+	{
+		FQuat MoveRotation = FQuat::Identity;
+		float MoveFraction = 0.0f;
+		FQuat SubstepRotation = FQuat::Identity;
+		bool bTaken = false;
+	};
+	FSubstepTurnTaken SubstepTurnTaken;
+	// The step spheres and capsules of a chain that has any, and their groups.
+	void GatherStepSpheresAndCapsules(bool bUseShared);
 };
 
 // The terms of a bone's Verlet step, inline: every bone of every step takes them.

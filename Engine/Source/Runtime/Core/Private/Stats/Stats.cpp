@@ -114,21 +114,24 @@ namespace
 	}
 }
 
-void FStandInStatCounter::Set(int64 InValue)
+__thread FStandInStatLastSet GStandInStatLastSets[StandInStatLastSetSlots] = {};
+
+void FStandInStatCounter::SetChanged(int64 InValue)
 {
 	// Read only while nothing was added, so threads that keep setting share the line instead of taking it in turn.
 	if (Added.load(std::memory_order_relaxed) != 0)
 	{
 		Added.store(0, std::memory_order_relaxed);
 	}
-	// Most sets repeat the thread's value: they only read it, and leave the rest out of line.
+	// The resets are read before the value: a reset after that voids the note written below.
+	const int64 ResetsBefore = Resets.load(std::memory_order_acquire);
 	const FThreadSlot* Slot = ThreadValues ? ThreadValues->Find(Index) : nullptr;
-	if (Slot && Slot->Stamp.load(std::memory_order_relaxed) != 0
-		&& Slot->Value.load(std::memory_order_relaxed) == InValue)
+	if (!Slot || Slot->Stamp.load(std::memory_order_relaxed) == 0
+		|| Slot->Value.load(std::memory_order_relaxed) != InValue)
 	{
-		return;
+		StoreThreadValue(Index, InValue);
 	}
-	StoreThreadValue(Index, InValue);
+	GStandInStatLastSets[static_cast<uint32>(Index) % StandInStatLastSetSlots] = {this, InValue, ResetsBefore};
 }
 
 void FStandInStatCounter::Add(int64 Amount)
@@ -157,6 +160,7 @@ void FStandInStatCounter::Reset()
 		}
 	}
 	Added.store(0, std::memory_order_relaxed);
+	Resets.fetch_add(1, std::memory_order_release);
 }
 
 FStandInStatCounter& FStandInStats::FindOrAddCounter(const TCHAR* StatName)

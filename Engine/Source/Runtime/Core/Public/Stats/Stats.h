@@ -26,7 +26,8 @@ class CORE_API FStandInStatCounter
 public:
 	explicit FStandInStatCounter(int32 InIndex) : Index(InIndex) {}
 
-	// Writes only the calling thread's value, and only when it changes.
+	// Writes only the calling thread's value, and only when it changes. Most sets repeat the value the thread set
+	// last: inline, they only compare it with the thread's note of that set.
 	void Set(int64 InValue);
 	// Additions from several threads add up.
 	void Add(int64 Amount);
@@ -34,9 +35,36 @@ public:
 	void Reset();
 
 private:
+	void SetChanged(int64 InValue);
+
 	const int32 Index;
 	std::atomic<int64> Added{0};
+	// Counts the resets, which void every thread's note of its last set.
+	std::atomic<int64> Resets{0};
 };
+
+/** Stand-in only: a thread's note of the last value it set on a counter, by the counter's index. */
+struct FStandInStatLastSet
+{
+	const FStandInStatCounter* Counter;
+	int64 Value;
+	int64 Resets;
+};
+inline constexpr int32 StandInStatLastSetSlots = 64;
+// The program links Core: its thread-local block is reached directly from every module.
+extern CORE_API __thread FStandInStatLastSet GStandInStatLastSets[StandInStatLastSetSlots]
+	__attribute__((tls_model("initial-exec")));
+
+FORCEINLINE void FStandInStatCounter::Set(int64 InValue)
+{
+	const FStandInStatLastSet& Last = GStandInStatLastSets[static_cast<uint32>(Index) % StandInStatLastSetSlots];
+	if (Last.Counter == this && Last.Value == InValue && Last.Resets == Resets.load(std::memory_order_relaxed)
+		&& Added.load(std::memory_order_relaxed) == 0)
+	{
+		return;
+	}
+	SetChanged(InValue);
+}
 
 /** Stand-in only: the counters, one per stat name, shared by every module that declares the stat. */
 struct CORE_API FStandInStats

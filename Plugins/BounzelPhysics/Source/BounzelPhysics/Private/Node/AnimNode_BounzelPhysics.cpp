@@ -312,13 +312,9 @@ void FAnimNode_BounzelPhysics::SetColliderStats() const
 		ModifyBones.GetAllocatedSize() + MergedBoneConstraints.GetAllocatedSize());
 }
 
+// Taken by a node that shares collision under a tag.
 void FAnimNode_BounzelPhysics::ResolveSharedCollision(FComponentSpacePoseContext& Output)
 {
-	if (!(bSharedCollisionSource || bUseSharedCollision) || !SharedCollisionGroupTag.IsValid())
-	{
-		return;
-	}
-
 	if (!bSharedCollisionInitialized)
 	{
 		const int32 Threshold = CVarBounzelPhysicsSharedCollisionInitRetryThreshold.GetValueOnAnyThread();
@@ -448,8 +444,12 @@ void FAnimNode_BounzelPhysics::EvaluateSkeletalControl_AnyThread(FComponentSpace
 		bBaseBoneWarningLogged = false;
 	}
 
-	ApplyLimitsDataAsset(RequiredBones);
-	ApplyPhysicsAsset(RequiredBones);
+	// Without assets and without limits taken from one, neither refill has anything to take in or drop.
+	if (LimitsDataAsset || PhysicsAssetForLimits || HasLimitsFromAssets())
+	{
+		ApplyLimitsDataAsset(RequiredBones);
+		ApplyPhysicsAsset(RequiredBones);
+	}
 	ApplyBoneConstraintDataAsset(RequiredBones);
 
 	// Edits of bone references in the editor take effect without a rebuild.
@@ -502,14 +502,27 @@ void FAnimNode_BounzelPhysics::EvaluateSkeletalControl_AnyThread(FComponentSpace
 	UpdateCapsuleLimits(CapsuleLimitsData, Output, RequiredBones, ComponentTransform);
 	UpdateBoxLimits(BoxLimits, Output, RequiredBones, ComponentTransform);
 	UpdateBoxLimits(BoxLimitsData, Output, RequiredBones, ComponentTransform);
-	UpdatePlanerLimits(PlanarLimits, Output, RequiredBones, ComponentTransform);
-	UpdatePlanerLimits(PlanarLimitsData, Output, RequiredBones, ComponentTransform);
+	// Most chains have no planes, no shared collision and no sync bones: for them these are tests here, not calls.
+	if (!PlanarLimits.IsEmpty())
+	{
+		UpdatePlanerLimits(PlanarLimits, Output, RequiredBones, ComponentTransform);
+	}
+	if (!PlanarLimitsData.IsEmpty())
+	{
+		UpdatePlanerLimits(PlanarLimitsData, Output, RequiredBones, ComponentTransform);
+	}
 
-	ResolveSharedCollision(Output);
+	if ((bSharedCollisionSource || bUseSharedCollision) && SharedCollisionGroupTag.IsValid())
+	{
+		ResolveSharedCollision(Output);
+	}
 	SetColliderStats();
 
 	UpdateModifyBonesPoseTransform(Output, RequiredBones);
-	ApplySyncBones(Output, RequiredBones);
+	if (!SyncBones.IsEmpty())
+	{
+		ApplySyncBones(Output, RequiredBones);
+	}
 	UpdateSkelCompMove(Output, ComponentTransform);
 
 	if (bNeedWarmUp && WarmUpFrames > 0)

@@ -77,9 +77,10 @@ namespace BounzelPhysics::Collision
 
 		explicit TStepLimitGathering(TArray<TStepLimit>& InStepLimits) : StepLimits(InStepLimits) {}
 
-		// Counts in locals, which the writes to the step limits cannot change.
+		// Counts in locals, which the writes to the step limits cannot change. Inline: a step gathers from each of the
+		// node's arrays, most of them empty.
 		template <typename TLimit>
-		void Gather(const TArray<TLimit>& Limits)
+		FORCEINLINE void Gather(const TArray<TLimit>& Limits)
 		{
 			int32 Taken = Num;
 			const int32 NumSlots = StepLimits.Num();
@@ -122,8 +123,8 @@ namespace BounzelPhysics::Collision
 
 	using FStepLimitGroup = FAnimNode_BounzelPhysics::FStepLimitGroup;
 
-	// Step limits are tested for a bone a group at a time: a group the bone is clear of is passed over.
-	constexpr int32 StepGroupSize = 8;
+	// A bone is tested against each step limit's box before the limit itself: the box test is cheaper than a
+	// push-out's own, and a bone is clear of most limits of a chain.
 	// Coordinates and radii below these keep every product and square of the push-outs finite, so that a bone far from
 	// a limit by the numbers is also far by the tests; beyond them nothing is passed over.
 	constexpr double ModestCoordinate = 1e150;
@@ -131,10 +132,10 @@ namespace BounzelPhysics::Collision
 	// The relative margin over the contact distance that covers the rounding of the push-outs' tests.
 	constexpr double ReachScale = 1.01;
 
+	// The sum is modest only when every coordinate is (and NaN fails): one test instead of three.
 	FORCEINLINE bool IsModest(const FVector& Vector)
 	{
-		return FMath::Abs(Vector.X) < ModestCoordinate && FMath::Abs(Vector.Y) < ModestCoordinate
-			&& FMath::Abs(Vector.Z) < ModestCoordinate;
+		return FMath::Abs(Vector.X) + FMath::Abs(Vector.Y) + FMath::Abs(Vector.Z) < ModestCoordinate;
 	}
 
 	// A group's box, its largest radius and the sums that show whether its limits can be passed over: the sums of the
@@ -188,9 +189,10 @@ namespace BounzelPhysics::Collision
 			// The bone's own radius, with the same margin, is added by the test.
 			const double Reach = MaxRadius * ReachScale + 0.01 + 1e-9 * CoordinateSum;
 			Group.Center = (Min + Max) * 0.5;
-			Group.HalfSize = (Max - Min) * 0.5 + FVector(Reach);
 			// Written so that NaN fails.
-			Group.bCanSkip = bOnlyOuter && CoordinateSum < ModestCoordinate && RadiusSum < ModestRadius;
+			const bool bCanSkip = bOnlyOuter && CoordinateSum < ModestCoordinate && RadiusSum < ModestRadius;
+			Group.HalfSize =
+				bCanSkip ? (Max - Min) * 0.5 + FVector(Reach) : FVector(std::numeric_limits<double>::infinity());
 		}
 	};
 
@@ -198,17 +200,11 @@ namespace BounzelPhysics::Collision
 	void AppendStepGroups(const TArray<TStepLimit>& Limits, int32 Begin, int32 End, TArray<FStepLimitGroup>& OutGroups)
 	{
 		const TStepLimit* const Data = Limits.GetData();
-		for (int32 First = Begin; First < End; First += StepGroupSize)
+		for (int32 Index = Begin; Index < End; ++Index)
 		{
-			FStepLimitGroup& Group = OutGroups.AddDefaulted_GetRef();
-			Group.Begin = First;
-			Group.End = FMath::Min(First + StepGroupSize, End);
 			FStepGroupBuilder Builder;
-			for (int32 Index = First; Index < Group.End; ++Index)
-			{
-				Builder.Add(Data[Index]);
-			}
-			Builder.Finish(Group);
+			Builder.Add(Data[Index]);
+			Builder.Finish(OutGroups.AddDefaulted_GetRef());
 		}
 	}
 
@@ -229,29 +225,35 @@ namespace BounzelPhysics::Collision
 		AppendStepGroups(Gathering.StepLimits, NumOwn, Gathering.Num, Groups);
 	}
 
-	// A bone's part of the reach of the group tests, taken once per bone: infinite, so that no group is passed over,
-	// for a radius too large (or NaN).
-	FORCEINLINE double GetBoneReach(float BoneRadius)
+	// The bone radius's part of the reach of the group tests, taken once per bone: infinite, so that no group is
+	// passed over, for a radius too large (or NaN).
+	FORCEINLINE double GetRadiusReach(float BoneRadius)
 	{
 		const double Size = FMath::Abs(BoneRadius);
 		// Written so that NaN fails.
 		return Size < ModestRadius ? Size * ReachScale : std::numeric_limits<double>::infinity();
 	}
 
+	// The reach of the group tests for a bone at Location: infinite, so that no group is passed over, for a place
+	// beyond modest coordinates (or not finite). Taken again whenever a push-out moved the bone.
+	FORCEINLINE double GetBoneReach(const FVector& Location, double RadiusReach)
+	{
+		return IsModest(Location) ? RadiusReach : std::numeric_limits<double>::infinity();
+	}
+
 	// Whether the bone is farther from every limit of the group than it could touch, with a wide margin over the
-	// rounding of the tests this stands for. The box is tested first, an axis at a time: most bones that are not clear
-	// fail there.
+	// rounding of the tests this stands for. An infinite reach or half size is never passed (nor is a NaN): neither
+	// needs a test of its own.
 	FORCEINLINE bool IsClearOf(const FStepLimitGroup& Group, const FVector& Location, double BoneReach)
 	{
-		return (FMath::Abs(Location.X - Group.Center.X) - BoneReach > Group.HalfSize.X
-				   || FMath::Abs(Location.Y - Group.Center.Y) - BoneReach > Group.HalfSize.Y
-				   || FMath::Abs(Location.Z - Group.Center.Z) - BoneReach > Group.HalfSize.Z)
-			&& Group.bCanSkip && IsModest(Location);
+		return FMath::Abs(Location.X - Group.Center.X) - BoneReach > Group.HalfSize.X
+			|| FMath::Abs(Location.Y - Group.Center.Y) - BoneReach > Group.HalfSize.Y
+			|| FMath::Abs(Location.Z - Group.Center.Z) - BoneReach > Group.HalfSize.Z;
 	}
 
 	// Moves Location out of (outer) or into (inner) the sphere; the root is taken only for a bone in contact, as most
-	// bones are clear of most limits.
-	FORCEINLINE void PushOutOfSphere(FVector& Location, float BoneRadius,
+	// bones are clear of most limits. True when Location was written.
+	FORCEINLINE bool PushOutOfSphere(FVector& Location, float BoneRadius,
 		const FAnimNode_BounzelPhysics::FStepSphere& Sphere)
 	{
 		const FVector Offset = Location - Sphere.Center;
@@ -261,28 +263,29 @@ namespace BounzelPhysics::Collision
 			const float ContactRadius = BoneRadius + Sphere.Radius;
 			if (DistanceSquared > FMath::Square(ContactRadius))
 			{
-				return;
+				return false;
 			}
 			const double Distance = FMath::Sqrt(DistanceSquared);
 			if (Distance <= DirectionTolerance)
 			{
-				return;
+				return false;
 			}
 			Location += Offset / Distance * (ContactRadius - Distance);
-			return;
+			return true;
 		}
 		const float InnerRadius = FMath::Max(Sphere.Radius - BoneRadius, 0.0f);
 		if (DistanceSquared < FMath::Square(InnerRadius))
 		{
-			return;
+			return false;
 		}
 		const double Distance = FMath::Sqrt(DistanceSquared);
 		Location = Distance > DirectionTolerance ? Sphere.Center + Offset / Distance * InnerRadius : Sphere.Center;
+		return true;
 	}
 
 	// Moves Location out of the capsule, from the closest point of its axis; the closest point is found once, for the
-	// test and the push alike.
-	FORCEINLINE void PushOutOfCapsule(FVector& Location, float BoneRadius,
+	// test and the push alike. True when Location was written.
+	FORCEINLINE bool PushOutOfCapsule(FVector& Location, float BoneRadius,
 		const FAnimNode_BounzelPhysics::FStepCapsule& Capsule)
 	{
 		const float ContactRadius = BoneRadius + Capsule.Radius;
@@ -294,7 +297,7 @@ namespace BounzelPhysics::Collision
 			: Capsule.SegmentStart + Capsule.Segment * (Dot1 / Capsule.SegmentLengthSquared);
 		if ((Location - ClosestPoint).SizeSquared() >= FMath::Square(ContactRadius))
 		{
-			return;
+			return false;
 		}
 		FVector Direction = (Location - ClosestPoint).GetSafeNormal();
 		if (Direction.IsNearlyZero(DirectionTolerance))
@@ -303,6 +306,7 @@ namespace BounzelPhysics::Collision
 			Direction = Capsule.Rotation.RotateVector(FVector::ForwardVector);
 		}
 		Location = ClosestPoint + Direction * ContactRadius;
+		return true;
 	}
 
 	// The driving bone's component-space transform in the bone's own space: it depends on that transform alone, so
@@ -405,18 +409,20 @@ namespace BounzelPhysics::Collision
 		}
 	}
 
-	// A run of step groups and the limits they index, as raw data: the bounds are those of the arrays, and this is
-	// the innermost loop of a step.
+	// A run of step limits and their boxes, as raw data: the bounds are those of the arrays, and this is the innermost
+	// loop of a step.
 	template <typename TStepLimit>
 	struct TStepGroupRange
 	{
 		const TStepLimit* Limits;
-		const FStepLimitGroup* First;
-		const FStepLimitGroup* End;
+		const FStepLimitGroup* Groups;
+		int32 Num;
 
-		TStepGroupRange(const TArray<TStepLimit>& InLimits, const TArray<FStepLimitGroup>& Groups, int32 FirstGroup,
+		TStepGroupRange(const TArray<TStepLimit>& InLimits, const TArray<FStepLimitGroup>& InGroups, int32 FirstGroup,
 			int32 EndGroup)
-			: Limits(InLimits.GetData()), First(Groups.GetData() + FirstGroup), End(Groups.GetData() + EndGroup)
+			: Limits(InLimits.GetData() + FirstGroup)
+			, Groups(InGroups.GetData() + FirstGroup)
+			, Num(EndGroup - FirstGroup)
 		{
 		}
 
@@ -429,21 +435,17 @@ namespace BounzelPhysics::Collision
 		}
 	};
 
-	// Pushes Location out of the limits of the groups in their order, passing over the groups it is clear of.
+	// Pushes Location out of the limits in their order, passing over those whose box it is clear of.
 	template <typename TStepLimit>
-	FORCEINLINE void PushOutByGroups(FVector& Location, float BoneRadius, double BoneReach,
-		const TStepGroupRange<TStepLimit>& Range, void (*PushOut)(FVector&, float, const TStepLimit&))
+	FORCEINLINE void PushOutByGroups(FVector& Location, float BoneRadius, double RadiusReach, double& InOutBoneReach,
+		const TStepGroupRange<TStepLimit>& Range, bool (*PushOut)(FVector&, float, const TStepLimit&))
 	{
-		for (const FStepLimitGroup* Group = Range.First; Group != Range.End; ++Group)
+		for (int32 Index = 0; Index < Range.Num; ++Index)
 		{
-			if (IsClearOf(*Group, Location, BoneReach))
+			if (!IsClearOf(Range.Groups[Index], Location, InOutBoneReach)
+				&& PushOut(Location, BoneRadius, Range.Limits[Index]))
 			{
-				continue;
-			}
-			const TStepLimit* const End = Range.Limits + Group->End;
-			for (const TStepLimit* Limit = Range.Limits + Group->Begin; Limit != End; ++Limit)
-			{
-				PushOut(Location, BoneRadius, *Limit);
+				InOutBoneReach = GetBoneReach(Location, RadiusReach);
 			}
 		}
 	}
@@ -454,10 +456,11 @@ namespace BounzelPhysics::Collision
 		const TStepGroupRange<FAnimNode_BounzelPhysics::FStepCapsule>& Capsules)
 	{
 		const float BoneRadius = Bone.PhysicsSettings.Radius;
-		const double BoneReach = GetBoneReach(BoneRadius);
+		const double RadiusReach = GetRadiusReach(BoneRadius);
 		FVector Location = Bone.Location;
-		PushOutByGroups(Location, BoneRadius, BoneReach, Spheres, PushOutOfSphere);
-		PushOutByGroups(Location, BoneRadius, BoneReach, Capsules, PushOutOfCapsule);
+		double BoneReach = GetBoneReach(Location, RadiusReach);
+		PushOutByGroups(Location, BoneRadius, RadiusReach, BoneReach, Spheres, PushOutOfSphere);
+		PushOutByGroups(Location, BoneRadius, RadiusReach, BoneReach, Capsules, PushOutOfCapsule);
 		Bone.Location = Location;
 	}
 
@@ -654,6 +657,13 @@ void FAnimNode_BounzelPhysics::PrepareStepCollision(bool bUseShared)
 		NumOwnStepSpheres = NumOwnStepCapsules = NumOwnStepSphereGroups = NumOwnStepCapsuleGroups = 0;
 		return;
 	}
+	GatherStepSpheresAndCapsules(bUseShared);
+}
+
+// Out of line: a chain without spheres and capsules, the most common, then takes none of its registers.
+FORCENOINLINE void FAnimNode_BounzelPhysics::GatherStepSpheresAndCapsules(bool bUseShared)
+{
+	using namespace BounzelPhysics::Collision;
 	TStepLimitGathering<FStepSphere> Spheres(StepSpheres);
 	TStepLimitGathering<FStepCapsule> Capsules(StepCapsules);
 	Spheres.Gather(SphericalLimits);

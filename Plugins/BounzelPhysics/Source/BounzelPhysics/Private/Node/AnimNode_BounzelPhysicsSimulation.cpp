@@ -321,6 +321,13 @@ bool FAnimNode_BounzelPhysics::StepFixedSubsteps(FComponentSpacePoseContext& Out
 	SubstepDeltaTime = FixedDt;
 	DeltaTimeOld = FixedDt;
 	const float MoveFraction = FixedDt / Budget;
+	// Every substep takes the same share of the turn, and a component that keeps turning alike gives it again.
+	if (!SubstepTurnTaken.bTaken || !BounzelPhysics::IsSameBits(SubstepTurnTaken.MoveRotation, SavedMoveRotation)
+		|| !BounzelPhysics::IsSameBits(SubstepTurnTaken.MoveFraction, MoveFraction))
+	{
+		SubstepTurnTaken = {SavedMoveRotation, MoveFraction,
+			FQuat::Slerp(FQuat::Identity, SavedMoveRotation, MoveFraction).GetNormalized(), true};
+	}
 	// Forces are handed the records, so they see every blended rotation; otherwise a step blends only the rotations
 	// it reads (GetStepPoseRotation).
 	bStepPoseRotationsBlended = !ExternalForces.IsEmpty() || !CustomExternalForces.IsEmpty();
@@ -350,7 +357,7 @@ bool FAnimNode_BounzelPhysics::StepFixedSubsteps(FComponentSpacePoseContext& Out
 			BlendPose(Alpha, std::false_type());
 		}
 		SkelCompMoveVector = SavedMoveVector * MoveFraction;
-		SkelCompMoveRotation = FQuat::Slerp(FQuat::Identity, SavedMoveRotation, MoveFraction).GetNormalized();
+		SkelCompMoveRotation = SubstepTurnTaken.SubstepRotation;
 		// The last substep leaves the chain as the output takes it, and the pose is the frame's again afterwards.
 		SimulateOnce(Output, ComponentTransform, Scene, SkelComp, Step == Steps);
 	}

@@ -233,10 +233,6 @@ bool FAnimNode_BounzelPhysics::IsExcludedFromSyncBoneChildTarget(const FBounzelP
 void FAnimNode_BounzelPhysics::ApplySyncBones(FComponentSpacePoseContext& Context, const FBoneContainer& BoneContainer)
 {
 	using namespace BounzelPhysics::SyncBone;
-	if (SyncBones.IsEmpty())
-	{
-		return;
-	}
 	for (FBounzelPhysicsSyncBone& SyncBone : SyncBones)
 	{
 		SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_ApplySyncBone);
