@@ -791,6 +791,25 @@ private:
 	// The pose refresh took the frame's pose and flagged the records for the step, in its own walk over them: nothing
 	// between it and the evaluation's step could change them. Cleared by the step that would have taken them.
 	bool bFramePoseTakenWithPose = false;
+	// The fixed substeps of a frame: FrameTime with the carried time, capped at MaxSubsteps. Single precision
+	// throughout, so that the floor lands where the float schedule puts it.
+	struct FSubstepSchedule
+	{
+		float FixedDt = 0.0f;
+		float Budget = 0.0f;
+		float Capped = 0.0f;
+		int32 Steps = 0;
+	};
+	FSubstepSchedule GetSubstepSchedule(float FrameTime, int32 MaxSubsteps) const;
+	// The alpha the first fixed substep of this frame's step blends the pose with, or NaN when it takes no substeps.
+	float GetFirstSubstepAlpha() const;
+	// The pose refresh blended every record's pose location for the first fixed substep at this alpha, as it took the
+	// frame's pose; NaN when it did not. The step blends the first substep again only at another alpha.
+	float FirstSubstepAlphaTakenWithPose = std::numeric_limits<float>::quiet_NaN();
+	// The refresh's walk over the chain's leading records that are bones in the pose, simulated in component space:
+	// it takes their pose and frame's pose, flags them for the step and blends them for a first substep at Alpha.
+	// Returns how many records it took.
+	int32 TakePoseForFirstSubstep(FComponentSpacePoseContext& Output, const FBoneContainer& RequiredBones, float Alpha);
 	// The frame's pose as the step takes it from the record's pose, and for a chain without a last frame's pose
 	// (bFirstPose) that one too.
 	static void TakeFramePose(FBounzelPhysicsModifyBone& Bone, const FVector& Location, const FQuat& Rotation,

@@ -422,11 +422,33 @@ void FAnimNode_BounzelPhysics::UpdateModifyBonesPoseTransform(FComponentSpacePos
 			TakeFramePose(Bone, Location, Rotation, bFirstPose);
 		}
 	};
+	// A chain of bones alone, taken here, has the pose of its first substep too: the step need not walk it for that.
+	FirstSubstepAlphaTakenWithPose = std::numeric_limits<float>::quiet_NaN();
+	const int32 NumBones = ModifyBones.Num();
+	int32 First = 0;
+	const float FirstSubstepAlpha =
+		bTake && !bConvert && !bFirstPose ? GetFirstSubstepAlpha() : std::numeric_limits<float>::quiet_NaN();
+	if (!FMath::IsNaN(FirstSubstepAlpha))
+	{
+		First = TakePoseForFirstSubstep(Output, RequiredBones, FirstSubstepAlpha);
+		if (First == NumBones)
+		{
+			FirstSubstepAlphaTakenWithPose = FirstSubstepAlpha;
+			bAnyPlacedDummy = false;
+			return;
+		}
+		// The rest of the chain is taken apart and the step blends it all: the records taken have their pose back.
+		for (int32 Index = 0; Index < First; ++Index)
+		{
+			ModifyBones[Index].PoseLocation = ModifyBones[Index].FramePoseLocation;
+		}
+	}
 	// Inter-bone dummies follow both their real bones, so they take their pose once every real bone has its own.
 	bool bAnyInterBoneDummy = false;
 	bool bAnyPlaced = false;
-	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
+	for (int32 Index = First; Index < NumBones; ++Index)
 	{
+		FBounzelPhysicsModifyBone& Bone = ModifyBones[Index];
 		const bool bInterBoneDummy = Bone.bInterBoneDummy;
 		bAnyInterBoneDummy |= bInterBoneDummy;
 		bAnyPlaced |= bInterBoneDummy || Bone.bBridgeDummy;
@@ -483,6 +505,29 @@ void FAnimNode_BounzelPhysics::UpdateModifyBonesPoseTransform(FComponentSpacePos
 			Take(Bone);
 		}
 	}
+}
+
+int32 FAnimNode_BounzelPhysics::TakePoseForFirstSubstep(FComponentSpacePoseContext& Output,
+	const FBoneContainer& RequiredBones, float Alpha)
+{
+	const int32 NumBones = ModifyBones.Num();
+	FBounzelPhysicsModifyBone* const Bones = ModifyBones.GetData();
+	for (int32 Index = 0; Index < NumBones; ++Index)
+	{
+		FBounzelPhysicsModifyBone& Bone = Bones[Index];
+		const FCompactPoseBoneIndex CompactIndex = Bone.BoneRef.GetCompactPoseIndex(RequiredBones);
+		if (Bone.bDummy || Bone.bInterBoneDummy || Bone.bBridgeDummy || !CompactIndex.IsValid())
+		{
+			return Index;
+		}
+		const FTransform& Pose = Output.Pose.GetComponentSpaceTransform(CompactIndex);
+		Bone.bSkipSimulate = IsLeftByStep(Bone);
+		Bone.FramePoseLocation = Pose.GetTranslation();
+		Bone.PoseRotation = Bone.FramePoseRotation = Pose.GetRotation();
+		Bone.PoseScale = Pose.GetScale3D();
+		Bone.PoseLocation = FMath::Lerp(Bone.PrevPoseLocation, Bone.FramePoseLocation, static_cast<double>(Alpha));
+	}
+	return NumBones;
 }
 
 void FAnimNode_BounzelPhysics::UpdateInterBoneDummyPose(FBounzelPhysicsModifyBone& Bone,

@@ -262,9 +262,19 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	if (bUseFixedSubsteppingCached)
 	{
 		bRotationsBlended = StepFixedSubsteps(Output, ComponentTransform, Scene, SkelComp);
+		FirstSubstepAlphaTakenWithPose = std::numeric_limits<float>::quiet_NaN();
 	}
 	else
 	{
+		// Blended by the pose refresh for substeps that the project no longer takes.
+		if (!FMath::IsNaN(FirstSubstepAlphaTakenWithPose))
+		{
+			FirstSubstepAlphaTakenWithPose = std::numeric_limits<float>::quiet_NaN();
+			for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
+			{
+				Bone.PoseLocation = Bone.FramePoseLocation;
+			}
+		}
 		bInSubstep = false;
 		SimulateOnce(Output, ComponentTransform, Scene, SkelComp, false);
 		DeltaTimeOld = DeltaTime;
@@ -303,15 +313,35 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	}
 }
 
+FAnimNode_BounzelPhysics::FSubstepSchedule FAnimNode_BounzelPhysics::GetSubstepSchedule(float FrameTime,
+	int32 MaxSubsteps) const
+{
+	const float Framerate = static_cast<float>(GetEffectiveTargetFramerate());
+	FSubstepSchedule Schedule;
+	Schedule.FixedDt = 1.0f / Framerate;
+	Schedule.Budget = FMath::Max(SubstepAccumulator + FrameTime, BounzelPhysics::MinStepTime);
+	Schedule.Capped = FMath::Min(static_cast<float>(MaxSubsteps) * Schedule.FixedDt, Schedule.Budget);
+	Schedule.Steps = FMath::FloorToInt(Schedule.Capped * Framerate);
+	return Schedule;
+}
+
+float FAnimNode_BounzelPhysics::GetFirstSubstepAlpha() const
+{
+	const UBounzelPhysicsDeveloperSettings* ProjectSettings = GetDefault<UBounzelPhysicsDeveloperSettings>();
+	const int32 Steps = ProjectSettings->bUseFixedSubstepping
+		? GetSubstepSchedule(DeltaTime, FMath::Max(ProjectSettings->MaxSubsteps, 1)).Steps
+		: 0;
+	return Steps > 0 ? 1.0f / static_cast<float>(Steps) : std::numeric_limits<float>::quiet_NaN();
+}
+
 bool FAnimNode_BounzelPhysics::StepFixedSubsteps(FComponentSpacePoseContext& Output,
 	const FTransform& ComponentTransform, const FSceneInterface* Scene, const USkeletalMeshComponent* SkelComp)
 {
-	// Single precision throughout, so that the floor lands where the float schedule puts it.
-	const float Framerate = static_cast<float>(GetEffectiveTargetFramerate());
-	const float FixedDt = 1.0f / Framerate;
-	const float Budget = FMath::Max(SubstepAccumulator + FrameDeltaTime, BounzelPhysics::MinStepTime);
-	const float Capped = FMath::Min(static_cast<float>(MaxSubstepsCached) * FixedDt, Budget);
-	const int32 Steps = FMath::FloorToInt(Capped * Framerate);
+	const FSubstepSchedule Schedule = GetSubstepSchedule(FrameDeltaTime, MaxSubstepsCached);
+	const float FixedDt = Schedule.FixedDt;
+	const float Budget = Schedule.Budget;
+	const float Capped = Schedule.Capped;
+	const int32 Steps = Schedule.Steps;
 	SubstepAccumulator = Capped - static_cast<float>(Steps) * FixedDt;
 	SubstepMoveAlpha = FMath::Clamp((Budget - Capped + static_cast<float>(Steps) * FixedDt) / Budget, 0.0f, 1.0f);
 
@@ -344,6 +374,9 @@ bool FAnimNode_BounzelPhysics::StepFixedSubsteps(FComponentSpacePoseContext& Out
 			}
 		}
 	};
+	// The pose refresh blended the locations for a first substep at this alpha: from the same poses, to the same bits.
+	const bool bFirstBlendTaken = !bStepPoseRotationsBlended
+		&& BounzelPhysics::IsSameBits(FirstSubstepAlphaTakenWithPose, 1.0f / static_cast<float>(Steps));
 	for (int32 Step = 1; Step <= Steps; ++Step)
 	{
 		const float Alpha = static_cast<float>(Step) / static_cast<float>(Steps);
@@ -352,7 +385,7 @@ bool FAnimNode_BounzelPhysics::StepFixedSubsteps(FComponentSpacePoseContext& Out
 		{
 			BlendPose(Alpha, std::true_type());
 		}
-		else
+		else if (Step > 1 || !bFirstBlendTaken)
 		{
 			BlendPose(Alpha, std::false_type());
 		}
