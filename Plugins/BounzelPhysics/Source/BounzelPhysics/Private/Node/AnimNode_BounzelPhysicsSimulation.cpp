@@ -833,42 +833,56 @@ void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& O
 	int32 Walked = 0;
 	// The entries' bone indices rise from 0 or more: they are valid, sorted and unique as they stand.
 	bool bRising = FirstEntry == 0;
-	int32 LastBoneIndex = INDEX_NONE;
-	for (; !bConvert && Walked < NumBones; ++Walked)
+	// A walk of its own for recorded write-backs and one for write-backs worked out here, so that no record tests which.
+	const auto Walk = [&](auto bRecorded)
 	{
-		const FBounzelPhysicsModifyBone& Bone = Bones[Walked];
-		const int32 ParentIndex = Bone.ParentIndex;
-		if (ParentIndex > Walked)
+		int32 LastBoneIndex = INDEX_NONE;
+		for (; !bConvert && Walked < NumBones; ++Walked)
 		{
-			break;
+			const FBounzelPhysicsModifyBone& Bone = Bones[Walked];
+			const int32 ParentIndex = Bone.ParentIndex;
+			if (ParentIndex > Walked)
+			{
+				break;
+			}
+			FBoneTransform& Entry = Entries[Walked];
+			Entry.BoneIndex = Bone.BoneRef.GetCompactPoseIndex(BoneContainer);
+			bRising &= LastBoneIndex < Entry.BoneIndex.GetInt();
+			LastBoneIndex = Entry.BoneIndex.GetInt();
+			Entry.Transform.SetRotation(Bone.PoseRotation);
+			Entry.Transform.SetScale3D(Bone.PoseScale);
+			const FVector* Translation = &Bone.PoseLocation;
+			if (ParentIndex >= 0)
+			{
+				FBounzelPhysicsModifyBone& Parent = Bones[ParentIndex];
+				FWriteBack Worked;
+				if constexpr (!decltype(bRecorded)::value)
+				{
+					Worked = GetWriteBack(Bone, Parent, Bone.PoseLocation, Parent.PoseLocation, Parent.PoseRotation);
+				}
+				const FWriteBack& WriteBack = decltype(bRecorded)::value ? WriteBacks.GetData()[Walked] : Worked;
+				if (WriteBack.Kind == EWriteBack::Swing)
+				{
+					// Read once for both: the record and the entry could share memory, as far as the compiler knows.
+					const FQuat ParentRotation = WriteBack.ParentRotation;
+					Parent.PrevRotation = ParentRotation;
+					Entries[ParentIndex].Transform.SetRotation(ParentRotation);
+				}
+				if (WriteBack.Kind != EWriteBack::KeepPose && Bone.BoneRef.BoneIndex != INDEX_NONE && !Bone.bDummy)
+				{
+					Translation = &Bone.Location;
+				}
+			}
+			Entry.Transform.SetTranslation(*Translation);
 		}
-		FBoneTransform& Entry = Entries[Walked];
-		Entry.BoneIndex = Bone.BoneRef.GetCompactPoseIndex(BoneContainer);
-		bRising &= LastBoneIndex < Entry.BoneIndex.GetInt();
-		LastBoneIndex = Entry.BoneIndex.GetInt();
-		Entry.Transform.SetRotation(Bone.PoseRotation);
-		Entry.Transform.SetScale3D(Bone.PoseScale);
-		const FVector* Translation = &Bone.PoseLocation;
-		if (ParentIndex >= 0)
-		{
-			FBounzelPhysicsModifyBone& Parent = Bones[ParentIndex];
-			FWriteBack Worked;
-			if (!bWriteBacksCurrent)
-			{
-				Worked = GetWriteBack(Bone, Parent, Bone.PoseLocation, Parent.PoseLocation, Parent.PoseRotation);
-			}
-			const FWriteBack& WriteBack = bWriteBacksCurrent ? WriteBacks.GetData()[Walked] : Worked;
-			if (WriteBack.Kind == EWriteBack::Swing)
-			{
-				Parent.PrevRotation = WriteBack.ParentRotation;
-				Entries[ParentIndex].Transform.SetRotation(WriteBack.ParentRotation);
-			}
-			if (WriteBack.Kind != EWriteBack::KeepPose && Bone.BoneRef.BoneIndex != INDEX_NONE && !Bone.bDummy)
-			{
-				Translation = &Bone.Location;
-			}
-		}
-		Entry.Transform.SetTranslation(*Translation);
+	};
+	if (bWriteBacksCurrent)
+	{
+		Walk(std::true_type());
+	}
+	else
+	{
+		Walk(std::false_type());
 	}
 	if (Walked < NumBones)
 	{
