@@ -516,7 +516,8 @@ int32 FAnimNode_BounzelPhysics::TakePoseForFirstSubstep(FComponentSpacePoseConte
 	{
 		FBounzelPhysicsModifyBone& Bone = Bones[Index];
 		const FCompactPoseBoneIndex CompactIndex = Bone.BoneRef.GetCompactPoseIndex(RequiredBones);
-		if (Bone.bDummy || Bone.bInterBoneDummy || Bone.bBridgeDummy || !CompactIndex.IsValid())
+		// Any kind of dummy, told in one test.
+		if ((Bone.bDummy | Bone.bInterBoneDummy | Bone.bBridgeDummy) || !CompactIndex.IsValid())
 		{
 			return Index;
 		}
