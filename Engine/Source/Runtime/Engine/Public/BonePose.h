@@ -145,7 +145,8 @@ public:
 		{
 			CalculateComponentSpaceTransform(BoneIndex);
 		}
-		return ComponentSpaceTransforms[Index];
+		// Sized with the flags, whose access checked the index.
+		return ComponentSpaceTransforms.GetData()[Index];
 	}
 
 	const FTransform& GetLocalSpaceTransform(BoneIndexType BoneIndex) const { return Pose[BoneIndex]; }
