@@ -785,7 +785,8 @@ private:
 	struct FPoseSegmentLength
 	{
 		FVector Offset = FVector(std::numeric_limits<double>::quiet_NaN());
-		float Length = 0.0f;
+		// The float length, held widened for the product with the direction.
+		double Length = 0.0;
 	};
 	TArray<FPoseSegmentLength> PoseSegmentLengths;
 	// The pose refresh took the frame's pose and flagged the records for the step, in its own walk over them: nothing

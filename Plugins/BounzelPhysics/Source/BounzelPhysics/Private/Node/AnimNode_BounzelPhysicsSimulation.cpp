@@ -97,6 +97,18 @@ namespace BounzelPhysics::Step
 		Segment.Length = static_cast<float>(Segment.Offset.Size());
 	}
 
+	// GetSafeNormal without its shortcut for a squared size of exactly 1, whose product with InvSqrt(1) = 1 gives the
+	// same bits: one test less on the length pass's chain.
+	FORCEINLINE FVector GetSafeDirection(const FVector& Offset)
+	{
+		const double SquareSum = Offset.SizeSquared();
+		if (SquareSum < UE_SMALL_NUMBER)
+		{
+			return FVector::ZeroVector;
+		}
+		return Offset * FMath::InvSqrt(SquareSum);
+	}
+
 	bool IsSameSettings(const FBounzelPhysicsSettings& A, const FBounzelPhysicsSettings& B)
 	{
 		return A.Damping == B.Damping && A.Stiffness == B.Stiffness && A.WorldDampingLocation == B.WorldDampingLocation
@@ -647,7 +659,8 @@ void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength(bool bRecordWriteBacks)
 			{
 				BounzelPhysics::Step::TakePoseSegment(Segment, Bone.PoseLocation, Parent.PoseLocation);
 			}
-			Bone.Location = Parent.Location + (Bone.Location - Parent.Location).GetSafeNormal() * Segment.Length;
+			Bone.Location = Parent.Location
+				+ BounzelPhysics::Step::GetSafeDirection(Bone.Location - Parent.Location) * Segment.Length;
 		}
 		if (!bRecordWriteBacks)
 		{
