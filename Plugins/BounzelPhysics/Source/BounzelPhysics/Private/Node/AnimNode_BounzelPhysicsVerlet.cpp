@@ -83,9 +83,21 @@ FORCEINLINE void FAnimNode_BounzelPhysics::SimulateBonesWithoutForces(const FVer
 	const FSceneInterface* Scene, float Exponent, const USkeletalMeshComponent* SkelComp,
 	FComponentSpacePoseContext& Output)
 {
-	const bool bSkipInterBoneDummies = bBoneSubdivisionCollisionOnly;
 	FBounzelPhysicsModifyBone* const Bones = ModifyBones.GetData();
 	const int32 NumBones = ModifyBones.Num();
+	// A chain without placed dummies has no record flagged as one: only the skip flag tells.
+	if (!bAnyPlacedDummy)
+	{
+		for (int32 Index = 0; Index < NumBones; ++Index)
+		{
+			if (!Bones[Index].bSkipSimulate)
+			{
+				Simulate(Bones[Index], Index, Terms, Scene, Exponent, SkelComp, Output, false);
+			}
+		}
+		return;
+	}
+	const bool bSkipInterBoneDummies = bBoneSubdivisionCollisionOnly;
 	for (int32 Index = 0; Index < NumBones; ++Index)
 	{
 		FBounzelPhysicsModifyBone& Bone = Bones[Index];
