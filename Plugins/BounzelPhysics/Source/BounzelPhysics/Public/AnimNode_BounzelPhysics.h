@@ -20,6 +20,8 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 
 #include "AnimNode_BounzelPhysics.generated.h"
@@ -638,6 +640,24 @@ protected:
 		bool bBaseBoneSpace;
 	};
 	FVerletStepTerms GetVerletStepTerms() const;
+	// What a bone's step reads of its settings, widened as the vector products widen them.
+	struct FStepShares
+	{
+		// 1 - Damping, 1 - WorldDampingLocation, 1 - WorldDampingRotation, and 0 times the last.
+		double Drag;
+		double MoveShare;
+		double TurnShare;
+		double TurnZero;
+	};
+	static FStepShares GetStepShares(const FBounzelPhysicsSettings& Settings);
+	// A record's step shares and stiffness pull at an exponent, and the bits of the settings they were taken from: the
+	// damping, stiffness and world dampings, which lead the settings.
+	struct FStepSettings
+	{
+		uint64 SettingsWords[2];
+		FStepShares Shares;
+		double Pull;
+	};
 	// The terms of a step with none of its rarer parts (wind, simple force, a turn, legacy gravity, the base bone's
 	// space), as constants: a loop given them tests none of these per bone.
 	static bool IsPlainStep(const FVerletStepTerms& Terms, const FSceneInterface* Scene);
@@ -651,18 +671,20 @@ protected:
 	// Every bone of the step that is integrated, in array order.
 	void SimulateBones(const FSceneInterface* Scene, float Exponent, const USkeletalMeshComponent* SkelComp,
 		FComponentSpacePoseContext& Output);
-	// bMayHaveForces false: the node has no forces for this step, and none is looked for; Index is then the bone's
-	// place in ModifyBones, and the step's stiffness pulls were taken for Exponent (TakeStiffnessPullExponent).
-	void Simulate(FBounzelPhysicsModifyBone& Bone, int32 Index, const FVerletStepTerms& Terms,
+	// bMayHaveForces false: the node has no forces for this step, and none is looked for; Entry is then the bone's
+	// entry of StepSettings, taken for Exponent (TakeStepSettings).
+	void Simulate(FBounzelPhysicsModifyBone& Bone, FStepSettings* Entry, const FVerletStepTerms& Terms,
 		const FSceneInterface* Scene, float Exponent, const USkeletalMeshComponent* SkelComp,
 		FComponentSpacePoseContext& Output, bool bMayHaveForces);
 	// Every bone of a step without forces.
 	void SimulateBonesWithoutForces(const FVerletStepTerms& Terms, const FSceneInterface* Scene, float Exponent,
 		const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output);
 	// After the velocity: integration, world-move follow, forces and the stiffness pull.
-	void FinishVerletStep(FBounzelPhysicsModifyBone& Bone, int32 Index, const FVector& Velocity,
-		const FVerletStepTerms& Terms, float Exponent, const USkeletalMeshComponent* SkelComp,
-		FComponentSpacePoseContext& Output, bool bMayHaveForces);
+	void FinishVerletStep(FBounzelPhysicsModifyBone& Bone, const FVector& Velocity, const FVerletStepTerms& Terms,
+		float Exponent, const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output);
+	// Integration and world-move follow.
+	void MoveByVerletStep(FBounzelPhysicsModifyBone& Bone, const FVector& Velocity, const FVerletStepTerms& Terms,
+		const FStepShares& Shares, FComponentSpacePoseContext& Output);
 	void ApplyWorldMoveFollowBaseBone(FBounzelPhysicsModifyBone& Bone, FComponentSpacePoseContext& Output);
 	// The custom and instanced forces' Apply on one bone, after its integration.
 	void ApplyExternalForces(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& Parent,
@@ -674,27 +696,24 @@ protected:
 	void ApplyStiffnessPull(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& ParentBone,
 		float Exponent) const;
 	FVector ComputeVerletStepVelocity(FBounzelPhysicsModifyBone& Bone, const FVector& Accel,
-		const FVerletStepTerms& Terms) const;
+		const FVerletStepTerms& Terms, double Drag) const;
 	// The velocity of a step without wind: its acceleration is zero.
-	FVector ComputeVerletStepVelocity(FBounzelPhysicsModifyBone& Bone, const FVerletStepTerms& Terms) const;
+	FVector ComputeVerletStepVelocity(FBounzelPhysicsModifyBone& Bone, const FVerletStepTerms& Terms,
+		double Drag) const;
 	// The damped velocity the bone keeps from its last step.
-	static FVector GetVerletDrift(const FBounzelPhysicsModifyBone& Bone, const FVerletStepTerms& Terms);
+	static FVector GetVerletDrift(const FBounzelPhysicsModifyBone& Bone, const FVerletStepTerms& Terms, double Drag);
 	// The bone's location becomes its previous one.
 	static void KeepLocationAsPrevious(FBounzelPhysicsModifyBone& Bone);
 	static void ApplyVerletStepPosition(FBounzelPhysicsModifyBone& Bone, const FVector& Velocity,
 		const FVerletStepTerms& Terms);
-	void ApplyWorldMoveFollowNonBaseBone(FBounzelPhysicsModifyBone& Bone, const FVerletStepTerms& Terms) const;
+	static void ApplyWorldMoveFollowNonBaseBone(FBounzelPhysicsModifyBone& Bone, const FVerletStepTerms& Terms,
+		const FStepShares& Shares);
 	// The fraction of the way back to the pose a bone goes in one step of Exponent target frames.
 	float GetStiffnessPull(const FBounzelPhysicsModifyBone& Bone, float Exponent) const;
-	// The same for the record at Index of ModifyBones, once StiffnessPulls hold one entry per record and were taken
-	// for Exponent.
-	float GetStepStiffnessPull(int32 Index, float Stiffness, float Exponent) const;
 	static float ComputeStiffnessPull(float Stiffness, float Exponent);
-	// Keeps StiffnessPulls for Exponent: they are forgotten when it differs from the one they were taken for.
-	void TakeStiffnessPullExponent(float Exponent) const;
 	// Moves the bone the fraction Pull of the way to where its pose puts it from its parent.
 	static void PullTowardsPose(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& ParentBone,
-		float Pull);
+		double Pull);
 	FVector GetWindVelocity(FComponentSpacePoseContext& Output, const FSceneInterface* Scene,
 		const FBounzelPhysicsModifyBone& Bone) const;
 	// Angle and planar limits: each moves only Bone's Location, on the direction from its parent.
@@ -770,22 +789,28 @@ private:
 	static constexpr int32 NumSettingsCurves = 6;
 	FRichCurve DerivedFromCurves[NumSettingsCurves];
 
-	// Per record of the chain: the stiffness pull and the stiffness it was taken for, at StiffnessPullExponent. A NaN
-	// stiffness equals none: an entry not yet taken holds one.
-	struct FStiffnessPull
-	{
-		float Stiffness = std::numeric_limits<float>::quiet_NaN();
-		float Pull = 0.0f;
-	};
-	mutable TArray<FStiffnessPull> StiffnessPulls;
-	// The bits of the exponent StiffnessPulls were taken for.
-	mutable uint32 StiffnessPullExponentBits = 0;
+	// Per record of the chain, at the exponent they were taken for.
+	mutable TArray<FStepSettings> StepSettings;
+	// The bits of the exponent StepSettings were taken for.
+	mutable uint32 StepSettingsExponentBits = 0;
+	static FStepSettings MakeStepSettings(const FBounzelPhysicsSettings& Settings, float Exponent);
+	// StepSettings hold one entry per record, each taken from its record's settings, for Exponent: all are taken anew
+	// when the records or the exponent differ from those they were taken for.
+	void TakeStepSettings(float Exponent) const;
+	// A record's entry of StepSettings taken for Exponent, taken anew from Settings, the record's, when they differ in a
+	// bit from those it was taken from.
+	static const FStepSettings& GetStepSettings(FStepSettings& Entry, const FBounzelPhysicsSettings& Settings,
+		float Exponent);
+	// FinishVerletStep for a step without forces, from the record's entry.
+	void FinishVerletStep(FBounzelPhysicsModifyBone& Bone, const FVector& Velocity, const FVerletStepTerms& Terms,
+		const FStepSettings& Taken, FComponentSpacePoseContext& Output);
 	// Per record of the chain: the length of the pose's segment from the parent and the offset it was taken from. A NaN
 	// offset equals none: an entry not yet taken holds one.
 	struct FPoseSegmentLength
 	{
 		FVector Offset = FVector(std::numeric_limits<double>::quiet_NaN());
-		float Length = 0.0f;
+		// The float length, held widened for the product with the direction.
+		double Length = 0.0;
 	};
 	TArray<FPoseSegmentLength> PoseSegmentLengths;
 	// The pose refresh took the frame's pose and flagged the records for the step, in its own walk over them: nothing
@@ -1022,10 +1047,21 @@ FORCEINLINE FAnimNode_BounzelPhysics::FVerletStepTerms FAnimNode_BounzelPhysics:
 	return Plain;
 }
 
-FORCEINLINE FVector FAnimNode_BounzelPhysics::GetVerletDrift(const FBounzelPhysicsModifyBone& Bone,
-	const FVerletStepTerms& Terms)
+FORCEINLINE FAnimNode_BounzelPhysics::FStepShares FAnimNode_BounzelPhysics::GetStepShares(
+	const FBounzelPhysicsSettings& Settings)
 {
-	return (Bone.Location - Bone.PrevLocation) * Terms.InvDeltaTimeOld * (1.0f - Bone.PhysicsSettings.Damping);
+	FStepShares Shares;
+	Shares.Drag = 1.0f - Settings.Damping;
+	Shares.MoveShare = 1.0f - Settings.WorldDampingLocation;
+	Shares.TurnShare = 1.0f - Settings.WorldDampingRotation;
+	Shares.TurnZero = 0.0 * Shares.TurnShare;
+	return Shares;
+}
+
+FORCEINLINE FVector FAnimNode_BounzelPhysics::GetVerletDrift(const FBounzelPhysicsModifyBone& Bone,
+	const FVerletStepTerms& Terms, double Drag)
+{
+	return (Bone.Location - Bone.PrevLocation) * Terms.InvDeltaTimeOld * Drag;
 }
 
 FORCEINLINE void FAnimNode_BounzelPhysics::KeepLocationAsPrevious(FBounzelPhysicsModifyBone& Bone)
@@ -1038,9 +1074,9 @@ FORCEINLINE void FAnimNode_BounzelPhysics::KeepLocationAsPrevious(FBounzelPhysic
 }
 
 FORCEINLINE FVector FAnimNode_BounzelPhysics::ComputeVerletStepVelocity(FBounzelPhysicsModifyBone& Bone,
-	const FVector& Accel, const FVerletStepTerms& Terms) const
+	const FVector& Accel, const FVerletStepTerms& Terms, double Drag) const
 {
-	FVector Velocity = GetVerletDrift(Bone, Terms) + Accel;
+	FVector Velocity = GetVerletDrift(Bone, Terms, Drag) + Accel;
 	KeepLocationAsPrevious(Bone);
 	if (Terms.bLegacyGravity)
 	{
@@ -1052,13 +1088,13 @@ FORCEINLINE FVector FAnimNode_BounzelPhysics::ComputeVerletStepVelocity(FBounzel
 }
 
 FORCEINLINE FVector FAnimNode_BounzelPhysics::ComputeVerletStepVelocity(FBounzelPhysicsModifyBone& Bone,
-	const FVerletStepTerms& Terms) const
+	const FVerletStepTerms& Terms, double Drag) const
 {
 	if (!Terms.bGravityHidesZeroAccel)
 	{
-		return ComputeVerletStepVelocity(Bone, FVector::ZeroVector, Terms);
+		return ComputeVerletStepVelocity(Bone, FVector::ZeroVector, Terms, Drag);
 	}
-	const FVector Drift = GetVerletDrift(Bone, Terms);
+	const FVector Drift = GetVerletDrift(Bone, Terms, Drag);
 	KeepLocationAsPrevious(Bone);
 	return Drift + Terms.GravityStep;
 }
@@ -1066,7 +1102,7 @@ FORCEINLINE FVector FAnimNode_BounzelPhysics::ComputeVerletStepVelocity(FBounzel
 FORCEINLINE FVector FAnimNode_BounzelPhysics::ComputeVerletStepVelocity(FBounzelPhysicsModifyBone& Bone,
 	const FVector& Accel) const
 {
-	return ComputeVerletStepVelocity(Bone, Accel, GetVerletStepTerms());
+	return ComputeVerletStepVelocity(Bone, Accel, GetVerletStepTerms(), GetStepShares(Bone.PhysicsSettings).Drag);
 }
 
 // The integration and the simple external force.
@@ -1096,32 +1132,30 @@ FORCEINLINE void FAnimNode_BounzelPhysics::ApplySimpleExternalForce(FBounzelPhys
 }
 
 FORCEINLINE void FAnimNode_BounzelPhysics::ApplyWorldMoveFollowNonBaseBone(FBounzelPhysicsModifyBone& Bone,
-	const FVerletStepTerms& Terms) const
+	const FVerletStepTerms& Terms, const FStepShares& Shares)
 {
 	if (!Terms.bFollowWorldMove)
 	{
 		return;
 	}
-	const FBounzelPhysicsSettings& Settings = Bone.PhysicsSettings;
-	Bone.Location += Terms.MoveVector * (1.0f - Settings.WorldDampingLocation);
+	Bone.Location += Terms.MoveVector * Shares.MoveShare;
 	if (!Terms.bTurned)
 	{
 		// The zero offset's product, taken once for the three components.
-		const double Zero = 0.0 * static_cast<double>(1.0f - Settings.WorldDampingRotation);
-		Bone.Location += FVector(Zero);
+		Bone.Location += FVector(Shares.TurnZero);
 		return;
 	}
 	const FVector Turn = Terms.MoveRotation.RotateVector(Bone.PrevLocation) - Bone.PrevLocation;
-	Bone.Location += Turn * (1.0f - Settings.WorldDampingRotation);
+	Bone.Location += Turn * Shares.TurnShare;
 }
 
 FORCEINLINE void FAnimNode_BounzelPhysics::ApplyWorldMoveFollowNonBaseBone(FBounzelPhysicsModifyBone& Bone) const
 {
-	ApplyWorldMoveFollowNonBaseBone(Bone, GetVerletStepTerms());
+	ApplyWorldMoveFollowNonBaseBone(Bone, GetVerletStepTerms(), GetStepShares(Bone.PhysicsSettings));
 }
 
 FORCEINLINE void FAnimNode_BounzelPhysics::PullTowardsPose(FBounzelPhysicsModifyBone& Bone,
-	const FBounzelPhysicsModifyBone& ParentBone, float Pull)
+	const FBounzelPhysicsModifyBone& ParentBone, double Pull)
 {
 	const FVector Target = ParentBone.Location + (Bone.PoseLocation - ParentBone.PoseLocation);
 	Bone.Location += (Target - Bone.Location) * Pull;
@@ -1133,46 +1167,63 @@ FORCEINLINE void FAnimNode_BounzelPhysics::ApplyStiffnessPull(FBounzelPhysicsMod
 	PullTowardsPose(Bone, ParentBone, GetStiffnessPull(Bone, Exponent));
 }
 
-FORCEINLINE void FAnimNode_BounzelPhysics::TakeStiffnessPullExponent(float Exponent) const
-{
-	// By its bits: a NaN exponent keeps the pulls it gave, as any other.
-	const uint32 Bits = std::bit_cast<uint32>(Exponent);
-	if (Bits == StiffnessPullExponentBits)
-	{
-		return;
-	}
-	for (FStiffnessPull& Cached : StiffnessPulls)
-	{
-		Cached = FStiffnessPull();
-	}
-	StiffnessPullExponentBits = Bits;
-}
-
 FORCEINLINE float FAnimNode_BounzelPhysics::ComputeStiffnessPull(float Stiffness, float Exponent)
 {
 	// Raised to the number of target frames the step spans, so that the pull per second is the same at any step time.
 	return 1.0f - FMath::Pow(1.0f - Stiffness, Exponent);
 }
 
-FORCEINLINE float FAnimNode_BounzelPhysics::GetStepStiffnessPull(int32 Index, float Stiffness, float Exponent) const
+FORCEINLINE FAnimNode_BounzelPhysics::FStepSettings FAnimNode_BounzelPhysics::
+	MakeStepSettings(const FBounzelPhysicsSettings& Settings, float Exponent)
 {
-	// The power is the dearest term of a bone's step and its inputs rarely change: a record of the chain keeps it.
-	FStiffnessPull& Cached = StiffnessPulls.GetData()[Index];
-	if (Cached.Stiffness != Stiffness)
+	static_assert(offsetof(FBounzelPhysicsSettings, Damping) == 0
+		&& offsetof(FBounzelPhysicsSettings, Stiffness) == sizeof(float)
+		&& offsetof(FBounzelPhysicsSettings, WorldDampingLocation) == 2 * sizeof(float)
+		&& offsetof(FBounzelPhysicsSettings, WorldDampingRotation) == 3 * sizeof(float));
+	FStepSettings Entry;
+	std::memcpy(Entry.SettingsWords, &Settings, sizeof(Entry.SettingsWords));
+	Entry.Shares = GetStepShares(Settings);
+	Entry.Pull = ComputeStiffnessPull(Settings.Stiffness, Exponent);
+	return Entry;
+}
+
+FORCEINLINE void FAnimNode_BounzelPhysics::TakeStepSettings(float Exponent) const
+{
+	// By its bits: a NaN exponent keeps the entries it gave, as any other.
+	const uint32 Bits = std::bit_cast<uint32>(Exponent);
+	if (Bits == StepSettingsExponentBits && StepSettings.Num() == ModifyBones.Num())
 	{
-		Cached = {Stiffness, ComputeStiffnessPull(Stiffness, Exponent)};
+		return;
 	}
-	return Cached.Pull;
+	StepSettings.Reset(ModifyBones.Num());
+	for (const FBounzelPhysicsModifyBone& Bone : ModifyBones)
+	{
+		StepSettings.Add(MakeStepSettings(Bone.PhysicsSettings, Exponent));
+	}
+	StepSettingsExponentBits = Bits;
+}
+
+FORCEINLINE const FAnimNode_BounzelPhysics::FStepSettings& FAnimNode_BounzelPhysics::GetStepSettings(FStepSettings&
+																										 Entry,
+	const FBounzelPhysicsSettings& Settings, float Exponent)
+{
+	// The power is the dearest term of a bone's step and the settings rarely change: a record of the chain keeps it.
+	uint64 Words[2];
+	std::memcpy(Words, &Settings, sizeof(Words));
+	if (((Words[0] ^ Entry.SettingsWords[0]) | (Words[1] ^ Entry.SettingsWords[1])) != 0)
+	{
+		Entry = MakeStepSettings(Settings, Exponent);
+	}
+	return Entry;
 }
 
 FORCEINLINE float FAnimNode_BounzelPhysics::GetStiffnessPull(const FBounzelPhysicsModifyBone& Bone,
 	float Exponent) const
 {
-	if (!StiffnessPulls.IsValidIndex(Bone.Index) || !ModifyBones.IsValidIndex(Bone.Index)
-		|| ModifyBones.GetData() + Bone.Index != &Bone)
+	if (!ModifyBones.IsValidIndex(Bone.Index) || ModifyBones.GetData() + Bone.Index != &Bone)
 	{
 		return ComputeStiffnessPull(Bone.PhysicsSettings.Stiffness, Exponent);
 	}
-	TakeStiffnessPullExponent(Exponent);
-	return GetStepStiffnessPull(Bone.Index, Bone.PhysicsSettings.Stiffness, Exponent);
+	TakeStepSettings(Exponent);
+	return static_cast<float>(GetStepSettings(StepSettings[Bone.Index], Bone.PhysicsSettings, Exponent).Pull);
 }

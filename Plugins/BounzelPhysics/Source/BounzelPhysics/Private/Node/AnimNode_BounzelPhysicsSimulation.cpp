@@ -97,6 +97,18 @@ namespace BounzelPhysics::Step
 		Segment.Length = static_cast<float>(Segment.Offset.Size());
 	}
 
+	// GetSafeNormal without its shortcut for a squared size of exactly 1, whose product with InvSqrt(1) = 1 gives the
+	// same bits: one test less on the length pass's chain.
+	FORCEINLINE FVector GetSafeDirection(const FVector& Offset)
+	{
+		const double SquareSum = Offset.SizeSquared();
+		if (SquareSum < UE_SMALL_NUMBER)
+		{
+			return FVector::ZeroVector;
+		}
+		return Offset * FMath::InvSqrt(SquareSum);
+	}
+
 	bool IsSameSettings(const FBounzelPhysicsSettings& A, const FBounzelPhysicsSettings& B)
 	{
 		return A.Damping == B.Damping && A.Stiffness == B.Stiffness && A.WorldDampingLocation == B.WorldDampingLocation
@@ -660,40 +672,55 @@ void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength(bool bRecordWriteBacks)
 	// The previous record's parent is listed before it: told while that record was at hand.
 	bool bPrevParentBefore = false;
 	const int32 NumBones = ModifyBones.Num();
-	for (int32 Index = 0; Index < NumBones; ++Index)
+	// A walk for the usual step, which records the write-backs of a chain without planar constraint or placed dummies,
+	// and tests none of these per record.
+	const auto Walk = [&](auto bUsual)
 	{
-		FBounzelPhysicsModifyBone& Bone = Bones[Index];
-		if (!Bone.bSkipSimulate && !Bone.bBridgeDummy)
+		constexpr bool bUsualChain = decltype(bUsual)::value;
+		for (int32 Index = 0; Index < NumBones; ++Index)
 		{
-			const FBounzelPhysicsModifyBone& Parent = Bones[Bone.ParentIndex];
-			if (Bone.PhysicsSettings.LimitAngle != 0.0f)
+			FBounzelPhysicsModifyBone& Bone = Bones[Index];
+			if (!Bone.bSkipSimulate && (bUsualChain || !Bone.bBridgeDummy))
 			{
-				AdjustByAngleLimit(Bone, Parent);
+				const FBounzelPhysicsModifyBone& Parent = Bones[Bone.ParentIndex];
+				if (Bone.PhysicsSettings.LimitAngle != 0.0f)
+				{
+					AdjustByAngleLimit(Bone, Parent);
+				}
+				if (!bUsualChain && bPlanar)
+				{
+					AdjustByPlanarConstraint(Bone, Parent);
+				}
+				// The pose's segment keeps its length from step to step unless the animation moves it.
+				FPoseSegmentLength& Segment = Segments[Index];
+				if (Segment.Offset != Bone.PoseLocation - Parent.PoseLocation)
+				{
+					BounzelPhysics::Step::TakePoseSegment(Segment, Bone.PoseLocation, Parent.PoseLocation);
+				}
+				Bone.Location = Parent.Location
+					+ BounzelPhysics::Step::GetSafeDirection(Bone.Location - Parent.Location) * Segment.Length;
 			}
-			if (bPlanar)
+			if (!bUsualChain && !bRecordWriteBacks)
 			{
-				AdjustByPlanarConstraint(Bone, Parent);
+				continue;
 			}
-			// The pose's segment keeps its length from step to step unless the animation moves it.
-			FPoseSegmentLength& Segment = Segments[Index];
-			if (Segment.Offset != Bone.PoseLocation - Parent.PoseLocation)
+			bParentAfterChild |= Bone.ParentIndex > Index;
+			// The previous record's write-back, taken after this record's length: the length's square root, on which the
+			// rest of the chain waits, goes first to the divider they share.
+			if (bPrevParentBefore)
 			{
-				BounzelPhysics::Step::TakePoseSegment(Segment, Bone.PoseLocation, Parent.PoseLocation);
+				RecordWriteBack(Index - 1);
 			}
-			Bone.Location = Parent.Location + (Bone.Location - Parent.Location).GetSafeNormal() * Segment.Length;
+			bPrevParentBefore = HasParentBefore(Index);
 		}
-		if (!bRecordWriteBacks)
-		{
-			continue;
-		}
-		bParentAfterChild |= Bone.ParentIndex > Index;
-		// The previous record's write-back, taken after this record's length: the length's square root, on which the
-		// rest of the chain waits, goes first to the divider they share.
-		if (bPrevParentBefore)
-		{
-			RecordWriteBack(Index - 1);
-		}
-		bPrevParentBefore = HasParentBefore(Index);
+	};
+	if (!bPlanar && !bAnyPlacedDummy && bRecordWriteBacks)
+	{
+		Walk(std::true_type());
+	}
+	else
+	{
+		Walk(std::false_type());
 	}
 	if (!bRecordWriteBacks)
 	{

@@ -17,18 +17,27 @@ namespace BounzelPhysics::Verlet
 }
 
 // Inline where every bone of a step takes it; the rarer parts (wind, forces, the base bone's space) are calls.
-FORCEINLINE void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, int32 Index,
+FORCEINLINE void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, FStepSettings* Entry,
 	const FVerletStepTerms& StepTerms, const FSceneInterface* Scene, float Exponent,
 	const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output, bool bMayHaveForces)
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_Simulate);
+	// Without forces nothing changes the bone's settings during its step: they are read once, as the record keeps them.
+	const FStepSettings* const Taken =
+		bMayHaveForces ? nullptr : &GetStepSettings(*Entry, Bone.PhysicsSettings, Exponent);
+	const double Drag = Taken ? Taken->Shares.Drag : GetStepShares(Bone.PhysicsSettings).Drag;
 	FVector Velocity = StepTerms.bWind && Scene
 		? ComputeVerletStepVelocity(Bone,
-			  GetWindVelocity(Output, Scene, Bone) * static_cast<float>(GetEffectiveTargetFramerate()), StepTerms)
-		: ComputeVerletStepVelocity(Bone, StepTerms);
-	if (!bMayHaveForces || ExternalForces.IsEmpty())
+			  GetWindVelocity(Output, Scene, Bone) * static_cast<float>(GetEffectiveTargetFramerate()), StepTerms, Drag)
+		: ComputeVerletStepVelocity(Bone, StepTerms, Drag);
+	if (Taken)
 	{
-		FinishVerletStep(Bone, Index, Velocity, StepTerms, Exponent, SkelComp, Output, bMayHaveForces);
+		FinishVerletStep(Bone, Velocity, StepTerms, *Taken, Output);
+		return;
+	}
+	if (ExternalForces.IsEmpty())
+	{
+		FinishVerletStep(Bone, Velocity, StepTerms, Exponent, SkelComp, Output);
 		return;
 	}
 	for (FInstancedStruct& Element : ExternalForces)
@@ -40,31 +49,36 @@ FORCEINLINE void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& B
 		}
 	}
 	// A force is handed the node: what the rest of the step reads is taken again after the forces ran.
-	FinishVerletStep(Bone, Index, Velocity, GetVerletStepTerms(), Exponent, SkelComp, Output, true);
+	FinishVerletStep(Bone, Velocity, GetVerletStepTerms(), Exponent, SkelComp, Output);
 }
 
-FORCEINLINE void FAnimNode_BounzelPhysics::FinishVerletStep(FBounzelPhysicsModifyBone& Bone, int32 Index,
-	const FVector& Velocity, const FVerletStepTerms& Terms, float Exponent, const USkeletalMeshComponent* SkelComp,
-	FComponentSpacePoseContext& Output, bool bMayHaveForces)
+FORCEINLINE void FAnimNode_BounzelPhysics::MoveByVerletStep(FBounzelPhysicsModifyBone& Bone, const FVector& Velocity,
+	const FVerletStepTerms& Terms, const FStepShares& Shares, FComponentSpacePoseContext& Output)
 {
 	ApplyVerletStepPosition(Bone, Velocity, Terms);
 	if (Terms.bBaseBoneSpace)
 	{
 		ApplyWorldMoveFollowBaseBone(Bone, Output);
-	}
-	else
-	{
-		ApplyWorldMoveFollowNonBaseBone(Bone, Terms);
-	}
-
-	// A simulated record always has a parent in the chain.
-	const FBounzelPhysicsModifyBone& Parent = ModifyBones.GetData()[Bone.ParentIndex];
-	// Without forces a bone's step needs neither its transform nor the forces' loops.
-	if (!bMayHaveForces)
-	{
-		PullTowardsPose(Bone, Parent, GetStepStiffnessPull(Index, Bone.PhysicsSettings.Stiffness, Exponent));
 		return;
 	}
+	ApplyWorldMoveFollowNonBaseBone(Bone, Terms, Shares);
+}
+
+FORCEINLINE void FAnimNode_BounzelPhysics::FinishVerletStep(FBounzelPhysicsModifyBone& Bone, const FVector& Velocity,
+	const FVerletStepTerms& Terms, const FStepSettings& Taken, FComponentSpacePoseContext& Output)
+{
+	MoveByVerletStep(Bone, Velocity, Terms, Taken.Shares, Output);
+	// A simulated record always has a parent in the chain. Without forces a bone's step needs neither its transform
+	// nor the forces' loops.
+	PullTowardsPose(Bone, ModifyBones.GetData()[Bone.ParentIndex], Taken.Pull);
+}
+
+FORCEINLINE void FAnimNode_BounzelPhysics::FinishVerletStep(FBounzelPhysicsModifyBone& Bone, const FVector& Velocity,
+	const FVerletStepTerms& Terms, float Exponent, const USkeletalMeshComponent* SkelComp,
+	FComponentSpacePoseContext& Output)
+{
+	MoveByVerletStep(Bone, Velocity, Terms, GetStepShares(Bone.PhysicsSettings), Output);
+	const FBounzelPhysicsModifyBone& Parent = ModifyBones.GetData()[Bone.ParentIndex];
 	if (!CustomExternalForces.IsEmpty() || !ExternalForces.IsEmpty())
 	{
 		ApplyExternalForces(Bone, Parent, SkelComp, Output);
@@ -76,22 +90,35 @@ void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const F
 	const FTransform& ComponentTransform, float Exponent, const USkeletalMeshComponent* SkelComp,
 	FComponentSpacePoseContext& Output)
 {
-	Simulate(Bone, Bone.Index, GetVerletStepTerms(), Scene, Exponent, SkelComp, Output, true);
+	Simulate(Bone, nullptr, GetVerletStepTerms(), Scene, Exponent, SkelComp, Output, true);
 }
 
 FORCEINLINE void FAnimNode_BounzelPhysics::SimulateBonesWithoutForces(const FVerletStepTerms& Terms,
 	const FSceneInterface* Scene, float Exponent, const USkeletalMeshComponent* SkelComp,
 	FComponentSpacePoseContext& Output)
 {
-	const bool bSkipInterBoneDummies = bBoneSubdivisionCollisionOnly;
 	FBounzelPhysicsModifyBone* const Bones = ModifyBones.GetData();
+	FStepSettings* const Entries = StepSettings.GetData();
 	const int32 NumBones = ModifyBones.Num();
+	// A chain without placed dummies has no record flagged as one: only the skip flag tells.
+	if (!bAnyPlacedDummy)
+	{
+		for (int32 Index = 0; Index < NumBones; ++Index)
+		{
+			if (!Bones[Index].bSkipSimulate)
+			{
+				Simulate(Bones[Index], Entries + Index, Terms, Scene, Exponent, SkelComp, Output, false);
+			}
+		}
+		return;
+	}
+	const bool bSkipInterBoneDummies = bBoneSubdivisionCollisionOnly;
 	for (int32 Index = 0; Index < NumBones; ++Index)
 	{
 		FBounzelPhysicsModifyBone& Bone = Bones[Index];
 		if (BounzelPhysics::Verlet::IsStepped(Bone, bSkipInterBoneDummies))
 		{
-			Simulate(Bone, Index, Terms, Scene, Exponent, SkelComp, Output, false);
+			Simulate(Bone, Entries + Index, Terms, Scene, Exponent, SkelComp, Output, false);
 		}
 	}
 }
@@ -99,18 +126,14 @@ FORCEINLINE void FAnimNode_BounzelPhysics::SimulateBonesWithoutForces(const FVer
 void FAnimNode_BounzelPhysics::SimulateBones(const FSceneInterface* Scene, float Exponent,
 	const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output)
 {
-	// One entry per record, which the step without forces reads by the record's place.
-	if (StiffnessPulls.Num() != ModifyBones.Num())
-	{
-		StiffnessPulls.Init(FStiffnessPull(), ModifyBones.Num());
-	}
 	// Taken once for the step; again for each bone once forces, which are handed the node, run between bones.
 	FVerletStepTerms Terms = GetVerletStepTerms();
 	// Only a force can bring or change forces: a step that starts without any has none throughout, and nothing changes
 	// the terms between its bones.
 	if (ExternalForces.IsEmpty() && CustomExternalForces.IsEmpty())
 	{
-		TakeStiffnessPullExponent(Exponent);
+		// One entry per record, which the step without forces reads by the record's place.
+		TakeStepSettings(Exponent);
 		if (IsPlainStep(Terms, Scene))
 		{
 			SimulateBonesWithoutForces(MakePlainStepTerms(Terms), Scene, Exponent, SkelComp, Output);
@@ -130,7 +153,7 @@ void FAnimNode_BounzelPhysics::SimulateBones(const FSceneInterface* Scene, float
 		{
 			Terms = GetVerletStepTerms();
 		}
-		Simulate(Bone, Bone.Index, Terms, Scene, Exponent, SkelComp, Output, true);
+		Simulate(Bone, nullptr, Terms, Scene, Exponent, SkelComp, Output, true);
 	}
 }
 
