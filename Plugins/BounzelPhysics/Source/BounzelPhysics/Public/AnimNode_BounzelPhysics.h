@@ -997,6 +997,10 @@ private:
 	FSubstepTurnTaken SubstepTurnTaken;
 	// The step spheres and capsules of a chain that has any, and their groups.
 	void GatherStepSpheresAndCapsules(bool bUseShared);
+	// Empties the step spheres and capsules and their groups.
+	void ClearStepCollision();
+	// Whether the chain has limits of any kind to push its bones out of.
+	bool HasStepCollisionLimits(bool bUseShared) const;
 };
 
 // The terms of a bone's Verlet step, inline: every bone of every step takes them.

@@ -444,7 +444,11 @@ void FAnimNode_BounzelPhysics::SimulateOnce(FComponentSpacePoseContext& Output, 
 		}
 		PlaceBridgeDummies();
 	}
-	PostApplyExternalForces(Output);
+	// Only a force has a PostApply to run or a one-shot to drop.
+	if (!ExternalForces.IsEmpty())
+	{
+		PostApplyExternalForces(Output);
+	}
 	RunBoneConstraintPasses(BoneConstraintIterationCountBeforeCollision);
 	AdjustByCollision(Output, SkelComp);
 	ApplyBridgeFeedback();
@@ -527,7 +531,8 @@ void FAnimNode_BounzelPhysics::PostApplyExternalForces(FComponentSpacePoseContex
 
 void FAnimNode_BounzelPhysics::RunBoneConstraintPasses(int32 Iterations)
 {
-	if (Iterations <= 0)
+	// Without constraints a pass moves nothing.
+	if (Iterations <= 0 || MergedBoneConstraints.IsEmpty())
 	{
 		return;
 	}
@@ -541,11 +546,29 @@ void FAnimNode_BounzelPhysics::RunBoneConstraintPasses(int32 Iterations)
 	}
 }
 
+// Every kind of limit the step pushes bones out of, with the shared ones when they are used: the counts are or-ed, one
+// test for all.
+FORCEINLINE bool FAnimNode_BounzelPhysics::HasStepCollisionLimits(bool bUseShared) const
+{
+	const int32 Own = SphericalLimits.Num() | SphericalLimitsData.Num() | CapsuleLimits.Num() | CapsuleLimitsData.Num()
+		| BoxLimits.Num() | BoxLimitsData.Num() | PlanarLimits.Num() | PlanarLimitsData.Num();
+	const int32 Shared =
+		SharedSphericalLimits.Num() | SharedCapsuleLimits.Num() | SharedBoxLimits.Num() | SharedPlanarLimits.Num();
+	return (Own | (bUseShared ? Shared : 0)) != 0;
+}
+
 void FAnimNode_BounzelPhysics::AdjustByCollision(FComponentSpacePoseContext& Output,
 	const USkeletalMeshComponent* SkelComp)
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_AdjustByCollision);
 	const bool bUseShared = bUseSharedCollision && !bSharedCollisionSource;
+	// A chain without limits, the most common, has nothing to gather and leaves its bones where they are.
+	if (!bAllowWorldCollision && !HasStepCollisionLimits(bUseShared))
+	{
+		ClearStepCollision();
+		SET_DWORD_STAT(STAT_BounzelPhysics_NumWorldCollisionChecks, 0);
+		return;
+	}
 	PrepareStepCollision(bUseShared);
 	const bool bOwnBoxes = !BoxLimits.IsEmpty() || !BoxLimitsData.IsEmpty();
 	const bool bOwnPlanes = !PlanarLimits.IsEmpty() || !PlanarLimitsData.IsEmpty();
