@@ -1001,6 +1001,8 @@ private:
 	void ClearStepCollision();
 	// Whether the chain has limits of any kind to push its bones out of.
 	bool HasStepCollisionLimits(bool bUseShared) const;
+	// The debug drawing of the chain and its limits, once it is asked for.
+	void DrawDebugChain(FComponentSpacePoseContext& Output);
 };
 
 // The terms of a bone's Verlet step, inline: every bone of every step takes them.

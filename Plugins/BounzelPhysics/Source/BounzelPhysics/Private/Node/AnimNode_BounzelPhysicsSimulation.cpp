@@ -325,7 +325,8 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	}
 }
 
-FAnimNode_BounzelPhysics::FSubstepSchedule FAnimNode_BounzelPhysics::GetSubstepSchedule(float FrameTime,
+// Inline: both the pose refresh and the step work it out at every evaluation.
+FORCEINLINE FAnimNode_BounzelPhysics::FSubstepSchedule FAnimNode_BounzelPhysics::GetSubstepSchedule(float FrameTime,
 	int32 MaxSubsteps) const
 {
 	const float Framerate = static_cast<float>(GetEffectiveTargetFramerate());
