@@ -12,6 +12,7 @@
 #include "PhysicsEngine/PhysicsSettings.h"
 
 #include <type_traits>
+#include <utility>
 
 namespace BounzelPhysics::Step
 {
@@ -124,14 +125,10 @@ bool FAnimNode_BounzelPhysics::AreBoneSettingsCurrent() const
 		return false;
 	}
 	static_assert(UE_ARRAY_COUNT(SettingsCurves) == NumSettingsCurves);
-	for (int32 Index = 0; Index < NumSettingsCurves; ++Index)
-	{
-		if (!IsSameCurve(DerivedFromCurves[Index], *(this->*SettingsCurves[Index]).GetRichCurveConst()))
-		{
-			return false;
-		}
-	}
-	return true;
+	// Unrolled: each curve is reached by its own member, not through the table at run time.
+	return [this]<std::size_t... Indices>(std::index_sequence<Indices...>)
+	{ return (IsSameCurve(DerivedFromCurves[Indices], *(this->*SettingsCurves[Indices]).GetRichCurveConst()) && ...); }(
+		std::make_index_sequence<NumSettingsCurves>());
 }
 
 void FAnimNode_BounzelPhysics::UpdatePhysicsSettingsOfModifyBones()
