@@ -1003,7 +1003,22 @@ private:
 	bool HasStepCollisionLimits(bool bUseShared) const;
 	// The debug drawing of the chain and its limits, once it is asked for.
 	void DrawDebugChain(FComponentSpacePoseContext& Output);
+	// The collision of a step with limits of some kind: spheres and capsules gathered, then every kind pushed out of.
+	void PushOutOfLimits(FComponentSpacePoseContext& Output, const USkeletalMeshComponent* SkelComp, bool bUseShared);
 };
+
+// Inline: a chain without limits clears them at every step, and they are mostly empty already, which is left as it is.
+FORCEINLINE void FAnimNode_BounzelPhysics::ClearStepCollision()
+{
+	if ((StepSpheres.Num() | StepCapsules.Num() | StepSphereGroups.Num() | StepCapsuleGroups.Num()) != 0)
+	{
+		StepSpheres.Reset();
+		StepCapsules.Reset();
+		StepSphereGroups.Reset();
+		StepCapsuleGroups.Reset();
+	}
+	NumOwnStepSpheres = NumOwnStepCapsules = NumOwnStepSphereGroups = NumOwnStepCapsuleGroups = 0;
+}
 
 // The terms of a bone's Verlet step, inline: every bone of every step takes them.
 

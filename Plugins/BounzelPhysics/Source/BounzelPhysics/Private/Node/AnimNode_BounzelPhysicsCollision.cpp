@@ -655,15 +655,6 @@ void FAnimNode_BounzelPhysics::PrepareStepCollision(bool bUseShared)
 	GatherStepSpheresAndCapsules(bUseShared);
 }
 
-void FAnimNode_BounzelPhysics::ClearStepCollision()
-{
-	StepSpheres.Reset();
-	StepCapsules.Reset();
-	StepSphereGroups.Reset();
-	StepCapsuleGroups.Reset();
-	NumOwnStepSpheres = NumOwnStepCapsules = NumOwnStepSphereGroups = NumOwnStepCapsuleGroups = 0;
-}
-
 // Out of line: a chain without spheres and capsules, the most common, then takes none of its registers.
 FORCENOINLINE void FAnimNode_BounzelPhysics::GatherStepSpheresAndCapsules(bool bUseShared)
 {

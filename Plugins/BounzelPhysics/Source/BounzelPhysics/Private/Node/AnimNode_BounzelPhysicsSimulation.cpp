@@ -567,6 +567,13 @@ void FAnimNode_BounzelPhysics::AdjustByCollision(FComponentSpacePoseContext& Out
 		SET_DWORD_STAT(STAT_BounzelPhysics_NumWorldCollisionChecks, 0);
 		return;
 	}
+	PushOutOfLimits(Output, SkelComp, bUseShared);
+}
+
+// Out of line: a step of a chain without limits takes none of its registers.
+FORCENOINLINE void FAnimNode_BounzelPhysics::PushOutOfLimits(FComponentSpacePoseContext& Output,
+	const USkeletalMeshComponent* SkelComp, bool bUseShared)
+{
 	PrepareStepCollision(bUseShared);
 	const bool bOwnBoxes = !BoxLimits.IsEmpty() || !BoxLimitsData.IsEmpty();
 	const bool bOwnPlanes = !PlanarLimits.IsEmpty() || !PlanarLimitsData.IsEmpty();
