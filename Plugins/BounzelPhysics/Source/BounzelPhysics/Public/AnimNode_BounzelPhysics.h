@@ -1031,9 +1031,11 @@ FORCEINLINE FAnimNode_BounzelPhysics::FVerletStepTerms FAnimNode_BounzelPhysics:
 	Terms.bLegacyGravity = bUseLegacyGravity;
 	Terms.GravityStep = bUseLegacyGravity ? GravityInSimSpace * (0.5f * Dt * Dt) : GravityInSimSpace * Dt;
 	// x + 0 differs from x only for x = -0, giving +0: the gravity added next gives the same for both unless it is -0.
-	const auto IsNegativeZero = [](double Value) { return Value == 0.0 && std::signbit(Value); };
-	Terms.bGravityHidesZeroAccel = !bUseLegacyGravity && !IsNegativeZero(Terms.GravityStep.X)
-		&& !IsNegativeZero(Terms.GravityStep.Y) && !IsNegativeZero(Terms.GravityStep.Z);
+	// -0 is the one value with the sign bit alone: a test of the bits, all three taken together.
+	const auto IsNegativeZero = [](double Value) { return std::bit_cast<uint64>(Value) == uint64(1) << 63; };
+	Terms.bGravityHidesZeroAccel = !bUseLegacyGravity
+		&& !(IsNegativeZero(Terms.GravityStep.X) | IsNegativeZero(Terms.GravityStep.Y)
+			| IsNegativeZero(Terms.GravityStep.Z));
 	Terms.bSimpleExternalForce = !SimpleExternalForceInSimSpace.IsNearlyZero(BounzelPhysics::NearlyZero);
 	Terms.SimpleExternalForceStep =
 		Terms.bSimpleExternalForce ? SimpleExternalForceInSimSpace * Dt : FVector::ZeroVector;
