@@ -997,7 +997,28 @@ private:
 	FSubstepTurnTaken SubstepTurnTaken;
 	// The step spheres and capsules of a chain that has any, and their groups.
 	void GatherStepSpheresAndCapsules(bool bUseShared);
+	// Empties the step spheres and capsules and their groups.
+	void ClearStepCollision();
+	// Whether the chain has limits of any kind to push its bones out of.
+	bool HasStepCollisionLimits(bool bUseShared) const;
+	// The debug drawing of the chain and its limits, once it is asked for.
+	void DrawDebugChain(FComponentSpacePoseContext& Output);
+	// The collision of a step with limits of some kind: spheres and capsules gathered, then every kind pushed out of.
+	void PushOutOfLimits(FComponentSpacePoseContext& Output, const USkeletalMeshComponent* SkelComp, bool bUseShared);
 };
+
+// Inline: a chain without limits clears them at every step, and they are mostly empty already, which is left as it is.
+FORCEINLINE void FAnimNode_BounzelPhysics::ClearStepCollision()
+{
+	if ((StepSpheres.Num() | StepCapsules.Num() | StepSphereGroups.Num() | StepCapsuleGroups.Num()) != 0)
+	{
+		StepSpheres.Reset();
+		StepCapsules.Reset();
+		StepSphereGroups.Reset();
+		StepCapsuleGroups.Reset();
+	}
+	NumOwnStepSpheres = NumOwnStepCapsules = NumOwnStepSphereGroups = NumOwnStepCapsuleGroups = 0;
+}
 
 // The terms of a bone's Verlet step, inline: every bone of every step takes them.
 
@@ -1010,9 +1031,11 @@ FORCEINLINE FAnimNode_BounzelPhysics::FVerletStepTerms FAnimNode_BounzelPhysics:
 	Terms.bLegacyGravity = bUseLegacyGravity;
 	Terms.GravityStep = bUseLegacyGravity ? GravityInSimSpace * (0.5f * Dt * Dt) : GravityInSimSpace * Dt;
 	// x + 0 differs from x only for x = -0, giving +0: the gravity added next gives the same for both unless it is -0.
-	const auto IsNegativeZero = [](double Value) { return Value == 0.0 && std::signbit(Value); };
-	Terms.bGravityHidesZeroAccel = !bUseLegacyGravity && !IsNegativeZero(Terms.GravityStep.X)
-		&& !IsNegativeZero(Terms.GravityStep.Y) && !IsNegativeZero(Terms.GravityStep.Z);
+	// -0 is the one value with the sign bit alone: a test of the bits, all three taken together.
+	const auto IsNegativeZero = [](double Value) { return std::bit_cast<uint64>(Value) == uint64(1) << 63; };
+	Terms.bGravityHidesZeroAccel = !bUseLegacyGravity
+		&& !(IsNegativeZero(Terms.GravityStep.X) | IsNegativeZero(Terms.GravityStep.Y)
+			| IsNegativeZero(Terms.GravityStep.Z));
 	Terms.bSimpleExternalForce = !SimpleExternalForceInSimSpace.IsNearlyZero(BounzelPhysics::NearlyZero);
 	Terms.SimpleExternalForceStep =
 		Terms.bSimpleExternalForce ? SimpleExternalForceInSimSpace * Dt : FVector::ZeroVector;

@@ -249,7 +249,8 @@ FVector FAnimNode_BounzelPhysics::GetBoneForwardVector(const FQuat& Rotation) co
 	}
 }
 
-bool FAnimNode_BounzelPhysics::ShouldReinitModifyBones() const
+// Inline: every evaluation of a built chain asks it.
+FORCEINLINE bool FAnimNode_BounzelPhysics::ShouldReinitModifyBones() const
 {
 	using namespace BounzelPhysics::Pipeline;
 	return bModifyBonesReinitRequested || CachedBoneSubdivisionCount != BoneSubdivisionCount

@@ -644,17 +644,12 @@ void FAnimNode_BounzelPhysics::AdjustByCapsuleCollision(FBounzelPhysicsModifyBon
 
 void FAnimNode_BounzelPhysics::PrepareStepCollision(bool bUseShared)
 {
-	using namespace BounzelPhysics::Collision;
 	// A chain without spheres and capsules has none to gather.
 	if (SphericalLimits.IsEmpty() && SphericalLimitsData.IsEmpty() && CapsuleLimits.IsEmpty()
 		&& CapsuleLimitsData.IsEmpty()
 		&& (!bUseShared || (SharedSphericalLimits.IsEmpty() && SharedCapsuleLimits.IsEmpty())))
 	{
-		StepSpheres.Reset();
-		StepCapsules.Reset();
-		StepSphereGroups.Reset();
-		StepCapsuleGroups.Reset();
-		NumOwnStepSpheres = NumOwnStepCapsules = NumOwnStepSphereGroups = NumOwnStepCapsuleGroups = 0;
+		ClearStepCollision();
 		return;
 	}
 	GatherStepSpheresAndCapsules(bUseShared);

@@ -47,12 +47,17 @@ namespace BounzelPhysics::DebugDraw
 
 void FAnimNode_BounzelPhysics::AnimDrawDebug(FComponentSpacePoseContext& Output)
 {
-	using namespace BounzelPhysics::DebugDraw;
 	// Drawing is off unless asked for: that is looked at before the component and its world.
-	if (!CVarBounzelPhysicsDebug.GetValueOnAnyThread())
+	if (CVarBounzelPhysicsDebug.GetValueOnAnyThread())
 	{
-		return;
+		DrawDebugChain(Output);
 	}
+}
+
+// Out of line: an evaluation that draws nothing takes none of its registers.
+FORCENOINLINE void FAnimNode_BounzelPhysics::DrawDebugChain(FComponentSpacePoseContext& Output)
+{
+	using namespace BounzelPhysics::DebugDraw;
 	FAnimInstanceProxy* Proxy = Output.AnimInstanceProxy;
 	const USkeletalMeshComponent* SkelComp = Proxy ? Proxy->GetSkelMeshComponent() : nullptr;
 	const UWorld* World = SkelComp ? SkelComp->GetWorld() : nullptr;

@@ -12,6 +12,7 @@
 #include "PhysicsEngine/PhysicsSettings.h"
 
 #include <type_traits>
+#include <utility>
 
 namespace BounzelPhysics::Step
 {
@@ -124,14 +125,10 @@ bool FAnimNode_BounzelPhysics::AreBoneSettingsCurrent() const
 		return false;
 	}
 	static_assert(UE_ARRAY_COUNT(SettingsCurves) == NumSettingsCurves);
-	for (int32 Index = 0; Index < NumSettingsCurves; ++Index)
-	{
-		if (!IsSameCurve(DerivedFromCurves[Index], *(this->*SettingsCurves[Index]).GetRichCurveConst()))
-		{
-			return false;
-		}
-	}
-	return true;
+	// Unrolled: each curve is reached by its own member, not through the table at run time.
+	return [this]<std::size_t... Indices>(std::index_sequence<Indices...>)
+	{ return (IsSameCurve(DerivedFromCurves[Indices], *(this->*SettingsCurves[Indices]).GetRichCurveConst()) && ...); }(
+		std::make_index_sequence<NumSettingsCurves>());
 }
 
 void FAnimNode_BounzelPhysics::UpdatePhysicsSettingsOfModifyBones()
@@ -325,7 +322,8 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	}
 }
 
-FAnimNode_BounzelPhysics::FSubstepSchedule FAnimNode_BounzelPhysics::GetSubstepSchedule(float FrameTime,
+// Inline: both the pose refresh and the step work it out at every evaluation.
+FORCEINLINE FAnimNode_BounzelPhysics::FSubstepSchedule FAnimNode_BounzelPhysics::GetSubstepSchedule(float FrameTime,
 	int32 MaxSubsteps) const
 {
 	const float Framerate = static_cast<float>(GetEffectiveTargetFramerate());
@@ -444,7 +442,11 @@ void FAnimNode_BounzelPhysics::SimulateOnce(FComponentSpacePoseContext& Output, 
 		}
 		PlaceBridgeDummies();
 	}
-	PostApplyExternalForces(Output);
+	// Only a force has a PostApply to run or a one-shot to drop.
+	if (!ExternalForces.IsEmpty())
+	{
+		PostApplyExternalForces(Output);
+	}
 	RunBoneConstraintPasses(BoneConstraintIterationCountBeforeCollision);
 	AdjustByCollision(Output, SkelComp);
 	ApplyBridgeFeedback();
@@ -527,7 +529,8 @@ void FAnimNode_BounzelPhysics::PostApplyExternalForces(FComponentSpacePoseContex
 
 void FAnimNode_BounzelPhysics::RunBoneConstraintPasses(int32 Iterations)
 {
-	if (Iterations <= 0)
+	// Without constraints a pass moves nothing.
+	if (Iterations <= 0 || MergedBoneConstraints.IsEmpty())
 	{
 		return;
 	}
@@ -541,11 +544,36 @@ void FAnimNode_BounzelPhysics::RunBoneConstraintPasses(int32 Iterations)
 	}
 }
 
+// Every kind of limit the step pushes bones out of, with the shared ones when they are used: the counts are or-ed, one
+// test for all.
+FORCEINLINE bool FAnimNode_BounzelPhysics::HasStepCollisionLimits(bool bUseShared) const
+{
+	const int32 Own = SphericalLimits.Num() | SphericalLimitsData.Num() | CapsuleLimits.Num() | CapsuleLimitsData.Num()
+		| BoxLimits.Num() | BoxLimitsData.Num() | PlanarLimits.Num() | PlanarLimitsData.Num();
+	const int32 Shared =
+		SharedSphericalLimits.Num() | SharedCapsuleLimits.Num() | SharedBoxLimits.Num() | SharedPlanarLimits.Num();
+	return (Own | (bUseShared ? Shared : 0)) != 0;
+}
+
 void FAnimNode_BounzelPhysics::AdjustByCollision(FComponentSpacePoseContext& Output,
 	const USkeletalMeshComponent* SkelComp)
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_AdjustByCollision);
 	const bool bUseShared = bUseSharedCollision && !bSharedCollisionSource;
+	// A chain without limits, the most common, has nothing to gather and leaves its bones where they are.
+	if (!bAllowWorldCollision && !HasStepCollisionLimits(bUseShared))
+	{
+		ClearStepCollision();
+		SET_DWORD_STAT(STAT_BounzelPhysics_NumWorldCollisionChecks, 0);
+		return;
+	}
+	PushOutOfLimits(Output, SkelComp, bUseShared);
+}
+
+// Out of line: a step of a chain without limits takes none of its registers.
+FORCENOINLINE void FAnimNode_BounzelPhysics::PushOutOfLimits(FComponentSpacePoseContext& Output,
+	const USkeletalMeshComponent* SkelComp, bool bUseShared)
+{
 	PrepareStepCollision(bUseShared);
 	const bool bOwnBoxes = !BoxLimits.IsEmpty() || !BoxLimitsData.IsEmpty();
 	const bool bOwnPlanes = !PlanarLimits.IsEmpty() || !PlanarLimitsData.IsEmpty();
