@@ -4,6 +4,7 @@
 #include "Math/MathFwd.h"
 
 #include <cmath>
+#include <emmintrin.h>
 #include <type_traits>
 
 #define UE_PI (3.1415926535897932f)
@@ -82,10 +83,16 @@ struct FMath
 
 	// Elementary functions.
 
-	static FORCEINLINE float Sqrt(float Value) { return sqrtf(Value); }
-	static FORCEINLINE double Sqrt(double Value) { return std::sqrt(Value); }
-	static FORCEINLINE float InvSqrt(float Value) { return 1.0f / sqrtf(Value); }
-	static FORCEINLINE double InvSqrt(double Value) { return 1.0 / std::sqrt(Value); }
+	// The square root instructions: rounded as the library's, without its error report for a negative value (NaN
+	// either way), which costs a test and a branch on every call.
+	static FORCEINLINE float Sqrt(float Value) { return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(Value))); }
+	static FORCEINLINE double Sqrt(double Value)
+	{
+		const __m128d Wide = _mm_set_sd(Value);
+		return _mm_cvtsd_f64(_mm_sqrt_sd(Wide, Wide));
+	}
+	static FORCEINLINE float InvSqrt(float Value) { return 1.0f / Sqrt(Value); }
+	static FORCEINLINE double InvSqrt(double Value) { return 1.0 / Sqrt(Value); }
 	static FORCEINLINE float Exp(float Value) { return expf(Value); }
 	static FORCEINLINE double Exp(double Value) { return std::exp(Value); }
 	static FORCEINLINE float Loge(float Value) { return logf(Value); }

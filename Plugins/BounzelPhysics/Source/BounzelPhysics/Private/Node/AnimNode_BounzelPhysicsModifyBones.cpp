@@ -512,6 +512,8 @@ int32 FAnimNode_BounzelPhysics::TakePoseForFirstSubstep(FComponentSpacePoseConte
 {
 	const int32 NumBones = ModifyBones.Num();
 	FBounzelPhysicsModifyBone* const Bones = ModifyBones.GetData();
+	// Widened once: the records' stores keep the compiler from holding it across the walk.
+	const double BlendAlpha = Alpha;
 	for (int32 Index = 0; Index < NumBones; ++Index)
 	{
 		FBounzelPhysicsModifyBone& Bone = Bones[Index];
@@ -526,7 +528,7 @@ int32 FAnimNode_BounzelPhysics::TakePoseForFirstSubstep(FComponentSpacePoseConte
 		Bone.FramePoseLocation = Pose.GetTranslation();
 		Bone.PoseRotation = Bone.FramePoseRotation = Pose.GetRotation();
 		Bone.PoseScale = Pose.GetScale3D();
-		Bone.PoseLocation = FMath::Lerp(Bone.PrevPoseLocation, Bone.FramePoseLocation, static_cast<double>(Alpha));
+		Bone.PoseLocation = FMath::Lerp(Bone.PrevPoseLocation, Bone.FramePoseLocation, BlendAlpha);
 	}
 	return NumBones;
 }
