@@ -99,11 +99,12 @@ namespace BounzelPhysics::Step
 	}
 
 	// GetSafeNormal without its shortcut for a squared size of exactly 1, whose product with InvSqrt(1) = 1 gives the
-	// same bits: one test less on the length pass's chain.
+	// same bits: one test less on the length pass's chain. A segment squeezed to nothing is rare: the usual direction
+	// runs straight through.
 	FORCEINLINE FVector GetSafeDirection(const FVector& Offset)
 	{
 		const double SquareSum = Offset.SizeSquared();
-		if (SquareSum < UE_SMALL_NUMBER)
+		if (SquareSum < UE_SMALL_NUMBER) [[unlikely]]
 		{
 			return FVector::ZeroVector;
 		}
