@@ -892,6 +892,9 @@ void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& O
 	// A walk of its own for recorded write-backs and one for write-backs worked out here, so that no record tests which.
 	const auto Walk = [&](auto bRecorded)
 	{
+		// Taken once: the writes to the entries and records below could reach the array's data pointer, as far as the
+		// compiler knows.
+		const FWriteBack* const Records = WriteBacks.GetData();
 		int32 LastBoneIndex = INDEX_NONE;
 		for (; !bConvert && Walked < NumBones; ++Walked)
 		{
@@ -916,7 +919,7 @@ void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& O
 				{
 					Worked = GetWriteBack(Bone, Parent, Bone.PoseLocation, Parent.PoseLocation, Parent.PoseRotation);
 				}
-				const FWriteBack& WriteBack = decltype(bRecorded)::value ? WriteBacks.GetData()[Walked] : Worked;
+				const FWriteBack& WriteBack = decltype(bRecorded)::value ? Records[Walked] : Worked;
 				if (WriteBack.Kind == EWriteBack::Swing)
 				{
 					// Read once for both: the record and the entry could share memory, as far as the compiler knows.
