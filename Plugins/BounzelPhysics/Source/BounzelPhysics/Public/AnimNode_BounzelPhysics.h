@@ -816,16 +816,34 @@ private:
 	// The pose refresh took the frame's pose and flagged the records for the step, in its own walk over them: nothing
 	// between it and the evaluation's step could change them. Cleared by the step that would have taken them.
 	bool bFramePoseTakenWithPose = false;
-	// The fixed substeps of a frame: FrameTime with the carried time, capped at MaxSubsteps. Single precision
-	// throughout, so that the floor lands where the float schedule puts it.
+	// The fixed substeps of a frame: FrameTime with the carried time, capped at MaxSubsteps, and what the step takes
+	// from them. Single precision throughout, so that the floor lands where the float schedule puts it.
 	struct FSubstepSchedule
 	{
 		float FixedDt = 0.0f;
 		float Budget = 0.0f;
 		float Capped = 0.0f;
 		int32 Steps = 0;
+		// The time carried over to the next frame.
+		float Carried = 0.0f;
+		// The share of the component's move that the substeps take, and one substep's share of it.
+		float MoveAlpha = 0.0f;
+		float MoveFraction = 0.0f;
+		// The pose alpha of the first substep, NaN without substeps.
+		float FirstAlpha = 0.0f;
 	};
-	FSubstepSchedule GetSubstepSchedule(float FrameTime, int32 MaxSubsteps) const;
+	// The schedule worked out last, for its Budget and for this frame rate and cap; a frame rate of 0 is none.
+	struct FSubstepScheduleTaken
+	{
+		FSubstepSchedule Schedule;
+		int32 Framerate = 0;
+		int32 MaxSubsteps = 0;
+	};
+	mutable FSubstepScheduleTaken SubstepScheduleTaken;
+	// The schedule for the carried time and FrameTime, worked out again only when its inputs differ in a bit from
+	// those of the one taken.
+	const FSubstepSchedule& GetSubstepSchedule(float FrameTime, int32 MaxSubsteps) const;
+	void TakeSubstepSchedule(int32 Framerate, int32 MaxSubsteps, float Budget) const;
 	// The alpha the first fixed substep of this frame's step blends the pose with, or NaN when it takes no substeps.
 	float GetFirstSubstepAlpha() const;
 	// The pose refresh blended every record's pose location for the first fixed substep at this alpha, as it took the

@@ -214,6 +214,49 @@ bool FBounzelPhysicsStepSubstepScheduleTest::RunTest(const FString& Parameters)
 	return true;
 }
 
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepScheduleChangesTest,
+	"BounzelPhysics.Step.SubstepScheduleFollowsRateAndCap", BounzelPhysics::StepTest::Flags)
+
+bool FBounzelPhysicsStepScheduleChangesTest::RunTest(const FString& Parameters)
+{
+	using namespace BounzelPhysics::StepTest;
+	// Frames of the same length with nothing carried, one node throughout: only the frame rate or the cap changes
+	// between them, and each frame takes the steps of its own.
+	struct FFrame
+	{
+		const TCHAR* What;
+		int32 TargetFramerate;
+		int32 MaxSubsteps;
+		int32 Steps;
+		float StepTime;
+	};
+	const FFrame Frames[] = {
+		{TEXT("1/30 s at 60 fps"), 60, 4, 2, 1.0f / 60.0f},
+		{TEXT("the same at 30 fps"), 30, 4, 1, 1.0f / 30.0f},
+		{TEXT("at 60 fps again"), 60, 4, 2, 1.0f / 60.0f},
+		{TEXT("capped at one step"), 60, 1, 1, 1.0f / 60.0f},
+		{TEXT("the cap raised again"), 60, 4, 2, 1.0f / 60.0f},
+	};
+	FBounzelPhysicsTestWorld TestWorld;
+	FAnimNode_BounzelPhysics Node = MakeHangingHair(0.05f);
+	Node.ExternalForces.Add(FInstancedStruct::Make<FBounzelPhysicsTestRecordingForce>());
+	TestWorld.StartNode(Node);
+	for (const FFrame& Frame : Frames)
+	{
+		const FScopedBounzelSubstepping Substepping(true, Frame.MaxSubsteps);
+		Node.TargetFramerate = Frame.TargetFramerate;
+		FAccess::SubstepAccumulator(Node) = 0.0f;
+		const int32 StepsBefore = GetRecordingForce(Node, 0).PostApplyCount;
+		TestWorld.Runner->Tick(1.0f / 30.0f);
+		TestEqual(FString::Printf(TEXT("%s: steps"), Frame.What),
+			GetRecordingForce(Node, 0).PostApplyCount - StepsBefore, Frame.Steps);
+		TestEqual(FString::Printf(TEXT("%s: step time"), Frame.What), Node.GetDeltaTimeOld(), Frame.StepTime);
+		TestEqual(FString::Printf(TEXT("%s: nothing carried"), Frame.What), FAccess::SubstepAccumulator(Node), 0.0f,
+			1e-6f);
+	}
+	return true;
+}
+
 IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepForceCallsTest, "BounzelPhysics.Step.ForceCalls",
 	BounzelPhysics::StepTest::Flags)
 

@@ -323,26 +323,45 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	}
 }
 
-// Inline: both the pose refresh and the step work it out at every evaluation.
-FORCEINLINE FAnimNode_BounzelPhysics::FSubstepSchedule FAnimNode_BounzelPhysics::GetSubstepSchedule(float FrameTime,
-	int32 MaxSubsteps) const
+// Out of line: a frame of the same length as the last, with the same carried time, takes the schedule it took.
+FORCENOINLINE void FAnimNode_BounzelPhysics::TakeSubstepSchedule(int32 Framerate, int32 MaxSubsteps, float Budget) const
 {
-	const float Framerate = static_cast<float>(GetEffectiveTargetFramerate());
-	FSubstepSchedule Schedule;
-	Schedule.FixedDt = 1.0f / Framerate;
-	Schedule.Budget = FMath::Max(SubstepAccumulator + FrameTime, BounzelPhysics::MinStepTime);
-	Schedule.Capped = FMath::Min(static_cast<float>(MaxSubsteps) * Schedule.FixedDt, Schedule.Budget);
-	Schedule.Steps = FMath::FloorToInt(Schedule.Capped * Framerate);
-	return Schedule;
+	const float Rate = static_cast<float>(Framerate);
+	FSubstepSchedule& Schedule = SubstepScheduleTaken.Schedule;
+	Schedule.FixedDt = 1.0f / Rate;
+	Schedule.Budget = Budget;
+	Schedule.Capped = FMath::Min(static_cast<float>(MaxSubsteps) * Schedule.FixedDt, Budget);
+	Schedule.Steps = FMath::FloorToInt(Schedule.Capped * Rate);
+	const float Stepped = static_cast<float>(Schedule.Steps) * Schedule.FixedDt;
+	Schedule.Carried = Schedule.Capped - Stepped;
+	Schedule.MoveAlpha = FMath::Clamp((Budget - Schedule.Capped + Stepped) / Budget, 0.0f, 1.0f);
+	Schedule.MoveFraction = Schedule.FixedDt / Budget;
+	Schedule.FirstAlpha =
+		Schedule.Steps > 0 ? 1.0f / static_cast<float>(Schedule.Steps) : std::numeric_limits<float>::quiet_NaN();
+	SubstepScheduleTaken.Framerate = Framerate;
+	SubstepScheduleTaken.MaxSubsteps = MaxSubsteps;
+}
+
+// Inline: both the pose refresh and the step ask for it at every evaluation.
+FORCEINLINE const FAnimNode_BounzelPhysics::FSubstepSchedule& FAnimNode_BounzelPhysics::
+	GetSubstepSchedule(float FrameTime, int32 MaxSubsteps) const
+{
+	const int32 Framerate = GetEffectiveTargetFramerate();
+	const float Budget = FMath::Max(SubstepAccumulator + FrameTime, BounzelPhysics::MinStepTime);
+	if (SubstepScheduleTaken.Framerate != Framerate || SubstepScheduleTaken.MaxSubsteps != MaxSubsteps
+		|| !BounzelPhysics::IsSameBits(SubstepScheduleTaken.Schedule.Budget, Budget))
+	{
+		TakeSubstepSchedule(Framerate, MaxSubsteps, Budget);
+	}
+	return SubstepScheduleTaken.Schedule;
 }
 
 float FAnimNode_BounzelPhysics::GetFirstSubstepAlpha() const
 {
 	const UBounzelPhysicsDeveloperSettings* ProjectSettings = GetDefault<UBounzelPhysicsDeveloperSettings>();
-	const int32 Steps = ProjectSettings->bUseFixedSubstepping
-		? GetSubstepSchedule(DeltaTime, FMath::Max(ProjectSettings->MaxSubsteps, 1)).Steps
-		: 0;
-	return Steps > 0 ? 1.0f / static_cast<float>(Steps) : std::numeric_limits<float>::quiet_NaN();
+	return ProjectSettings->bUseFixedSubstepping
+		? GetSubstepSchedule(DeltaTime, FMath::Max(ProjectSettings->MaxSubsteps, 1)).FirstAlpha
+		: std::numeric_limits<float>::quiet_NaN();
 }
 
 bool FAnimNode_BounzelPhysics::StepFixedSubsteps(FComponentSpacePoseContext& Output,
@@ -350,18 +369,16 @@ bool FAnimNode_BounzelPhysics::StepFixedSubsteps(FComponentSpacePoseContext& Out
 {
 	const FSubstepSchedule Schedule = GetSubstepSchedule(FrameDeltaTime, MaxSubstepsCached);
 	const float FixedDt = Schedule.FixedDt;
-	const float Budget = Schedule.Budget;
-	const float Capped = Schedule.Capped;
 	const int32 Steps = Schedule.Steps;
-	SubstepAccumulator = Capped - static_cast<float>(Steps) * FixedDt;
-	SubstepMoveAlpha = FMath::Clamp((Budget - Capped + static_cast<float>(Steps) * FixedDt) / Budget, 0.0f, 1.0f);
+	SubstepAccumulator = Schedule.Carried;
+	SubstepMoveAlpha = Schedule.MoveAlpha;
 
 	const FVector SavedMoveVector = SkelCompMoveVector;
 	const FQuat SavedMoveRotation = SkelCompMoveRotation;
 	bInSubstep = true;
 	SubstepDeltaTime = FixedDt;
 	DeltaTimeOld = FixedDt;
-	const float MoveFraction = FixedDt / Budget;
+	const float MoveFraction = Schedule.MoveFraction;
 	// Every substep takes the same share of the turn, and a component that keeps turning alike gives it again.
 	if (!SubstepTurnTaken.bTaken || !BounzelPhysics::IsSameBits(SubstepTurnTaken.MoveRotation, SavedMoveRotation)
 		|| !BounzelPhysics::IsSameBits(SubstepTurnTaken.MoveFraction, MoveFraction))
@@ -386,11 +403,12 @@ bool FAnimNode_BounzelPhysics::StepFixedSubsteps(FComponentSpacePoseContext& Out
 		}
 	};
 	// The pose refresh blended the locations for a first substep at this alpha: from the same poses, to the same bits.
-	const bool bFirstBlendTaken = !bStepPoseRotationsBlended
-		&& BounzelPhysics::IsSameBits(FirstSubstepAlphaTakenWithPose, 1.0f / static_cast<float>(Steps));
+	const bool bFirstBlendTaken =
+		!bStepPoseRotationsBlended && BounzelPhysics::IsSameBits(FirstSubstepAlphaTakenWithPose, Schedule.FirstAlpha);
 	for (int32 Step = 1; Step <= Steps; ++Step)
 	{
-		const float Alpha = static_cast<float>(Step) / static_cast<float>(Steps);
+		// The last substep's Steps / Steps is exactly 1.
+		const float Alpha = Step == Steps ? 1.0f : static_cast<float>(Step) / static_cast<float>(Steps);
 		StepPoseAlpha = Alpha;
 		if (bStepPoseRotationsBlended)
 		{
