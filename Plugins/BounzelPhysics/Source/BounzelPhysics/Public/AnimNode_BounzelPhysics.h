@@ -1004,6 +1004,8 @@ private:
 		bool bTaken = false;
 	};
 	FSkelCompMoveTaken SkelCompMoveTaken;
+	// Takes the component's move from ComponentTransform and PrevComponentTransform into SkelCompMoveTaken.
+	void TakeSkelCompMove(const FTransform& ComponentTransform);
 	// A fixed substep's share of the component's turn and the turn and share it was taken from.
 	struct FSubstepTurnTaken
 	{

@@ -575,23 +575,29 @@ void FAnimNode_BounzelPhysics::UpdateTipDummyPose(FBounzelPhysicsModifyBone& Bon
 	Bone.PoseScale = RealAncestor.PoseScale;
 }
 
+// Out of line: a component that stands as it stood takes none of its registers.
+FORCENOINLINE void FAnimNode_BounzelPhysics::TakeSkelCompMove(const FTransform& ComponentTransform)
+{
+	SkelCompMoveTaken.MoveVector =
+		ComponentTransform.InverseTransformPosition(PrevComponentTransform.GetTranslation()) * SkelCompMoveScale;
+	SkelCompMoveTaken.MoveRotation = ComponentTransform.GetRotation().Inverse() * PrevComponentTransform.GetRotation();
+	SkelCompMoveTaken.ComponentTransform = ComponentTransform;
+	SkelCompMoveTaken.PrevComponentTransform = PrevComponentTransform;
+	SkelCompMoveTaken.MoveScale = SkelCompMoveScale;
+	SkelCompMoveTaken.bTaken = true;
+}
+
 void FAnimNode_BounzelPhysics::UpdateSkelCompMove(FComponentSpacePoseContext& Output,
 	const FTransform& ComponentTransform)
 {
-	// A component that stands as it stood gives the move it gave before.
+	// A component that stands as it stood gives the move it gave before. Every word is compared, one test for all.
 	if (!SkelCompMoveTaken.bTaken
-		|| !BounzelPhysics::IsSameBits(SkelCompMoveTaken.ComponentTransform, ComponentTransform)
-		|| !BounzelPhysics::IsSameBits(SkelCompMoveTaken.PrevComponentTransform, PrevComponentTransform)
-		|| !BounzelPhysics::IsSameBits(SkelCompMoveTaken.MoveScale, SkelCompMoveScale))
+		|| (BounzelPhysics::GetDifferingBits(SkelCompMoveTaken.ComponentTransform, ComponentTransform)
+			   | BounzelPhysics::GetDifferingBits(SkelCompMoveTaken.PrevComponentTransform, PrevComponentTransform)
+			   | BounzelPhysics::GetDifferingBits(SkelCompMoveTaken.MoveScale, SkelCompMoveScale))
+			!= 0)
 	{
-		SkelCompMoveTaken.MoveVector =
-			ComponentTransform.InverseTransformPosition(PrevComponentTransform.GetTranslation()) * SkelCompMoveScale;
-		SkelCompMoveTaken.MoveRotation =
-			ComponentTransform.GetRotation().Inverse() * PrevComponentTransform.GetRotation();
-		SkelCompMoveTaken.ComponentTransform = ComponentTransform;
-		SkelCompMoveTaken.PrevComponentTransform = PrevComponentTransform;
-		SkelCompMoveTaken.MoveScale = SkelCompMoveScale;
-		SkelCompMoveTaken.bTaken = true;
+		TakeSkelCompMove(ComponentTransform);
 	}
 	SkelCompMoveVector = SkelCompMoveTaken.MoveVector;
 	SkelCompMoveRotation = SkelCompMoveTaken.MoveRotation;
