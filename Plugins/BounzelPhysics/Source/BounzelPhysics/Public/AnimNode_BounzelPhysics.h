@@ -1015,6 +1015,8 @@ private:
 		bool bTaken = false;
 	};
 	FSubstepTurnTaken SubstepTurnTaken;
+	// Takes a substep's share MoveFraction of the turn MoveRotation into SubstepTurnTaken.
+	void TakeSubstepTurn(const FQuat& MoveRotation, float MoveFraction);
 	// The step spheres and capsules of a chain that has any, and their groups.
 	void GatherStepSpheresAndCapsules(bool bUseShared);
 	// Empties the step spheres and capsules and their groups.

@@ -364,6 +364,13 @@ float FAnimNode_BounzelPhysics::GetFirstSubstepAlpha() const
 		: std::numeric_limits<float>::quiet_NaN();
 }
 
+// Out of line: a component that keeps turning alike takes none of its registers.
+FORCENOINLINE void FAnimNode_BounzelPhysics::TakeSubstepTurn(const FQuat& MoveRotation, float MoveFraction)
+{
+	SubstepTurnTaken = {MoveRotation, MoveFraction,
+		FQuat::Slerp(FQuat::Identity, MoveRotation, MoveFraction).GetNormalized(), true};
+}
+
 bool FAnimNode_BounzelPhysics::StepFixedSubsteps(FComponentSpacePoseContext& Output,
 	const FTransform& ComponentTransform, const FSceneInterface* Scene, const USkeletalMeshComponent* SkelComp)
 {
@@ -383,8 +390,7 @@ bool FAnimNode_BounzelPhysics::StepFixedSubsteps(FComponentSpacePoseContext& Out
 	if (!SubstepTurnTaken.bTaken || !BounzelPhysics::IsSameBits(SubstepTurnTaken.MoveRotation, SavedMoveRotation)
 		|| !BounzelPhysics::IsSameBits(SubstepTurnTaken.MoveFraction, MoveFraction))
 	{
-		SubstepTurnTaken = {SavedMoveRotation, MoveFraction,
-			FQuat::Slerp(FQuat::Identity, SavedMoveRotation, MoveFraction).GetNormalized(), true};
+		TakeSubstepTurn(SavedMoveRotation, MoveFraction);
 	}
 	// Forces are handed the records, so they see every blended rotation; otherwise a step blends only the rotations
 	// it reads (GetStepPoseRotation).
