@@ -813,9 +813,12 @@ private:
 		double Length = 0.0;
 	};
 	TArray<FPoseSegmentLength> PoseSegmentLengths;
-	// The pose refresh took the frame's pose and flagged the records for the step, in its own walk over them: nothing
-	// between it and the evaluation's step could change them. Cleared by the step that would have taken them.
+	// The pose refresh took the frame's pose and flagged the records for the step, in its own walk over them, and took
+	// the project's substepping: nothing between it and the evaluation's step could change them. Cleared by the step
+	// that would have taken them.
 	bool bFramePoseTakenWithPose = false;
+	// bUseFixedSubsteppingCached and MaxSubstepsCached from the project settings.
+	void TakeProjectSubstepping();
 	// The fixed substeps of a frame: FrameTime with the carried time, capped at MaxSubsteps, and what the step takes
 	// from them. Single precision throughout, so that the floor lands where the float schedule puts it.
 	struct FSubstepSchedule
@@ -844,7 +847,8 @@ private:
 	// those of the one taken.
 	const FSubstepSchedule& GetSubstepSchedule(float FrameTime, int32 MaxSubsteps) const;
 	void TakeSubstepSchedule(int32 Framerate, int32 MaxSubsteps, float Budget) const;
-	// The alpha the first fixed substep of this frame's step blends the pose with, or NaN when it takes no substeps.
+	// The alpha the first fixed substep of this frame's step blends the pose with, or NaN when it takes no substeps, by
+	// the project's substepping as last taken.
 	float GetFirstSubstepAlpha() const;
 	// The pose refresh blended every record's pose location for the first fixed substep at this alpha, as it took the
 	// frame's pose; NaN when it did not. The step blends the first substep again only at another alpha.

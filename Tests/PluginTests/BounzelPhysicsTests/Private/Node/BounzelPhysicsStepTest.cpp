@@ -220,39 +220,53 @@ IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepScheduleChangesTest,
 bool FBounzelPhysicsStepScheduleChangesTest::RunTest(const FString& Parameters)
 {
 	using namespace BounzelPhysics::StepTest;
-	// Frames of the same length with nothing carried, one node throughout: only the frame rate or the cap changes
-	// between them, and each frame takes the steps of its own.
+	// Frames of the same length with nothing carried, one node throughout: only the substepping, the frame rate or the
+	// cap changes between them, and each frame takes the steps of its own. Steps are counted by a force's PostApply; a
+	// chain without forces takes its frame's pose with the pose refresh, and the substepping with it.
 	struct FFrame
 	{
 		const TCHAR* What;
+		bool bFixedSubstepping;
 		int32 TargetFramerate;
 		int32 MaxSubsteps;
 		int32 Steps;
 		float StepTime;
 	};
 	const FFrame Frames[] = {
-		{TEXT("1/30 s at 60 fps"), 60, 4, 2, 1.0f / 60.0f},
-		{TEXT("the same at 30 fps"), 30, 4, 1, 1.0f / 30.0f},
-		{TEXT("at 60 fps again"), 60, 4, 2, 1.0f / 60.0f},
-		{TEXT("capped at one step"), 60, 1, 1, 1.0f / 60.0f},
-		{TEXT("the cap raised again"), 60, 4, 2, 1.0f / 60.0f},
+		{TEXT("1/30 s at 60 fps"), true, 60, 4, 2, 1.0f / 60.0f},
+		{TEXT("the same at 30 fps"), true, 30, 4, 1, 1.0f / 30.0f},
+		{TEXT("at 60 fps again"), true, 60, 4, 2, 1.0f / 60.0f},
+		{TEXT("capped at one step"), true, 60, 1, 1, 1.0f / 60.0f},
+		{TEXT("one step a frame"), false, 60, 4, 1, 1.0f / 30.0f},
+		{TEXT("substeps again"), true, 60, 4, 2, 1.0f / 60.0f},
 	};
-	FBounzelPhysicsTestWorld TestWorld;
-	FAnimNode_BounzelPhysics Node = MakeHangingHair(0.05f);
-	Node.ExternalForces.Add(FInstancedStruct::Make<FBounzelPhysicsTestRecordingForce>());
-	TestWorld.StartNode(Node);
-	for (const FFrame& Frame : Frames)
+	for (const bool bWithForce : {true, false})
 	{
-		const FScopedBounzelSubstepping Substepping(true, Frame.MaxSubsteps);
-		Node.TargetFramerate = Frame.TargetFramerate;
-		FAccess::SubstepAccumulator(Node) = 0.0f;
-		const int32 StepsBefore = GetRecordingForce(Node, 0).PostApplyCount;
-		TestWorld.Runner->Tick(1.0f / 30.0f);
-		TestEqual(FString::Printf(TEXT("%s: steps"), Frame.What),
-			GetRecordingForce(Node, 0).PostApplyCount - StepsBefore, Frame.Steps);
-		TestEqual(FString::Printf(TEXT("%s: step time"), Frame.What), Node.GetDeltaTimeOld(), Frame.StepTime);
-		TestEqual(FString::Printf(TEXT("%s: nothing carried"), Frame.What), FAccess::SubstepAccumulator(Node), 0.0f,
-			1e-6f);
+		FBounzelPhysicsTestWorld TestWorld;
+		FAnimNode_BounzelPhysics Node = MakeHangingHair(0.05f);
+		if (bWithForce)
+		{
+			Node.ExternalForces.Add(FInstancedStruct::Make<FBounzelPhysicsTestRecordingForce>());
+		}
+		TestWorld.StartNode(Node);
+		for (const FFrame& Frame : Frames)
+		{
+			const FScopedBounzelSubstepping Substepping(Frame.bFixedSubstepping, Frame.MaxSubsteps);
+			Node.TargetFramerate = Frame.TargetFramerate;
+			FAccess::SubstepAccumulator(Node) = 0.0f;
+			const int32 StepsBefore = bWithForce ? GetRecordingForce(Node, 0).PostApplyCount : 0;
+			TestWorld.Runner->Tick(1.0f / 30.0f);
+			const FString What =
+				FString::Printf(TEXT("%s%s"), Frame.What, bWithForce ? TEXT(" with a force") : TEXT(""));
+			if (bWithForce)
+			{
+				TestEqual(FString::Printf(TEXT("%s: steps"), *What),
+					GetRecordingForce(Node, 0).PostApplyCount - StepsBefore, Frame.Steps);
+			}
+			TestEqual(FString::Printf(TEXT("%s: step time"), *What), Node.GetDeltaTimeOld(), Frame.StepTime);
+			TestEqual(FString::Printf(TEXT("%s: nothing carried"), *What), FAccess::SubstepAccumulator(Node), 0.0f,
+				1e-6f);
+		}
 	}
 	return true;
 }

@@ -401,6 +401,10 @@ void FAnimNode_BounzelPhysics::UpdateModifyBonesPoseTransform(FComponentSpacePos
 	const bool bTake = DeltaTime > 0.0f && SyncBones.IsEmpty() && CustomExternalForces.IsEmpty()
 		&& ExternalForces.IsEmpty() && SimulationSpace != EBounzelPhysicsSimulationSpace::WorldSpace;
 	bFramePoseTakenWithPose = bTake;
+	if (bTake)
+	{
+		TakeProjectSubstepping();
+	}
 	const bool bFirstPose = !bHasPrevPose;
 	const auto Take = [bTake, bFirstPose](FBounzelPhysicsModifyBone& Bone)
 	{

@@ -252,9 +252,11 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 		}
 	}
 
-	const UBounzelPhysicsDeveloperSettings* ProjectSettings = GetDefault<UBounzelPhysicsDeveloperSettings>();
-	bUseFixedSubsteppingCached = ProjectSettings->bUseFixedSubstepping;
-	MaxSubstepsCached = FMath::Max(ProjectSettings->MaxSubsteps, 1);
+	// The pose refresh took it along with the frame's pose.
+	if (!bTakenWithPose)
+	{
+		TakeProjectSubstepping();
+	}
 
 	const UWorld* World = SkelComp ? SkelComp->GetWorld() : nullptr;
 	const FSceneInterface* Scene = World ? World->Scene : nullptr;
@@ -356,12 +358,17 @@ FORCEINLINE const FAnimNode_BounzelPhysics::FSubstepSchedule& FAnimNode_BounzelP
 	return SubstepScheduleTaken.Schedule;
 }
 
-float FAnimNode_BounzelPhysics::GetFirstSubstepAlpha() const
+void FAnimNode_BounzelPhysics::TakeProjectSubstepping()
 {
 	const UBounzelPhysicsDeveloperSettings* ProjectSettings = GetDefault<UBounzelPhysicsDeveloperSettings>();
-	return ProjectSettings->bUseFixedSubstepping
-		? GetSubstepSchedule(DeltaTime, FMath::Max(ProjectSettings->MaxSubsteps, 1)).FirstAlpha
-		: std::numeric_limits<float>::quiet_NaN();
+	bUseFixedSubsteppingCached = ProjectSettings->bUseFixedSubstepping;
+	MaxSubstepsCached = FMath::Max(ProjectSettings->MaxSubsteps, 1);
+}
+
+float FAnimNode_BounzelPhysics::GetFirstSubstepAlpha() const
+{
+	return bUseFixedSubsteppingCached ? GetSubstepSchedule(DeltaTime, MaxSubstepsCached).FirstAlpha
+									  : std::numeric_limits<float>::quiet_NaN();
 }
 
 // Out of line: a component that keeps turning alike takes none of its registers.
