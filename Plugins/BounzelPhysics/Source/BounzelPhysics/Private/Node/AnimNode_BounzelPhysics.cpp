@@ -451,7 +451,11 @@ void FAnimNode_BounzelPhysics::EvaluateSkeletalControl_AnyThread(FComponentSpace
 		ApplyLimitsDataAsset(RequiredBones);
 		ApplyPhysicsAsset(RequiredBones);
 	}
-	ApplyBoneConstraintDataAsset(RequiredBones);
+	// Without an asset and without constraints taken from one, the refill has nothing to take in or drop.
+	if (BoneConstraintsDataAsset || !BoneConstraintsData.IsEmpty())
+	{
+		ApplyBoneConstraintDataAsset(RequiredBones);
+	}
 
 	// Edits of bone references in the editor take effect without a rebuild.
 	if (GIsEditor)
