@@ -523,8 +523,9 @@ int32 FAnimNode_BounzelPhysics::TakePoseForFirstSubstep(FComponentSpacePoseConte
 		{
 			return Index;
 		}
-		const FTransform& Pose = Output.Pose.GetComponentSpaceTransform(CompactIndex);
+		// Flagged before the pose is read: working a transform out is a call, after which the record is read again.
 		Bone.bSkipSimulate = IsLeftByStep(Bone);
+		const FTransform& Pose = Output.Pose.GetComponentSpaceTransform(CompactIndex);
 		Bone.FramePoseLocation = Pose.GetTranslation();
 		Bone.PoseRotation = Bone.FramePoseRotation = Pose.GetRotation();
 		Bone.PoseScale = Pose.GetScale3D();
