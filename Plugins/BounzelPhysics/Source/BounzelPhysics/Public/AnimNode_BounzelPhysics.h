@@ -857,6 +857,11 @@ private:
 	// it takes their pose and frame's pose, flags them for the step and blends them for a first substep at Alpha.
 	// Returns how many records it took.
 	int32 TakePoseForFirstSubstep(FComponentSpacePoseContext& Output, const FBoneContainer& RequiredBones, float Alpha);
+	// The refresh's walk over the records from First on, one kind at a time, after TakePoseForFirstSubstep took the
+	// records before First; bTake as UpdateModifyBonesPoseTransform tells it. A call of its own: a chain taken whole by
+	// TakePoseForFirstSubstep does not pay for its registers.
+	void UpdateModifyBonesPoseFrom(FComponentSpacePoseContext& Output, const FBoneContainer& RequiredBones, int32 First,
+		bool bTake);
 	// The frame's pose as the step takes it from the record's pose, and for a chain without a last frame's pose
 	// (bFirstPose) that one too.
 	static void TakeFramePose(FBounzelPhysicsModifyBone& Bone, const FVector& Location, const FQuat& Rotation,

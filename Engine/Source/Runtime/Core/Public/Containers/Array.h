@@ -703,9 +703,10 @@ public:
 	TIterator CreateIterator() { return TIterator(*this); }
 
 private:
+	// One unsigned comparison: a negative index wraps above any count.
 	FORCEINLINE void RangeCheck(int32 Index) const
 	{
-		if (Index < 0 || Index >= ArrayNum)
+		if (static_cast<uint32>(Index) >= static_cast<uint32>(ArrayNum))
 		{
 			FDebug::IndexOutOfBounds("Array", Index, ArrayNum);
 		}

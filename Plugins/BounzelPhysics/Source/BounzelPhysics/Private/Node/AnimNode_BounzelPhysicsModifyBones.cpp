@@ -393,8 +393,6 @@ void FAnimNode_BounzelPhysics::UpdateModifyBonesPoseTransform(FComponentSpacePos
 	const FBoneContainer& RequiredBones)
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_UpdateModifyBonesPoseTransform);
-	// Simulated in component space, the pose's transforms are taken as they stand, without a copy per conversion.
-	const bool bConvert = SimulationSpace != EBounzelPhysicsSimulationSpace::ComponentSpace;
 	// The step that follows takes the frame's pose as this walk leaves it when no sync bone or force moves the pose in
 	// between and the step runs: with a delta time, and not given up for carrying the chain with a teleported component
 	// (in world space alone). This walk then takes it and flags the records for the step as it goes.
@@ -405,7 +403,37 @@ void FAnimNode_BounzelPhysics::UpdateModifyBonesPoseTransform(FComponentSpacePos
 	{
 		TakeProjectSubstepping();
 	}
+	// A chain of bones alone, taken here, has the pose of its first substep too: the step need not walk it for that.
+	FirstSubstepAlphaTakenWithPose = std::numeric_limits<float>::quiet_NaN();
+	int32 First = 0;
+	const float FirstSubstepAlpha =
+		bTake && SimulationSpace == EBounzelPhysicsSimulationSpace::ComponentSpace && bHasPrevPose
+		? GetFirstSubstepAlpha()
+		: std::numeric_limits<float>::quiet_NaN();
+	if (!FMath::IsNaN(FirstSubstepAlpha))
+	{
+		First = TakePoseForFirstSubstep(Output, RequiredBones, FirstSubstepAlpha);
+		if (First == ModifyBones.Num())
+		{
+			FirstSubstepAlphaTakenWithPose = FirstSubstepAlpha;
+			bAnyPlacedDummy = false;
+			return;
+		}
+	}
+	UpdateModifyBonesPoseFrom(Output, RequiredBones, First, bTake);
+}
+
+void FAnimNode_BounzelPhysics::UpdateModifyBonesPoseFrom(FComponentSpacePoseContext& Output,
+	const FBoneContainer& RequiredBones, int32 First, bool bTake)
+{
+	// Simulated in component space, the pose's transforms are taken as they stand, without a copy per conversion.
+	const bool bConvert = SimulationSpace != EBounzelPhysicsSimulationSpace::ComponentSpace;
 	const bool bFirstPose = !bHasPrevPose;
+	// The rest of the chain is taken apart and the step blends it all: the records taken have their pose back.
+	for (int32 Index = 0; Index < First; ++Index)
+	{
+		ModifyBones[Index].PoseLocation = ModifyBones[Index].FramePoseLocation;
+	}
 	const auto Take = [bTake, bFirstPose](FBounzelPhysicsModifyBone& Bone)
 	{
 		if (bTake)
@@ -426,27 +454,7 @@ void FAnimNode_BounzelPhysics::UpdateModifyBonesPoseTransform(FComponentSpacePos
 			TakeFramePose(Bone, Location, Rotation, bFirstPose);
 		}
 	};
-	// A chain of bones alone, taken here, has the pose of its first substep too: the step need not walk it for that.
-	FirstSubstepAlphaTakenWithPose = std::numeric_limits<float>::quiet_NaN();
 	const int32 NumBones = ModifyBones.Num();
-	int32 First = 0;
-	const float FirstSubstepAlpha =
-		bTake && !bConvert && !bFirstPose ? GetFirstSubstepAlpha() : std::numeric_limits<float>::quiet_NaN();
-	if (!FMath::IsNaN(FirstSubstepAlpha))
-	{
-		First = TakePoseForFirstSubstep(Output, RequiredBones, FirstSubstepAlpha);
-		if (First == NumBones)
-		{
-			FirstSubstepAlphaTakenWithPose = FirstSubstepAlpha;
-			bAnyPlacedDummy = false;
-			return;
-		}
-		// The rest of the chain is taken apart and the step blends it all: the records taken have their pose back.
-		for (int32 Index = 0; Index < First; ++Index)
-		{
-			ModifyBones[Index].PoseLocation = ModifyBones[Index].FramePoseLocation;
-		}
-	}
 	// Inter-bone dummies follow both their real bones, so they take their pose once every real bone has its own.
 	bool bAnyInterBoneDummy = false;
 	bool bAnyPlaced = false;
@@ -527,8 +535,9 @@ int32 FAnimNode_BounzelPhysics::TakePoseForFirstSubstep(FComponentSpacePoseConte
 		{
 			return Index;
 		}
-		const FTransform& Pose = Output.Pose.GetComponentSpaceTransform(CompactIndex);
+		// Flagged before the pose is read: working a transform out is a call, after which the record is read again.
 		Bone.bSkipSimulate = IsLeftByStep(Bone);
+		const FTransform& Pose = Output.Pose.GetComponentSpaceTransform(CompactIndex);
 		Bone.FramePoseLocation = Pose.GetTranslation();
 		Bone.PoseRotation = Bone.FramePoseRotation = Pose.GetRotation();
 		Bone.PoseScale = Pose.GetScale3D();
