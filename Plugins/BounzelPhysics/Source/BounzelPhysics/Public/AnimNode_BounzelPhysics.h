@@ -671,14 +671,23 @@ protected:
 	// Every bone of the step that is integrated, in array order.
 	void SimulateBones(const FSceneInterface* Scene, float Exponent, const USkeletalMeshComponent* SkelComp,
 		FComponentSpacePoseContext& Output);
-	// bMayHaveForces false: the node has no forces for this step, and none is looked for; Entry is then the bone's
-	// entry of StepSettings, taken for Exponent (TakeStepSettings).
-	void Simulate(FBounzelPhysicsModifyBone& Bone, FStepSettings* Entry, const FVerletStepTerms& Terms,
-		const FSceneInterface* Scene, float Exponent, const USkeletalMeshComponent* SkelComp,
-		FComponentSpacePoseContext& Output, bool bMayHaveForces);
+	// One bone's step while the node may have forces, which are looked for.
+	void Simulate(FBounzelPhysicsModifyBone& Bone, const FVerletStepTerms& Terms, const FSceneInterface* Scene,
+		float Exponent, const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output);
 	// Every bone of a step without forces.
 	void SimulateBonesWithoutForces(const FVerletStepTerms& Terms, const FSceneInterface* Scene, float Exponent,
 		const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output);
+	// SimulateBonesWithoutForces with the terms of a plain step (IsPlainStep).
+	void SimulatePlainStep(const FVerletStepTerms& Terms, const FSceneInterface* Scene, float Exponent,
+		const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output);
+	// One bone's step without forces, its settings read from Entry, its entry of StepSettings taken for Exponent
+	// (TakeStepSettings), and pulled towards the pose from where its parent stands.
+	void StepWithoutForces(FBounzelPhysicsModifyBone& Bone, FStepSettings& Entry, const FVerletStepTerms& Terms,
+		const FSceneInterface* Scene, float Exponent, const FVector& ParentLocation, const FVector& ParentPoseLocation,
+		FComponentSpacePoseContext& Output);
+	// The velocity of a bone's step, with the wind when the terms and the scene have it.
+	FVector GetStepVelocity(FBounzelPhysicsModifyBone& Bone, const FVerletStepTerms& Terms,
+		const FSceneInterface* Scene, double Drag, FComponentSpacePoseContext& Output) const;
 	// After the velocity: integration, world-move follow, forces and the stiffness pull.
 	void FinishVerletStep(FBounzelPhysicsModifyBone& Bone, const FVector& Velocity, const FVerletStepTerms& Terms,
 		float Exponent, const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output);
@@ -714,6 +723,8 @@ protected:
 	// Moves the bone the fraction Pull of the way to where its pose puts it from its parent.
 	static void PullTowardsPose(FBounzelPhysicsModifyBone& Bone, const FBounzelPhysicsModifyBone& ParentBone,
 		double Pull);
+	static void PullTowardsPose(FBounzelPhysicsModifyBone& Bone, const FVector& ParentLocation,
+		const FVector& ParentPoseLocation, double Pull);
 	FVector GetWindVelocity(FComponentSpacePoseContext& Output, const FSceneInterface* Scene,
 		const FBounzelPhysicsModifyBone& Bone) const;
 	// Angle and planar limits: each moves only Bone's Location, on the direction from its parent.
@@ -801,9 +812,6 @@ private:
 	// bit from those it was taken from.
 	static const FStepSettings& GetStepSettings(FStepSettings& Entry, const FBounzelPhysicsSettings& Settings,
 		float Exponent);
-	// FinishVerletStep for a step without forces, from the record's entry.
-	void FinishVerletStep(FBounzelPhysicsModifyBone& Bone, const FVector& Velocity, const FVerletStepTerms& Terms,
-		const FStepSettings& Taken, FComponentSpacePoseContext& Output);
 	// Per record of the chain: the length of the pose's segment from the parent and the offset it was taken from. A NaN
 	// offset equals none: an entry not yet taken holds one.
 	struct FPoseSegmentLength
@@ -1211,7 +1219,13 @@ FORCEINLINE void FAnimNode_BounzelPhysics::ApplyWorldMoveFollowNonBaseBone(FBoun
 FORCEINLINE void FAnimNode_BounzelPhysics::PullTowardsPose(FBounzelPhysicsModifyBone& Bone,
 	const FBounzelPhysicsModifyBone& ParentBone, double Pull)
 {
-	const FVector Target = ParentBone.Location + (Bone.PoseLocation - ParentBone.PoseLocation);
+	PullTowardsPose(Bone, ParentBone.Location, ParentBone.PoseLocation, Pull);
+}
+
+FORCEINLINE void FAnimNode_BounzelPhysics::PullTowardsPose(FBounzelPhysicsModifyBone& Bone,
+	const FVector& ParentLocation, const FVector& ParentPoseLocation, double Pull)
+{
+	const FVector Target = ParentLocation + (Bone.PoseLocation - ParentPoseLocation);
 	Bone.Location += (Target - Bone.Location) * Pull;
 }
 

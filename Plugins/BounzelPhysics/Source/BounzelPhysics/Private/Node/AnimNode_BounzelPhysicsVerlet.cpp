@@ -16,25 +16,23 @@ namespace BounzelPhysics::Verlet
 	}
 }
 
-// Inline where every bone of a step takes it; the rarer parts (wind, forces, the base bone's space) are calls.
-FORCEINLINE void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, FStepSettings* Entry,
-	const FVerletStepTerms& StepTerms, const FSceneInterface* Scene, float Exponent,
-	const USkeletalMeshComponent* SkelComp, FComponentSpacePoseContext& Output, bool bMayHaveForces)
+FORCEINLINE FVector FAnimNode_BounzelPhysics::GetStepVelocity(FBounzelPhysicsModifyBone& Bone,
+	const FVerletStepTerms& Terms, const FSceneInterface* Scene, double Drag, FComponentSpacePoseContext& Output) const
+{
+	if (Terms.bWind && Scene)
+	{
+		return ComputeVerletStepVelocity(Bone,
+			GetWindVelocity(Output, Scene, Bone) * static_cast<float>(GetEffectiveTargetFramerate()), Terms, Drag);
+	}
+	return ComputeVerletStepVelocity(Bone, Terms, Drag);
+}
+
+FORCEINLINE void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const FVerletStepTerms& StepTerms,
+	const FSceneInterface* Scene, float Exponent, const USkeletalMeshComponent* SkelComp,
+	FComponentSpacePoseContext& Output)
 {
 	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_Simulate);
-	// Without forces nothing changes the bone's settings during its step: they are read once, as the record keeps them.
-	const FStepSettings* const Taken =
-		bMayHaveForces ? nullptr : &GetStepSettings(*Entry, Bone.PhysicsSettings, Exponent);
-	const double Drag = Taken ? Taken->Shares.Drag : GetStepShares(Bone.PhysicsSettings).Drag;
-	FVector Velocity = StepTerms.bWind && Scene
-		? ComputeVerletStepVelocity(Bone,
-			  GetWindVelocity(Output, Scene, Bone) * static_cast<float>(GetEffectiveTargetFramerate()), StepTerms, Drag)
-		: ComputeVerletStepVelocity(Bone, StepTerms, Drag);
-	if (Taken)
-	{
-		FinishVerletStep(Bone, Velocity, StepTerms, *Taken, Output);
-		return;
-	}
+	FVector Velocity = GetStepVelocity(Bone, StepTerms, Scene, GetStepShares(Bone.PhysicsSettings).Drag, Output);
 	if (ExternalForces.IsEmpty())
 	{
 		FinishVerletStep(Bone, Velocity, StepTerms, Exponent, SkelComp, Output);
@@ -64,13 +62,17 @@ FORCEINLINE void FAnimNode_BounzelPhysics::MoveByVerletStep(FBounzelPhysicsModif
 	ApplyWorldMoveFollowNonBaseBone(Bone, Terms, Shares);
 }
 
-FORCEINLINE void FAnimNode_BounzelPhysics::FinishVerletStep(FBounzelPhysicsModifyBone& Bone, const FVector& Velocity,
-	const FVerletStepTerms& Terms, const FStepSettings& Taken, FComponentSpacePoseContext& Output)
+// Inline where every bone of a step takes it; the rarer parts (wind, the base bone's space) are calls.
+FORCEINLINE void FAnimNode_BounzelPhysics::StepWithoutForces(FBounzelPhysicsModifyBone& Bone, FStepSettings& Entry,
+	const FVerletStepTerms& Terms, const FSceneInterface* Scene, float Exponent, const FVector& ParentLocation,
+	const FVector& ParentPoseLocation, FComponentSpacePoseContext& Output)
 {
-	MoveByVerletStep(Bone, Velocity, Terms, Taken.Shares, Output);
-	// A simulated record always has a parent in the chain. Without forces a bone's step needs neither its transform
-	// nor the forces' loops.
-	PullTowardsPose(Bone, ModifyBones.GetData()[Bone.ParentIndex], Taken.Pull);
+	SCOPE_CYCLE_COUNTER(STAT_BounzelPhysics_Simulate);
+	// Without forces nothing changes the bone's settings during its step: they are read once, as the record keeps them.
+	const FStepSettings& Taken = GetStepSettings(Entry, Bone.PhysicsSettings, Exponent);
+	MoveByVerletStep(Bone, GetStepVelocity(Bone, Terms, Scene, Taken.Shares.Drag, Output), Terms, Taken.Shares, Output);
+	// Without forces a bone's step needs neither its transform nor the forces' loops.
+	PullTowardsPose(Bone, ParentLocation, ParentPoseLocation, Taken.Pull);
 }
 
 FORCEINLINE void FAnimNode_BounzelPhysics::FinishVerletStep(FBounzelPhysicsModifyBone& Bone, const FVector& Velocity,
@@ -90,7 +92,7 @@ void FAnimNode_BounzelPhysics::Simulate(FBounzelPhysicsModifyBone& Bone, const F
 	const FTransform& ComponentTransform, float Exponent, const USkeletalMeshComponent* SkelComp,
 	FComponentSpacePoseContext& Output)
 {
-	Simulate(Bone, nullptr, GetVerletStepTerms(), Scene, Exponent, SkelComp, Output, true);
+	Simulate(Bone, GetVerletStepTerms(), Scene, Exponent, SkelComp, Output);
 }
 
 FORCEINLINE void FAnimNode_BounzelPhysics::SimulateBonesWithoutForces(const FVerletStepTerms& Terms,
@@ -103,12 +105,31 @@ FORCEINLINE void FAnimNode_BounzelPhysics::SimulateBonesWithoutForces(const FVer
 	// A chain without placed dummies has no record flagged as one: only the skip flag tells.
 	if (!bAnyPlacedDummy)
 	{
+		// Where the record before stands after its step. A record whose parent it is pulls from here rather than from
+		// memory, where it was stored just before: each bone's pull waits on its parent's.
+		FVector Stepped = FVector::ZeroVector;
 		for (int32 Index = 0; Index < NumBones; ++Index)
 		{
-			if (!Bones[Index].bSkipSimulate)
+			FBounzelPhysicsModifyBone& Bone = Bones[Index];
+			if (Bone.bSkipSimulate)
 			{
-				Simulate(Bones[Index], Entries + Index, Terms, Scene, Exponent, SkelComp, Output, false);
+				Stepped = Bone.Location;
+				continue;
 			}
+			// A simulated record always has a parent in the chain.
+			const FBounzelPhysicsModifyBone& Parent = Bones[Bone.ParentIndex];
+			FVector ParentLocation;
+			if (Bone.ParentIndex == Index - 1) [[likely]]
+			{
+				ParentLocation = Stepped;
+			}
+			else
+			{
+				ParentLocation = Parent.Location;
+			}
+			StepWithoutForces(Bone, Entries[Index], Terms, Scene, Exponent, ParentLocation, Parent.PoseLocation,
+				Output);
+			Stepped = Bone.Location;
 		}
 		return;
 	}
@@ -118,9 +139,19 @@ FORCEINLINE void FAnimNode_BounzelPhysics::SimulateBonesWithoutForces(const FVer
 		FBounzelPhysicsModifyBone& Bone = Bones[Index];
 		if (BounzelPhysics::Verlet::IsStepped(Bone, bSkipInterBoneDummies))
 		{
-			Simulate(Bone, Entries + Index, Terms, Scene, Exponent, SkelComp, Output, false);
+			const FBounzelPhysicsModifyBone& Parent = Bones[Bone.ParentIndex];
+			StepWithoutForces(Bone, Entries[Index], Terms, Scene, Exponent, Parent.Location, Parent.PoseLocation,
+				Output);
 		}
 	}
+}
+
+// Out of line: compiled on its own, the usual step's loop keeps the values it carries from bone to bone in registers.
+FORCENOINLINE void FAnimNode_BounzelPhysics::SimulatePlainStep(const FVerletStepTerms& Terms,
+	const FSceneInterface* Scene, float Exponent, const USkeletalMeshComponent* SkelComp,
+	FComponentSpacePoseContext& Output)
+{
+	SimulateBonesWithoutForces(MakePlainStepTerms(Terms), Scene, Exponent, SkelComp, Output);
 }
 
 void FAnimNode_BounzelPhysics::SimulateBones(const FSceneInterface* Scene, float Exponent,
@@ -136,7 +167,7 @@ void FAnimNode_BounzelPhysics::SimulateBones(const FSceneInterface* Scene, float
 		TakeStepSettings(Exponent);
 		if (IsPlainStep(Terms, Scene))
 		{
-			SimulateBonesWithoutForces(MakePlainStepTerms(Terms), Scene, Exponent, SkelComp, Output);
+			SimulatePlainStep(Terms, Scene, Exponent, SkelComp, Output);
 			return;
 		}
 		SimulateBonesWithoutForces(Terms, Scene, Exponent, SkelComp, Output);
@@ -153,7 +184,7 @@ void FAnimNode_BounzelPhysics::SimulateBones(const FSceneInterface* Scene, float
 		{
 			Terms = GetVerletStepTerms();
 		}
-		Simulate(Bone, nullptr, Terms, Scene, Exponent, SkelComp, Output, true);
+		Simulate(Bone, Terms, Scene, Exponent, SkelComp, Output);
 	}
 }
 
