@@ -72,7 +72,7 @@ struct BOUNZELPHYSICS_API FAnimNode_BounzelPhysics : public FAnimNode_SkeletalCo
 
 	/** The box around a step sphere's centre or a step capsule's axis, widened by its radius and the margins of the
 	 test: a bone clear of it by more than its own radius does not touch the limit. Kept in the order of the limits. */
-	struct FStepLimitGroup
+	struct FStepLimitBox
 	{
 		FVector Center;
 		// Infinite for a limit no bone is clear of: an inner sphere, which acts on bones far from it, or a limit without
@@ -950,11 +950,9 @@ private:
 	TArray<FStepCapsule> StepCapsules;
 	int32 NumOwnStepSpheres = 0;
 	int32 NumOwnStepCapsules = 0;
-	// The step spheres and capsules in groups, the node's own groups first.
-	TArray<FStepLimitGroup> StepSphereGroups;
-	TArray<FStepLimitGroup> StepCapsuleGroups;
-	int32 NumOwnStepSphereGroups = 0;
-	int32 NumOwnStepCapsuleGroups = 0;
+	// The boxes of the step spheres and capsules, one for each, in their order.
+	TArray<FStepLimitBox> StepSphereBoxes;
+	TArray<FStepLimitBox> StepCapsuleBoxes;
 	// The node's own step spheres, then capsules, for every simulated bone.
 	void AdjustBonesByOwnStepSpheresAndCapsules();
 	// Limit placement: the transform from component space into the simulation space (the identity in component space),
@@ -1034,9 +1032,9 @@ private:
 	FSubstepTurnTaken SubstepTurnTaken;
 	// Takes a substep's share MoveFraction of the turn MoveRotation into SubstepTurnTaken.
 	void TakeSubstepTurn(const FQuat& MoveRotation, float MoveFraction);
-	// The step spheres and capsules of a chain that has any, and their groups.
+	// The step spheres and capsules of a chain that has any, and their boxes.
 	void GatherStepSpheresAndCapsules(bool bUseShared);
-	// Empties the step spheres and capsules and their groups.
+	// Empties the step spheres and capsules and their boxes.
 	void ClearStepCollision();
 	// Whether the chain has limits of any kind to push its bones out of.
 	bool HasStepCollisionLimits(bool bUseShared) const;
@@ -1049,14 +1047,14 @@ private:
 // Inline: a chain without limits clears them at every step, and they are mostly empty already, which is left as it is.
 FORCEINLINE void FAnimNode_BounzelPhysics::ClearStepCollision()
 {
-	if ((StepSpheres.Num() | StepCapsules.Num() | StepSphereGroups.Num() | StepCapsuleGroups.Num()) != 0)
+	if ((StepSpheres.Num() | StepCapsules.Num() | StepSphereBoxes.Num() | StepCapsuleBoxes.Num()) != 0)
 	{
 		StepSpheres.Reset();
 		StepCapsules.Reset();
-		StepSphereGroups.Reset();
-		StepCapsuleGroups.Reset();
+		StepSphereBoxes.Reset();
+		StepCapsuleBoxes.Reset();
 	}
-	NumOwnStepSpheres = NumOwnStepCapsules = NumOwnStepSphereGroups = NumOwnStepCapsuleGroups = 0;
+	NumOwnStepSpheres = NumOwnStepCapsules = 0;
 }
 
 // The terms of a bone's Verlet step, inline: every bone of every step takes them.

@@ -38,21 +38,21 @@ namespace BounzelPhysics::Collision
 		return Limit.bEnable && Limit.Radius > 0.0f && Limit.Length > 0.0f;
 	}
 
-	// What a step group is built from: equal values, whatever their bits, give the same groups.
-	FORCEINLINE bool IsSameForGroups(const FAnimNode_BounzelPhysics::FStepSphere& A,
+	// What a step limit's box is built from: equal values, whatever their bits, give the same box.
+	FORCEINLINE bool IsSameForBoxes(const FAnimNode_BounzelPhysics::FStepSphere& A,
 		const FAnimNode_BounzelPhysics::FStepSphere& B)
 	{
 		return A.Center == B.Center && A.Radius == B.Radius && A.bOuter == B.bOuter;
 	}
 
-	FORCEINLINE bool IsSameForGroups(const FAnimNode_BounzelPhysics::FStepCapsule& A,
+	FORCEINLINE bool IsSameForBoxes(const FAnimNode_BounzelPhysics::FStepCapsule& A,
 		const FAnimNode_BounzelPhysics::FStepCapsule& B)
 	{
 		return A.SegmentStart == B.SegmentStart && A.SegmentEnd == B.SegmentEnd && A.Segment == B.Segment
 			&& A.Radius == B.Radius;
 	}
 
-	// Whether the step limit was taken from these very values: it then stands as it is, for the groups too.
+	// Whether the step limit was taken from these very values: it then stands as it is, for its box too.
 	FORCEINLINE bool IsTakenFrom(const FAnimNode_BounzelPhysics::FStepSphere& Sphere, const FSphericalLimit& Limit)
 	{
 		return (GetDifferingBits(Sphere.Center, Limit.Location) | GetDifferingBits(Sphere.Radius, Limit.Radius)) == 0
@@ -66,8 +66,8 @@ namespace BounzelPhysics::Collision
 			== 0;
 	}
 
-	// A step's limits written over the last step's, noting whether any differs from the one it replaces as groups see
-	// it: when none does, the last step's groups hold for this one.
+	// A step's limits written over the last step's, noting whether any differs from the one it replaces as its box sees
+	// it: when none does, the last step's boxes hold for this one.
 	template <typename TStepLimit>
 	struct TStepLimitGathering
 	{
@@ -96,7 +96,7 @@ namespace BounzelPhysics::Collision
 					if (!IsTakenFrom(Slot, Limit))
 					{
 						const TStepLimit StepLimit(Limit);
-						bMoved |= !IsSameForGroups(Slot, StepLimit);
+						bMoved |= !IsSameForBoxes(Slot, StepLimit);
 						Slot = StepLimit;
 					}
 				}
@@ -121,7 +121,7 @@ namespace BounzelPhysics::Collision
 		}
 	};
 
-	using FStepLimitGroup = FAnimNode_BounzelPhysics::FStepLimitGroup;
+	using FStepLimitBox = FAnimNode_BounzelPhysics::FStepLimitBox;
 
 	// A bone is tested against each step limit's box before the limit itself: the box test is cheaper than a
 	// push-out's own, and a bone is clear of most limits of a chain.
@@ -138,10 +138,10 @@ namespace BounzelPhysics::Collision
 		return FMath::Abs(Vector.X) + FMath::Abs(Vector.Y) + FMath::Abs(Vector.Z) < ModestCoordinate;
 	}
 
-	// A group's box, its largest radius and the sums that show whether its limits can be passed over: the sums of the
+	// A step limit's box, its radius and the sums that show whether it can be passed over: the sums of the
 	// coordinates' and of the radii's sizes, which a NaN or an infinity makes non-finite. The sum of the coordinates
 	// also sizes the slack for the rounding of a closest point on a capsule's axis, which grows with them.
-	struct FStepGroupBuilder
+	struct FStepLimitBoxBuilder
 	{
 		FVector Min = FVector(UE_DOUBLE_BIG_NUMBER);
 		FVector Max = FVector(-UE_DOUBLE_BIG_NUMBER);
@@ -150,7 +150,7 @@ namespace BounzelPhysics::Collision
 		float MaxRadius = 0.0f;
 		bool bOnlyOuter = true;
 
-		// A NaN leaves the box as it may, as it also makes the group one that is never passed over; written so that
+		// A NaN leaves the box as it may, as it also makes the limit one that is never passed over; written so that
 		// each bound is a single instruction.
 		FORCEINLINE void AddPoint(const FVector& Point)
 		{
@@ -184,48 +184,40 @@ namespace BounzelPhysics::Collision
 			AddRadius(Capsule.Radius);
 		}
 
-		void Finish(FStepLimitGroup& Group) const
+		void Finish(FStepLimitBox& Box) const
 		{
 			// The bone's own radius, with the same margin, is added by the test.
 			const double Reach = MaxRadius * ReachScale + 0.01 + 1e-9 * CoordinateSum;
-			Group.Center = (Min + Max) * 0.5;
+			Box.Center = (Min + Max) * 0.5;
 			// Written so that NaN fails.
 			const bool bCanSkip = bOnlyOuter && CoordinateSum < ModestCoordinate && RadiusSum < ModestRadius;
-			Group.HalfSize =
+			Box.HalfSize =
 				bCanSkip ? (Max - Min) * 0.5 + FVector(Reach) : FVector(std::numeric_limits<double>::infinity());
 		}
 	};
 
-	template <typename TStepLimit>
-	void AppendStepGroups(const TArray<TStepLimit>& Limits, int32 Begin, int32 End, TArray<FStepLimitGroup>& OutGroups)
-	{
-		const TStepLimit* const Data = Limits.GetData();
-		for (int32 Index = Begin; Index < End; ++Index)
-		{
-			FStepGroupBuilder Builder;
-			Builder.Add(Data[Index]);
-			Builder.Finish(OutGroups.AddDefaulted_GetRef());
-		}
-	}
-
-	// The groups of the node's own limits, then of the shared ones, built again only when the limits moved or were
+	// The boxes of the node's own limits, then of the shared ones, built again only when the limits moved or were
 	// split otherwise.
 	template <typename TStepLimit>
-	void UpdateStepGroups(const TStepLimitGathering<TStepLimit>& Gathering, int32 NumOwn, int32& InOutNumOwn,
-		TArray<FStepLimitGroup>& Groups, int32& InOutNumOwnGroups)
+	void UpdateStepBoxes(const TStepLimitGathering<TStepLimit>& Gathering, int32 NumOwn, int32& InOutNumOwn,
+		TArray<FStepLimitBox>& Boxes)
 	{
 		if (!Gathering.bMoved && NumOwn == InOutNumOwn)
 		{
 			return;
 		}
 		InOutNumOwn = NumOwn;
-		Groups.Reset();
-		AppendStepGroups(Gathering.StepLimits, 0, NumOwn, Groups);
-		InOutNumOwnGroups = Groups.Num();
-		AppendStepGroups(Gathering.StepLimits, NumOwn, Gathering.Num, Groups);
+		Boxes.Reset();
+		const TStepLimit* const Limits = Gathering.StepLimits.GetData();
+		for (int32 Index = 0; Index < Gathering.Num; ++Index)
+		{
+			FStepLimitBoxBuilder Builder;
+			Builder.Add(Limits[Index]);
+			Builder.Finish(Boxes.AddDefaulted_GetRef());
+		}
 	}
 
-	// The bone radius's part of the reach of the group tests, taken once per bone: infinite, so that no group is
+	// The bone radius's part of the reach of the box tests, taken once per bone: infinite, so that no box is
 	// passed over, for a radius too large (or NaN).
 	FORCEINLINE double GetRadiusReach(float BoneRadius)
 	{
@@ -234,21 +226,21 @@ namespace BounzelPhysics::Collision
 		return Size < ModestRadius ? Size * ReachScale : std::numeric_limits<double>::infinity();
 	}
 
-	// The reach of the group tests for a bone at Location: infinite, so that no group is passed over, for a place
+	// The reach of the box tests for a bone at Location: infinite, so that no box is passed over, for a place
 	// beyond modest coordinates (or not finite). Taken again whenever a push-out moved the bone.
 	FORCEINLINE double GetBoneReach(const FVector& Location, double RadiusReach)
 	{
 		return IsModest(Location) ? RadiusReach : std::numeric_limits<double>::infinity();
 	}
 
-	// Whether the bone is farther from every limit of the group than it could touch, with a wide margin over the
+	// Whether the bone is farther from the box's limit than it could touch, with a wide margin over the
 	// rounding of the tests this stands for. An infinite reach or half size is never passed (nor is a NaN): neither
 	// needs a test of its own.
-	FORCEINLINE bool IsClearOf(const FStepLimitGroup& Group, const FVector& Location, double BoneReach)
+	FORCEINLINE bool IsClearOf(const FStepLimitBox& Box, const FVector& Location, double BoneReach)
 	{
-		return FMath::Abs(Location.X - Group.Center.X) - BoneReach > Group.HalfSize.X
-			|| FMath::Abs(Location.Y - Group.Center.Y) - BoneReach > Group.HalfSize.Y
-			|| FMath::Abs(Location.Z - Group.Center.Z) - BoneReach > Group.HalfSize.Z;
+		return FMath::Abs(Location.X - Box.Center.X) - BoneReach > Box.HalfSize.X
+			|| FMath::Abs(Location.Y - Box.Center.Y) - BoneReach > Box.HalfSize.Y
+			|| FMath::Abs(Location.Z - Box.Center.Z) - BoneReach > Box.HalfSize.Z;
 	}
 
 	// Moves Location out of (outer) or into (inner) the sphere; the root is taken only for a bone in contact, as most
@@ -412,37 +404,35 @@ namespace BounzelPhysics::Collision
 	// A run of step limits and their boxes, as raw data: the bounds are those of the arrays, and this is the innermost
 	// loop of a step.
 	template <typename TStepLimit>
-	struct TStepGroupRange
+	struct TStepLimitRange
 	{
 		const TStepLimit* Limits;
-		const FStepLimitGroup* Groups;
+		const FStepLimitBox* Boxes;
 		int32 Num;
 
-		TStepGroupRange(const TArray<TStepLimit>& InLimits, const TArray<FStepLimitGroup>& InGroups, int32 FirstGroup,
-			int32 EndGroup)
-			: Limits(InLimits.GetData() + FirstGroup)
-			, Groups(InGroups.GetData() + FirstGroup)
-			, Num(EndGroup - FirstGroup)
+		TStepLimitRange(const TArray<TStepLimit>& InLimits, const TArray<FStepLimitBox>& InBoxes, int32 First,
+			int32 End)
+			: Limits(InLimits.GetData() + First), Boxes(InBoxes.GetData() + First), Num(End - First)
 		{
 		}
 
-		// The groups of the node's own limits, which come first, or of the shared ones after them.
-		static TStepGroupRange Of(const TArray<TStepLimit>& InLimits, const TArray<FStepLimitGroup>& Groups,
-			int32 NumOwnGroups, bool bShared)
+		// The node's own limits, which come first, or the shared ones after them.
+		static TStepLimitRange Of(const TArray<TStepLimit>& InLimits, const TArray<FStepLimitBox>& Boxes, int32 NumOwn,
+			bool bShared)
 		{
-			return bShared ? TStepGroupRange(InLimits, Groups, NumOwnGroups, Groups.Num())
-						   : TStepGroupRange(InLimits, Groups, 0, NumOwnGroups);
+			return bShared ? TStepLimitRange(InLimits, Boxes, NumOwn, Boxes.Num())
+						   : TStepLimitRange(InLimits, Boxes, 0, NumOwn);
 		}
 	};
 
 	// Pushes Location out of the limits in their order, passing over those whose box it is clear of.
 	template <typename TStepLimit>
-	FORCEINLINE void PushOutByGroups(FVector& Location, float BoneRadius, double RadiusReach, double& InOutBoneReach,
-		const TStepGroupRange<TStepLimit>& Range, bool (*PushOut)(FVector&, float, const TStepLimit&))
+	FORCEINLINE void PushOutByBoxes(FVector& Location, float BoneRadius, double RadiusReach, double& InOutBoneReach,
+		const TStepLimitRange<TStepLimit>& Range, bool (*PushOut)(FVector&, float, const TStepLimit&))
 	{
 		for (int32 Index = 0; Index < Range.Num; ++Index)
 		{
-			if (!IsClearOf(Range.Groups[Index], Location, InOutBoneReach)
+			if (!IsClearOf(Range.Boxes[Index], Location, InOutBoneReach)
 				&& PushOut(Location, BoneRadius, Range.Limits[Index]))
 			{
 				InOutBoneReach = GetBoneReach(Location, RadiusReach);
@@ -452,15 +442,15 @@ namespace BounzelPhysics::Collision
 
 	// The step spheres, then capsules, of the ranges for one bone.
 	FORCEINLINE void PushOutOfStepSpheresAndCapsules(FBounzelPhysicsModifyBone& Bone,
-		const TStepGroupRange<FAnimNode_BounzelPhysics::FStepSphere>& Spheres,
-		const TStepGroupRange<FAnimNode_BounzelPhysics::FStepCapsule>& Capsules)
+		const TStepLimitRange<FAnimNode_BounzelPhysics::FStepSphere>& Spheres,
+		const TStepLimitRange<FAnimNode_BounzelPhysics::FStepCapsule>& Capsules)
 	{
 		const float BoneRadius = Bone.PhysicsSettings.Radius;
 		const double RadiusReach = GetRadiusReach(BoneRadius);
 		FVector Location = Bone.Location;
 		double BoneReach = GetBoneReach(Location, RadiusReach);
-		PushOutByGroups(Location, BoneRadius, RadiusReach, BoneReach, Spheres, PushOutOfSphere);
-		PushOutByGroups(Location, BoneRadius, RadiusReach, BoneReach, Capsules, PushOutOfCapsule);
+		PushOutByBoxes(Location, BoneRadius, RadiusReach, BoneReach, Spheres, PushOutOfSphere);
+		PushOutByBoxes(Location, BoneRadius, RadiusReach, BoneReach, Capsules, PushOutOfCapsule);
 		Bone.Location = Location;
 	}
 
@@ -674,29 +664,28 @@ FORCENOINLINE void FAnimNode_BounzelPhysics::GatherStepSpheresAndCapsules(bool b
 	}
 	Spheres.Finish();
 	Capsules.Finish();
-	UpdateStepGroups(Spheres, NumOwnSpheres, NumOwnStepSpheres, StepSphereGroups, NumOwnStepSphereGroups);
-	UpdateStepGroups(Capsules, NumOwnCapsules, NumOwnStepCapsules, StepCapsuleGroups, NumOwnStepCapsuleGroups);
+	UpdateStepBoxes(Spheres, NumOwnSpheres, NumOwnStepSpheres, StepSphereBoxes);
+	UpdateStepBoxes(Capsules, NumOwnCapsules, NumOwnStepCapsules, StepCapsuleBoxes);
 }
 
 void FAnimNode_BounzelPhysics::AdjustByStepSpheresAndCapsules(FBounzelPhysicsModifyBone& Bone, bool bShared) const
 {
 	using namespace BounzelPhysics::Collision;
 	PushOutOfStepSpheresAndCapsules(Bone,
-		TStepGroupRange<FStepSphere>::Of(StepSpheres, StepSphereGroups, NumOwnStepSphereGroups, bShared),
-		TStepGroupRange<FStepCapsule>::Of(StepCapsules, StepCapsuleGroups, NumOwnStepCapsuleGroups, bShared));
+		TStepLimitRange<FStepSphere>::Of(StepSpheres, StepSphereBoxes, NumOwnStepSpheres, bShared),
+		TStepLimitRange<FStepCapsule>::Of(StepCapsules, StepCapsuleBoxes, NumOwnStepCapsules, bShared));
 }
 
 void FAnimNode_BounzelPhysics::AdjustBonesByOwnStepSpheresAndCapsules()
 {
 	using namespace BounzelPhysics::Collision;
 	// A chain without its own spheres and capsules has nothing to walk.
-	if (NumOwnStepSphereGroups == 0 && NumOwnStepCapsuleGroups == 0)
+	if (NumOwnStepSpheres == 0 && NumOwnStepCapsules == 0)
 	{
 		return;
 	}
-	const auto Spheres = TStepGroupRange<FStepSphere>::Of(StepSpheres, StepSphereGroups, NumOwnStepSphereGroups, false);
-	const auto Capsules =
-		TStepGroupRange<FStepCapsule>::Of(StepCapsules, StepCapsuleGroups, NumOwnStepCapsuleGroups, false);
+	const auto Spheres = TStepLimitRange<FStepSphere>::Of(StepSpheres, StepSphereBoxes, NumOwnStepSpheres, false);
+	const auto Capsules = TStepLimitRange<FStepCapsule>::Of(StepCapsules, StepCapsuleBoxes, NumOwnStepCapsules, false);
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
 		if (!Bone.bSkipSimulate)
