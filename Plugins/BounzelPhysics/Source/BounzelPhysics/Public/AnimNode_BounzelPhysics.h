@@ -833,7 +833,6 @@ private:
 	{
 		float FixedDt = 0.0f;
 		float Budget = 0.0f;
-		float Capped = 0.0f;
 		int32 Steps = 0;
 		// The time carried over to the next frame.
 		float Carried = 0.0f;

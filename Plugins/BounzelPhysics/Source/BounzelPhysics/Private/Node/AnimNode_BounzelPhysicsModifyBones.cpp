@@ -505,12 +505,12 @@ void FAnimNode_BounzelPhysics::UpdateModifyBonesPoseFrom(FComponentSpacePoseCont
 	{
 		bAnyPlacedDummy = bAnyPlaced;
 	}
+	if (!bAnyInterBoneDummy)
+	{
+		return;
+	}
 	for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 	{
-		if (!bAnyInterBoneDummy)
-		{
-			break;
-		}
 		if (Bone.bInterBoneDummy)
 		{
 			UpdateInterBoneDummyPose(Bone, RequiredBones);

@@ -332,11 +332,11 @@ FORCENOINLINE void FAnimNode_BounzelPhysics::TakeSubstepSchedule(int32 Framerate
 	FSubstepSchedule& Schedule = SubstepScheduleTaken.Schedule;
 	Schedule.FixedDt = 1.0f / Rate;
 	Schedule.Budget = Budget;
-	Schedule.Capped = FMath::Min(static_cast<float>(MaxSubsteps) * Schedule.FixedDt, Budget);
-	Schedule.Steps = FMath::FloorToInt(Schedule.Capped * Rate);
+	const float Capped = FMath::Min(static_cast<float>(MaxSubsteps) * Schedule.FixedDt, Budget);
+	Schedule.Steps = FMath::FloorToInt(Capped * Rate);
 	const float Stepped = static_cast<float>(Schedule.Steps) * Schedule.FixedDt;
-	Schedule.Carried = Schedule.Capped - Stepped;
-	Schedule.MoveAlpha = FMath::Clamp((Budget - Schedule.Capped + Stepped) / Budget, 0.0f, 1.0f);
+	Schedule.Carried = Capped - Stepped;
+	Schedule.MoveAlpha = FMath::Clamp((Budget - Capped + Stepped) / Budget, 0.0f, 1.0f);
 	Schedule.MoveFraction = Schedule.FixedDt / Budget;
 	Schedule.FirstAlpha =
 		Schedule.Steps > 0 ? 1.0f / static_cast<float>(Schedule.Steps) : std::numeric_limits<float>::quiet_NaN();
@@ -879,13 +879,12 @@ void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& O
 			Entry.Transform = ConvertSimulationSpaceTransform(Output, SimulationSpace, ComponentSpace, Entry.Transform);
 		}
 	};
+	// A bone of the skeleton that did not keep its pose is written where the step left it.
+	const auto TakesSimulatedPlace = [](const FBounzelPhysicsModifyBone& Bone, const FWriteBack& WriteBack)
+	{ return WriteBack.Kind != EWriteBack::KeepPose && Bone.BoneRef.BoneIndex != INDEX_NONE && !Bone.bDummy; };
 	const auto ApplyWriteBack = [&](int32 Index, FBounzelPhysicsModifyBone& Parent, const FWriteBack& WriteBack)
 	{
 		const FBounzelPhysicsModifyBone& Bone = Bones[Index];
-		if (WriteBack.Kind == EWriteBack::KeepPose)
-		{
-			return;
-		}
 		if (WriteBack.Kind == EWriteBack::Swing)
 		{
 			Parent.PrevRotation = WriteBack.ParentRotation;
@@ -893,7 +892,7 @@ void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& O
 					? ConvertSimulationSpaceRotation(Output, SimulationSpace, ComponentSpace, WriteBack.ParentRotation)
 					: WriteBack.ParentRotation);
 		}
-		if (Bone.BoneRef.BoneIndex != INDEX_NONE && !Bone.bDummy)
+		if (TakesSimulatedPlace(Bone, WriteBack))
 		{
 			Entries[Index].Transform.SetTranslation(bConvert
 					? ConvertSimulationSpaceLocation(Output, SimulationSpace, ComponentSpace, Bone.Location)
@@ -958,7 +957,7 @@ void FAnimNode_BounzelPhysics::ApplySimulateResult(FComponentSpacePoseContext& O
 					Parent.PrevRotation = ParentRotation;
 					Entries[ParentIndex].Transform.SetRotation(ParentRotation);
 				}
-				if (WriteBack.Kind != EWriteBack::KeepPose && Bone.BoneRef.BoneIndex != INDEX_NONE && !Bone.bDummy)
+				if (TakesSimulatedPlace(Bone, WriteBack))
 				{
 					Translation = &Bone.Location;
 				}
