@@ -910,6 +910,8 @@ private:
 	TArray<FWriteBack> WriteBacks;
 	// WriteBacks hold the chain as it stands: nothing has moved a bone since they were worked out.
 	bool bWriteBacksCurrent = false;
+	// The last fixed substep's length pass gave the records their frame's pose back as it walked them.
+	bool bFramePoseRestored = false;
 	FTransform PrevComponentTransform = FTransform::Identity;
 	FVector SkelCompMoveVector = FVector::ZeroVector;
 	FQuat SkelCompMoveRotation = FQuat::Identity;

@@ -725,4 +725,60 @@ bool FBounzelPhysicsStepTurnedBaseBoneFollowTest::RunTest(const FString& Paramet
 	return true;
 }
 
+IMPLEMENT_SIMPLE_AUTOMATION_TEST(FBounzelPhysicsStepFramePoseBackTest, "BounzelPhysics.Step.FramePoseBackAfterSubsteps",
+	BounzelPhysics::StepTest::Flags)
+
+bool FBounzelPhysicsStepFramePoseBackTest::RunTest(const FString& Parameters)
+{
+	using namespace BounzelPhysics::StepTest;
+	const auto IsSameBits = [](const auto& A, const auto& B) { return FMemory::Memcmp(&A, &B, sizeof(A)) == 0; };
+	// After the substeps blended a moving pose, every record holds its frame's pose again and takes it as the previous
+	// one: a chain, and a tree whose root has two children and whose hair tip is listed before the skirt.
+	for (const FName RootBone : {FName(TEXT("hair_01")), FName(TEXT("root"))})
+	{
+		for (const bool bWithForce : {false, true})
+		{
+			const FScopedBounzelSubstepping Substepping(true, 4);
+			FBounzelPhysicsTestWorld TestWorld;
+			FAnimNode_BounzelPhysics Node = MakeHangingHair(0.05f);
+			Node.RootBone.BoneName = RootBone;
+			if (bWithForce)
+			{
+				Node.ExternalForces.Add(FInstancedStruct::Make<FBounzelPhysicsTestRecordingForce>());
+			}
+			FComponentSpacePoseContext Output = StartAtPose(TestWorld, Node);
+			const FString What =
+				FString::Printf(TEXT("from %s%s"), *RootBone.ToString(), bWithForce ? TEXT(" with a force") : TEXT(""));
+			for (int32 Frame = 1; Frame <= 3; ++Frame)
+			{
+				for (FBounzelPhysicsModifyBone& Bone : Node.ModifyBones)
+				{
+					Bone.PoseLocation += FVector(0.1, 0.7, -0.3) * (Frame * (Bone.Index + 1));
+					Bone.PoseRotation = FQuat(FVector::UpVector, 0.05 * Frame * Bone.Index) * Bone.PoseRotation;
+				}
+				TArray<FBounzelPhysicsModifyBone> Moved = Node.ModifyBones;
+				Node.DeltaTime = 1.0f / 30.0f;
+				FAccess::SimulateModifyBones(Node, Output);
+				for (int32 Index = 0; Index < Node.ModifyBones.Num(); ++Index)
+				{
+					const FBounzelPhysicsModifyBone& Bone = Node.ModifyBones[Index];
+					TestTrue(FString::Printf(TEXT("%s, frame %d, record %d: the frame's pose is the moved one"), *What,
+								 Frame, Index),
+						IsSameBits(Bone.FramePoseLocation, Moved[Index].PoseLocation)
+							&& IsSameBits(Bone.FramePoseRotation, Moved[Index].PoseRotation));
+					TestTrue(FString::Printf(TEXT("%s, frame %d, record %d: the pose is the frame's again"), *What,
+								 Frame, Index),
+						IsSameBits(Bone.PoseLocation, Bone.FramePoseLocation)
+							&& IsSameBits(Bone.PoseRotation, Bone.FramePoseRotation));
+					TestTrue(FString::Printf(TEXT("%s, frame %d, record %d: and the previous pose"), *What, Frame,
+								 Index),
+						IsSameBits(Bone.PrevPoseLocation, Bone.FramePoseLocation)
+							&& IsSameBits(Bone.PrevPoseRotation, Bone.FramePoseRotation));
+				}
+			}
+		}
+	}
+	return true;
+}
+
 #endif

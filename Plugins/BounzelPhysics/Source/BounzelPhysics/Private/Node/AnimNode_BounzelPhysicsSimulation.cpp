@@ -111,6 +111,23 @@ namespace BounzelPhysics::Step
 		return Offset * FMath::InvSqrt(SquareSum);
 	}
 
+	// A record's frame's pose given back once the substeps blended it: the location when they blended locations, the
+	// rotation when they blended rotations.
+	template <bool bLocation, bool bRotation>
+	FORCEINLINE void RestoreFramePose(FBounzelPhysicsModifyBone& Bone)
+	{
+		if constexpr (bLocation)
+		{
+			Bone.PoseLocation = Bone.FramePoseLocation;
+		}
+		if constexpr (bRotation)
+		{
+			Bone.PoseRotation = Bone.FramePoseRotation;
+		}
+		Bone.PrevPoseLocation = Bone.FramePoseLocation;
+		Bone.PrevPoseRotation = Bone.FramePoseRotation;
+	}
+
 	bool IsSameSettings(const FBounzelPhysicsSettings& A, const FBounzelPhysicsSettings& B)
 	{
 		return A.Damping == B.Damping && A.Stiffness == B.Stiffness && A.WorldDampingLocation == B.WorldDampingLocation
@@ -166,6 +183,7 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	const FTransform& ComponentTransform)
 {
 	bWriteBacksCurrent = false;
+	bFramePoseRestored = false;
 	// Nothing is simulated, so none of this evaluation's component movement is consumed: it carries over to the next one.
 	if (DeltaTime <= 0.0f)
 	{
@@ -299,16 +317,7 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	{
 		for (FBounzelPhysicsModifyBone& Bone : ModifyBones)
 		{
-			if constexpr (decltype(bLocations)::value)
-			{
-				Bone.PoseLocation = Bone.FramePoseLocation;
-			}
-			if constexpr (decltype(bRotations)::value)
-			{
-				Bone.PoseRotation = Bone.FramePoseRotation;
-			}
-			Bone.PrevPoseLocation = Bone.FramePoseLocation;
-			Bone.PrevPoseRotation = Bone.FramePoseRotation;
+			BounzelPhysics::Step::RestoreFramePose<decltype(bLocations)::value, decltype(bRotations)::value>(Bone);
 		}
 	};
 	if (bRotationsBlended)
@@ -317,7 +326,10 @@ void FAnimNode_BounzelPhysics::SimulateModifyBones(FComponentSpacePoseContext& O
 	}
 	else if (bUseFixedSubsteppingCached)
 	{
-		Restore(std::true_type(), std::false_type());
+		if (!bFramePoseRestored)
+		{
+			Restore(std::true_type(), std::false_type());
+		}
 	}
 	else
 	{
@@ -728,6 +740,19 @@ void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength(bool bRecordWriteBacks)
 		const int32 ParentIndex = Bones[Index].ParentIndex;
 		return ParentIndex >= 0 && ParentIndex < Index;
 	};
+	// The last fixed substep of a usual chain, without blended rotations, gives the records their frame's pose back as it
+	// walks them rather than in a walk of its own after the step. A record's blended pose is read by its own turn and
+	// its children's, so it is given back once the walk is past them.
+	const bool bRestoreInWalk =
+		bRecordWriteBacks && bInSubstep && !bStepPoseRotationsBlended && !bPlanar && !bAnyPlacedDummy;
+	// Records whose pose a later turn still reads, given back after the walk.
+	bool bRestoreLeft = false;
+	// Without children, or with its one child right after it, a record's pose is read by no turn after the next.
+	const auto IsRestoredInWalk = [Bones](int32 Index)
+	{
+		const int32 NumChildren = Bones[Index].ChildIndices.Num();
+		return NumChildren == 0 || (NumChildren == 1 && Bones[Index + 1].ParentIndex == Index);
+	};
 	bool bParentAfterChild = false;
 	// The previous record's parent is listed before it: told while that record was at hand.
 	bool bPrevParentBefore = false;
@@ -772,6 +797,20 @@ void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength(bool bRecordWriteBacks)
 				RecordWriteBack(Index - 1);
 			}
 			bPrevParentBefore = HasParentBefore(Index);
+			if constexpr (bUsualChain)
+			{
+				if (bRestoreInWalk && Index > 0)
+				{
+					if (IsRestoredInWalk(Index - 1))
+					{
+						BounzelPhysics::Step::RestoreFramePose<true, false>(Bones[Index - 1]);
+					}
+					else
+					{
+						bRestoreLeft = true;
+					}
+				}
+			}
 		}
 	};
 	if (!bPlanar && !bAnyPlacedDummy && bRecordWriteBacks)
@@ -781,6 +820,18 @@ void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength(bool bRecordWriteBacks)
 	else
 	{
 		Walk(std::false_type());
+	}
+	if (bRestoreInWalk && NumBones > 0)
+	{
+		BounzelPhysics::Step::RestoreFramePose<true, false>(Bones[NumBones - 1]);
+		for (int32 Index = 0; bRestoreLeft && Index < NumBones - 1; ++Index)
+		{
+			if (!IsRestoredInWalk(Index))
+			{
+				BounzelPhysics::Step::RestoreFramePose<true, false>(Bones[Index]);
+			}
+		}
+		bFramePoseRestored = true;
 	}
 	if (!bRecordWriteBacks)
 	{
