@@ -740,11 +740,12 @@ void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength(bool bRecordWriteBacks)
 		const int32 ParentIndex = Bones[Index].ParentIndex;
 		return ParentIndex >= 0 && ParentIndex < Index;
 	};
+	// The usual step records the write-backs of a chain without planar constraint or placed dummies.
+	const bool bUsualWalk = bRecordWriteBacks && !bPlanar && !bAnyPlacedDummy;
 	// The last fixed substep of a usual chain, without blended rotations, gives the records their frame's pose back as it
 	// walks them rather than in a walk of its own after the step. A record's blended pose is read by its own turn and
 	// its children's, so it is given back once the walk is past them.
-	const bool bRestoreInWalk =
-		bRecordWriteBacks && bInSubstep && !bStepPoseRotationsBlended && !bPlanar && !bAnyPlacedDummy;
+	const bool bRestoreInWalk = bUsualWalk && bInSubstep && !bStepPoseRotationsBlended;
 	// Records whose pose a later turn still reads, given back after the walk.
 	bool bRestoreLeft = false;
 	// Without children, or with its one child right after it, a record's pose is read by no turn after the next.
@@ -757,8 +758,7 @@ void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength(bool bRecordWriteBacks)
 	// The previous record's parent is listed before it: told while that record was at hand.
 	bool bPrevParentBefore = false;
 	const int32 NumBones = ModifyBones.Num();
-	// A walk for the usual step, which records the write-backs of a chain without planar constraint or placed dummies,
-	// and tests none of these per record.
+	// A walk of its own for the usual step, which tests none of its conditions per record.
 	const auto Walk = [&](auto bUsual)
 	{
 		constexpr bool bUsualChain = decltype(bUsual)::value;
@@ -813,7 +813,7 @@ void FAnimNode_BounzelPhysics::AdjustByLimitsAndLength(bool bRecordWriteBacks)
 			}
 		}
 	};
-	if (!bPlanar && !bAnyPlacedDummy && bRecordWriteBacks)
+	if (bUsualWalk)
 	{
 		Walk(std::true_type());
 	}
